@@ -1,0 +1,49 @@
+# Shared flags and the one-static-library-per-folder rule.
+
+# The program's texts are Shift-JIS bytes at run time (sources stay UTF-8);
+# replays must reproduce bit for bit, so no fused multiply-add contraction.
+set(GAME_COMPILE_OPTIONS
+  -fexec-charset=CP932
+  -ffp-contract=off
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+set(GAME_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer
+  -fno-sanitize-recover=undefined)
+
+function(game_apply_flags target)
+  target_compile_options(${target} PRIVATE ${GAME_COMPILE_OPTIONS})
+  if(GAME_SANITIZE)
+    target_compile_options(${target} PRIVATE ${GAME_SANITIZE_OPTIONS})
+    target_link_options(${target} PRIVATE ${GAME_SANITIZE_OPTIONS})
+  endif()
+endfunction()
+
+# game_library(<folder> [DEPS <libraries>...])
+# Builds every .cpp below the folder into one static library named after it.
+# A folder with no sources yet becomes an interface library of the same name.
+set_property(GLOBAL PROPERTY GAME_LIBRARIES "")
+function(game_library name)
+  cmake_parse_arguments(GL "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  # A file named main.cpp is a program's entry, never part of the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${GL_DEPS})
+    game_apply_flags(${name})
+    if(GAME_SANITIZE)
+      target_link_options(${name} INTERFACE ${GAME_SANITIZE_OPTIONS})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${GL_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${name})
+  # Optional extra settings of a folder's parts (outside libraries they link).
+  file(GLOB_RECURSE extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/link.cmake)
+  foreach(extra ${extras})
+    include(${extra})
+  endforeach()
+endfunction()

@@ -1,0 +1,24 @@
+#include "foundation/containers.h"
+
+#include <string>
+
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+#include "foundation/text.h"
+
+void ReportBadIndex(bool isList, int index, int size, int elementSize) {
+  std::string message;
+  FormatString(message, isList ? "err L[%d] ( %d , %d )" : "err V[%d] ( %d , %d )", index, size,
+               elementSize);
+  WriteLog(message.c_str());
+  WriteReport(message.c_str());
+  FatalQuit();
+}
+
+void FillIntVector(cVector<int32_t>& v, int32_t value) {
+  for (int i = 0; i < v.Count(); ++i) v.At(i) = value;
+}
+
+void FillCharVector(cVector<int8_t>& v, int8_t value) {
+  for (int i = 0; i < v.Count(); ++i) v.At(i) = value;
+}

@@ -1,0 +1,58 @@
+// Bounds-tested containers. Every indexed access in the program goes through At;
+// a bad index takes the fatal-error path (report line, quit flag, close request)
+// and hands back a harmless element so the caller can carry on until the window closes.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <list>
+#include <vector>
+
+// Reports a bad index: "err V[%d] ( %d , %d )" or "err L[%d] ( %d , %d )" with the
+// index, the size and the element size, to the debug and report logs; sets the
+// quit flag and asks the main window to close.
+void ReportBadIndex(bool isList, int index, int size, int elementSize);
+
+// One shared element per type for bad accesses. It is reset before it is handed
+// out, so no caller sees what an earlier one wrote into it.
+template <typename T>
+T& FallbackElement() {
+  static T element{};
+  element = T{};
+  return element;
+}
+
+template <typename T>
+class cVector : public std::vector<T> {
+ public:
+  using std::vector<T>::vector;
+
+  T& At(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < this->size()) return (*this)[index];
+    ReportBadIndex(false, index, static_cast<int>(this->size()), static_cast<int>(sizeof(T)));
+    return this->empty() ? FallbackElement<T>() : this->front();
+  }
+  const T& At(int index) const { return const_cast<cVector*>(this)->At(index); }
+  int Count() const { return static_cast<int>(this->size()); }
+};
+
+template <typename T>
+class cList : public std::list<T> {
+ public:
+  using std::list<T>::list;
+
+  T& At(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < this->size()) {
+      auto it = this->begin();
+      std::advance(it, index);
+      return *it;
+    }
+    ReportBadIndex(true, index, static_cast<int>(this->size()), static_cast<int>(sizeof(T)));
+    return FallbackElement<T>();
+  }
+  const T& At(int index) const { return const_cast<cList*>(this)->At(index); }
+  int Count() const { return static_cast<int>(this->size()); }
+};
+
+void FillIntVector(cVector<int32_t>& v, int32_t value);
+void FillCharVector(cVector<int8_t>& v, int8_t value);

@@ -1,0 +1,142 @@
+#include "foundation/log.h"
+
+#include <cstdarg>
+
+#include "foundation/fatal.h"
+#include "foundation/text.h"
+#include "platform/files/file.h"
+
+int bDebugLog = 0;
+
+namespace {
+
+std::string g_logPath;
+bool g_logWritten = false;  // the first write of a run truncates the debug log
+std::string g_reportPath;
+
+// Text mode: each line feed is stored as carriage return and line feed.
+std::string ToTextMode(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// Writes the text and a line feed to an open file.
+bool WriteLine(plat::File& file, const char* text) {
+  std::string line = ToTextMode(std::string(text) + "\n");
+  return file.Write(line.data(), line.size());
+}
+
+// Opens the existing report file at its end; null when it does not exist.
+std::unique_ptr<plat::File> OpenReportForAppend() {
+  if (g_reportPath.empty()) return nullptr;
+  auto file = plat::OpenFile(g_reportPath, plat::FileMode::Update);
+  if (file && !file->Seek(0, plat::SeekFrom::End)) return nullptr;
+  return file;
+}
+
+std::string FormatReportLine(const char* format, va_list args) {
+  std::string text = FormatStringV(format, args);
+  text.resize(CutAtCharBoundary(text.data(), text.size(), kReportLineSize - 1));
+  return text;
+}
+
+}  // namespace
+
+void SetLogFile(int on, const char* path) {
+  bDebugLog = on;
+  g_logPath = path ? path : "";
+}
+
+int WriteLog(const char* text) {
+  if (!bDebugLog) return 0;
+  std::unique_ptr<plat::File> file;
+  if (!g_logWritten) {
+    g_logWritten = true;
+    file = plat::OpenFile(g_logPath, plat::FileMode::Create);
+  } else {
+    file = plat::OpenFile(g_logPath, plat::FileMode::Update);
+    if (file) file->Seek(0, plat::SeekFrom::End);
+  }
+  if (!file) return 0;
+  bool ok = WriteLine(*file, text);
+  return file->Close() && ok ? 1 : 0;
+}
+
+int WriteLogF(const char* format, ...) {
+  if (!bDebugLog) return 0;
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatStringV(format, args);
+  va_end(args);
+  return WriteLog(text.c_str());
+}
+
+void WriteLogAndQuit(plat::HWND window, const char* format, ...) {
+  if (bDebugLog) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatStringV(format, args);
+    va_end(args);
+    WriteLog(text.c_str());
+  }
+  bQuit = 1;
+  RequestWindowClose(window);
+}
+
+int OpenReport(const char* path) {
+  auto file = plat::OpenFile(path, plat::FileMode::Create);
+  if (!file) return 0;
+  g_reportPath = path;
+  file->Close();
+  return 1;
+}
+
+const std::string& GetReportPath() { return g_reportPath; }
+
+int WriteReport(const char* text) {
+  auto file = OpenReportForAppend();
+  if (!file) return 0;
+  bool ok = WriteLine(*file, text);
+  return file->Close() && ok ? 1 : 0;
+}
+
+int WriteReportF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatStringV(format, args);
+  va_end(args);
+  return WriteReport(text.c_str());
+}
+
+int WriteReportLogF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatReportLine(format, args);
+  va_end(args);
+  auto file = OpenReportForAppend();
+  if (!file) return 0;
+  WriteLine(*file, text.c_str());
+  file->Close();
+  WriteLog(text.c_str());
+  return 1;
+}
+
+int WriteReportErrF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatReportLine(format, args);
+  va_end(args);
+  auto file = OpenReportForAppend();
+  if (!file) return 0;
+  WriteLine(*file, text.c_str());
+  WriteLog(text.c_str());
+  // The box is shown while the report file is still open, as the original did.
+  ShowErrorBox(text.c_str());
+  file->Close();
+  return 1;
+}

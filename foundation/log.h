@@ -1,0 +1,35 @@
+// The debug log "EC_Game.txt" (switched off at start and never on) and the
+// report log "Report_Game.txt". Both are text files written line by line: each
+// write opens the file, writes one line, and closes it again; every line feed
+// in what is written is stored as carriage return and line feed.
+#pragma once
+
+#include <string>
+
+#include "platform/core/handles.h"
+
+// Report lines formatted by the report writers hold at most this many bytes.
+inline constexpr int kReportLineSize = 1024;
+
+// Debug log.
+extern int bDebugLog;
+void SetLogFile(int on, const char* path);
+int WriteLog(const char* text);
+int WriteLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// WriteLogF when the switch is on; then, whatever the switch, the fatal path:
+// the quit flag is set and WM_CLOSE is posted to the window.
+void WriteLogAndQuit(plat::HWND window, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Report log.
+// Creates or truncates the report file and remembers its path; 0 when it cannot be created.
+int OpenReport(const char* path);
+// The remembered report path (empty before OpenReport succeeded).
+const std::string& GetReportPath();
+// Appends the text and a line feed to the existing report file; 0 when it cannot be opened.
+int WriteReport(const char* text);
+int WriteReportF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats into 1,023 bytes at most, appends it as a report line, then to the debug log.
+int WriteReportLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As WriteReportLogF, then shows the same text in the error box.
+int WriteReportErrF(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,9 @@
+// Handles the game code holds for platform objects.
+#pragma once
+
+namespace plat {
+
+struct WindowObject;  // a window owned by a thread, with its procedure
+using HWND = WindowObject*;
+
+}  // namespace plat
