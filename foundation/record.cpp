@@ -1,0 +1,125 @@
+#include "foundation/record.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "foundation/fatal.h"
+#include "foundation/text.h"
+
+void cRecord::DeclareFor(int version) {
+  ClearMembers();
+  Declare(version);
+}
+
+void cRecord::ClearMembers() {
+  m_vMember.clear();
+  m_vStr.clear();
+}
+
+ptrdiff_t cRecord::OffsetOf(const void* member) const {
+  ptrdiff_t offset = static_cast<const char*>(member) - reinterpret_cast<const char*>(this);
+  // A member lies inside its record; anything else is a pointer to another object.
+  assert(offset > -(1 << 24) && offset < (1 << 24));
+  return offset;
+}
+
+void cRecord::AddBlock(const void* member, int count, int elementSize) {
+  m_vMember.push_back({OffsetOf(member), count, static_cast<int8_t>(elementSize)});
+}
+
+void cRecord::AddStrMembers(std::string* member, int count) {
+  for (int i = 0; i < count; i++) m_vStr.push_back({OffsetOf(member + i)});
+}
+
+void cRecord::Reset() {
+  DeclareFor(nDataVersion);
+  for (const MemberEntry& e : m_vMember)
+    std::memset(BytesAt(e.offset), 0, static_cast<size_t>(e.elementSize) * e.count);
+  for (const StrEntry& e : m_vStr) StrAt(e.offset).clear();
+}
+
+void cRecord::CopyFrom(cRecord& source) {
+  DeclareFor(nDataVersion);
+  source.DeclareFor(nDataVersion);
+  for (int i = 0; i < m_vMember.Count(); i++) {
+    const MemberEntry mine = m_vMember[i];
+    // A source without blocks only reports: its fallback entry describes nothing.
+    const MemberEntry theirs = source.m_vMember.At(i);
+    if (source.m_vMember.empty()) continue;
+    size_t bytes = std::min(static_cast<size_t>(mine.elementSize) * mine.count,
+                            static_cast<size_t>(theirs.elementSize) * theirs.count);
+    std::memmove(BytesAt(mine.offset), source.BytesAt(theirs.offset), bytes);
+  }
+  for (int i = 0; i < m_vStr.Count(); i++) {
+    const StrEntry mine = m_vStr[i];
+    const StrEntry theirs = source.m_vStr.At(i);
+    if (source.m_vStr.empty()) continue;
+    StrAt(mine.offset) = source.StrAt(theirs.offset);
+  }
+}
+
+void cRecord::StripCR() {
+  for (const StrEntry& e : m_vStr) {
+    std::string& s = StrAt(e.offset);
+    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  }
+}
+
+void cRecord::Load(cDataFile& file) {
+  DeclareFor(nFileVersion);
+  int32_t blocks = file.ReadCount();
+  for (int32_t i = 0; i < blocks && !file.Failed(); i++) {
+    // Surplus blocks are reported and read into the first block.
+    const MemberEntry e = m_vMember.At(i);
+    if (m_vMember.empty()) {
+      // Without any declared block the size of the surplus one is unknown,
+      // so the rest of the body cannot be read.
+      file.Fail();
+      break;
+    }
+    file.Read(BytesAt(e.offset), static_cast<size_t>(e.elementSize) * e.count);
+  }
+  int32_t strings = file.ReadCount();
+  for (int32_t i = 0; i < strings && !file.Failed(); i++) {
+    // Surplus strings are reported and read into the first string; a record
+    // without strings reads them and drops them.
+    const StrEntry e = m_vStr.At(i);
+    if (m_vStr.empty()) {
+      std::string dropped;
+      file.ReadString(dropped);
+    } else {
+      file.ReadString(StrAt(e.offset));
+    }
+  }
+  if (bStripCR) StripCR();
+  if (nDataVersion != nFileVersion) DeclareFor(nDataVersion);
+}
+
+void cRecord::Save(cDataFile& file) {
+  DeclareFor(nDataVersion);
+  file.WriteInt32(m_vMember.Count());
+  for (const MemberEntry& e : m_vMember)
+    file.Write(BytesAt(e.offset), static_cast<size_t>(e.elementSize) * e.count);
+  file.WriteInt32(m_vStr.Count());
+  for (const StrEntry& e : m_vStr) {
+    std::string& s = StrAt(e.offset);
+    StrCutAtNul(s);
+    file.WriteString(s);
+  }
+}
+
+int cRecord::LoadFile(const std::string& path) {
+  std::unique_ptr<cDataFile> file = OpenDataFile(path);
+  if (!file) return 0;
+  Load(*file);
+  return CloseDataFile(file);
+}
+
+int cRecord::SaveFile(const std::string& path) {
+  if (bQuit) return 0;
+  std::unique_ptr<cDataFile> file = CreateDataFile(path);
+  if (!file) return 0;
+  Save(*file);
+  return CloseDataFile(file);
+}

@@ -1,0 +1,137 @@
+#include "foundation/record_file.h"
+
+#include <cstring>
+
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+
+int nDataVersion = DATA_VERSION;
+int nFileVersion = 0;
+int bNewerFile = 0;
+int bStripCR = 0;
+
+cDataFile::cDataFile(std::unique_ptr<plat::File> reading)
+    : m_pRead(std::move(reading)), m_pFile(m_pRead.get()) {}
+
+cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing)
+    : m_pSave(std::move(writing)), m_pFile(m_pSave.get()) {}
+
+// Without Close, a file being written is dropped and the old file stays.
+cDataFile::~cDataFile() = default;
+
+size_t cDataFile::Read(void* dst, size_t n) {
+  if (m_bFailed || n == 0) return 0;
+  return m_pFile->Read(dst, n);
+}
+
+int32_t cDataFile::ReadInt32() {
+  unsigned char b[4];
+  if (Read(b, 4) != 4) return 0;
+  return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+int64_t cDataFile::BytesLeft() const {
+  int64_t left = m_pFile->Size() - m_pFile->Tell();
+  return left > 0 ? left : 0;
+}
+
+int32_t cDataFile::ReadCount() {
+  int32_t count = ReadInt32();
+  if (count < 0 || count > BytesLeft()) {
+    Fail();
+    return 0;
+  }
+  return count;
+}
+
+void cDataFile::ReadString(std::string& s) {
+  int32_t stored = ReadInt32();  // length + 1; 0 when missing
+  if (stored < 0 || stored > BytesLeft()) {
+    Fail();
+    return;
+  }
+  if (stored <= 1) {
+    s.clear();
+    return;
+  }
+  std::string bytes(static_cast<size_t>(stored), '\0');
+  bytes.resize(Read(bytes.data(), bytes.size()));
+  size_t end = bytes.find('\0');
+  if (end != std::string::npos) bytes.resize(end);
+  s = std::move(bytes);
+}
+
+void cDataFile::Write(const void* src, size_t n) {
+  if (m_bFailed || n == 0) return;
+  if (!m_pSave || !m_pSave->Write(src, n)) Fail();
+}
+
+void cDataFile::WriteInt32(int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  Write(b, 4);
+}
+
+void cDataFile::WriteString(const std::string& s) {
+  size_t length = std::strlen(s.c_str());  // up to the first zero byte
+  WriteInt32(static_cast<int32_t>(length + 1));
+  if (length > 0) Write(s.c_str(), length + 1);
+}
+
+bool cDataFile::Close() {
+  if (m_bClosed) return !m_bFailed;
+  m_bClosed = true;
+  if (m_pSave) {
+    if (m_bFailed || !m_pSave->Commit()) m_bFailed = true;
+    m_pSave.reset();  // removes the temporary file when not committed
+  } else if (m_pRead) {
+    m_pRead->Close();
+  }
+  return !m_bFailed;
+}
+
+std::unique_ptr<cDataFile> OpenDataFile(const std::string& path) {
+  std::unique_ptr<plat::File> raw = plat::OpenFile(path.empty() ? "err" : path, plat::FileMode::Read);
+  if (!raw) return nullptr;
+  auto file = std::make_unique<cDataFile>(std::move(raw));
+  unsigned char head[4];
+  if (file->Read(head, 4) != 4) {
+    // Too short to hold a version: not a record file.
+    bNewerFile = 0;
+    return nullptr;
+  }
+  nFileVersion = static_cast<int32_t>(head[0] | head[1] << 8 | head[2] << 16 |
+                                      static_cast<uint32_t>(head[3]) << 24);
+  if (static_cast<uint32_t>(nFileVersion) > static_cast<uint32_t>(nDataVersion)) {
+    bNewerFile = 1;
+    return nullptr;
+  }
+  bNewerFile = 0;
+  return file;
+}
+
+std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
+  if (bQuit) return nullptr;
+  std::unique_ptr<plat::SaveFile> raw = plat::BeginSave(path);
+  if (!raw) return nullptr;
+  auto file = std::make_unique<cDataFile>(std::move(raw));
+  file->WriteInt32(nDataVersion);
+  return file;
+}
+
+int CloseDataFile(std::unique_ptr<cDataFile>& file) {
+  if (!file) return 0;
+  bool ok = file->Close();
+  file.reset();
+  return ok ? 1 : 0;
+}
+
+void ShowLoadFailure(const std::string& name) {
+  if (bNewerFile) {
+    WriteReportErrF("%s の読み込みに失敗しました！\n実行ファイル(.exe)より上位のバージョンのファイルは使用できません。",
+                    name.c_str());
+  } else {
+    WriteReportErrF("%s の読み込みに失敗しました！", name.c_str());
+  }
+}

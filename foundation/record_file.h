@@ -1,0 +1,95 @@
+// Record files: an int32 data version at the head, then record bodies.
+//
+// All integers are little-endian. Reading is forgiving where old files need it
+// (what is missing at the end of a file reads as 0 or keeps its value), but a
+// count or string length that cannot fit in the rest of the file fails the file:
+// it is never allocated or looped over. A failure is sticky: every later read
+// gives nothing, and CloseDataFile / LoadFile report it.
+//
+// Writing goes through the file layer's atomic save: the old file is replaced
+// only when every write and the close succeeded (CloseDataFile).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/files/file.h"
+
+// The data version of this program.
+inline constexpr int DATA_VERSION = 988;
+// The current data version: files are written with it. Start-up sets it to
+// DATA_VERSION (already its value before start-up) and nothing changes it.
+extern int nDataVersion;
+// The version read from the head of the file OpenDataFile opened last.
+extern int nFileVersion;
+// 1 when OpenDataFile refused the last file for its newer version; 0 when it accepted one.
+extern int bNewerFile;
+// When set, loading removes carriage returns from strings. Start-up sets it.
+extern int bStripCR;
+
+// An open record file, either being read or being written.
+class cDataFile {
+ public:
+  explicit cDataFile(std::unique_ptr<plat::File> reading);
+  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing);
+  cDataFile(const cDataFile&) = delete;
+  cDataFile& operator=(const cDataFile&) = delete;
+  ~cDataFile();
+
+  // Reading.
+  // Up to n bytes into dst; at the end of the file the bytes not read keep their
+  // values. Reads nothing once the file has failed. Returns the bytes read.
+  size_t Read(void* dst, size_t n);
+  // An int32; 0 when the file ends before it.
+  int32_t ReadInt32();
+  // An int32 count of things that each take at least one byte of the file:
+  // negative or more than the bytes left fails the file. 0 at the end of the file.
+  int32_t ReadCount();
+  // A stored string: int32 length + 1, then the text and its zero (nothing when
+  // the length + 1 is 1). The text ends at its first zero byte. A length that
+  // cannot fit fails the file; a missing length gives an empty string.
+  void ReadString(std::string& s);
+  int64_t BytesLeft() const;
+
+  // Writing. A failed write fails the file.
+  void Write(const void* src, size_t n);
+  void WriteInt32(int32_t value);
+  // The stored form of the text up to its first zero byte.
+  void WriteString(const std::string& s);
+
+  // Marks the file as failed (a damaged body).
+  void Fail() { m_bFailed = true; }
+  bool Failed() const { return m_bFailed; }
+  bool IsWriting() const { return m_pSave != nullptr; }
+  // The file itself, for callers that seek (e.g. to an end mark).
+  plat::File& Raw() { return *m_pFile; }
+
+  // Closes the file; when writing, commits it. False when anything failed.
+  bool Close();
+
+ private:
+  std::unique_ptr<plat::File> m_pRead;
+  std::unique_ptr<plat::SaveFile> m_pSave;
+  plat::File* m_pFile;
+  bool m_bFailed = false;
+  bool m_bClosed = false;
+};
+
+// Opens a record file for reading, positioned after the version; null when it
+// cannot be opened, when its version cannot be read, or when it is newer than
+// nDataVersion (compared unsigned, so a negative version is newer; bNewerFile 1).
+// An empty path opens the file "err".
+std::unique_ptr<cDataFile> OpenDataFile(const std::string& path);
+// Starts saving a record file and writes nDataVersion; null while bQuit is set
+// (nothing on disk is touched) or when the file cannot be created.
+std::unique_ptr<cDataFile> CreateDataFile(const std::string& path);
+// Closes the file (nothing when null) and resets the pointer. A file being
+// written replaces the old one only now, and only when every write succeeded.
+// 1 when everything read or written succeeded, 0 otherwise.
+int CloseDataFile(std::unique_ptr<cDataFile>& file);
+
+// Reports a failed load of a data file (report log and error box), naming the
+// newer-version reason when the last OpenDataFile refused the file for it.
+void ShowLoadFailure(const std::string& name);

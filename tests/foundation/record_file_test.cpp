@@ -1,0 +1,314 @@
+// Record files: the stored bytes, versions, damaged files and safe saving.
+#include "foundation/record_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <initializer_list>
+
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+#include "foundation/record.h"
+#include "support/record_fixtures.h"
+#include "support/temp_dir.h"
+
+using testing_support::cSampleChild;
+using testing_support::cSampleRecord;
+using testing_support::ReadAll;
+using testing_support::TempDir;
+using testing_support::WriteAll;
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+// A record of the current version as the file holds it, written out by hand.
+const std::string kCurrentFile = Bytes({
+    0xDC, 0x03, 0x00, 0x00,                          // data version 988
+    0x06, 0x00, 0x00, 0x00,                          // 6 blocks
+    0xFF,                                            // int8 -1
+    0x34, 0x12, 0xFE, 0xFF,                          // int16[2] {0x1234, -2}
+    0x04, 0x03, 0x02, 0x01,                          // int32 0x01020304
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F,  // double 1.5
+    0x05, 0x00, 0x00, 0x00,                          // int32 5 (from version 968)
+    0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // int64 -2
+    0x02, 0x00, 0x00, 0x00,                          // 2 strings
+    0x04, 0x00, 0x00, 0x00, 'a', 'b', 'c', 0x00,     // "abc"
+    0x01, 0x00, 0x00, 0x00,                          // ""
+    0x02, 0x00, 0x00, 0x00,                          // 2 children
+    0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+});
+
+void FillCurrent(cSampleRecord& r) {
+  r.m_cByte = -1;
+  r.m_asPair[0] = 0x1234;
+  r.m_asPair[1] = -2;
+  r.m_nValue = 0x01020304;
+  r.m_dRate = 1.5;
+  r.m_nAdded = 5;
+  r.m_llBig = -2;
+  r.m_strName = std::string("abc\0zz", 6);  // saved up to the zero byte
+  r.m_strNote = "";
+  r.m_vChild.assign(2, cSampleChild());
+  r.m_vChild[1].m_nValue = 0x100;
+}
+
+std::string g_box;
+void CatchBox(const char* text) { g_box = text; }
+
+class RecordFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+    nDataVersion = DATA_VERSION;
+    bStripCR = 1;
+    bNewerFile = 0;
+  }
+  void TearDown() override {
+    bQuit = 0;
+    TakePendingCloseRequest();
+    SetErrorBoxHook(nullptr);
+  }
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(RecordFile, SavesTheCurrentLayoutByteForByte) {
+  cSampleRecord r;
+  FillCurrent(r);
+  EXPECT_EQ(r.SaveFile("rec.dat"), 1);
+  EXPECT_EQ(ReadAll("rec.dat"), kCurrentFile);
+  EXPECT_EQ(r.m_strName, "abc");  // the cut applies in memory too
+}
+
+TEST_F(RecordFile, LoadsTheStoredBytes) {
+  WriteAll("rec.dat", kCurrentFile);
+  cSampleRecord r;
+  r.m_nNotStored = 8;
+  r.m_strNote = "old";
+  ASSERT_EQ(r.LoadFile("rec.dat"), 1);
+  EXPECT_EQ(nFileVersion, 988);
+  EXPECT_EQ(bNewerFile, 0);
+  EXPECT_EQ(r.m_cByte, -1);
+  EXPECT_EQ(r.m_asPair[0], 0x1234);
+  EXPECT_EQ(r.m_asPair[1], -2);
+  EXPECT_EQ(r.m_nValue, 0x01020304);
+  EXPECT_EQ(r.m_dRate, 1.5);
+  EXPECT_EQ(r.m_nAdded, 5);
+  EXPECT_EQ(r.m_llBig, -2);
+  EXPECT_EQ(r.m_strName, "abc");
+  EXPECT_EQ(r.m_strNote, "");
+  EXPECT_EQ(r.m_nNotStored, 8);
+  ASSERT_EQ(r.m_vChild.size(), 2u);
+  EXPECT_EQ(r.m_vChild[0].m_nValue, 7);
+  EXPECT_EQ(r.m_vChild[1].m_nValue, 0x100);
+}
+
+TEST_F(RecordFile, CarriageReturnsAreStrippedWhenAsked) {
+  const std::string file = Bytes({0xDC, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // no blocks
+                                  0x01, 0x00, 0x00, 0x00,                          // 1 string
+                                  0x05, 0x00, 0x00, 0x00, 'a', '\r', '\n', 'b', 0x00,
+                                  0x00, 0x00, 0x00, 0x00});                        // no children
+  WriteAll("rec.dat", file);
+  for (int strip : {1, 0}) {
+    bStripCR = strip;
+    cSampleRecord r;
+    ASSERT_EQ(r.LoadFile("rec.dat"), 1);
+    EXPECT_EQ(r.m_strName, strip ? "a\nb" : "a\r\nb");
+  }
+}
+
+TEST_F(RecordFile, OlderVersionKeepsDefaultsAndSavesTheCurrentLayout) {
+  WriteAll("old.dat", Bytes({
+                          0x84, 0x03, 0x00, 0x00,  // data version 900
+                          0x05, 0x00, 0x00, 0x00,  // 5 blocks: no int32 of version 968
+                          0x01, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00,
+                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // 1.0
+                          0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // int64 9
+                          0x00, 0x00, 0x00, 0x00,                          // no strings
+                          0x00, 0x00, 0x00, 0x00,                          // no children
+                      }));
+  cSampleRecord r;
+  r.m_strName = "kept";
+  ASSERT_EQ(r.LoadFile("old.dat"), 1);
+  EXPECT_EQ(nFileVersion, 900);
+  EXPECT_EQ(r.m_nAdded, 99);
+  EXPECT_EQ(r.m_nValue, 4);
+  EXPECT_EQ(r.m_llBig, 9);
+  EXPECT_EQ(r.m_strName, "kept");
+  EXPECT_EQ(r.Members().Count(), 6);  // declared for the current version again
+
+  ASSERT_EQ(r.SaveFile("old.dat"), 1);
+  EXPECT_EQ(ReadAll("old.dat"),
+            Bytes({0xDC, 0x03, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x03,
+                   0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0,
+                   0x3F, 0x63, 0x00, 0x00, 0x00,  // 99
+                   0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+                   0x05, 0x00, 0x00, 0x00, 'k', 'e', 'p', 't', 0x00, 0x01, 0x00, 0x00, 0x00,
+                   0x00, 0x00, 0x00, 0x00}));
+}
+
+TEST_F(RecordFile, NewerVersionsAreRefused) {
+  SetErrorBoxHook(CatchBox);
+  for (const std::string& head : {Bytes({0xDD, 0x03, 0x00, 0x00}), Bytes({0xFF, 0xFF, 0xFF, 0xFF})}) {
+    WriteAll("new.dat", head + Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    bNewerFile = 0;
+    cSampleRecord r;
+    r.m_nValue = 12;
+    EXPECT_EQ(r.LoadFile("new.dat"), 0);
+    EXPECT_EQ(bNewerFile, 1);
+    EXPECT_EQ(r.m_nValue, 12);
+  }
+  ShowLoadFailure("data\\new.dat");
+  EXPECT_EQ(g_box,
+            "data\\new.dat の読み込みに失敗しました！\n"
+            "実行ファイル(.exe)より上位のバージョンのファイルは使用できません。");
+
+  // A missing file leaves the flag as it was; an accepted one clears it.
+  cSampleRecord r;
+  EXPECT_EQ(r.LoadFile("missing.dat"), 0);
+  EXPECT_EQ(bNewerFile, 1);
+  WriteAll("err", kCurrentFile);  // an empty path opens "err"
+  EXPECT_EQ(r.LoadFile(""), 1);
+  EXPECT_EQ(bNewerFile, 0);
+  ShowLoadFailure("");
+  EXPECT_EQ(g_box, " の読み込みに失敗しました！");
+  EXPECT_NE(ReadAll("Report_Game.txt").find(" の読み込みに失敗しました！\r\n"), std::string::npos);
+
+  WriteAll("tiny.dat", Bytes({0xDC, 0x03}));  // no whole version
+  EXPECT_EQ(OpenDataFile("tiny.dat"), nullptr);
+}
+
+TEST_F(RecordFile, ShortBodyKeepsWhatIsMissing) {
+  // The file ends inside the int32 block: the bytes read land, the rest keep
+  // their values, the counts that cannot be read count as 0.
+  WriteAll("short.dat", Bytes({0xDC, 0x03, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x11, 0x22, 0x00,
+                               0x33, 0x00, 0xAA, 0xBB}));
+  cSampleRecord r;
+  r.m_nValue = 0x7F7F7F7F;
+  r.m_dRate = 2.5;
+  r.m_strName = "name";
+  r.m_vChild.resize(3);
+  ASSERT_EQ(r.LoadFile("short.dat"), 1);
+  EXPECT_EQ(r.m_cByte, 0x11);
+  EXPECT_EQ(r.m_asPair[1], 0x33);
+  EXPECT_EQ(r.m_nValue, 0x7F7FBBAA);
+  EXPECT_EQ(r.m_dRate, 2.5);
+  EXPECT_EQ(r.m_strName, "name");
+  EXPECT_TRUE(r.m_vChild.empty());
+}
+
+TEST_F(RecordFile, ImpossibleCountsFailTheLoad) {
+  const std::string head = Bytes({0xDC, 0x03, 0x00, 0x00});
+  const std::string none = Bytes({0x00, 0x00, 0x00, 0x00});
+  const struct {
+    const char* what;
+    std::string body;
+  } cases[] = {
+      {"negative block count", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+      {"more blocks than bytes", Bytes({0x00, 0x01, 0x00, 0x00}) + none},
+      {"huge string count", none + Bytes({0xFF, 0xFF, 0xFF, 0x7F})},
+      {"string longer than the file", none + Bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10})},
+      {"negative string length", none + Bytes({0x01, 0x00, 0x00, 0x00, 0xFB, 0xFF, 0xFF, 0xFF})},
+      {"string one byte short", none + Bytes({0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 'a', 'b', 0x00})},
+      {"huge child count", none + none + Bytes({0x00, 0x00, 0x00, 0x40})},
+      {"negative child count", none + none + Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll("bad.dat", head + c.body);
+    cSampleRecord r;
+    EXPECT_EQ(r.LoadFile("bad.dat"), 0);
+    EXPECT_TRUE(r.m_vChild.empty());
+    EXPECT_EQ(r.Members().Count(), 6);
+  }
+  EXPECT_EQ(bQuit, 0);
+}
+
+TEST_F(RecordFile, SurplusMembersAreReportedAndReadIntoTheFirst) {
+  // Seven blocks for six declared: the seventh goes to the int8 block.
+  std::string file = kCurrentFile;
+  file.replace(4, 4, Bytes({0x07, 0x00, 0x00, 0x00}));
+  file.insert(37, Bytes({0x5A}));
+  WriteAll("surplus.dat", file);
+  cSampleRecord r;
+  EXPECT_EQ(r.LoadFile("surplus.dat"), 1);
+  EXPECT_EQ(r.m_cByte, 0x5A);
+  EXPECT_EQ(r.m_strName, "abc");
+  EXPECT_EQ(r.m_vChild.size(), 2u);
+  EXPECT_EQ(bQuit, 1);
+
+  // A record without strings reads surplus strings and drops them.
+  WriteAll("child.dat", Bytes({0xDC, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00,
+                               0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 'x', 'y', 0x00}));
+  cSampleChild child;
+  EXPECT_EQ(child.LoadFile("child.dat"), 1);
+  EXPECT_EQ(child.m_nValue, 42);
+  const std::string report = ReadAll("Report_Game.txt");
+  EXPECT_NE(report.find("err V[6] ( 6 , 16 )"), std::string::npos);
+  EXPECT_NE(report.find("err V[0] ( 0 , 8 )"), std::string::npos);
+
+  // Without any declared block a surplus block has no known size.
+  struct cOnlyText : cRecord {
+    std::string m_str;
+    void Declare(int) override { AddStrMembers(&m_str); }
+  } text;
+  WriteAll("text.dat", Bytes({0xDC, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00,
+                              0x00, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(text.LoadFile("text.dat"), 0);
+}
+
+TEST_F(RecordFile, FailedSavesKeepTheOldFile) {
+  const std::string old = "old contents";
+  cSampleRecord r;
+  r.m_strNote = std::string(100000, 'n');
+
+  WriteAll("quit.dat", old);
+  bQuit = 1;
+  EXPECT_EQ(r.SaveFile("quit.dat"), 0);
+  EXPECT_EQ(CreateDataFile("new.dat"), nullptr);
+  bQuit = 0;
+  EXPECT_EQ(ReadAll("quit.dat"), old);
+  EXPECT_FALSE(std::filesystem::exists("new.dat"));
+
+  EXPECT_EQ(r.SaveFile("missing\\rec.dat"), 0);
+
+  // A write that fails on the disk: files are limited to 4 KiB.
+  WriteAll("full.dat", old);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{}, small{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  small = saved;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int result = r.SaveFile("full.dat");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadAll("full.dat"), old);
+
+  // A body the record itself finds damaged is not committed either.
+  std::unique_ptr<cDataFile> file = CreateDataFile("full.dat");
+  ASSERT_NE(file, nullptr);
+  r.Save(*file);
+  file->Fail();
+  EXPECT_EQ(CloseDataFile(file), 0);
+  EXPECT_EQ(ReadAll("full.dat"), old);
+
+  // Nothing but the two old files is left behind.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(".")) entries += e.path() != "./Report_Game.txt";
+  EXPECT_EQ(entries, 2);
+
+  r.m_strNote = "short";
+  EXPECT_EQ(r.SaveFile("full.dat"), 1);
+  EXPECT_NE(ReadAll("full.dat"), old);
+}
