@@ -49,7 +49,8 @@ class cDataFile {
   int32_t ReadCount();
   // A stored string: int32 length + 1, then the text and its zero (nothing when
   // the length + 1 is 1). The text ends at its first zero byte. A length that
-  // cannot fit fails the file; a missing length gives an empty string.
+  // cannot fit fails the file; a missing length gives an empty string. Once the
+  // file has failed the string is left as it is.
   void ReadString(std::string& s);
   int64_t BytesLeft() const;
 

@@ -113,6 +113,15 @@ TEST_F(RecordFile, LoadsTheStoredBytes) {
   EXPECT_EQ(r.m_vChild[1].m_nValue, 0x100);
 }
 
+TEST_F(RecordFile, LongStringsAreStoredWhole) {
+  cSampleRecord r, loaded;
+  r.m_strNote = std::string(6000, 'x') + "end";
+  ASSERT_EQ(r.SaveFile("long.dat"), 1);
+  EXPECT_EQ(ReadAll("long.dat").substr(45, 4), Bytes({0x74, 0x17, 0x00, 0x00}));  // 6004
+  ASSERT_EQ(loaded.LoadFile("long.dat"), 1);
+  EXPECT_EQ(loaded.m_strNote, r.m_strNote);
+}
+
 TEST_F(RecordFile, CarriageReturnsAreStrippedWhenAsked) {
   const std::string file = Bytes({0xDC, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // no blocks
                                   0x01, 0x00, 0x00, 0x00,                          // 1 string
