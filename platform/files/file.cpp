@@ -1,111 +1,55 @@
-// Stdio-backed files. Path resolution lives in ToNativePath.
-#include "platform/files/file.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <utility>
+// Opening files: a stdio stream behind the File interface.
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/core/safe_point.h"
+#include "platform/files/file.h"
+#include "platform/files/fs_internal.h"
+#include "platform/files/std_file.h"
 
 namespace plat {
-namespace {
 
-class StdFile : public File {
- public:
-  explicit StdFile(std::FILE* f) : f_(f) {}
-  ~StdFile() override { Close(); }
-  size_t Read(void* dst, size_t n) override { return f_ ? std::fread(dst, 1, n, f_) : 0; }
-  bool Write(const void* src, size_t n) override {
-    return f_ && std::fwrite(src, 1, n, f_) == n;
-  }
-  bool Seek(int64_t offset, SeekFrom from) override {
-    static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    return f_ && fseeko(f_, offset, kWhence[static_cast<int>(from)]) == 0;
-  }
-  int64_t Tell() const override { return f_ ? ftello(f_) : -1; }
-  int64_t Size() const override {
-    struct stat st;
-    return f_ && fstat(fileno(f_), &st) == 0 ? st.st_size : -1;
-  }
-  bool Close() override {
-    if (!f_) return true;
-    bool ok = std::fclose(f_) == 0;
-    f_ = nullptr;
-    return ok;
-  }
-
- private:
-  std::FILE* f_;
-};
-
-class StdSaveFile : public SaveFile {
- public:
-  StdSaveFile(std::string target, std::string temp, std::FILE* f)
-      : target_(std::move(target)), temp_(std::move(temp)), file_(f) {}
-  ~StdSaveFile() override {
-    if (!committed_) {
-      file_.Close();
-      ::unlink(temp_.c_str());
-    }
-  }
-  size_t Read(void* dst, size_t n) override { return file_.Read(dst, n); }
-  bool Write(const void* src, size_t n) override {
-    bool ok = file_.Write(src, n);
-    failed_ = failed_ || !ok;
-    return ok;
-  }
-  bool Seek(int64_t offset, SeekFrom from) override { return file_.Seek(offset, from); }
-  int64_t Tell() const override { return file_.Tell(); }
-  int64_t Size() const override { return file_.Size(); }
-  bool Close() override { return true; }
-  bool Commit() override {
-    if (committed_) return true;
-    bool ok = !failed_ && file_.Close();
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
-    committed_ = true;
-    return true;
-  }
-
- private:
-  std::string target_, temp_;
-  StdFile file_;
-  bool failed_ = false;
-  bool committed_ = false;
-};
-
-}  // namespace
-
-std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
-  std::string native = ToNativePath(path);
-  if (::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0) return nullptr;
-  std::string temp = native + ".saving-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "w+b");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return nullptr;
-  }
-  return std::make_unique<StdSaveFile>(native, temp, f);
+size_t StdFile::Read(void* dst, size_t n) {
+  SafePoint();
+  return f_ ? std::fread(dst, 1, n, f_) : 0;
 }
 
-std::string ToNativePath(const std::string& path) {
-  std::string out = path;
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
+bool StdFile::Write(const void* src, size_t n) {
+  if (!f_ || !fs::WriteFits(n)) return false;
+  written_ = true;
+  return std::fwrite(src, 1, n, f_) == n;
 }
 
-std::string FromNativePath(const std::string& native) { return native; }
+bool StdFile::Seek(int64_t offset, SeekFrom from) {
+  static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  return f_ && fseeko(f_, offset, kWhence[static_cast<int>(from)]) == 0;
+}
+
+int64_t StdFile::Tell() const { return f_ ? ftello(f_) : -1; }
+
+int64_t StdFile::Size() const {
+  struct stat st;
+  if (!f_ || std::fflush(f_) != 0) return -1;
+  return fstat(fileno(f_), &st) == 0 ? st.st_size : -1;
+}
+
+bool StdFile::Close() {
+  if (!f_) return true;
+  bool ok = std::fclose(f_) == 0;
+  f_ = nullptr;
+  return ok && !(written_ && fs::CloseFaults());
+}
 
 std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) {
   static const char* kModes[] = {"rb", "r+b", "wb"};
-  std::string native = ToNativePath(path);
+  std::string native = fs::Resolve(path);
+  if (native.empty()) return nullptr;
   struct stat st;
-  if (stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+  bool exists = ::stat(native.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return nullptr;
+  if (mode != FileMode::Read && exists && (st.st_mode & 0222) == 0) return nullptr;
+  if (mode == FileMode::Create && !exists && fs::CreateFaults()) return nullptr;
   std::FILE* f = std::fopen(native.c_str(), kModes[static_cast<int>(mode)]);
+  if (mode == FileMode::Create) fs::DropParentListing(native);
   if (!f) return nullptr;
   return std::make_unique<StdFile>(f);
 }

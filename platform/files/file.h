@@ -4,6 +4,10 @@
 // '\\' (only outside double-byte pairs, since 0x5C is a valid trail byte) or '/';
 // a leading '/' is the only absolute form. Each component is matched against
 // the folder's entries ignoring case, so "BMP\\Chara.bmp" finds "bmp/chara.bmp".
+// A component that is no CP932 text, or whose converted name is not on disk,
+// is also tried as its raw bytes.
+//
+// Every operation here is safe to call from any thread.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +30,7 @@ class File {
  public:
   virtual ~File() = default;
   // Reads up to n bytes; returns how many were read (fewer at the end or on error).
+  // Passes a safe point first, so a loading thread can be parked or ended here.
   virtual size_t Read(void* dst, size_t n) = 0;
   // Writes n bytes; false when not all of them were written.
   virtual bool Write(const void* src, size_t n) = 0;
@@ -36,7 +41,8 @@ class File {
   virtual bool Close() = 0;
 };
 
-// Opens a file; null when it cannot be opened (a folder is never opened as a file).
+// Opens a file; null when it cannot be opened. A folder is never opened as a
+// file, and a read-only file (no write bits) is never opened for Update or Create.
 std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode);
 
 // A file being saved: written to a temporary file in the target's folder and
@@ -48,13 +54,75 @@ class SaveFile : public File {
   virtual bool Commit() = 0;
 };
 
-// Starts saving to path; null when the folder is missing or the target is read-only.
+// Starts saving to path; null when the folder is missing, the temporary file
+// cannot be created, or the target is read-only or a folder.
 std::unique_ptr<SaveFile> BeginSave(const std::string& path);
 
 // Resolves a game path to the native (UTF-8) path of what is on disk, matching
 // components ignoring case; components that match nothing are converted as they are.
 std::string ToNativePath(const std::string& path);
-// The game path (CP932) of a native path.
+// The game path (CP932) of a native path; a component that has no exact CP932
+// form keeps its raw bytes. Separators stay '/'.
 std::string FromNativePath(const std::string& native);
+
+// True when the game path is absolute (begins with '/').
+bool IsAbsolutePath(const std::string& path);
+
+// ---------------------------------------------------------------------------
+// Entries, folders and listings
+
+// File times in 100-nanosecond steps since 1601-01-01 UTC.
+using FileTime = uint64_t;
+
+struct FileInfo {
+  bool isFolder = false;
+  bool isLink = false;     // the path itself is a symbolic link (the rest describes its target)
+  bool readOnly = false;   // no write bit at all
+  int64_t size = 0;
+  FileTime creation = 0;   // birth time where the file system keeps it, else the change time
+  FileTime lastAccess = 0;
+  FileTime lastWrite = 0;
+};
+
+// Fills info for what the path names; false when nothing is there (a dangling
+// link counts as nothing).
+bool GetFileInfo(const std::string& path, FileInfo& info);
+
+enum class EntryKind { File, Folder, Link };
+
+struct FolderEntry {
+  std::string name;   // CP932 (raw bytes when the name has no exact CP932 form)
+  EntryKind kind = EntryKind::File;
+  bool readOnly = false;
+};
+
+// The entries of a folder, without "." and "..", sorted ignoring case as the
+// original file system lists them. Names the game cannot address as one path
+// component (a separator inside) are left out. False when it is no folder.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);
+// Entries of a folder whose names match a pattern with '*' and '?', ignoring
+// case: the last component of patternPath is the pattern, the rest the folder.
+// Appends to out in listing order; false when the folder cannot be listed.
+bool FindFiles(const std::string& patternPath, std::vector<FolderEntry>& out);
+
+// Makes one folder (its parent must exist); false when it exists or fails.
+bool MakeFolder(const std::string& path);
+// Removes an empty folder (never a link to one).
+bool RemoveFolder(const std::string& path);
+// Removes a file or a link (never what a link points to). A read-only file
+// is refused, as it was on the original system.
+bool RemoveFile(const std::string& path);
+// Renames a file or folder; false when the new name already exists.
+bool RenameFile(const std::string& from, const std::string& to);
+// Sets or clears the read-only attribute (clears or restores the write bits).
+bool SetReadOnly(const std::string& path, bool readOnly);
+
+// Free bytes available to this user on the file system holding path (the
+// current folder when empty), capped at 0x7FFFFFFF; 0 when it cannot be read.
+int GetFreeDiskSpace(const std::string& path);
+
+// The current folder as an absolute game path; empty when it cannot be read.
+std::string GetCurrentFolder();
+bool SetCurrentFolder(const std::string& path);
 
 }  // namespace plat

@@ -1,0 +1,19 @@
+// Fault switches of the file layer, for tests: they make the layer fail as a
+// full disk or a read-only folder would, also where the process runs as root
+// (which ignores permission bits). Game code never sets them.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+struct FileFaults {
+  bool failCreate = false;      // creating a file or folder fails (read-only folder)
+  int64_t writeBudget = -1;     // bytes that may still be written; beyond it writes fail (full disk); -1 off
+  bool failClose = false;       // closing a written file fails (a delayed write error)
+};
+
+void SetFileFaults(const FileFaults& faults);
+inline void ClearFileFaults() { SetFileFaults(FileFaults{}); }
+
+}  // namespace plat

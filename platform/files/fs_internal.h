@@ -1,0 +1,49 @@
+// Pieces shared by the file layer's sources; nothing outside platform/files uses them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::fs {
+
+// --- Game path text (path_text.cpp)
+
+struct SplitPath {
+  bool absolute = false;
+  std::vector<std::string> parts;   // CP932 components, no empty ones
+};
+// Splits on '\\' outside double-byte pairs and on '/'.
+SplitPath SplitGamePath(std::string_view path);
+bool IsCp932Lead(unsigned char c);
+bool IsCp932Trail(unsigned char c);
+// One game path component as a native name: CP932 converted to UTF-8; false
+// (out untouched) when the bytes are no CP932 text.
+bool Cp932ToUtf8(std::string_view cp932, std::string& out);
+// A native name as a game name: its exact CP932 form when the name converts
+// both ways unchanged, else its raw bytes.
+std::string NativeNameToGame(std::string_view native);
+// The key names are compared and sorted by: code points folded to upper case
+// as the original file system does (ASCII, Latin-1, Greek, Cyrillic, full-width);
+// bytes that are no UTF-8 stand for themselves.
+std::u32string FoldedName(std::string_view native);
+// Glob with '*' and '?' over folded names.
+bool MatchWildcard(const std::u32string& pattern, const std::u32string& name);
+
+// --- Resolution and the listing cache (resolve.cpp)
+
+// The native path of a game path ("" for an empty path).
+std::string Resolve(std::string_view gamePath);
+// Forgets the cached listing of the folder holding the native path.
+void DropParentListing(const std::string& native);
+// Forgets every cached listing (after a folder was removed or renamed).
+void DropAllListings();
+
+// --- Fault switches (faults.cpp)
+
+bool CreateFaults();
+// Takes n bytes from the write budget; false when they do not fit.
+bool WriteFits(size_t n);
+bool CloseFaults();
+
+}  // namespace plat::fs

@@ -1,0 +1,174 @@
+// Resolution of game paths against the disk, with a cached listing per folder.
+//
+// A folder's listing is kept until the layer changes something in that folder,
+// or the folder's modification time moves (another program changed it). A name
+// missing from a listing is checked once more on disk before it counts as absent.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "platform/files/file.h"
+#include "platform/files/fs_internal.h"
+
+namespace plat::fs {
+namespace {
+
+struct Listing {
+  timespec mtime{};
+  std::set<std::string> names;
+  std::map<std::u32string, std::string> byFolded;   // the first name of each folded key
+};
+
+constexpr size_t kMaxCachedFolders = 512;
+
+std::mutex gMutex;
+std::unordered_map<std::string, Listing> gListings;   // by absolute native folder path
+
+std::string CurrentNative() {
+  std::string buf(4096, '\0');
+  if (!::getcwd(buf.data(), buf.size())) return ".";
+  buf.resize(std::char_traits<char>::length(buf.c_str()));
+  return buf;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool ReadListing(const std::string& folder, const timespec& mtime, Listing& out) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  out = Listing{};
+  out.mtime = mtime;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    out.names.insert(name);
+  }
+  ::closedir(dir);
+  // std::set is in byte order, so the first name of a folded key is stable.
+  for (const std::string& name : out.names) out.byFolded.emplace(FoldedName(name), name);
+  return true;
+}
+
+// The cached listing of an absolute folder, refreshed when stale; null when it
+// is no folder. Called with gMutex held.
+const Listing* GetListing(const std::string& folder, bool forceReload) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    gListings.erase(folder);
+    return nullptr;
+  }
+  auto it = gListings.find(folder);
+  if (it != gListings.end() && !forceReload && SameTime(it->second.mtime, st.st_mtim)) return &it->second;
+  if (gListings.size() >= kMaxCachedFolders) gListings.clear();
+  Listing fresh;
+  if (!ReadListing(folder, st.st_mtim, fresh)) return nullptr;
+  return &(gListings[folder] = std::move(fresh));
+}
+
+std::optional<std::string> FindIn(const Listing& listing, const std::string& converted, const std::string& raw) {
+  if (listing.names.count(converted)) return converted;
+  if (listing.names.count(raw)) return raw;
+  for (const std::string* name : {&converted, &raw}) {
+    auto it = listing.byFolded.find(FoldedName(*name));
+    if (it != listing.byFolded.end()) return it->second;
+  }
+  return std::nullopt;
+}
+
+bool ExistsOnDisk(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The name on disk of a component in an absolute folder.
+std::optional<std::string> Lookup(const std::string& folder, const std::string& converted,
+                                  const std::string& raw) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  const Listing* listing = GetListing(folder, false);
+  if (!listing) return std::nullopt;
+  if (auto found = FindIn(*listing, converted, raw)) return found;
+  // Created by someone else since the listing was read, within the same clock tick?
+  if (!ExistsOnDisk(Join(folder, converted)) && !ExistsOnDisk(Join(folder, raw))) return std::nullopt;
+  listing = GetListing(folder, true);
+  return listing ? FindIn(*listing, converted, raw) : std::nullopt;
+}
+
+std::string ParentOf(const std::string& native) {
+  std::string abs = native.empty() || native[0] != '/' ? Join(CurrentNative(), native) : native;
+  while (abs.size() > 1 && abs.back() == '/') abs.pop_back();
+  size_t slash = abs.rfind('/');
+  return slash == 0 ? "/" : abs.substr(0, slash);
+}
+
+}  // namespace
+
+std::string Resolve(std::string_view gamePath) {
+  if (gamePath.empty()) return "";
+  SplitPath split = SplitGamePath(gamePath);
+  std::string folder = split.absolute ? "/" : CurrentNative();   // absolute, for the cache
+  std::string out = split.absolute ? "/" : "";
+  bool onDisk = true;
+  for (const std::string& part : split.parts) {
+    std::string name;
+    if (part == "." || part == "..") {
+      name = part;
+    } else {
+      std::string converted;
+      if (!Cp932ToUtf8(part, converted)) converted = part;
+      std::optional<std::string> found;
+      if (onDisk) found = Lookup(folder, converted, part);
+      onDisk = found.has_value();
+      name = found ? *found : converted;
+    }
+    folder = Join(folder, name);
+    out = Join(out, name);
+  }
+  return out.empty() ? "." : out;
+}
+
+void DropParentListing(const std::string& native) {
+  std::string parent = ParentOf(native);
+  std::lock_guard<std::mutex> lock(gMutex);
+  gListings.erase(parent);
+}
+
+void DropAllListings() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gListings.clear();
+}
+
+}  // namespace plat::fs
+
+namespace plat {
+
+std::string ToNativePath(const std::string& path) { return fs::Resolve(path); }
+
+std::string FromNativePath(const std::string& native) {
+  std::string out;
+  size_t start = 0;
+  while (start <= native.size()) {
+    size_t slash = native.find('/', start);
+    if (slash == std::string::npos) slash = native.size();
+    out += fs::NativeNameToGame(std::string_view(native).substr(start, slash - start));
+    if (slash < native.size()) out += '/';
+    start = slash + 1;
+  }
+  return out;
+}
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+// The stdio stream behind plat::File, shared by opened and saved files.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/files/file.h"
+
+namespace plat {
+
+class StdFile : public File {
+ public:
+  explicit StdFile(std::FILE* f) : f_(f) {}
+  ~StdFile() override { Close(); }
+  size_t Read(void* dst, size_t n) override;
+  bool Write(const void* src, size_t n) override;
+  bool Seek(int64_t offset, SeekFrom from) override;
+  int64_t Tell() const override;
+  int64_t Size() const override;
+  bool Close() override;
+  std::FILE* stream() const { return f_; }
+
+ private:
+  std::FILE* f_;
+  bool written_ = false;
+};
+
+}  // namespace plat
