@@ -1,0 +1,15 @@
+// Scanning Shift-JIS paths for separators ('\\' outside double-byte pairs, '/').
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Position of the last separator among the first len bytes; -1 when none.
+int LastSeparator(const char* path, size_t len);
+// True when the path's last byte is a separator and not the second byte of a pair.
+bool EndsWithSeparator(const std::string& path);
+// The components of a path, empty ones dropped.
+std::vector<std::string> PathComponents(const std::string& path);
+// Component equality ignoring the case of single-byte letters.
+bool SameComponent(const std::string& a, const std::string& b);
