@@ -171,7 +171,7 @@ int ToRelativePath(char* path, int stripDot) {
   for (size_t i = common; i < from.size(); ++i) steps.push_back("..");
   for (size_t i = common; i < to.size(); ++i) steps.push_back(to[i]);
   std::string rel = steps.empty() ? "." : JoinParts(steps, 0, "\\");
-  if (EndsWithSeparator(path) && !EndsWithSeparator(rel)) rel += '\\';
+  if (EndsWithSeparator(path) && rel != "." && !EndsWithSeparator(rel)) rel += '\\';
   return PutPath(path, rel) ? 1 : 0;
 }
 
