@@ -18,6 +18,8 @@ packages=(
   xauth
   # libraries of the game
   libboost-dev
+  # input (keys and joysticks)
+  libsdl2-dev
 )
 
 SUDO=""
