@@ -47,7 +47,7 @@ int32_t cDataFile::ReadCount() {
 void cDataFile::ReadString(std::string& s) {
   if (m_bFailed) return;
   int32_t stored = ReadInt32();  // length + 1; 0 when missing
-  if (stored < 0 || stored > BytesLeft()) {
+  if (stored < 0 || (stored > 1 && stored > BytesLeft())) {  // 1: an empty string, nothing follows
     Fail();
     return;
   }
