@@ -74,12 +74,14 @@ void SoundBuffer::Stop() {
 
 void SoundBuffer::SetCurrentPosition(uint32_t bytes) {
   AudioLock lock(AudioMutex());
-  m_dPos = std::min<uint32_t>(bytes / m_lpSamples->blockAlign, Frames());
+  m_nBase = std::min<int64_t>(bytes / m_lpSamples->blockAlign, Frames());
+  m_nOut = 0;
 }
 
 uint32_t SoundBuffer::GetCurrentPosition() const {
   AudioLock lock(AudioMutex());
-  return static_cast<uint32_t>(m_dPos) * m_lpSamples->blockAlign;
+  int64_t frame = m_nBase + m_nOut * m_lpSamples->rate / kAudioRate;
+  return static_cast<uint32_t>(std::min<int64_t>(frame, Frames())) * m_lpSamples->blockAlign;
 }
 
 bool SoundBuffer::IsPlaying() const {
@@ -102,29 +104,33 @@ long SoundBuffer::GetVolume() const {
 void SoundBuffer::Mix(float* out, int frames) {
   if (!m_bPlaying) return;
   const Samples& s = *m_lpSamples;
-  const int total = Frames();
+  const int64_t total = Frames();
   const int ch = s.channels;
-  const double step = static_cast<double>(s.rate) / kAudioRate;
   const float gain = VolumeToGain(m_nVolume);
   for (int i = 0; i < frames; ++i) {
-    if (m_dPos >= total) {
+    int64_t num = m_nOut * s.rate;
+    int64_t a = m_nBase + num / kAudioRate;
+    if (a >= total) {
       if (!m_bLoop) {
         m_bPlaying = false;
-        m_dPos = 0.0;  // a stopped-at-end buffer replays from its start
+        m_nBase = m_nOut = 0;  // a buffer played to its end replays from its start
         return;
       }
-      m_dPos -= total;
+      // Go round: keep the fraction, restart the count from the wrapped frame.
+      m_nBase = a - total;
+      m_nOut = 0;
+      num = 0;
+      a = m_nBase;
     }
-    int a = static_cast<int>(m_dPos);
-    int b = a + 1 < total ? a + 1 : (m_bLoop ? 0 : a);
-    float t = static_cast<float>(m_dPos - a);
+    int64_t b = a + 1 < total ? a + 1 : (m_bLoop ? 0 : a);
+    float t = static_cast<float>(num % kAudioRate) / kAudioRate;
     for (int c = 0; c < kAudioChannels; ++c) {
       int sc = ch == 1 ? 0 : c;
       float va = s.data[static_cast<size_t>(a) * ch + sc];
       float vb = s.data[static_cast<size_t>(b) * ch + sc];
       out[i * kAudioChannels + c] += gain * (va + (vb - va) * t);
     }
-    m_dPos += step;
+    ++m_nOut;
   }
 }
 

@@ -71,7 +71,10 @@ class SoundBuffer : public AudioSource {
 
   std::shared_ptr<Samples> m_lpSamples;
   uint32_t m_nBytes;
-  double m_dPos = 0.0;  // in source frames
+  // The play position in source frames is m_nBase + m_nOut x rate / output rate,
+  // counted exactly in integers, so a sound lasts exactly as long as it should.
+  int64_t m_nBase = 0;
+  int64_t m_nOut = 0;
   bool m_bPlaying = false;
   bool m_bLoop = false;
   long m_nVolume = 0;
