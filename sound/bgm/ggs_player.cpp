@@ -7,7 +7,9 @@
 
 int cGgsPlayer::Open(int directMusic) {
   if (!GgsLoad()) return 0;
-  return Ggs_OpenDevice(directMusic ? -1100 : -1, nullptr) == 0 ? 1 : 0;
+  if (Ggs_OpenDevice(directMusic ? -1100 : -1, nullptr) == 0) return 1;
+  GgsFree();  // no device: the library is of no use
+  return 0;
 }
 
 int cGgsPlayer::Play(int listId, const char* fileName, int loop, int volume) {
