@@ -5,16 +5,11 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/paths.h"
 #include "platform/audio/audio.h"
 #include "sound/sound_output.h"
 
 namespace {
-
-// The text after the last dot; null when there is no dot.
-const char* ExtOf(const char* name) {
-  const char* dot = std::strrchr(name, '.');
-  return dot ? dot + 1 : nullptr;
-}
 
 template <size_t N>
 void CopyName(char (&dst)[N], const char* src) {
@@ -79,21 +74,21 @@ int cBgmPlayer::SetFile(int number, const char* fileName, int volume) {
     return 0;
   }
   std::string name = fileName ? fileName : "";
-  const char* ext = ExtOf(name.c_str());
-  if (!ext) {
+  std::string ext;
+  if (!GetExt(ext, name)) {
     name.clear();
     volume = 0;
   }
   cOggName& ogg = m_lpOggNames[number];
   cBgmName& midi = m_lpMidiNames[number];
-  if (ext && (std::strcmp(ext, "mid") == 0 || std::strcmp(ext, "MID") == 0)) {
-    name.replace(name.size() - 3, 3, "mid");
+  if (ext == "mid" || ext == "MID") {
+    ChangeExt(name, name, "mid");
     CopyName(midi.szFileName, name.c_str());
     midi.nVolume = volume;
     m_vKind.At(number) = kKindMidi;
     return 1;
   }
-  if (ext && (std::strcmp(ext, "ogg") == 0 || std::strcmp(ext, "OGG") == 0)) {
+  if (ext == "ogg" || ext == "OGG") {
     CopyName(ogg.szFileName, name.c_str());
     ogg.nVolume = volume;
     m_vKind.At(number) = kKindOgg;

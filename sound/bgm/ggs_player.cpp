@@ -1,8 +1,9 @@
 #include "sound/bgm/ggs_player.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
+#include "foundation/paths.h"
 #include "sound/bgm/ggs_binding.h"
 
 int cGgsPlayer::Open(int directMusic) {
@@ -14,8 +15,8 @@ int cGgsPlayer::Open(int directMusic) {
 
 int cGgsPlayer::Play(int listId, const char* fileName, int loop, int volume) {
   Stop(1);
-  const char* dot = std::strrchr(fileName, '.');
-  if (!dot || std::strcmp(dot + 1, "mid") != 0) return 0;
+  std::string ext;
+  if (!GetExt(ext, fileName) || ext != "mid") return 0;
   if (Ggs_AddListFromFileA(fileName, 0, listId) != 0) return 0;
   // 100 percent is 0, 0 percent is -127.
   volume = std::clamp(volume, 0, 100);
