@@ -45,6 +45,8 @@ class GgsSequencer : public MidiSequencer {
     return n;
   }
 
+  bool Audible() const override { return playing; }
+
   static void AllNotesOff(MidiSynth& synth) {
     for (uint32_t ch = 0; ch < 16; ++ch) synth.ShortMessage(0xB0 | ch | (123 << 8));
   }
@@ -143,6 +145,7 @@ void GGS4Stop(int) {
   g.sequencer.playing = g.sequencer.paused = false;
   g.sequencer.next = 0;
   g.sequencer.pos = 0;
+  for (uint32_t ch = 0; ch < 16; ++ch) g.synth->ShortMessage(0xB0 | ch | (120 << 8));
   g.synth->Reset();
 }
 

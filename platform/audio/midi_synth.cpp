@@ -136,6 +136,7 @@ void MidiSynth::Mix(float* out, int frames) {
                             done, 1);
     done += n;
   }
+  if (!m_lpSequencer || !m_lpSequencer->Audible()) return;
   for (int i = 0; i < frames; ++i) {
     out[2 * i] += m_fGain * m_vLeft[i];
     out[2 * i + 1] += m_fGain * m_vRight[i];

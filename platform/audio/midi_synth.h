@@ -20,6 +20,10 @@ class MidiSequencer {
  public:
   virtual ~MidiSequencer() = default;
   virtual int Pump(MidiSynth& synth, int maxFrames) = 0;
+  // Whether the synthesizer is heard: false while stopped or paused. The
+  // synthesizer goes on rendering unheard, so release and reverb tails die away
+  // in silence instead of sounding at the next start.
+  virtual bool Audible() const = 0;
 };
 
 // The soundfont to try first (UTF-8 path); empty leaves only the usual places:
