@@ -222,3 +222,18 @@ TEST(DsSoundOff, EverythingIsHarmlessWithoutADevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DsSoundNoDevice, AMissingDeviceIsReportedAndLeavesSoundOff) {
+  TempDir dir;
+  dir.ChangeInto();
+  OpenReport("Report_Game.txt");
+  plat::AudioClose();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(DS_Init(nullptr, 22050, 8, 1));
+  EXPECT_FALSE(DS_IsOn());
+  EXPECT_EQ(testing_support::ReadAll("Report_Game.txt").rfind("Sound : ", 0), 0u);
+}
+
+}  // namespace
