@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -16,7 +17,7 @@ TEST(SdlAudio, MixedFramesReachTheDevice) {
   std::string raw = (dir.path() / "out.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  setenv("SDL_DISKAUDIODELAY", "5", 1);  // ms a buffer: faster than real time
   plat::WAVEFORMATEX f{plat::WAVE_FORMAT_PCM, 1, 48000, 96000, 2, 16, 0};
   plat::SoundBuffer* b = plat::SoundBuffer::Create(f, 96000);
   std::vector<uint8_t> bytes;
@@ -26,14 +27,16 @@ TEST(SdlAudio, MixedFramesReachTheDevice) {
   // Playing before the device opens: its first buffer already holds the sound.
   plat::AudioClose();  // whatever an earlier test of this process opened
   ASSERT_TRUE(plat::AudioOpen(plat::AudioBackend::Sdl)) << plat::AudioLastError();
-  std::string data;
-  for (int i = 0; i < 200 && data.size() < 16 * 4096; ++i) {
+  auto written = [&] {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(raw, ec);
+    return ec ? 0 : size;
+  };
+  for (int i = 0; i < 500 && written() < 8 * 4096; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    data = testing_support::ReadAll(raw);
-  }
   plat::AudioClose();
   b->Release();
-  data = testing_support::ReadAll(raw);
+  std::string data = testing_support::ReadAll(raw);
   ASSERT_GE(data.size(), 8 * 4096u);
   // Float stereo frames of 0.25 from the first buffer on.
   float first[2];
