@@ -114,6 +114,38 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
   return true;
 }
 
+bool ReadsTexture(uint32_t op, uint32_t a1, uint32_t a2) {
+  switch (op) {
+    case D3DTOP_DISABLE: return false;
+    case D3DTOP_SELECTARG1: return IsTexArg(a1);
+    case D3DTOP_SELECTARG2: return IsTexArg(a2);
+    case D3DTOP_BLENDTEXTUREALPHA: return true;
+    default: return IsTexArg(a1) || IsTexArg(a2);
+  }
+}
+
+// Shading that never reads the texture gives one colour for the whole quad (fills).
+bool ConstantQuad(const PipelineState& s, Surface& target, uint32_t diffuse, const Axis& cols, const Axis& rows) {
+  if (ReadsTexture(s.colorOp, s.colorArg1, s.colorArg2) || ReadsTexture(s.alphaOp, s.alphaArg1, s.alphaArg2))
+    return false;
+  const uint32_t c = ShadePixel(s, 0xFF000000u, diffuse);
+  const bool alphaBlend = s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA;
+  if (s.blend && alphaBlend && (c >> 24) == 0) return true;
+  if (s.blend && !(alphaBlend && (c >> 24) == 255)) return false;
+  const uint32_t v = FromArgb(target.Format(), c);
+  const int n = target.Bpp();
+  for (int i = rows.first; i < rows.end; ++i) {
+    uint8_t* row = target.Row(i);
+    if (n == 4) {
+      uint32_t* d = reinterpret_cast<uint32_t*>(row);
+      for (int j = cols.first; j < cols.end; ++j) d[j] = v;
+    } else {
+      for (int j = cols.first; j < cols.end; ++j) WritePixel(row + j * n, n, v);
+    }
+  }
+  return true;
+}
+
 bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const D3DVertex* v) {
   if (v[0].x != v[1].x || v[2].x != v[3].x || v[0].y != v[2].y || v[1].y != v[3].y) return false;
   if (v[0].u != v[1].u || v[2].u != v[3].u || v[0].v != v[2].v || v[1].v != v[3].v) return false;
@@ -124,6 +156,7 @@ bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const 
   Axis rows = MakeAxis(Fix4(v[0].y), Fix4(v[1].y), FixTex(v[0].v, th), FixTex(v[1].v, th), target.Height(), th);
   if (cols.end <= cols.first || rows.end <= rows.first) return true;
   if (FastQuad(s, target, tex, diffuse, cols, rows)) return true;
+  if (ConstantQuad(s, target, diffuse, cols, rows)) return true;
   for (int i = rows.first; i < rows.end; ++i)
     for (int j = cols.first; j < cols.end; ++j)
       PutPixel(s, target, j, i, Texel(tex, cols.texel[j - cols.first], rows.texel[i - rows.first]), diffuse);
