@@ -110,4 +110,16 @@ inline uint32_t BlendPixel(const PipelineState& s, uint32_t src, uint32_t dst) {
   return out;
 }
 
+// SRCALPHA / INVSRCALPHA blending of two 32-bit pixels, two channels per 32-bit
+// lane: exactly BlendPixel's div255(s * As + d * (255 - As)) per channel, using
+// div255(x) == (x + 128 + ((x + 128) >> 8)) >> 8 for every x up to 255 * 255.
+inline uint32_t BlendSrcAlpha(uint32_t src, uint32_t dst) {
+  const uint32_t a = src >> 24, ia = 255 - a;
+  uint32_t rb = (src & 0xFF00FF) * a + (dst & 0xFF00FF) * ia + 0x800080;
+  rb = ((rb + (rb >> 8 & 0xFF00FF)) >> 8) & 0xFF00FF;
+  uint32_t ag = (src >> 8 & 0xFF00FF) * a + (dst >> 8 & 0xFF00FF) * ia + 0x800080;
+  ag = (ag + (ag >> 8 & 0xFF00FF)) & 0xFF00FF00;
+  return ag | rb;
+}
+
 }  // namespace plat

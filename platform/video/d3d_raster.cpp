@@ -100,15 +100,15 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
       for (int j = 0; j < n; ++j) d[j] = srow[ct[j]] | texOr | dstOr;
       continue;
     }
+    // Sprites are mostly fully opaque or fully transparent: those pixels skip the blend.
     const uint32_t* sp = srow + ct[0];
     for (int j = 0; j < n; ++j) {
-      uint32_t t = (cols.contiguous ? sp[j] : srow[ct[j]]) | texOr;
-      uint32_t a = t >> 24;
-      if (a == 255) {
+      const uint32_t t = (cols.contiguous ? sp[j] : srow[ct[j]]) | texOr;
+      const uint32_t a = t >> 24;
+      if (a == 255)
         d[j] = t;
-      } else if (a != 0) {
-        d[j] = BlendPixel(s, t, d[j] | dstOr) | dstOr;
-      }
+      else if (a != 0)
+        d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr;
     }
   }
   return true;

@@ -1,5 +1,6 @@
 #include "platform/video/ddraw_blit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -122,13 +123,11 @@ bool DDrawColorFill(Surface& dst, const Rect& r, uint32_t value) {
     switch (n) {
       case 1: std::memset(row + r.left, int(value & 0xFF), size_t(r.Width())); break;
       case 2: {
-        uint16_t* p = reinterpret_cast<uint16_t*>(row) + r.left;
-        for (int x = 0; x < r.Width(); ++x) p[x] = uint16_t(value);
+        std::fill_n(reinterpret_cast<uint16_t*>(row) + r.left, r.Width(), uint16_t(value));
         break;
       }
       case 4: {
-        uint32_t* p = reinterpret_cast<uint32_t*>(row) + r.left;
-        for (int x = 0; x < r.Width(); ++x) p[x] = value;
+        std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.Width(), value);
         break;
       }
       default:
