@@ -6,6 +6,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
 #include "graphics/dd_window.h"
+#include "graphics/err_box.h"
 #include "platform/video/display.h"
 #include "platform/video/message_box.h"
 
@@ -52,6 +53,7 @@ bool DDReportInitError(int nCode) {
 bool DDInit(int bD3D, plat::HWND hWnd, int nWidth, int nHeight, int nBpp, int bVSync, int nWindowMode,
             int nBackBufferChoice, int nRefreshRate, int bSetRefresh, DDSURFACEDATA* lpSurfaceTable,
             cBmpDesc* lpBmpTable, int nTableSize, int) {
+  InstallErrorBoxHook();  // error texts of the whole program show in the layer's box
   DDSet.bD3D = bD3D;
   DDSet.hWnd = hWnd;
   DDSet.nWidth = nWidth;

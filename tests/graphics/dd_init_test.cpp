@@ -1,4 +1,5 @@
 // Start-up of both back ends, formats, and the end of the layer.
+#include "foundation/fatal.h"
 #include "graphics/dd_init.h"
 #include "graphics/dd_surface.h"
 #include "platform/video/display.h"
@@ -109,4 +110,11 @@ TEST_F(DDInitTest, TexturesRoundToTheDevicesRules) {
   int w = 640, h = 480;
   DDRoundTextureSize(&w, &h);
   EXPECT_EQ(h, 1024);
+}
+
+TEST_F(DDInitTest, ErrorBoxesGoThroughTheLayersBox) {
+  ASSERT_TRUE(Start({0, 32, 1}));
+  EXPECT_TRUE(ShowErrorBox("box text"));  // the foundation's hook
+  ASSERT_EQ(s_boxes.size(), 1u);
+  EXPECT_EQ(s_boxes[0], "box text");
 }
