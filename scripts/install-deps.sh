@@ -24,6 +24,8 @@ packages=(
   libfluidsynth-dev
   fluid-soundfont-gm
   libvorbis-dev
+  # video (SDL2 is listed above; pixman only for the video benchmark)
+  libpixman-1-dev
 )
 
 SUDO=""
