@@ -254,7 +254,9 @@ TEST_P(CoreTest, TerminationUnwindsFromAnyWait) {
     unsigned (*body)();
   };
   static std::atomic<int> unwound;
+  static std::atomic<bool> started;
   struct Guard {
+    Guard() { started = true; }
     ~Guard() { unwound++; }
   };
   const Case cases[] = {
@@ -266,11 +268,12 @@ TEST_P(CoreTest, TerminationUnwindsFromAnyWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     unwound = 0;
+    started = false;
     DWORD id = 0;
     HTHREAD h = CreateThread([](void* body) { return reinterpret_cast<unsigned (*)()>(body)(); },
                              reinterpret_cast<void*>(c.body), &id);
     ASSERT_NE(h, nullptr);
-    Sleep(3);
+    while (!started) Sleep(1);
     if (std::string(c.name) == "suspended") {
       SuspendThread(h);
       SuspendThread(h);
