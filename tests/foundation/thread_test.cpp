@@ -50,6 +50,9 @@ class Threads : public testing::Test {
     UseVirtualClock(1000);
     g_steps = 0;
     dir_.ChangeInto();
+    // The debug log truncates only on its first write of a run; an empty file
+    // keeps repeated runs in one process alike.
+    testing_support::WriteAll("EC_Game.txt", "");
   }
   void TearDown() override {
     SetLogFile(0, "");
