@@ -15,6 +15,8 @@ void StartGraphics(bool d3d) {
     BasePalette[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(255 - i), 0};
     DisplayPalette[i] = BasePalette[i];
   }
+  // Entry 0 holds the transparent colour, as a project's palette does.
+  BasePalette[0] = DisplayPalette[0] = {255, 0, 255, 0};
   ASSERT_TRUE(DDInit(d3d ? 1 : 0, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
   DDSetTransmit(255, 0, 255);
 }

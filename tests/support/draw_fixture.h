@@ -1,6 +1,6 @@
 // Starts the graphics layer headless (null presenter) on either back end at 32
-// bits in a window, with a known palette: entry i is (i, 7i mod 256, 255 - i),
-// entry 0 and the transparent colour (255, 0, 255) are transparent.
+// bits in a window, with a known palette: entry i is (i, 7i mod 256, 255 - i)
+// but entry 0, which holds the transparent colour (255, 0, 255).
 #pragma once
 
 #include <gtest/gtest.h>
