@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-void StartGraphics(bool d3d) {
+void StartGraphics(bool d3d, DDSURFACEDATA* table, cBmpDesc* bmps, int size) {
   bQuit = false;
   for (int i = 0; i < 256; ++i) {
     BasePalette[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(255 - i), 0};
@@ -17,7 +17,7 @@ void StartGraphics(bool d3d) {
   }
   // Entry 0 holds the transparent colour, as a project's palette does.
   BasePalette[0] = DisplayPalette[0] = {255, 0, 255, 0};
-  ASSERT_TRUE(DDInit(d3d ? 1 : 0, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+  ASSERT_TRUE(DDInit(d3d ? 1 : 0, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, table, bmps, size, 0));
   DDSetTransmit(255, 0, 255);
 }
 

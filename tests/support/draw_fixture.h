@@ -9,7 +9,8 @@
 
 namespace testing_support {
 
-void StartGraphics(bool d3d);
+// The surface table, when given, is handed to DDInit (DDReloadSurfaces reads its bitmap table).
+void StartGraphics(bool d3d, DDSURFACEDATA* table = nullptr, cBmpDesc* bmps = nullptr, int size = 0);
 void StopGraphics();
 
 // ARGB of a pixel of a descriptor's surface (after alias and virtual redirection).
