@@ -4,7 +4,7 @@
 #include "graphics/dd_palette.h"
 #include "graphics/dd_surface.h"
 #include "support/bmp_fixture.h"
-#include "support/draw_fixture.h"
+#include "support/graphics_fixture.h"
 
 using testing_support::BmpSpec;
 using testing_support::GraphicsMode;

@@ -3,7 +3,7 @@
 #include "graphics/dd_init.h"
 #include "graphics/dd_surface.h"
 #include "platform/video/display.h"
-#include "support/draw_fixture.h"
+#include "support/graphics_fixture.h"
 
 using testing_support::GraphicsMode;
 using testing_support::GraphicsTest;

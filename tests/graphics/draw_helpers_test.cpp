@@ -6,7 +6,7 @@
 #include "graphics/dd_present.h"
 #include "graphics/dd_surface.h"
 #include "graphics/dd_window.h"
-#include "support/graphics_fixture.h"
+#include "support/draw_fixture.h"
 
 using namespace testing_support;
 
