@@ -24,6 +24,7 @@ void StartGraphics(bool d3d, DDSURFACEDATA* table, cBmpDesc* bmps, int size) {
 void StopGraphics() {
   DDSpriteReleaseAll();
   DDEnd();
+  DDSet = DDSETTINGS{};
 }
 
 uint32_t PixelAt(DDSURFACEDATA* sd, int x, int y) {
