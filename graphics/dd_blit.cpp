@@ -3,6 +3,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "platform/video/ddraw_blit.h"
 
@@ -152,6 +153,8 @@ bool DDBltCore(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, 
     return LockedBlt(dst, nX, nY, nWidth, nHeight, src, nSrcX, nSrcY, nSrcWidth, nSrcHeight, nMode);
 
   if (!DDClipBlt(dst, &nX, &nY, &nWidth, &nHeight, src, &nSrcX, &nSrcY, &nSrcWidth, &nSrcHeight)) return false;
+  // An open sprite batch records the quad and draws it at its end.
+  if (DDSpriteRecord(dst, nX, nY, nWidth, nHeight, src, nSrcX, nSrcY, nSrcWidth, nSrcHeight, nMode)) return true;
   MakeQuad(s->vertexBuffer.data(), nX, nY, nWidth, nHeight, lpDTCon->dwDrawColor, nSrcX, nSrcY, nSrcWidth,
            nSrcHeight, src->nTexWidth, src->nTexHeight);
   DDBeginScene();

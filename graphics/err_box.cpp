@@ -6,6 +6,7 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "graphics/dd_context.h"
+#include "graphics/dd_dialog.h"
 #include "platform/video/message_box.h"
 
 namespace {
@@ -17,7 +18,8 @@ void BoxHook(const char* text) { ErrBox(text); }
 void SetDDMesBox(DDMesBoxFunc func) { g_mesBox = func; }
 
 int ErrBoxEx(const char* lpText, const char* lpCaption, int nType) {
-  if (DDSet.bStarted && DDSet.nWindowMode == 0 && g_mesBox) return g_mesBox(lpText, lpCaption, nType);
+  if (DDSet.bStarted && DDSet.nWindowMode == 0)
+    return g_mesBox ? g_mesBox(lpText, lpCaption, nType) : DDMesBox(lpText, lpCaption, unsigned(nType));
   return plat::ShowMessageBox(lpText, lpCaption, nType);
 }
 

@@ -26,6 +26,10 @@ packages=(
   libvorbis-dev
   # video (SDL2 is listed above; pixman only for the video benchmark)
   libpixman-1-dev
+  # text of the video layer
+  libfreetype-dev
+  libfontconfig-dev
+  fonts-ipafont-gothic
 )
 
 SUDO=""
