@@ -34,6 +34,8 @@ void MidiStreamAdvance(int frames);
 int MidiStreamPump(int maxFrames);
 // Whether any stream is playing (not paused or stopped).
 bool MidiStreamAnyRunning();
+// Callback messages posted to callback threads so far.
+int64_t MidiStreamThreadPosts();
 // Pumps until the given number of frames has passed (the null back end's render).
 void MidiStreamRun(int64_t frames);
 // Frames counted by MidiStreamPump since the program started.

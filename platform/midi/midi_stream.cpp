@@ -34,8 +34,8 @@ MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD streams, uintpt
   if (streams != 1) return MMSYSERR_INVALPARAM;
   if (deviceId && *deviceId != MIDI_MAPPER && *deviceId != 0) return MMSYSERR_BADDEVICEID;
   DWORD kind = flags & 0x70000;
-  // Thread callbacks come with the platform core's message queues.
-  if (kind != CALLBACK_NULL && kind != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
+  if (kind != CALLBACK_NULL && kind != CALLBACK_THREAD && kind != CALLBACK_FUNCTION)
+    return MMSYSERR_INVALFLAG;
   Lock lock(MidiStreamMutex());
   MidiOutput* output = GetMidiStreamOutput();
   if (!output) return MMSYSERR_NODRIVER;
