@@ -25,3 +25,9 @@ int CheckStageEndMark(const std::string& path);
 // The loader thread's procedure: reads g_PlayStage.m_strPath into the play
 // stage and sets m_bLoaded when that succeeds; returns the load's result.
 unsigned LoadStageThread(void* argument);
+
+class cThread;
+// Takes and dispatches the calling thread's messages until the worker thread
+// has ended, waiting for either in between; 1 then. WM_QUIT ends the worker
+// (the platform's cooperative termination) and gives 0.
+int PumpMessagesWhileRunning(cThread& worker);

@@ -74,6 +74,18 @@ std::string BodyOf(Rec rec) {
 // A placed character of the kind (0 the hero) whose hero-candidate marker is set or not.
 cCharaDef MakeChara(int kind, bool marked);
 
+// The derived members of the hit-check level as a saved file holds them.
+void PutDerived(Values& v, int steps, double maxSpeed, double gravity);
+// A current stage with every list filled and every setting distinct, already
+// consistent, so that it saves back to the same bytes. Its placed characters
+// are an ordinary one and then the hero.
+StageFile FullStage();
+
+// An old stage: no palettes or placements (their layouts are the
+// definitions' business), three texts, settings that differ from every
+// default, hit-check level 4, and ranges with distances 6, 7, 8, 9.
+StageFile OldStage(int version);
+
 // Each test in a fresh folder, with the report log, no quit flag and the play
 // stage at its defaults.
 class StageFolder : public ::testing::Test {
