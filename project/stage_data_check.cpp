@@ -70,8 +70,8 @@ void cStageData::SetHitCheckLevel(int level) {
 
 int cStageData::FindHeroIndex() const {
   for (int i = 0; i < m_vCharas.Count(); i++) {
-    const cCharaDef& def = m_vCharas[i];
-    if (def.IsHeroCandidate() && def.m_cKind == 0) return i;
+    // A filled placement of the hero kind.
+    if (m_vCharas[i].IsHeroCandidate()) return i;
   }
   return -1;
 }

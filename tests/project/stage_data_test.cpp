@@ -77,9 +77,9 @@ TEST_F(StageFileTest, CurrentStageLoadsEveryPartAndSavesTheSameBytes) {
   EXPECT_EQ(s.m_OutOfArea[4].m_nRight, 8);
   EXPECT_EQ(s.m_vBlockPalette.Count(), 2);
   EXPECT_EQ(s.m_vCharaPalette.Count(), 3);
-  EXPECT_EQ(s.m_vItemPalette.At(1).m_nX, 5);
+  EXPECT_EQ(s.m_vItemPalette.At(1).m_sPlaceX, 5);
   EXPECT_EQ(s.m_vBlocks.Count(), 2);
-  EXPECT_EQ(s.m_vBlocks.At(1).m_sBlock, 7);
+  EXPECT_EQ(s.m_vBlocks.At(1).m_sGraphic, 7);
   EXPECT_EQ(s.m_vCharas.Count(), 2);
   EXPECT_EQ(s.m_vItems.Count(), 1);
   ASSERT_EQ(s.m_vBackLayers.Count(), 2);
@@ -99,7 +99,7 @@ TEST_F(StageFileTest, CurrentStageLoadsEveryPartAndSavesTheSameBytes) {
 TEST_F(StageFileTest, LoadResetsNeutralEntriesAndFillsShortPalettes) {
   StageFile f = FullStage();
   cBlockDef block;
-  block.m_sBlock = 9;
+  block.m_sGraphic = 9;
   f.blockPalette = {BodyOf(block)};
   f.charaPalette = {BodyOf(MakeChara(0, true)), BodyOf(MakeChara(0, true))};
   f.itemPalette = {};
@@ -107,7 +107,7 @@ TEST_F(StageFileTest, LoadResetsNeutralEntriesAndFillsShortPalettes) {
   ASSERT_EQ(g_PlayStage.LoadFile("s.stg4_000"), 1);
 
   ASSERT_EQ(g_PlayStage.m_vBlockPalette.Count(), 2);
-  EXPECT_EQ(g_PlayStage.m_vBlockPalette[0].m_sBlock, 0);
+  EXPECT_EQ(g_PlayStage.m_vBlockPalette[0].m_sGraphic, 0);
   EXPECT_FALSE(g_PlayStage.m_vCharaPalette[0].IsHeroCandidate());
   EXPECT_TRUE(g_PlayStage.m_vCharaPalette[1].IsHeroCandidate());
   EXPECT_EQ(g_PlayStage.m_vItemPalette.Count(), 2);

@@ -4,8 +4,11 @@ namespace stage_bytes {
 
 cCharaDef MakeChara(int kind, bool marked) {
   cCharaDef def;
-  def.m_cKind = static_cast<int8_t>(kind);
-  def.m_sHero = marked ? 1 : 0;
+  def.m_cController = static_cast<uint8_t>(kind);
+  // The marker is the placement's palette entry; no palette is named, so
+  // that nothing is inherited or checked against a palette.
+  def.m_cSrcKind = 0;
+  def.m_sSrcIndex = marked ? 1 : 0;
   return def;
 }
 
@@ -42,9 +45,9 @@ StageFile FullStage() {
   for (int r = 0; r < 5; r++) f.ranges.push_back(RangeBody(988, 1, 0, r & 1, 1, r, 2 * r, 3, 4));
 
   cBlockDef block;
-  block.m_sBlock = 7;
+  block.m_sGraphic = 7;
   cItemDef item;
-  item.m_nX = 5;
+  item.m_sPlaceX = 5;
   f.blockPalette = {BodyOf(cBlockDef()), BodyOf(block)};
   f.charaPalette = {BodyOf(cCharaDef()), BodyOf(MakeChara(1, true)), BodyOf(MakeChara(0, true))};
   f.itemPalette = {BodyOf(cItemDef()), BodyOf(item)};
