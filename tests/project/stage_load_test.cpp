@@ -22,6 +22,7 @@ class StageLoadTest : public StageFolder {
  protected:
   void SetUp() override {
     StageFolder::SetUp();
+    plat::UseVirtualClock(1000);
     g_boxes.clear();
     SetErrorBoxHook([](const char* text) { g_boxes.push_back(text); });
     TakePendingCloseRequest();
@@ -29,6 +30,7 @@ class StageLoadTest : public StageFolder {
   void TearDown() override {
     SetErrorBoxHook(nullptr);
     TakePendingCloseRequest();
+    plat::UseRealClock();
     StageFolder::TearDown();
   }
   // The quit flag set and the main window asked to close.
@@ -94,7 +96,7 @@ TEST_F(StageLoadTest, CopiesTheSettingsWithoutPalettesAndPlacementsAndTheHero) {
   EXPECT_TRUE(copy.m_vItems.empty());
   // The placed hero is the second placed character.
   EXPECT_EQ(BodyOf(hero), BodyOf(g_PlayStage.m_vCharas.At(1)));
-  EXPECT_EQ(hero.m_cKind, 0);
+  EXPECT_EQ(hero.CharaKind(), 0);
 }
 
 TEST_F(StageLoadTest, EndMarkIsTestedFromVersion174On) {
@@ -183,9 +185,17 @@ unsigned WaitForRelease(void*) {
   return 1;
 }
 
-TEST(StageLoadPump, DispatchesTheCallersMessagesUntilTheWorkerEnds) {
-  g_release = false;
-  g_unwound = false;
+class StageLoadPump : public testing::Test {
+ protected:
+  void SetUp() override {
+    plat::UseVirtualClock(1000);
+    g_release = false;
+    g_unwound = false;
+  }
+  void TearDown() override { plat::UseRealClock(); }
+};
+
+TEST_F(StageLoadPump, DispatchesTheCallersMessagesUntilTheWorkerEnds) {
   static int dispatched;
   dispatched = 0;
   plat::HWND window = plat::CreateWindowObject([](plat::HWND, plat::UINT msg, plat::WPARAM,
@@ -205,9 +215,7 @@ TEST(StageLoadPump, DispatchesTheCallersMessagesUntilTheWorkerEnds) {
   plat::DestroyWindow(window);
 }
 
-TEST(StageLoadPump, QuitEndsTheWorker) {
-  g_release = false;
-  g_unwound = false;
+TEST_F(StageLoadPump, QuitEndsTheWorker) {
   cThread worker;
   ASSERT_EQ(worker.Start(WaitForRelease, nullptr), 1);
   plat::PostQuitMessage(0);
