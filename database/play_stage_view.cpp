@@ -1,0 +1,3 @@
+#include "database/play_stage_view.h"
+
+cPlayStageView g_PlayStageView;
