@@ -1,0 +1,32 @@
+// Animation sets: the basic animations of one kind of character (standing,
+// moving, flying, flying while moving) and three image offsets the character
+// adds to its cell number in particular display states.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/anime.h"
+
+// The basic animations every set holds, by index; also their default names.
+inline constexpr int kAnimeSetBasicCount = 4;
+extern const char* const kAnimeSetNames[kAnimeSetBasicCount];
+
+class cAnimeSet : public cRecord {
+ public:
+  std::string m_strName;
+  int32_t m_nOffsetA = 4;
+  int32_t m_nOffsetB = 8;
+  int32_t m_nOffsetC = 0;
+  cVector<cAnime> m_vAnime;
+
+  cAnimeSet() { SetDefault(); }
+  // Empty name, offsets 4, 8, 0, four default animations with the basic names.
+  void SetDefault();
+
+  void Load(cDataFile& file) override;
+  void Save(cDataFile& file) override;
+
+ protected:
+  void Declare(int version) override;
+};
