@@ -1,0 +1,15 @@
+// The kinds of system commands (commands an item runs for the hero): index =
+// the command's kind. For kinds 2 to 24 a system kind k is the character
+// command kind k + 15 with the same name and parameters; kind 1 "フローの変更"
+// (operation from SysFlowChangeNames, letter from SysFlowLetterNames) has no
+// character twin.
+#pragma once
+
+#include "database/cmd_kind.h"
+
+inline constexpr int SYS_CMD_KIND_COUNT = 25;
+extern const cCmdKind SysCmdKindTable[SYS_CMD_KIND_COUNT];
+
+// The character command kind of a system kind (2..24), or 0 for a kind
+// without a twin.
+int SysCmdKindToCharaKind(int sysKind);
