@@ -1,0 +1,38 @@
+#include "database/flow_services.h"
+
+cFlowServices g_FlowServices;
+
+namespace {
+constexpr int kDataVersion = 988;
+}
+
+void InitCmdParamTable() {
+  if (g_FlowServices.InitCmdParamTable) g_FlowServices.InitCmdParamTable();
+}
+
+int MatchKeySteps(const cFlow& flow, cChara& chara) {
+  return g_FlowServices.MatchKeySteps ? g_FlowServices.MatchKeySteps(flow, chara) : 0;
+}
+
+void SetupCharaEffect(cCharaEffect& effect, int index, int mode) {
+  if (g_FlowServices.SetupCharaEffect) g_FlowServices.SetupCharaEffect(effect, index, mode);
+}
+
+void SetupScreenEffect(cScreenEffect& effect, int index, int mode) {
+  if (g_FlowServices.SetupScreenEffect) g_FlowServices.SetupScreenEffect(effect, index, mode);
+}
+
+DDSURFACEDATA* ResolveGraphic(int useCode, int sheet, int number, int frame, const cChara* chara,
+                              int extraOffset, int* srcX, int* srcY) {
+  if (g_FlowServices.ResolveGraphic)
+    return g_FlowServices.ResolveGraphic(useCode, sheet, number, frame, chara, extraOffset, srcX, srcY);
+  if (srcX) *srcX = 0;
+  if (srcY) *srcY = 0;
+  return nullptr;
+}
+
+int ReplayDataVersion() {
+  return g_FlowServices.ReplayDataVersion ? g_FlowServices.ReplayDataVersion() : kDataVersion;
+}
+
+int CurrentGameMode() { return g_FlowServices.GameMode ? g_FlowServices.GameMode() : 0; }
