@@ -1,10 +1,8 @@
 #include "database/flow_services.h"
 
-cFlowServices g_FlowServices;
+#include "foundation/record_file.h"
 
-namespace {
-constexpr int kDataVersion = 988;
-}
+cFlowServices g_FlowServices;
 
 void InitCmdParamTable() {
   if (g_FlowServices.InitCmdParamTable) g_FlowServices.InitCmdParamTable();
@@ -12,14 +10,6 @@ void InitCmdParamTable() {
 
 int MatchKeySteps(const cFlow& flow, cChara& chara) {
   return g_FlowServices.MatchKeySteps ? g_FlowServices.MatchKeySteps(flow, chara) : 0;
-}
-
-void SetupCharaEffect(cCharaEffect& effect, int index, int mode) {
-  if (g_FlowServices.SetupCharaEffect) g_FlowServices.SetupCharaEffect(effect, index, mode);
-}
-
-void SetupScreenEffect(cScreenEffect& effect, int index, int mode) {
-  if (g_FlowServices.SetupScreenEffect) g_FlowServices.SetupScreenEffect(effect, index, mode);
 }
 
 DDSURFACEDATA* ResolveGraphic(int useCode, int sheet, int number, int frame, const cChara* chara,
@@ -32,7 +22,7 @@ DDSURFACEDATA* ResolveGraphic(int useCode, int sheet, int number, int frame, con
 }
 
 int ReplayDataVersion() {
-  return g_FlowServices.ReplayDataVersion ? g_FlowServices.ReplayDataVersion() : kDataVersion;
+  return g_FlowServices.ReplayDataVersion ? g_FlowServices.ReplayDataVersion() : DATA_VERSION;
 }
 
 int CurrentGameMode() { return g_FlowServices.GameMode ? g_FlowServices.GameMode() : 0; }

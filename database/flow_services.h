@@ -1,14 +1,13 @@
 // What the flow model needs of the game objects, the stage play and the scene
 // manager, which sit above the database. Each need is a hook that the higher
 // layer sets when it starts; until then the wrappers below give a harmless
-// answer (no direction, nothing resolved, nothing matched).
+// answer (nothing resolved, nothing matched, no replay playing).
+// (The effect set-up is handed in through cEffectStateTable.)
 #pragma once
 
 struct DDSURFACEDATA;
 class cChara;
 class cFlow;
-class cCharaEffect;
-class cScreenEffect;
 
 struct cFlowServices {
   // Builds the parameter descriptors of all command kinds (game objects);
@@ -17,10 +16,6 @@ struct cFlowServices {
   // The key-sequence matcher of a flow with key steps (game objects): 1 when
   // the flow's key steps match the newest key-history entries of the character.
   int (*MatchKeySteps)(const cFlow& flow, cChara& chara) = nullptr;
-  // Prepares a run-time character or screen effect from definition `index`
-  // (mode 0 forward, 1 reversed) (game objects).
-  void (*SetupCharaEffect)(cCharaEffect& effect, int index, int mode) = nullptr;
-  void (*SetupScreenEffect)(cScreenEffect& effect, int index, int mode) = nullptr;
   // The source surface and the source x and y of a definition's 32x32 graphic
   // cell (game objects); null when there is none.
   DDSURFACEDATA* (*ResolveGraphic)(int useCode, int sheet, int number, int frame, const cChara* chara,
@@ -40,8 +35,6 @@ inline constexpr int GAME_MODE_REPLAY = 4;
 
 void InitCmdParamTable();
 int MatchKeySteps(const cFlow& flow, cChara& chara);
-void SetupCharaEffect(cCharaEffect& effect, int index, int mode);
-void SetupScreenEffect(cScreenEffect& effect, int index, int mode);
 DDSURFACEDATA* ResolveGraphic(int useCode, int sheet, int number, int frame, const cChara* chara,
                               int extraOffset, int* srcX, int* srcY);
 // DATA_VERSION when no replay code is attached.
