@@ -11,6 +11,8 @@
 //
 // Until the stage layer attaches, every stage list counts as empty: a kind-2
 // reference is out of range and is cleared.
+//
+// The view also carries the one question a block definition asks the stage.
 #pragma once
 
 #include "foundation/containers.h"
@@ -23,6 +25,11 @@ struct cPlayStageView {
   cVector<cBlockDef>* m_pBlockPalette = nullptr;
   cVector<cCharaDef>* m_pCharaPalette = nullptr;
   cVector<cItemDef>* m_pItemPalette = nullptr;
+  // Whether a block's appearance conditions hold now: the stage evaluates
+  // them for the hero with the once latch of the run-time block the
+  // definition belongs to. Asked only for blocks that have conditions; until
+  // it is set they count as holding.
+  bool (*BlockConditionsHold)(const cBlockDef& block) = nullptr;
 };
 
 // Filled by the stage layer (g_PlayStage's m_vBlockPalette, m_vCharaPalette,

@@ -1,0 +1,10 @@
+#include "database/graphic_sheet.h"
+
+#include <algorithm>
+
+#include "foundation/record_file.h"
+
+void ShiftOldShotGraphic(uint8_t sheet, int16_t& graphic) {
+  if (nFileVersion >= kShotSheetShiftVersion || sheet != SHEET_SHOT) return;
+  graphic = static_cast<int16_t>(std::min(graphic + 1, kShotSheetLastGraphic));
+}
