@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "database/flow_load_hooks.h"
 #include "foundation/containers.h"
 
 class cBlockDef;
@@ -20,6 +21,13 @@ enum ePaletteKind : int { PALETTE_NONE = 0, PALETTE_COMMON = 1, PALETTE_STAGE = 
 cVector<cBlockDef>* BlockPaletteList(int kind);
 cVector<cCharaDef>* CharaPaletteList(int kind);
 cVector<cItemDef>* ItemPaletteList(int kind);
+
+// The palette sizes the flow commands check their palette indexes against:
+// -1 while the play stage's lists are not attached.
+int PaletteDefCountOfPalettes(ePaletteSource source, ePaletteList list);
+// Makes the flow commands check against these sizes
+// (cFlowLoadHooks::PaletteDefCount); start-up calls it before loading data.
+void AttachPaletteCounts();
 
 // The number of entries of a list; 0 for none.
 template <typename T>
