@@ -20,6 +20,10 @@ packages=(
   libboost-dev
   # input (keys and joysticks)
   libsdl2-dev
+  # sound and music
+  libfluidsynth-dev
+  fluid-soundfont-gm
+  libvorbis-dev
 )
 
 SUDO=""

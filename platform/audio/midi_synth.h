@@ -1,0 +1,66 @@
+// The one General MIDI synthesizer (FluidSynth), rendering into the mixer.
+// Sequencers feed it events sample-accurately from inside the audio render.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace plat {
+
+class MidiSynth;
+
+// A player that sends MIDI events on the audio clock. Pump is called with the
+// audio lock held: it sends every event due now, then returns how many frames
+// (1..maxFrames) the synthesizer may render before its next event, and counts
+// them as played.
+class MidiSequencer {
+ public:
+  virtual ~MidiSequencer() = default;
+  virtual int Pump(MidiSynth& synth, int maxFrames) = 0;
+  // Whether the synthesizer is heard: false while stopped or paused. The
+  // synthesizer goes on rendering unheard, so release and reverb tails die away
+  // in silence instead of sounding at the next start.
+  virtual bool Audible() const = 0;
+};
+
+// The soundfont to try first (UTF-8 path); empty leaves only the usual places:
+// /usr/share/sounds/sf2/default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2.
+void SetSoundFontPath(const std::string& path);
+
+class MidiSynth : public AudioSource {
+ public:
+  // The synthesizer, made on first use; null (and AudioLastError set) when
+  // FluidSynth fails or no soundfont loads. A failure is remembered.
+  static MidiSynth* Get();
+
+  // A channel message: status | data1 << 8 | data2 << 16.
+  void ShortMessage(uint32_t message);
+  // A system-exclusive message with its leading 0xF0 or 0xF7 and trailing 0xF7.
+  void LongMessage(const uint8_t* data, int size);
+  // Silences every voice and resets every channel to the General MIDI defaults.
+  void Reset();
+  // Linear gain on the synthesizer's output.
+  void SetOutputGain(float gain);
+  float OutputGain() const { return m_fGain; }
+  // The sequencer that feeds the synthesizer (null: none); one at a time.
+  void SetSequencer(MidiSequencer* sequencer);
+  MidiSequencer* Sequencer() const { return m_lpSequencer; }
+
+  void Mix(float* out, int frames) override;
+
+ private:
+  MidiSynth() = default;
+  ~MidiSynth() override;
+  bool Open(std::string* error);
+
+  void* m_lpSettings = nullptr;
+  void* m_lpSynth = nullptr;
+  MidiSequencer* m_lpSequencer = nullptr;
+  float m_fGain = 1.0f;
+  std::vector<float> m_vLeft, m_vRight;
+};
+
+}  // namespace plat
