@@ -3,20 +3,26 @@
 // and asks the main window to close; the caller carries on with a harmless value.
 #pragma once
 
+#include <atomic>
+
 #include "platform/core/handles.h"
 
 // Program-wide quit flag: while it is set no file is saved and no exit question is asked.
 extern int bQuit;
 
-// Asks a window to close (null: the main window). Filled by the shell once its
-// main window exists; returns false when the request could not be delivered.
+// The main window: set by the shell once its window object exists, cleared on
+// WM_DESTROY. Read from every thread.
+extern std::atomic<plat::HWND> hMainWnd;
+
+// Replaces the way a close request is delivered (tests); null restores the
+// default, which posts WM_CLOSE. Returns false when it could not be delivered.
 using CloseRequestHook = bool (*)(plat::HWND window);
 void SetCloseRequestHook(CloseRequestHook hook);
 
-// Posts WM_CLOSE to the window (null: the main window). A request made before the
-// hook is set is remembered, so that start-up can fail on it.
+// Posts WM_CLOSE to the window (null: the main window). A request that cannot
+// be delivered (no main window yet) is remembered, so that start-up can fail on it.
 void RequestWindowClose(plat::HWND window);
-// True once a close was requested while no hook was set; clears the memory.
+// True once a close request could not be delivered; clears the memory.
 bool TakePendingCloseRequest();
 
 // Shows an error text in a box. Filled by the graphics and dialog layers; until

@@ -24,6 +24,12 @@ packages=(
   libfluidsynth-dev
   fluid-soundfont-gm
   libvorbis-dev
+  # video (SDL2 is listed above; pixman only for the video benchmark)
+  libpixman-1-dev
+  # text of the video layer
+  libfreetype-dev
+  libfontconfig-dev
+  fonts-ipafont-gothic
 )
 
 SUDO=""

@@ -1,8 +1,14 @@
 #include "platform/core/safe_point.h"
 
+#include "platform/core/core_internal.h"
+
 namespace plat {
 
-// Threads cannot be suspended or ended from outside yet: nothing to do here.
-void SafePoint() {}
+void SafePoint() {
+  ThreadObject* self = core::CurrentIfKnown();
+  if (!self || !self->attention.load(std::memory_order_acquire)) return;
+  core::Lock lock(core::S().mutex);
+  core::Checkpoint(lock, self);
+}
 
 }  // namespace plat

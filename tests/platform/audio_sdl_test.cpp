@@ -32,7 +32,7 @@ TEST(SdlAudio, MixedFramesReachTheDevice) {
     uintmax_t size = std::filesystem::file_size(raw, ec);
     return ec ? 0 : size;
   };
-  for (int i = 0; i < 500 && written() < 8 * 4096; ++i)
+  for (int i = 0; i < 3000 && written() < 8 * 4096; ++i)  // up to 30 s on a loaded machine
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   plat::AudioClose();
   b->Release();

@@ -1,0 +1,186 @@
+// Blur and mosaic: per-pixel effects on locked surfaces. The source area is read
+// into memory first (so a surface may be its own source), then the destination is
+// locked and written. Pixels outside the source surface are never read.
+#include <vector>
+
+#include "foundation/log.h"
+#include "graphics/dd_draw_helpers.h"
+#include "graphics/dd_surface.h"
+
+namespace {
+
+// Channel layout of a pixel format: value = (pixel >> shift) & max.
+struct Channels {
+  int shift[4] = {};  // red, green, blue, alpha
+  uint32_t max[4] = {};
+  explicit Channels(plat::PixelFormat format) {
+    const plat::ChannelMasks m = plat::MasksOf(format);
+    const uint32_t masks[4] = {m.r, m.g, m.b, m.a};
+    for (int c = 0; c < 4; ++c) {
+      if (!masks[c]) continue;
+      shift[c] = __builtin_ctz(masks[c]);
+      max[c] = masks[c] >> shift[c];
+    }
+  }
+  uint32_t Get(uint32_t pixel, int c) const { return (pixel >> shift[c]) & max[c]; }
+};
+
+// The source area, read once.
+struct SourceArea {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  std::vector<uint8_t> valid;  // inside the source surface (and opaque in mode 1)
+  std::vector<uint8_t> inside;
+  plat::PixelFormat format = plat::PixelFormat::Unknown;
+};
+
+plat::PixelFormat FormatOf(DDSURFACEDATA* sd) {
+  const plat::Surface* s = sd ? sd->Pixels() : nullptr;
+  return s ? s->Format() : plat::PixelFormat::Unknown;
+}
+
+// Opaque: Direct3D by the alpha bits; DirectDraw any pixel but the transparent colour.
+bool IsOpaque(uint32_t p, int bytes) {
+  if (!lpDTCon) return p != DDSet.dwTransColor;
+  return bytes == 2 ? (p & 0xA000) != 0 : (p >> 24) != 0;
+}
+
+bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode, SourceArea* out) {
+  cSurfaceLock lock(lpSrcSD, DDSet.nBpp);
+  if (!lock.IsLocked()) {
+    WriteLogF("DDBlur/DDMosaic: lock of the source failed");
+    return false;
+  }
+  out->format = FormatOf(lock.m_lpSD);
+  const int sw = lock.m_lpSD->Pixels() ? lock.m_lpSD->Pixels()->Width() : 0;
+  const int sh = lock.m_lpSD->Pixels() ? lock.m_lpSD->Pixels()->Height() : 0;
+  out->width = w;
+  out->height = h;
+  out->pixels.assign(size_t(w) * h, 0);
+  out->valid.assign(size_t(w) * h, 0);
+  out->inside.assign(size_t(w) * h, 0);
+  for (int j = 0; j < h; ++j) {
+    const int y = sy + j;
+    if (y < 0 || y >= sh) continue;
+    for (int i = 0; i < w; ++i) {
+      const int x = sx + i;
+      if (x < 0 || x >= sw) continue;
+      const uint32_t p = plat::ReadPixel(lock.Row(y) + x * lock.m_nBytes, lock.m_nBytes);
+      const size_t k = size_t(j) * w + i;
+      out->pixels[k] = p;
+      out->inside[k] = 1;
+      out->valid[k] = nMode != 1 || IsOpaque(p, lock.m_nBytes);
+    }
+  }
+  return true;
+}
+
+// Writes channel values (in the source's ranges) into the destination area.
+class Writer {
+ public:
+  Writer(cSurfaceLock& lock, plat::PixelFormat srcFormat, const DDCOLOREFFECT* effect)
+      : m_lock(lock), m_src(srcFormat), m_dst(FormatOf(lock.m_lpSD)) {
+    const plat::Surface* s = lock.m_lpSD->Pixels();
+    m_width = s ? s->Width() : 0;
+    m_height = s ? s->Height() : 0;
+    if (effect && effect->nKind == 7) {
+      const uint32_t c8[3] = {effect->dwColor >> 16 & 0xFF, effect->dwColor >> 8 & 0xFF, effect->dwColor & 0xFF};
+      for (int c = 0; c < 3; ++c) m_add[c] = c8[c] * m_dst.max[c] / 255;
+    }
+  }
+  void Put(int x, int y, const uint32_t value[3]) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    uint32_t p = 0;
+    for (int c = 0; c < 3; ++c) {
+      uint32_t v = m_src.max[c] ? value[c] * m_dst.max[c] / m_src.max[c] : 0;
+      v += m_add[c];
+      if (v > m_dst.max[c]) v = m_dst.max[c];
+      p |= v << m_dst.shift[c];
+    }
+    p |= m_dst.max[3] << m_dst.shift[3];  // opaque
+    plat::WritePixel(m_lock.Row(y) + x * m_lock.m_nBytes, m_lock.m_nBytes, p);
+  }
+
+ private:
+  cSurfaceLock& m_lock;
+  Channels m_src, m_dst;
+  int m_width = 0, m_height = 0;
+  uint32_t m_add[3] = {};
+};
+
+bool Supported(plat::PixelFormat f) { return plat::BytesPerPixel(f) == 2 || plat::BytesPerPixel(f) == 4; }
+
+}  // namespace
+
+bool DDBlur(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeight, int nRadiusX, int nRadiusY,
+            DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nMode, const DDCOLOREFFECT* lpEffect) {
+  if (nRadiusX == 0 || nRadiusY == 0 || nWidth <= 0 || nHeight <= 0) return true;
+  const int rx = nRadiusX < 0 ? -nRadiusX : nRadiusX, ry = nRadiusY < 0 ? -nRadiusY : nRadiusY;
+  SourceArea src;
+  if (!ReadSource(lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, nMode, &src)) return false;
+  if (!Supported(src.format)) return true;
+  const Channels ch(src.format);
+  // Summed-area tables of the counted pixels and of their channels.
+  const int w = nWidth, h = nHeight, W = w + 1;
+  std::vector<uint64_t> sum[3];
+  std::vector<uint32_t> count(size_t(W) * (h + 1), 0);
+  for (auto& s : sum) s.assign(size_t(W) * (h + 1), 0);
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const size_t k = size_t(j) * w + i;
+      const size_t at = size_t(j + 1) * W + i + 1, up = size_t(j) * W + i + 1, left = at - 1, diag = up - 1;
+      const uint32_t n = src.valid[k];
+      count[at] = count[up] + count[left] - count[diag] + n;
+      for (int c = 0; c < 3; ++c)
+        sum[c][at] = sum[c][up] + sum[c][left] - sum[c][diag] + (n ? ch.Get(src.pixels[k], c) : 0);
+    }
+  }
+  cSurfaceLock lock(lpDstSD, DDSet.nBpp);
+  if (!lock.IsLocked()) {
+    WriteLogF("DDBlur: lock of the destination failed");
+    return false;
+  }
+  Writer out(lock, src.format, lpEffect);
+  auto clampTo = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const size_t k = size_t(j) * w + i;
+      if (nMode == 1 && !src.valid[k]) continue;
+      // Window a = -rx .. rx-1, b = -ry .. ry-1, inside the area.
+      const int x0 = clampTo(i - rx, 0, w), x1 = clampTo(i + rx, 0, w);
+      const int y0 = clampTo(j - ry, 0, h), y1 = clampTo(j + ry, 0, h);
+      auto box = [&](auto& t) { return t[size_t(y1) * W + x1] - t[size_t(y0) * W + x1] - t[size_t(y1) * W + x0] + t[size_t(y0) * W + x0]; };
+      const uint32_t n = box(count);
+      if (n == 0) continue;
+      uint32_t value[3];
+      for (int c = 0; c < 3; ++c) value[c] = uint32_t(box(sum[c]) / n);
+      out.Put(nDstX + i, nDstY + j, value);
+    }
+  }
+  return true;
+}
+
+bool DDMosaic(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeight, int nBlock,
+              DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nMode, const DDCOLOREFFECT* lpEffect) {
+  if (nBlock <= 0 || nWidth <= 0 || nHeight <= 0) return true;
+  SourceArea src;
+  if (!ReadSource(lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, nMode, &src)) return false;
+  if (!Supported(src.format)) return true;
+  const Channels ch(src.format);
+  cSurfaceLock lock(lpDstSD, DDSet.nBpp);
+  if (!lock.IsLocked()) {
+    WriteLogF("DDMosaic: lock of the destination failed");
+    return false;
+  }
+  Writer out(lock, src.format, lpEffect);
+  for (int by = 0; by < nHeight; by += nBlock) {
+    for (int bx = 0; bx < nWidth; bx += nBlock) {
+      const size_t k = size_t(by) * nWidth + bx;
+      if (!src.inside[k] || !src.valid[k]) continue;
+      const uint32_t value[3] = {ch.Get(src.pixels[k], 0), ch.Get(src.pixels[k], 1), ch.Get(src.pixels[k], 2)};
+      for (int y = by; y < by + nBlock && y < nHeight; ++y)
+        for (int x = bx; x < bx + nBlock && x < nWidth; ++x) out.Put(nDstX + x, nDstY + y, value);
+    }
+  }
+  return true;
+}

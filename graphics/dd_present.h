@@ -1,0 +1,19 @@
+// Frame presentation under Direct3D (DDFlip) and the virtual back buffer: a
+// screen-sized render target that "BackBuffer" stands for while it is on, copied
+// onto the real back buffer at present time and when it is switched off.
+#pragma once
+
+#include "graphics/dd_context.h"
+
+// 1 when the frame was presented (or there is no Direct3D context), 0 when the
+// device is lost (in full screen the main window is then minimised).
+int DDFlip(int nTargetFps, int bShowFpsText, DDSURFACEDATA* lpTextSD);
+void DDSetVirtualBackBuffer(int bOn);
+void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpBackSD, DDSURFACEDATA* lpVirSD);
+
+// The frame-rate gate DDFlip asks while VSync is off: true when the frame may go;
+// DDFlip sleeps 1 ms after every false answer. The timers fill it with their
+// frame-rate control (FpsControl); until then frames are not paced.
+using DDFrameGate = bool (*)(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD);
+using DDSleepFunc = void (*)(unsigned nMilliseconds);
+void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep);

@@ -1,0 +1,124 @@
+// Fonts: cFont draws Shift-JIS text on any surface with either back end, through
+// the video layer's monochrome FreeType text (glyph ink is written straight into
+// the destination's pixels, so a transparent work surface is not needed). Fixed
+// pitch text is laid out glyph by glyph on the advance grid; proportional text
+// line by line. A font may keep two glyph caches (glyph_cache.h) that turn text
+// into blits inside one sprite batch. Fonts also draw framed text boxes and the
+// digit strips that DDDrawNumber blits from.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/dd_context.h"
+#include "platform/text/text_font.h"
+
+class cFastFont;
+
+// One entry of the project's font table.
+struct cFontDesc {
+  char face[256];
+  int32_t width, height, advance, lineHeight, colour, shadow, boxImage, frame, frameColour, letterImage, cache;
+};
+
+inline constexpr int kFontCount = 3;
+// Fills the three default descriptors (small, normal, large).
+void InitFontTable(cFontDesc* lpDescs);
+
+struct SIZE {
+  int32_t cx, cy;
+};
+
+class cFont {
+ public:
+  cFont();
+  ~cFont();
+  cFont(const cFont&) = delete;
+  cFont& operator=(const cFont&) = delete;
+
+  // Surfaces are pointers (box background and letter pictures; either may be null).
+  bool Create(const char* lpFace, int nWidth, int nHeight, int nAdvance, int nLineHeight, int nColour, int bShadow,
+              DDSURFACEDATA* lpBoxImage, int nFrame, int nFrameColour, DDSURFACEDATA* lpLetterImage, int nCache);
+
+  void DrawText(DDSURFACEDATA* lpDstSD, int nX, int nY, const char* lpText, int bPlain = 0);
+  // At most 255 bytes of formatted text (cut at a character boundary).
+  void DrawTextF(DDSURFACEDATA* lpDstSD, int nX, int nY, const char* lpFormat, ...)
+      __attribute__((format(printf, 5, 6)));
+  void DrawTextBox(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight);
+  void DrawTextInBox(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, const char* lpText,
+                     int nMargin);
+  void DrawTextInBoxFontColor(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, const char* lpText,
+                              int nMargin) {
+    DrawTextInBox(lpDstSD, nX, nY, nWidth, nHeight, lpText, nMargin);
+  }
+  // At most 511 bytes of formatted text, margin 0.
+  void DrawTextInBoxF(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, const char* lpFormat, ...)
+      __attribute__((format(printf, 7, 8)));
+
+  // Largest line width and lines x lineHeight, measured with the face (lines of
+  // at most 511 bytes).
+  SIZE GetTextExtent(const char* lpText) const;
+  // The same for fixed pitch: characters per line x advance.
+  SIZE MeasureTextBmpFont(const char* lpText) const;
+  // Fixed pitch: MeasureTextBmpFont; proportional: GetTextExtent.
+  SIZE MeasureText(const char* lpText) const;
+
+  void SetCentring(bool bOn) { m_bCentring = bOn; }
+  void SetShadow(bool bOn) { m_bShadow = bOn; }
+  void SetLetterImage(DDSURFACEDATA* lpSD) {
+    m_lpLetterImage = lpSD;
+    m_bLetterPictures = lpSD != nullptr;
+  }
+
+  // Glyph caches.
+  void RenderHalfCache();
+  void RenderFullCache(bool bPreload);
+  void RebuildCaches();
+  cFastFont* HalfCache() const { return m_lpFastFont_Half.get(); }
+  cFastFont* FullCache() const { return m_lpFastFont.get(); }
+
+  // One glyph of 1 or 2 bytes at (x, y) with the offsets of single glyphs.
+  void DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount);
+
+  int Advance() const { return m_nAdvance; }
+  int LineHeight() const { return m_nLineHeight; }
+  int Height() const { return m_nHeight; }
+  const plat::TextFont* Face() const { return m_lpFace.get(); }
+
+ private:
+  void DrawString(DDSURFACEDATA* lpTarget, int nX, int nY, DDSURFACEDATA* lpCacheSD, int nCX, int nCY,
+                  const char* lpText, bool bLetterPictures);
+  // The glyphs of count bytes on one line, shadow first, with the cell's top-left at (x, y).
+  void Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount);
+  void DrawLetterImages(DDSURFACEDATA* lpDstSD, int nX, int nY, const char* lpText);
+  bool BracketFace() const;
+  // Draws a character just added to the full-width cache into its cell.
+  bool RenderNewCell(const char* lpChar);
+
+  plat::TextFontPtr m_lpFace;
+  std::string m_strFace;
+  int m_nWidth = 0, m_nHeight = 0, m_nAdvance = 0, m_nLineHeight = 0, m_nColour = 0;
+  uint32_t m_dwTextColor = 0, m_dwShadowColor = 0;
+  bool m_bShadow = false;
+  bool m_bCentring = false;
+  DDSURFACEDATA* m_lpBoxImage = nullptr;
+  int m_nFrame = 0, m_nFrameColour = 0;
+  DDSURFACEDATA* m_lpLetterImage = nullptr;
+  bool m_bLetterPictures = false;
+  int m_nCache = 0;
+  std::unique_ptr<cFastFont> m_lpFastFont_Half;
+  std::unique_ptr<cFastFont> m_lpFastFont;
+};
+
+// The fonts alive (the device restore walks them).
+const std::vector<cFont*>& LiveFonts();
+
+// Creates font i from descriptor i (surfaces by their index in the surface table
+// handed to DDInit); returns 1.
+int CreateFontTable(cFont* lpFonts, const cFontDesc* lpDescs, int nCount);
+// Surface i (advance x 10 by lineHeight, with bitmap descriptor i's settings)
+// holding "0123456789" drawn with font i.
+bool CreateNumberImages(DDSURFACEDATA* lpSurfaces, const cBmpDesc* lpBmps, int nCount, cFont* lpFonts,
+                        const cFontDesc* lpDescs);
+void RenderDigitStrip(DDSURFACEDATA* lpSD, cFont* lpFont);

@@ -1,0 +1,140 @@
+#include "platform/video/ddraw_blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+bool Inside(const Surface& s, const Rect& r) {
+  return r.left >= 0 && r.top >= 0 && r.right <= s.Width() && r.bottom <= s.Height() &&
+         r.left < r.right && r.top < r.bottom;
+}
+
+template <typename T>
+void StretchRows(Surface& dst, const Rect& dr, const Surface& src, const Rect& sr,
+                 const std::vector<int>& cols, const std::vector<int>& rows, bool key) {
+  const T k = T(src.ColorKey());
+  const int w = dr.Width();
+  for (int i = 0; i < dr.Height(); ++i) {
+    const T* s = reinterpret_cast<const T*>(src.Row(rows[i]));
+    T* d = reinterpret_cast<T*>(dst.Row(dr.top + i)) + dr.left;
+    if (key) {
+      for (int j = 0; j < w; ++j) {
+        T v = s[cols[j]];
+        if (v != k) d[j] = v;
+      }
+    } else {
+      for (int j = 0; j < w; ++j) d[j] = s[cols[j]];
+    }
+  }
+}
+
+template <typename T>
+void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bool key) {
+  const T k = T(src.ColorKey());
+  const int w = sr.Width();
+  for (int i = 0; i < sr.Height(); ++i) {
+    const T* s = reinterpret_cast<const T*>(src.Row(sr.top + i)) + sr.left;
+    T* d = reinterpret_cast<T*>(dst.Row(y + i)) + x;
+    if (key) {
+      for (int j = 0; j < w; ++j)
+        if (s[j] != k) d[j] = s[j];
+    } else {
+      std::memmove(d, s, size_t(w) * sizeof(T));
+    }
+  }
+}
+
+// 24-bit pixels have no native type: one generic loop.
+void StretchGeneric(Surface& dst, const Rect& dr, const Surface& src, const std::vector<int>& cols,
+                    const std::vector<int>& rows, bool key) {
+  for (int i = 0; i < dr.Height(); ++i)
+    for (int j = 0; j < dr.Width(); ++j) {
+      uint32_t v = src.GetPixel(cols[j], rows[i]);
+      if (!key || v != src.ColorKey()) dst.SetPixel(dr.left + j, dr.top + i, v);
+    }
+}
+
+bool Usable(const Surface& dst, const Surface& src, bool key) {
+  if (dst.IsLocked() || src.IsLocked()) return false;
+  if (dst.Format() != src.Format()) return false;
+  if (key && !src.HasColorKey()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DDrawBlt(Surface& dst, const Rect& dr, Surface& srcIn, const Rect& sr, bool key) {
+  if (!Usable(dst, srcIn, key) || !Inside(dst, dr) || !Inside(srcIn, sr)) return false;
+  if (dr.Width() == sr.Width() && dr.Height() == sr.Height())
+    return DDrawBltFast(dst, dr.left, dr.top, srcIn, sr, key);
+  // A blit within one surface reads from a copy, so overlapping rectangles work.
+  Surface copy(0, 0, srcIn.Format());
+  const Surface* src = &srcIn;
+  if (&dst == &srcIn) {
+    copy = srcIn;
+    src = &copy;
+  }
+  std::vector<int> cols(dr.Width()), rows(dr.Height());
+  for (int j = 0; j < dr.Width(); ++j)
+    cols[j] = sr.left + int((int64_t(2 * j + 1) * sr.Width()) / (2 * int64_t(dr.Width())));
+  for (int i = 0; i < dr.Height(); ++i)
+    rows[i] = sr.top + int((int64_t(2 * i + 1) * sr.Height()) / (2 * int64_t(dr.Height())));
+  switch (dst.Bpp()) {
+    case 1: StretchRows<uint8_t>(dst, dr, *src, sr, cols, rows, key); break;
+    case 2: StretchRows<uint16_t>(dst, dr, *src, sr, cols, rows, key); break;
+    case 4: StretchRows<uint32_t>(dst, dr, *src, sr, cols, rows, key); break;
+    default: StretchGeneric(dst, dr, *src, cols, rows, key); break;
+  }
+  return true;
+}
+
+bool DDrawBltFast(Surface& dst, int x, int y, Surface& srcIn, const Rect& sr, bool key) {
+  if (!Usable(dst, srcIn, key) || !Inside(srcIn, sr)) return false;
+  if (!Inside(dst, Rect{x, y, x + sr.Width(), y + sr.Height()})) return false;
+  Surface copy(0, 0, srcIn.Format());
+  const Surface* src = &srcIn;
+  if (&dst == &srcIn) {
+    copy = srcIn;
+    src = &copy;
+  }
+  switch (dst.Bpp()) {
+    case 1: CopyRows<uint8_t>(dst, x, y, *src, sr, key); break;
+    case 2: CopyRows<uint16_t>(dst, x, y, *src, sr, key); break;
+    case 4: CopyRows<uint32_t>(dst, x, y, *src, sr, key); break;
+    default:
+      for (int i = 0; i < sr.Height(); ++i)
+        for (int j = 0; j < sr.Width(); ++j) {
+          uint32_t v = src->GetPixel(sr.left + j, sr.top + i);
+          if (!key || v != src->ColorKey()) dst.SetPixel(x + j, y + i, v);
+        }
+  }
+  return true;
+}
+
+bool DDrawColorFill(Surface& dst, const Rect& r, uint32_t value) {
+  if (dst.IsLocked() || !Inside(dst, r)) return false;
+  const int n = dst.Bpp();
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* row = dst.Row(y);
+    switch (n) {
+      case 1: std::memset(row + r.left, int(value & 0xFF), size_t(r.Width())); break;
+      case 2: {
+        std::fill_n(reinterpret_cast<uint16_t*>(row) + r.left, r.Width(), uint16_t(value));
+        break;
+      }
+      case 4: {
+        std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.Width(), value);
+        break;
+      }
+      default:
+        for (int x = r.left; x < r.right; ++x) WritePixel(row + x * n, n, value);
+    }
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+// Message boxes of the video layer, until the dialog layer draws its own: shown
+// through SDL's message box. Texts are the game's CP932 bytes. Tests (and headless
+// runs) install a back end of their own.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+constexpr int MB_OK = 0x0;
+constexpr int MB_ICONERROR = 0x10;
+constexpr int IDOK = 1;
+
+// Shows a box with an OK button; returns IDOK once closed, 0 when none could be shown.
+int ShowMessageBox(const char* text, const char* caption, int type);
+
+using MessageBoxBackend = int (*)(const char* text, const char* caption, int type);
+// Null restores the SDL box.
+void SetMessageBoxBackend(MessageBoxBackend backend);
+
+// CP932 bytes -> UTF-8 (bytes that do not convert become '?').
+std::string Cp932ToUtf8(const std::string& text);
+
+}  // namespace plat

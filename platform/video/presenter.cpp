@@ -1,0 +1,104 @@
+#include "platform/video/presenter.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace plat {
+
+Frame FrameFromSurface(const Surface& s, const Palette* palette) {
+  Frame f;
+  f.width = s.Width();
+  f.height = s.Height();
+  f.pixels.resize(size_t(f.width) * f.height);
+  const PaletteEntry* pal = palette ? palette->entries.data()
+                            : s.GetPalette() ? s.GetPalette()->entries.data() : nullptr;
+  for (int y = 0; y < f.height; ++y) {
+    uint32_t* out = f.pixels.data() + size_t(y) * f.width;
+    if (s.Bpp() == 4) {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(s.Row(y));
+      for (int x = 0; x < f.width; ++x) out[x] = in[x] & 0xFFFFFF;
+    } else {
+      for (int x = 0; x < f.width; ++x) out[x] = ToArgb(s.Format(), s.GetPixel(x, y), pal) & 0xFFFFFF;
+    }
+  }
+  return f;
+}
+
+namespace {
+void Put16(std::string& s, uint32_t v) { s += char(v & 0xFF); s += char(v >> 8 & 0xFF); }
+void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF); Put16(s, v >> 16); }
+}  // namespace
+
+bool WriteFrameBmp(const Frame& f, const std::string& path) {
+  const uint32_t rowBytes = (uint32_t(f.width) * 3 + 3) & ~3u;
+  const uint32_t dataSize = rowBytes * uint32_t(f.height);
+  std::string out;
+  out += "BM";
+  Put32(out, 54 + dataSize);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, uint32_t(f.width));
+  Put32(out, uint32_t(f.height));
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);
+  Put32(out, dataSize);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = f.height - 1; y >= 0; --y) {
+    size_t start = out.size();
+    for (int x = 0; x < f.width; ++x) {
+      uint32_t p = f.At(x, y);
+      out += char(p & 0xFF);
+      out += char(p >> 8 & 0xFF);
+      out += char(p >> 16 & 0xFF);
+    }
+    out.append(rowBytes - (out.size() - start), '\0');
+  }
+  std::ofstream file(path, std::ios::binary);
+  file.write(out.data(), std::streamsize(out.size()));
+  return bool(file);
+}
+
+void Presenter::Present(Frame frame, bool waitShown) {
+  if (!m_dumpFolder.empty()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06d.bmp", m_count);
+    WriteFrameBmp(frame, m_dumpFolder + name);
+  }
+  ++m_count;
+  Show(std::move(frame), waitShown);
+}
+
+void Presenter::SetDumpFolder(const std::string& folder) { m_dumpFolder = folder; }
+
+Frame NullPresenter::LastFrame() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_last;
+}
+
+void NullPresenter::Show(Frame&& frame, bool) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_last = std::move(frame);
+}
+
+namespace {
+std::mutex g_presenterMutex;
+std::shared_ptr<Presenter> g_presenter;
+}  // namespace
+
+std::shared_ptr<Presenter> CurrentPresenter() {
+  std::lock_guard<std::mutex> lock(g_presenterMutex);
+  if (!g_presenter) g_presenter = std::make_shared<NullPresenter>();
+  return g_presenter;
+}
+
+void SetPresenter(std::shared_ptr<Presenter> presenter) {
+  std::lock_guard<std::mutex> lock(g_presenterMutex);
+  g_presenter = std::move(presenter);
+}
+
+}  // namespace plat

@@ -1,0 +1,63 @@
+// Presenters show finished frames. The devices convert their visible surface into
+// a Frame (32-bit XRGB, palette applied) and hand it to the current presenter.
+// The null presenter (the default) keeps the last frame for tests and headless runs;
+// the SDL presenter (sdl_presenter.h) shows it in a window. A debug switch writes
+// every presented frame into a folder as a 24-bit BMP file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/video/surface.h"
+
+namespace plat {
+
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// The surface converted to XRGB (an I8 surface through the palette given, or its own).
+Frame FrameFromSurface(const Surface& surface, const Palette* palette = nullptr);
+
+// Writes a frame as a 24-bit bottom-up BMP file (native path); false on failure.
+bool WriteFrameBmp(const Frame& frame, const std::string& path);
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Hands a frame over. waitShown: return only once it was shown (VSync on).
+  void Present(Frame frame, bool waitShown);
+  // Debug switch: write every presented frame as <folder>/frame_NNNNNN.bmp ("" = off).
+  void SetDumpFolder(const std::string& folder);
+  int PresentedCount() const { return m_count; }
+
+ protected:
+  virtual void Show(Frame&& frame, bool waitShown) = 0;
+
+ private:
+  std::string m_dumpFolder;
+  int m_count = 0;
+};
+
+class NullPresenter : public Presenter {
+ public:
+  Frame LastFrame() const;
+
+ protected:
+  void Show(Frame&& frame, bool waitShown) override;
+
+ private:
+  mutable std::mutex m_mutex;
+  Frame m_last;
+};
+
+// The presenter the devices use (a NullPresenter until another is set).
+std::shared_ptr<Presenter> CurrentPresenter();
+void SetPresenter(std::shared_ptr<Presenter> presenter);
+
+}  // namespace plat

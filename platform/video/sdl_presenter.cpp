@@ -1,0 +1,95 @@
+#include "platform/video/sdl_presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace plat {
+
+SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool hidden) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  return SDL_CreateWindow(reinterpret_cast<const char*>(title), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
+void DestroyVideoWindow(SDL_Window* window) {
+  if (window) SDL_DestroyWindow(window);
+}
+
+SdlPresenter::SdlPresenter(SDL_Window* window) : m_window(window) {
+  if (!window) return;
+  m_renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!m_renderer) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+SdlPresenter::~SdlPresenter() {
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
+}
+
+void SdlPresenter::Show(Frame&& frame, bool waitShown) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_mailbox = std::move(frame);
+  const uint64_t mine = ++m_posted;
+  if (waitShown)
+    m_shownCv.wait_for(lock, std::chrono::seconds(1), [&] { return m_shown >= mine; });
+}
+
+bool SdlPresenter::ShowPending() {
+  uint64_t seq;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_posted == m_shown) return false;
+    m_current = std::move(m_mailbox);
+    seq = m_posted;
+  }
+  Draw();
+  if (m_renderer) SDL_RenderPresent(m_renderer);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shown = seq;
+  }
+  m_shownCv.notify_all();
+  return true;
+}
+
+void SdlPresenter::Draw() {
+  if (!m_renderer || m_current.width <= 0 || m_current.height <= 0) return;
+  if (!m_texture || m_texW != m_current.width || m_texH != m_current.height) {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  m_current.width, m_current.height);
+    m_texW = m_current.width;
+    m_texH = m_current.height;
+  }
+  if (!m_texture) return;
+  SDL_UpdateTexture(m_texture, nullptr, m_current.pixels.data(), m_current.width * 4);
+  int ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
+  const int scale = std::max(1, std::min(ww / m_current.width, wh / m_current.height));
+  const SDL_Rect dst{(ww - m_current.width * scale) / 2, (wh - m_current.height * scale) / 2,
+                     m_current.width * scale, m_current.height * scale};
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
+}
+
+bool SdlPresenter::SetFullScreen(bool on) {
+  return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlPresenter::ReadBack(Frame* out) {
+  if (!m_renderer || !out) return false;
+  Draw();  // what a present shows, drawn again: the buffer after a present is undefined
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m_renderer, &w, &h);
+  out->width = w;
+  out->height = h;
+  out->pixels.assign(size_t(w) * h, 0);
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels.data(), w * 4) != 0)
+    return false;
+  for (uint32_t& p : out->pixels) p &= 0xFFFFFF;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,57 @@
+// The SDL presenter: the game thread hands each frame over through a mailbox; the
+// main thread (which owns the SDL window) uploads the newest one to a streaming
+// texture and shows it at the largest integer scale that fits, centred on black
+// (letterboxed; in desktop full screen, never a display-mode switch).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/video/presenter.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace plat {
+
+// Makes the SDL window the video layer draws in (video subsystem started on the
+// way); null on failure. The window layer adopts this window later; title is UTF-8.
+SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool hidden);
+void DestroyVideoWindow(SDL_Window* window);
+
+class SdlPresenter : public Presenter {
+ public:
+  // The window stays its creator's; the presenter makes its renderer on it.
+  explicit SdlPresenter(SDL_Window* window);
+  ~SdlPresenter() override;
+  bool Ok() const { return m_renderer != nullptr; }
+
+  // Main thread: shows the newest handed-over frame; false when there was none.
+  bool ShowPending();
+  // Main thread: desktop full screen on or off.
+  bool SetFullScreen(bool on);
+  // Main thread: the window's pixels as last drawn (0x00RRGGBB), for tests.
+  bool ReadBack(Frame* out);
+
+ protected:
+  // Game thread: puts the frame in the mailbox; with waitShown, returns once the
+  // main thread showed it (or after one second without it).
+  void Show(Frame&& frame, bool waitShown) override;
+
+ private:
+  void Draw();
+
+  SDL_Window* m_window;
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_texture = nullptr;
+  int m_texW = 0, m_texH = 0;
+  std::mutex m_mutex;
+  std::condition_variable m_shownCv;
+  Frame m_mailbox;
+  uint64_t m_posted = 0, m_shown = 0;
+  Frame m_current;  // main thread only
+};
+
+}  // namespace plat

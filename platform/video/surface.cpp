@@ -1,0 +1,47 @@
+#include "platform/video/surface.h"
+
+#include <cstring>
+
+namespace plat {
+
+Surface::Surface(int width, int height, PixelFormat format)
+    : m_width(width < 0 ? 0 : width),
+      m_height(height < 0 ? 0 : height),
+      m_bytes(BytesPerPixel(format)),
+      m_format(format) {
+  // Rows are padded to 4 bytes.
+  m_pitch = (m_width * m_bytes + 3) & ~3;
+  m_pixels.assign(size_t(m_pitch) * m_height, 0);
+}
+
+bool Surface::Lock(LockedRect* out) {
+  if (m_locked || !out) return false;
+  m_locked = true;
+  out->Pitch = m_pitch;
+  out->pBits = m_pixels.data();
+  return true;
+}
+
+bool Surface::Unlock() {
+  if (!m_locked) return false;
+  m_locked = false;
+  return true;
+}
+
+uint32_t Surface::GetArgb(int x, int y) const {
+  return ToArgb(m_format, GetPixel(x, y), m_palette ? m_palette->entries.data() : nullptr);
+}
+
+bool Surface::CopyFrom(const Surface& other) {
+  if (other.m_width != m_width || other.m_height != m_height || other.m_format != m_format) return false;
+  std::memcpy(m_pixels.data(), other.m_pixels.data(), m_pixels.size());
+  return true;
+}
+
+bool Surface::SwapPixels(Surface& other) {
+  if (other.m_width != m_width || other.m_height != m_height || other.m_format != m_format) return false;
+  m_pixels.swap(other.m_pixels);
+  return true;
+}
+
+}  // namespace plat

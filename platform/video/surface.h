@@ -1,0 +1,80 @@
+// A video surface: pixels in memory in one pixel format, with a pitch in bytes.
+// Game code reaches the pixels only between Lock and Unlock; a second Lock of a
+// locked surface fails. The video devices draw into surfaces directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/video/pixel_format.h"
+
+namespace plat {
+
+struct Rect {
+  int32_t left, top, right, bottom;
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+};
+
+// 256 entries shared by the surfaces (and the primary) it is attached to.
+struct Palette {
+  std::array<PaletteEntry, 256> entries{};
+};
+using PalettePtr = std::shared_ptr<Palette>;
+
+struct LockedRect {
+  int32_t Pitch = 0;  // bytes from one row to the next
+  void* pBits = nullptr;
+};
+
+class Surface {
+ public:
+  Surface(int width, int height, PixelFormat format);
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  int Pitch() const { return m_pitch; }
+  PixelFormat Format() const { return m_format; }
+  int Bpp() const { return m_bytes; }
+
+  bool Lock(LockedRect* out);
+  bool Unlock();
+  bool IsLocked() const { return m_locked; }
+
+  // Source colour key (raw pixel value); DirectDraw-style blits skip such pixels.
+  void SetColorKey(uint32_t key) { m_hasKey = true; m_key = key; }
+  void ClearColorKey() { m_hasKey = false; }
+  bool HasColorKey() const { return m_hasKey; }
+  uint32_t ColorKey() const { return m_key; }
+
+  void SetPalette(PalettePtr palette) { m_palette = std::move(palette); }
+  const PalettePtr& GetPalette() const { return m_palette; }
+
+  // Device-side access (the devices and the presenters), no lock taken.
+  uint8_t* Row(int y) { return m_pixels.data() + size_t(y) * m_pitch; }
+  const uint8_t* Row(int y) const { return m_pixels.data() + size_t(y) * m_pitch; }
+  uint32_t GetPixel(int x, int y) const { return ReadPixel(Row(y) + x * m_bytes, m_bytes); }
+  void SetPixel(int x, int y, uint32_t v) { WritePixel(Row(y) + x * m_bytes, m_bytes, v); }
+  uint32_t GetArgb(int x, int y) const;
+  // Copies every pixel of a surface of the same size and format.
+  bool CopyFrom(const Surface& other);
+  // Exchanges the pixels with a surface of the same size and format.
+  bool SwapPixels(Surface& other);
+
+ private:
+  int m_width, m_height, m_pitch, m_bytes;
+  PixelFormat m_format;
+  std::vector<uint8_t> m_pixels;
+  bool m_locked = false;
+  bool m_hasKey = false;
+  uint32_t m_key = 0;
+  PalettePtr m_palette;
+};
+using SurfacePtr = std::shared_ptr<Surface>;
+
+// Whole surface as a rectangle.
+inline Rect FullRect(const Surface& s) { return {0, 0, s.Width(), s.Height()}; }
+
+}  // namespace plat

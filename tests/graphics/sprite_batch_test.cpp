@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "graphics/dd_blit.h"
+#include "graphics/dd_sprite.h"
+#include "graphics/dd_surface.h"
+#include "support/draw_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class SpriteBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartGraphics(true);
+    MakeSurface(&a, 8, 8, 5);
+    MakeSurface(&b, 8, 8, 9);
+    MakeSurface(&c, 8, 8, 12);
+    DDFillSurface(&BackBuffer, 1);
+  }
+  void TearDown() override {
+    DDReleaseSurface(&a);
+    DDReleaseSurface(&b);
+    DDReleaseSurface(&c);
+    StopGraphics();
+  }
+  // Every blit goes to the same place: the colour left there is the last one drawn.
+  void Blit(DDSURFACEDATA* sd, int sx = 0) { DDBlt(&BackBuffer, 0, 0, 4, 4, sd, sx, 0, 1); }
+  uint32_t Top() { return PixelAt(&BackBuffer, 1, 1); }
+  DDSURFACEDATA a, b, c;
+};
+
+TEST_F(SpriteBatchTest, WithoutLayersRecordsDrawInSubmissionOrderAtTheEnd) {
+  DDSpriteBegin(0);
+  Blit(&a);
+  Blit(&b);
+  Blit(&a);
+  EXPECT_EQ(Top(), PaletteArgb(1)) << "nothing is drawn before the end";
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(5));
+  EXPECT_EQ(DDSpriteDepth(), 0);
+}
+
+TEST_F(SpriteBatchTest, WithLayersDrawsOfOneImageComeTogether) {
+  DDSpriteBegin(1);
+  Blit(&a);
+  Blit(&b);
+  Blit(&a);  // sorted next to the first A: A1 A2 B1
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(9));
+}
+
+TEST_F(SpriteBatchTest, RegisteredLayersDrawLastInTheOrderTheyWereRegistered) {
+  DDSpriteBegin(1);
+  DDSpriteAddLayer(&c);
+  DDSpriteAddLayer(&a);
+  DDSpriteAddLayer(&c);  // already registered: no new layer
+  Blit(&a);
+  Blit(&c);
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(5)) << "layer A was registered after layer C";
+
+  // An exact layer only catches its own source position.
+  DDFillSurface(&BackBuffer, 1);
+  DDSpriteBegin(1);
+  DDSpriteAddLayerEx(&a, 4, 0);
+  Blit(&a, 4);
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(5));
+  DDFillSurface(&BackBuffer, 1);
+  DDSpriteBegin(1);
+  DDSpriteAddLayerEx(&a, 4, 0);
+  Blit(&a, 0);
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(9));
+}
+
+TEST_F(SpriteBatchTest, InnerBatchDrawsAtItsEndBeforeTheOuterOne) {
+  DDSpriteBegin(0);
+  Blit(&a);
+  DDSpriteBegin(0);
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(9));
+  EXPECT_EQ(DDSpriteDepth(), 1);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(5));
+
+  // Suspended, blits draw at once.
+  DDSpriteBegin(0);
+  DDSpriteSuspend();
+  Blit(&c);
+  EXPECT_EQ(Top(), PaletteArgb(12));
+  DDSpriteResume();
+  Blit(&b);
+  EXPECT_EQ(Top(), PaletteArgb(12));
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(9));
+}
+
+TEST_F(SpriteBatchTest, AtMostOneHundredBatchesOpen) {
+  for (int i = 0; i < 101; ++i) DDSpriteBegin(0);
+  EXPECT_EQ(DDSpriteDepth(), 100);
+  DDSpriteEnd();
+  EXPECT_EQ(DDSpriteDepth(), 99);
+}
+
+TEST(SpriteBatchDirectDrawTest, DoesNothingAndBlitsDrawAtOnce) {
+  StartGraphics(false);
+  DDSURFACEDATA a;
+  MakeSurface(&a, 8, 8, 5);
+  DDFillSurface(&BackBuffer, 1);
+  DDSpriteBegin(1);
+  DDSpriteAddLayer(&a);
+  EXPECT_EQ(DDSpriteDepth(), 0);
+  DDBlt(&BackBuffer, 0, 0, 4, 4, &a, 0, 0, 1);
+  EXPECT_EQ(PixelAt(&BackBuffer, 1, 1), PaletteArgb(5));
+  DDSpriteEnd();
+  DDReleaseSurface(&a);
+  StopGraphics();
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/text/cp932.h"
+#include "platform/text/text_font.h"
+#include "support/temp_dir.h"
+#include "support/test_font.h"
+
+using namespace testing_support;
+
+namespace {
+
+// An ink bitmap the spans are painted into.
+struct Canvas {
+  int width, height;
+  std::vector<uint8_t> ink;
+  Canvas(int w, int h) : width(w), height(h), ink(size_t(w) * h, 0) {}
+  bool At(int x, int y) const { return ink[size_t(y) * width + x]; }
+  int Count() const {
+    int n = 0;
+    for (uint8_t v : ink) n += v;
+    return n;
+  }
+  static void Sink(void* ctx, int x, int y, int length) {
+    auto* self = static_cast<Canvas*>(ctx);
+    for (int i = 0; i < length; ++i) {
+      ASSERT_TRUE(x + i >= 0 && x + i < self->width && y >= 0 && y < self->height)
+          << "ink outside the canvas at " << x + i << "," << y;
+      self->ink[size_t(y) * self->width + x + i] = 1;
+    }
+  }
+};
+
+TEST(Cp932Test, CharactersBecomeCodePointsOfTheWindowsCodePage) {
+  struct Case {
+    const char* bytes;
+    int avail;
+    uint32_t code;
+    int used;
+  } cases[] = {
+      {"A", 1, 0x41, 1},
+      {"\\", 1, 0x5C, 1},        // backslash, not the yen sign
+      {"~", 1, 0x7E, 1},         // tilde, not the overline
+      {"\xB1", 1, 0xFF71, 1},    // half-width katakana
+      {"\x82\xA0", 2, 0x3042, 2},  // あ
+      {"\x81\x60", 2, 0xFF5E, 2},  // the wave dash of the Windows code page
+      {"\x87\x40", 2, 0x2460, 2},  // NEC extension: circled one
+      {"\x82\xA0", 1, 0, 1},       // a lead byte cut off by the end of the text
+      {"\x82\x0A", 2, 0, 1},       // a lead byte before a byte that cannot trail
+  };
+  for (const Case& c : cases) {
+    int used = 0;
+    EXPECT_EQ(plat::Cp932CharToUnicode(c.bytes, c.avail, &used), c.code) << c.bytes;
+    EXPECT_EQ(used, c.used) << c.bytes;
+  }
+  EXPECT_EQ(plat::Cp932TextToUtf8("\x82\xA0" "A", 3), reinterpret_cast<const char*>(u8"あA"));
+}
+
+TEST(FontFaceTest, JapaneseGothicFacesMapToTheIpaFaces) {
+  plat::FaceMatch fixed = plat::MatchFontFace("ＭＳ ゴシック");
+  EXPECT_EQ(fixed.family, "IPAGothic");
+  EXPECT_FALSE(fixed.fallback);
+  plat::FaceMatch proportional = plat::MatchFontFace("ＭＳ Ｐゴシック");
+  EXPECT_EQ(proportional.family, "IPAPGothic");
+  EXPECT_FALSE(proportional.fallback);
+  EXPECT_NE(fixed.file, proportional.file);
+
+  plat::FaceMatch missing = plat::MatchFontFace("NoSuchFaceAnywhere");
+  EXPECT_TRUE(missing.fallback);
+  EXPECT_EQ(missing.family, "IPAGothic");
+  EXPECT_EQ(missing.file, fixed.file);
+}
+
+TEST(FontFaceTest, RegisteredFontIsFoundByFamily) {
+  TempDir dir;
+  std::string file = InstallTestFont(dir.path());
+  plat::FaceMatch match = plat::MatchFontFace(kTestFontFamily);
+  EXPECT_EQ(match.file, file);
+  EXPECT_FALSE(match.fallback);
+  EXPECT_FALSE(plat::RegisterFontFile((dir.path() / "absent.bdf").string().c_str()));
+}
+
+TEST(TextFontTest, TestFontDrawsItsExactPixelsAndExtents) {
+  TempDir dir;
+  InstallTestFont(dir.path());
+  auto font = plat::TextFont::Create(kTestFontFamily, 10, 0);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->Height(), 10);
+  EXPECT_EQ(font->Ascent(), 8);
+
+  struct Extent {
+    const char* text;
+    int cx;
+  } extents[] = {{"", 0}, {"A", 8}, {"AB", 16}, {"Aあ", 18}, {"\xB1", 8}, {"A B", 24}};
+  for (const Extent& e : extents) {
+    plat::TextExtent got = font->Measure(e.text, int(std::strlen(e.text)));
+    EXPECT_EQ(got.cx, e.cx) << e.text;
+    EXPECT_EQ(got.cy, 10) << e.text;
+  }
+
+  Canvas canvas(40, 16);
+  const char* text = "Aあ";
+  EXPECT_EQ(font->Draw(3, 2, text, int(std::strlen(text)), Canvas::Sink, &canvas), 3 + 18);
+  int inked = 0;
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      bool expected = TestGlyphInk('A', x - 3, y - 2) || TestGlyphInk(0x3042, x - 11, y - 2);
+      ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y;
+      inked += expected;
+    }
+  }
+  EXPECT_GT(inked, 20);
+}
+
+TEST(TextFontTest, JapaneseFontDrawsHiraganaMonochromeInsideItsCell) {
+  auto font = plat::TextFont::Create("ＭＳ ゴシック", 16, 0);
+  ASSERT_TRUE(font);
+  const char* text = "はじめから";
+  const int length = int(std::strlen(text));
+  ASSERT_EQ(length, 10);
+  plat::TextExtent extent = font->Measure(text, length);
+  EXPECT_EQ(extent.cx, 80);
+  EXPECT_EQ(extent.cy, 16);
+  EXPECT_EQ(font->Measure("AB", 2).cx, 16);  // half-width glyphs are half as wide
+
+  Canvas canvas(80, 16);
+  font->Draw(0, 0, text, length, Canvas::Sink, &canvas);
+  // Every one of the five characters leaves ink in its own 16-pixel cell.
+  for (int i = 0; i < 5; ++i) {
+    int cellInk = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = i * 16; x < i * 16 + 16; ++x) cellInk += canvas.At(x, y);
+    EXPECT_GT(cellInk, 10) << "character " << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Pixel formats, surfaces and the DirectDraw-style blits and fills.
+#include <gtest/gtest.h>
+
+#include "platform/video/ddraw_blit.h"
+#include "platform/video/surface.h"
+
+using namespace plat;
+
+TEST(PixelFormat, PacksAndWidensEachFormat) {
+  struct Case {
+    PixelFormat format;
+    uint32_t argb, packed, widened;
+  } cases[] = {
+      {PixelFormat::R5G6B5, 0xFF808080, 0x8410, 0xFF848284},
+      {PixelFormat::R5G6B5, 0xFFFFFFFF, 0xFFFF, 0xFFFFFFFF},
+      {PixelFormat::X1R5G5B5, 0x00FF0000, 0xFC00, 0xFFFF0000},
+      {PixelFormat::A1R5G5B5, 0x7F00FF00, 0x03E0, 0x0000FF00},
+      {PixelFormat::A1R5G5B5, 0x800000FF, 0x801F, 0xFF0000FF},
+      {PixelFormat::X8R8G8B8, 0x12345678, 0xFF345678, 0xFF345678},
+      {PixelFormat::A8R8G8B8, 0x12345678, 0x12345678, 0x12345678},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FormatName(c.format));
+    EXPECT_EQ(FromArgb(c.format, c.argb), c.packed);
+    EXPECT_EQ(ToArgb(c.format, c.packed), c.widened);
+    EXPECT_EQ(FromArgb(c.format, ToArgb(c.format, c.packed)), c.packed);  // round trip is exact
+  }
+}
+
+TEST(Surface, PitchIsPaddedAndSecondLockFails) {
+  Surface s(3, 2, PixelFormat::R5G6B5);
+  LockedRect a, b;
+  ASSERT_TRUE(s.Lock(&a));
+  EXPECT_EQ(a.Pitch, 8);
+  EXPECT_FALSE(s.Lock(&b));
+  EXPECT_TRUE(s.Unlock());
+  EXPECT_FALSE(s.Unlock());
+  EXPECT_TRUE(s.Lock(&b));
+}
+
+namespace {
+// A w x h 32-bit surface whose pixel (x, y) is 0x00yyxx + base.
+Surface Numbered(int w, int h, PixelFormat f = PixelFormat::X8R8G8B8) {
+  Surface s(w, h, f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.SetPixel(x, y, uint32_t(y << 8 | x) + 0x10000);
+  return s;
+}
+}  // namespace
+
+TEST(DDrawBlt, CopiesWithSourceKey) {
+  Surface src = Numbered(4, 1);
+  src.SetPixel(1, 0, 0x55);
+  src.SetColorKey(0x55);
+  Surface dst(4, 1, PixelFormat::X8R8G8B8);
+  DDrawColorFill(dst, FullRect(dst), 0x99);
+  ASSERT_TRUE(DDrawBltFast(dst, 0, 0, src, FullRect(src), true));
+  EXPECT_EQ(dst.GetPixel(0, 0), 0x10000u);
+  EXPECT_EQ(dst.GetPixel(1, 0), 0x99u);  // key skipped
+  EXPECT_EQ(dst.GetPixel(3, 0), 0x10003u);
+}
+
+TEST(DDrawBlt, RefusesWhatThePlatformRefused) {
+  Surface src = Numbered(4, 4), dst(4, 4, PixelFormat::X8R8G8B8), other(4, 4, PixelFormat::R5G6B5);
+  EXPECT_FALSE(DDrawBltFast(dst, 0, 0, src, FullRect(src), true));        // no key on the source
+  EXPECT_FALSE(DDrawBltFast(dst, 1, 0, src, FullRect(src), false));       // outside the destination
+  EXPECT_FALSE(DDrawBltFast(other, 0, 0, src, FullRect(src), false));     // formats differ
+  EXPECT_FALSE(DDrawColorFill(dst, Rect{-1, 0, 2, 2}, 1));                // fill outside
+  LockedRect lr;
+  src.Lock(&lr);
+  EXPECT_FALSE(DDrawBlt(dst, FullRect(dst), src, FullRect(src), false));  // locked
+  EXPECT_EQ(dst.GetPixel(0, 0), 0u);
+}
+
+TEST(DDrawBlt, StretchTakesThePixelUnderEachCentre) {
+  // 4 columns onto 6 and onto 2: column j takes floor((2j + 1) * 4 / (2 * w)).
+  Surface src = Numbered(4, 1);
+  Surface wide(6, 1, PixelFormat::X8R8G8B8), narrow(2, 1, PixelFormat::X8R8G8B8);
+  ASSERT_TRUE(DDrawBlt(wide, FullRect(wide), src, FullRect(src), false));
+  ASSERT_TRUE(DDrawBlt(narrow, FullRect(narrow), src, FullRect(src), false));
+  const uint32_t expectWide[] = {0, 1, 1, 2, 3, 3};
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(wide.GetPixel(j, 0), 0x10000u + expectWide[j]) << j;
+  EXPECT_EQ(narrow.GetPixel(0, 0), 0x10001u);
+  EXPECT_EQ(narrow.GetPixel(1, 0), 0x10003u);
+}
+
+TEST(DDrawBlt, SixteenAndEightBitKeysAndFills) {
+  for (PixelFormat f : {PixelFormat::I8, PixelFormat::R5G6B5}) {
+    Surface src(2, 2, f), dst(4, 4, f);
+    src.SetPixel(0, 0, 7);
+    src.SetPixel(1, 1, 7);
+    src.SetPixel(1, 0, 3);
+    src.SetColorKey(0);
+    ASSERT_TRUE(DDrawColorFill(dst, Rect{0, 0, 4, 4}, 9));
+    ASSERT_TRUE(DDrawBlt(dst, Rect{0, 0, 4, 4}, src, FullRect(src), true));  // 2x magnified
+    EXPECT_EQ(dst.GetPixel(1, 1), 7u);
+    EXPECT_EQ(dst.GetPixel(2, 0), 3u);
+    EXPECT_EQ(dst.GetPixel(0, 3), 9u);  // key 0 leaves the fill
+    EXPECT_EQ(dst.GetPixel(3, 3), 7u);
+  }
+}
