@@ -1,7 +1,6 @@
 #include "database/cmd.h"
 
-#include "foundation/fatal.h"
-#include "foundation/log.h"
+#include "graphics/err_box.h"
 
 void cCmd::Declare(int version) {
   (void)version;
@@ -16,7 +15,7 @@ int cCmd::GetCmdNum(int n, const cVector<cCmd>& cmds) {
     if (shown == n) return i;
     ++shown;
   }
-  if (bDebugLog) ShowErrorBox("cCmd::GetCmdNum 番号が不正です！");
+  DebugErrBoxF("cCmd::GetCmdNum 番号が不正です！");
   return 0;
 }
 

@@ -40,9 +40,11 @@ class GgsSequencer : public MidiSequencer {
     double due = next < s.events.size() ? s.events[next].frame : s.lengthFrames;
     double wait = std::max(due - static_cast<double>(pos), 1.0);
     int n = wait >= maxFrames ? maxFrames : static_cast<int>(wait + 0.999999);
-    n = std::clamp(n, 1, maxFrames);
-    pos += n;
-    return n;
+    return std::clamp(n, 1, maxFrames);
+  }
+
+  void Advance(int frames) override {
+    if (playing && song) pos += frames;
   }
 
   bool Audible() const override { return playing; }
@@ -78,7 +80,7 @@ int GGS4OpenDevice(int, HWND) {
   if (!g.synth) {
     g.synth = MidiSynth::Get();
     if (!g.synth) return GGSERROR_NO_DEVICE;
-    g.synth->SetSequencer(&g.sequencer);
+    g.synth->AddSequencer(&g.sequencer);
   }
   return 0;
 }
@@ -88,7 +90,7 @@ void GGS4CloseDevice() {
   GgsState& g = State();
   if (!g.synth) return;
   GGS4Stop(0);
-  g.synth->SetSequencer(nullptr);
+  g.synth->RemoveSequencer(&g.sequencer);
   g.synth = nullptr;
   g.list.clear();
   g.sequencer.song.reset();

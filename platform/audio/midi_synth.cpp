@@ -120,9 +120,16 @@ void MidiSynth::SetOutputGain(float gain) {
   m_fGain = std::max(gain, 0.0f);
 }
 
-void MidiSynth::SetSequencer(MidiSequencer* sequencer) {
+void MidiSynth::AddSequencer(MidiSequencer* sequencer) {
   AudioLock lock(AudioMutex());
-  m_lpSequencer = sequencer;
+  if (std::find(m_vSequencers.begin(), m_vSequencers.end(), sequencer) == m_vSequencers.end())
+    m_vSequencers.push_back(sequencer);
+}
+
+void MidiSynth::RemoveSequencer(MidiSequencer* sequencer) {
+  AudioLock lock(AudioMutex());
+  m_vSequencers.erase(std::remove(m_vSequencers.begin(), m_vSequencers.end(), sequencer),
+                      m_vSequencers.end());
 }
 
 void MidiSynth::Mix(float* out, int frames) {
@@ -131,12 +138,18 @@ void MidiSynth::Mix(float* out, int frames) {
   int done = 0;
   while (done < frames) {
     int n = frames - done;
-    if (m_lpSequencer) n = std::clamp(m_lpSequencer->Pump(*this, n), 1, n);
+    int step = n;
+    for (MidiSequencer* sequencer : m_vSequencers)
+      step = std::min(step, std::clamp(sequencer->Pump(*this, n), 1, n));
+    n = step;
+    for (MidiSequencer* sequencer : m_vSequencers) sequencer->Advance(n);
     fluid_synth_write_float(Synth(m_lpSynth), n, m_vLeft.data(), done, 1, m_vRight.data(),
                             done, 1);
     done += n;
   }
-  if (!m_lpSequencer || !m_lpSequencer->Audible()) return;
+  bool audible = false;
+  for (MidiSequencer* sequencer : m_vSequencers) audible = audible || sequencer->Audible();
+  if (!audible) return;
   for (int i = 0; i < frames; ++i) {
     out[2 * i] += m_fGain * m_vLeft[i];
     out[2 * i + 1] += m_fGain * m_vRight[i];

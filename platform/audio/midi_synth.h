@@ -12,14 +12,16 @@ namespace plat {
 
 class MidiSynth;
 
-// A player that sends MIDI events on the audio clock. Pump is called with the
-// audio lock held: it sends every event due now, then returns how many frames
-// (1..maxFrames) the synthesizer may render before its next event, and counts
-// them as played.
+// A player that sends MIDI events on the audio clock. Pump and Advance are
+// called with the audio lock held: Pump sends every event due now and returns
+// how many frames (1..maxFrames) may be rendered before its next event; Advance
+// then counts the frames actually rendered (never more than Pump returned; less
+// when another sequencer's event comes sooner).
 class MidiSequencer {
  public:
   virtual ~MidiSequencer() = default;
   virtual int Pump(MidiSynth& synth, int maxFrames) = 0;
+  virtual void Advance(int frames) = 0;
   // Whether the synthesizer is heard: false while stopped or paused. The
   // synthesizer goes on rendering unheard, so release and reverb tails die away
   // in silence instead of sounding at the next start.
@@ -45,9 +47,10 @@ class MidiSynth : public AudioSource {
   // Linear gain on the synthesizer's output.
   void SetOutputGain(float gain);
   float OutputGain() const { return m_fGain; }
-  // The sequencer that feeds the synthesizer (null: none); one at a time.
-  void SetSequencer(MidiSequencer* sequencer);
-  MidiSequencer* Sequencer() const { return m_lpSequencer; }
+  // The sequencers that feed the synthesizer (the outside-player stand-in and
+  // the MIDI stream device); each is pumped in every render.
+  void AddSequencer(MidiSequencer* sequencer);
+  void RemoveSequencer(MidiSequencer* sequencer);
 
   void Mix(float* out, int frames) override;
 
@@ -58,7 +61,7 @@ class MidiSynth : public AudioSource {
 
   void* m_lpSettings = nullptr;
   void* m_lpSynth = nullptr;
-  MidiSequencer* m_lpSequencer = nullptr;
+  std::vector<MidiSequencer*> m_vSequencers;
   float m_fGain = 1.0f;
   std::vector<float> m_vLeft, m_vRight;
 };

@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "platform/audio/audio.h"
+#include "sound/midi/midi_stream_list.h"
 #include "sound/sound_output.h"
 
 namespace {
@@ -17,6 +18,8 @@ void CopyName(char (&dst)[N], const char* src) {
 }
 
 }  // namespace
+
+cBgmPlayer::cBgmPlayer() : m_lpStreams(std::make_unique<cMidiStreamList>()) {}
 
 cBgmPlayer::~cBgmPlayer() {
   if (m_bInit) {

@@ -17,13 +17,14 @@ class cBgmPlayer {
  public:
   enum Kind { kKindNone = 0, kKindOgg = 1, kKindMidi = 2 };
 
-  cBgmPlayer() = default;
+  // Starts with the program's own stream players (cMidiStreamList).
+  cBgmPlayer();
   ~cBgmPlayer();
   cBgmPlayer(const cBgmPlayer&) = delete;
   cBgmPlayer& operator=(const cBgmPlayer&) = delete;
 
-  // The program's own MIDI stream players (owned), used when the outside MIDI
-  // player cannot be opened. Set before Init; without them such MIDI stays silent.
+  // Replaces the stream players (owned), used when the outside MIDI player
+  // cannot be opened. Set before Init; without them such MIDI stays silent.
   void SetStreamList(std::unique_ptr<cMidiStreamListBase> streams);
 
   // 1 on success; 0 when the ogg library cannot be used (music then stays off).

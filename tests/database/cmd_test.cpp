@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "platform/video/message_box.h"
 #include "layout_bytes.h"
 
 using namespace layout_bytes;
@@ -12,7 +12,10 @@ using namespace layout_bytes;
 namespace {
 
 std::string g_box;
-void CaptureBox(const char* text) { g_box = text; }
+int CaptureBox(const char* text, const char*, int) {
+  g_box = text;
+  return plat::IDOK;
+}
 
 cVector<cCmd> Menu(std::initializer_list<int32_t> flags) {
   cVector<cCmd> menu;
@@ -58,7 +61,7 @@ TEST(Cmd, FindsTheNthEnabledEntry) {
 }
 
 TEST(Cmd, MissingEntryShowsTheBoxOnlyWhileTheDebugLogIsOn) {
-  SetErrorBoxHook(CaptureBox);
+  plat::SetMessageBoxBackend(CaptureBox);
   const cVector<cCmd> menu = Menu({1, 0});
   g_box.clear();
   bDebugLog = 0;
@@ -69,7 +72,7 @@ TEST(Cmd, MissingEntryShowsTheBoxOnlyWhileTheDebugLogIsOn) {
   EXPECT_EQ(g_box, "cCmd::GetCmdNum 番号が不正です！");
   EXPECT_EQ(cCmd::GetCmdNum(0, menu), 0);  // found: no box needed, result 0 is the entry
   bDebugLog = 0;
-  SetErrorBoxHook(nullptr);
+  plat::SetMessageBoxBackend(nullptr);
 }
 
 }  // namespace

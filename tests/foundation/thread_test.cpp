@@ -44,6 +44,13 @@ unsigned ShortJob(void*) {
   return 2;
 }
 
+// Runs until the test lets it go, so "still running" does not depend on timing.
+std::atomic<bool> g_release{false};
+unsigned HeldJob(void*) {
+  while (!g_release) Sleep(1);
+  return ShortJob(nullptr);
+}
+
 class Threads : public testing::Test {
  protected:
   void SetUp() override {
@@ -110,8 +117,10 @@ TEST_F(Threads, ADeafThreadIsTerminatedAtThe200thPollAndTheObjectIsReused) {
 
 TEST_F(Threads, WaitReleasesTheEndedThreadAndExitOfAnEndedOneIsImmediate) {
   cThread t;
-  ASSERT_EQ(t.Start(ShortJob, nullptr), 1);
+  g_release = false;
+  ASSERT_EQ(t.Start(HeldJob, nullptr), 1);
   EXPECT_EQ(t.Start(ShortJob, nullptr), 0);  // still running: refused
+  g_release = true;
   t.Wait();
   EXPECT_EQ(g_steps, 30);
   EXPECT_EQ(t.GetHandle(), nullptr);
