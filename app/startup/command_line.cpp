@@ -1,0 +1,33 @@
+#include "app/startup/command_line.h"
+
+#include <cstring>
+
+#include "foundation/log.h"
+
+namespace {
+
+std::string StripQuotes(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p)
+    if (*p != '"') out += *p;
+  return out;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], kEditorSwitch) != 0) continue;
+    line.bEditorStart = 1;
+    if (i + 1 < argc) {
+      std::string file = StripQuotes(argv[i + 1]);
+      if (file.size() > static_cast<size_t>(kMaxPathBytes))
+        WriteReportF("コマンドラインが長すぎます（%d バイト）", static_cast<int>(file.size()));
+      else
+        line.strStageFile = file;
+    }
+    break;
+  }
+  return line;
+}

@@ -1,0 +1,17 @@
+// The program's command line: a start by the editor for test play is marked by
+// the switch "-editor", optionally followed by the stage file to play.
+#pragma once
+
+#include <string>
+
+inline constexpr const char* kEditorSwitch = "-editor";
+inline constexpr int kMaxPathBytes = 259;
+
+struct CommandLine {
+  int bEditorStart = 0;      // started by the editor
+  std::string strStageFile;  // the test-play stage file (quotes removed), or empty
+};
+
+// Reads the arguments after the program name. A stage file longer than 259
+// bytes is refused with a report line and left empty.
+CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,375 @@
+// Start-up: one small step per stage of bringing the runtime up, run in order
+// until one fails.
+#include "app/startup/startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/boot/boot_data.h"
+#include "app/ini/system_data_keys.h"
+#include "app/ini/system_ini.h"
+#include "app/input/key_config.h"
+#include "app/startup/screen_mode.h"
+#include "app/startup/start_state.h"
+#include "database/database.h"
+#include "database/palette.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "foundation/record_file.h"
+#include "foundation/system_report.h"
+#include "foundation/timer.h"
+#include "graphics/dd_init.h"
+#include "graphics/dd_palette.h"
+#include "graphics/err_box.h"
+#include "graphics/surface_table.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/files/file.h"
+#include "platform/video/display.h"
+#include "platform/window/window.h"
+#include "project/global_records.h"
+#include "project/progress_globals.h"
+#include "project/project_folders.h"
+#include "sound/se/ds_sound.h"
+
+int bEditorStart = 0;
+std::string sTestPlayFile;
+int bDirectStage = 0;
+uint8_t bStarted = 0;
+int bStartFailed = 0;
+cBgmPlayer g_BgmPlayer;
+cFontDesc g_FontDescs[kFontCount];
+cFont g_Fonts[kFontCount];
+StartupServices g_StartupServices;
+
+namespace {
+
+constexpr int kDataVersion = 988;
+
+// What the steps hand on to each other.
+struct StartContext {
+  plat::HWND window = nullptr;
+  int showCommand = 0;
+  ScreenModeInput modeIn;
+  ScreenMode mode;
+  int bD3D = 0;
+};
+
+constexpr const char* kFolders[] = {
+    "user_data",  "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4",
+    "data",       "data\\database",   "data\\stg4",           "data\\stg4\\old_ver", "data\\work",
+    "data\\plt4", "bmp",              "bmp\\back",            "bmp\\chara_sp",  "bmp\\effect",
+    "bmp\\picture", "bmp\\sword",     "bmp\\convert",         "bmp\\plt",       "bmp\\hbt",
+    "wave",       "bgm"};
+static_assert(sizeof(kFolders) / sizeof(kFolders[0]) == 22);
+
+bool StepClockAndVersion(StartContext&) {
+  plat::timeBeginPeriod(1);
+  plat::srand(plat::timeGetTime());
+  nDataVersion = kDataVersion;
+  bStripCR = 1;
+  bNewerFile = 0;
+  if (g_StartupServices.InitCmdParamTable) g_StartupServices.InitCmdParamTable();
+  return true;
+}
+
+bool StepFolders(StartContext& c) {
+  if (!EnsureDataFolder(c.window)) {
+    WriteReportErrF("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    return false;
+  }
+  for (const char* folder : kFolders) plat::MakeFolder(folder);
+  GetElapsed(1);
+  return true;
+}
+
+bool StepDatabase(StartContext&) {
+  if (!g_Database.LoadDatabase()) {
+    WriteReportErrF("データベースの読み込みに失敗…");
+    return false;
+  }
+  struct NullTable : cEffectStateTable {
+    void Resize(int) override {}
+    void Setup(int, int) override {}
+  };
+  static NullTable none;
+  auto& s = g_StartupServices;
+  g_Database.PrepareDerivedTables(s.pCharaFx ? *s.pCharaFx : none, s.pCharaFxRev ? *s.pCharaFxRev : none,
+                                  s.pScreenFx ? *s.pScreenFx : none, s.pScreenFxRev ? *s.pScreenFxRev : none);
+  return true;
+}
+
+bool StepSystemData(StartContext&) {
+  const char* path = "data\\System.dat";
+  if (!g_SystemData.LoadFile(path)) {
+    WriteReportErrF("%s の読み込みに失敗…", path);
+    return false;
+  }
+  UseSystemDataIniKeys(g_SystemData);
+  return true;
+}
+
+bool StepSystemIni(StartContext&) {
+  SetSystemIniDefaults(g_SysIni, SystemIniKeys());
+  if (!ReadSystemIni("System.ini", g_SysIni, SystemIniKeys())) {
+    WriteReportErrF("System.ini の読み込みに失敗しました！");
+    SetSystemIniDefaults(g_SysIni, SystemIniKeys());
+  }
+  const SysIniReplay& on = g_SysIni.m_Replay[kIniReplayOn];
+  if (on.m_bGiven) {
+    int enable = on.m_nValue != 0 ? 1 : 0;
+    g_SystemData.m_bReplayOn = enable;
+    g_SystemData.m_bReplayKeys = enable;
+    if (g_SystemData.m_vTitleMenu.Count() > 4) g_SystemData.m_vTitleMenu.At(4).m_nEnable = enable;
+  }
+  if (g_SystemData.m_bReplayOn) g_SystemData.m_bFileDialogs = 0;
+  return true;
+}
+
+bool StepDrawingMode(StartContext& c) {
+  if (g_SysIni.m_nDirect3D >= 2) {
+    BootData.LoadFile(kBootDataFile);
+    if (!BootData.m_bNoAsk) {
+      cDrawModeDlg dialog(IDD_DRAWMODE, nullptr, 1, nullptr);
+      if (dialog.DoModal(0) != plat::IDOK) return false;
+    }
+    g_SysIni.m_nDirect3D = BootData.m_nDrawMode == 1 ? 1 : 0;
+  }
+  if (bEditorStart) {
+    if (!sTestPlayFile.empty())
+      std::snprintf(g_SysIni.m_szFreeStage, kFreeStageSize, "%s", sTestPlayFile.c_str());
+    else if (!g_SystemData.m_bNoFreeStage)
+      g_SysIni.m_szFreeStage[0] = 0;
+  }
+  c.bD3D = g_SysIni.m_nDirect3D != 0;
+  return true;
+}
+
+bool StepScreenMode(StartContext& c) {
+  ScreenModeInput& in = c.modeIn;
+  in.nDirect3D = c.bD3D;
+  in.nWindowMode = g_SysIni.m_nWindowMode;
+  in.nVSync = g_SysIni.m_nVSync;
+  in.nBpp = g_SysIni.m_nBpp;
+  in.nDesktopBpp = plat::GetDisplayInfo().desktopBpp;
+  in.nDepthD3D = g_SystemData.m_nScreenDepthD3D;
+  in.nDepthDD = g_SystemData.m_nScreenDepthDD;
+  in.bTransRgb = g_SystemData.m_nColourMode != 0;
+  c.mode = ChooseScreenMode(in);
+  g_SysIni.m_nVSync = c.mode.nVSync;
+  g_SysIni.m_nBpp = c.mode.nBpp;
+  if (const char* refusal = ScreenModeRefusal(c.mode, in)) {
+    ErrBoxF("%s", refusal);
+    return false;
+  }
+  return true;
+}
+
+bool StepGraphics(StartContext& c) {
+  hMainWnd = c.window;
+  plat::SetWindowText(c.window, g_SystemData.m_strTitle.c_str());
+  GetElapsed(1);
+  if (c.mode.nBpp == 8) g_SysIni.m_nDDVideoStretch = 0;
+  InitSurfaceTable(g_BmpTable);
+  int vsync = g_SysIni.m_nVSync != 0;
+  auto init = [&](int d3d) {
+    return DDInit(d3d, c.window, 640, 480, c.mode.nBpp, vsync, c.mode.bWindowMode, 1, 60, vsync, g_Surfaces,
+                  g_BmpTable, kSurfaceTableSize, 0);
+  };
+  bool ok = init(c.bD3D);
+  if (!ok && c.bD3D) {
+    DDEnd();
+    c.bD3D = 0;
+    g_SysIni.m_nDirect3D = 0;
+    ok = init(0);
+  }
+  if (!ok) {
+    WriteLog("DDInit失敗");
+    return false;
+  }
+  if (c.bD3D && lpDTCon)
+    lpDTCon->strErrText =
+        "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem."
+        "iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+  int show = c.showCommand;
+  if (!c.bD3D && g_SysIni.m_nWindowMode == 0) show = plat::SW_SHOWMAXIMIZED;
+  plat::ShowWindow(c.window, show);
+  ReportDisplayInfo(1);
+  WriteLog("DDInit成功");
+  return true;
+}
+
+bool StepPalette(StartContext& c) {
+  if (c.bD3D || lpDDPalette) {
+    if (!DDLoadPaletteFromFile(BasePalette, g_BmpTable[0].szFileName)) {
+      WriteLog("DDLoadPaletteFromFile失敗");
+      return false;
+    }
+    if (g_SystemData.m_nColourMode == 0 || c.mode.nBpp == 16) {
+      if (!DDSetTransmitFromFile(g_BmpTable[0].szFileName)) {
+        WriteLog("DDSetTransmit失敗");
+        return false;
+      }
+    }
+    if (g_SystemData.m_nColourMode != 0)
+      DDSetTransmit(g_SystemData.m_byTransR, g_SystemData.m_byTransG, g_SystemData.m_byTransB);
+  }
+  WriteLog("1");
+  return true;
+}
+
+bool StepSurfacesAndFonts(StartContext& c) {
+  if (!LoadSurfaceEntries(g_Surfaces, StartupSurfaceEntries())) return false;
+  InitFontTable(g_FontDescs);
+  for (cFontDesc& d : g_FontDescs)
+    if (d.cache == 2) d.cache = c.bD3D ? g_SysIni.m_nD3DFontCache : g_SysIni.m_nDDFontCache;
+  if (!CreateFontTable(g_Fonts, g_FontDescs, kFontCount)) return false;
+  WriteLog("3");
+  return true;
+}
+
+bool StepInputAndPlayerFiles(StartContext&) {
+  if (!LoadKeyConfig("user_data\\KeyConfig.dat", g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
+  g_FreeData.LoadFile("user_data\\Free.dat");
+  g_ReplayInfo.LoadFile("user_data\\Replay.dat");
+  g_OptionData.LoadFile("user_data\\Option.dat");
+  struct Override {
+    int key;
+    int32_t* value;
+    int menuEntry;
+  } overrides[] = {{kIniReplayAutomaticSave, &g_OptionData.m_nReplayAutoSave, 6},
+                   {kIniReplayPlaybackOrder, &g_OptionData.m_nReplayOrder, 7},
+                   {kIniReplayAutomaticMessageProgress, &g_OptionData.m_nMessageAuto, 8}};
+  for (const Override& o : overrides) {
+    const SysIniReplay& r = g_SysIni.m_Replay[o.key];
+    if (!r.m_bGiven) continue;
+    *o.value = r.m_nValue;
+    if (g_SystemData.m_vOptionMenu.Count() > o.menuEntry) g_SystemData.m_vOptionMenu.At(o.menuEntry).m_nEnable = 1;
+  }
+  return true;
+}
+
+bool StepSound(StartContext& c) {
+  if (!c.mode.bWindowMode) g_SysIni.m_nMidiDirectMusic = 0;
+  static cOggName titleOgg = {"bgm\\Title.ogg", 100};
+  static cBgmName titleMid = {"bgm\\Title.mid", 0, 100};
+  g_BgmPlayer.Init(1, &titleOgg, &titleMid, 7, g_SysIni.m_nMidiDirectMusic);
+  int count = g_Database.m_vSound.Count() + 16;
+  g_SoundBuffers.assign(count, DSSoundEntry{});
+  g_SoundEntries.assign(count, cSeEntry{});
+  for (int i = 0; i < count; ++i) {
+    cSeEntry& e = g_SoundEntries.At(i);
+    const std::string* name = nullptr;
+    if (i <= 16) {
+      if (i < g_SystemData.m_vSysSoundNames.Count()) name = &g_SystemData.m_vSysSoundNames.At(i);
+    } else if (i - 16 < g_Database.m_vSound.Count()) {
+      name = &g_Database.m_vSound.At(i - 16).m_strFile;
+    }
+    std::snprintf(e.szFileName, sizeof e.szFileName, "%s", name ? name->c_str() : "");
+    e.nCopies = 1;
+    e.nVolume = 0;
+    e.nReserved = 1;
+  }
+  if (!DS_Init(c.window, 22050, 8, 1)) {
+    WriteLog("DS_Init失敗！");
+    WriteReport("DSInit Err");
+  }
+  int volume = g_OptionData.m_nSeVolume;
+  if (volume < 0 || volume > 10) volume = 10;
+  DS_LoadAll(g_SoundBuffers, g_SoundEntries, kDsVolumeTable[volume]);
+  return true;
+}
+
+bool StepWorldAndPalette(StartContext&) {
+  struct {
+    cRecord* record;
+    const char* path;
+  } files[] = {{&g_WorldMap, "data\\WorldMap.dat"}, {&g_CommonPalette, "data\\CommonPalette.cplt4"}};
+  for (auto& f : files) {
+    if (!f.record->LoadFile(f.path)) {
+      WriteReportErrF("%s のロードに失敗！", f.path);
+      return false;
+    }
+  }
+  WriteLog("4");
+  g_Progress.ResetProgress(g_SystemData.m_nChallengeStages);
+  g_Progress.m_strRankName = "aaa";
+  return true;
+}
+
+bool StepDirectStage(StartContext&) {
+  char* stage = g_SysIni.m_szFreeStage;
+  if (!stage[0]) return true;
+  std::string name = stage;
+  std::string newest;
+  if (FindLastNumbered(newest, name, "stg4")) name = newest;
+  if (!FileExists(name)) {
+    WriteReportLogF("「%s」の読み込みに失敗しました！", name.c_str());
+    stage[0] = 0;
+    return true;
+  }
+  bDirectStage = 1;
+  if (!g_StartupServices.PlayStageFile) {
+    WriteReportLogF("「%s」の読み込みに失敗しました！", name.c_str());
+    stage[0] = 0;
+    bDirectStage = 0;
+    return true;
+  }
+  return g_StartupServices.PlayStageFile(name.c_str(), 1);
+}
+
+struct StartupStep {
+  const char* name;
+  bool (*run)(StartContext&);
+};
+
+constexpr StartupStep kSteps[] = {
+    {"clock and version", StepClockAndVersion},
+    {"folders", StepFolders},
+    {"database", StepDatabase},
+    {"system data", StepSystemData},
+    {"System.ini", StepSystemIni},
+    {"drawing mode", StepDrawingMode},
+    {"screen mode", StepScreenMode},
+    {"graphics", StepGraphics},
+    {"palette", StepPalette},
+    {"surfaces and fonts", StepSurfacesAndFonts},
+    {"input and player files", StepInputAndPlayerFiles},
+    {"sound", StepSound},
+    {"world map and common palette", StepWorldAndPalette},
+    {"direct stage", StepDirectStage},
+};
+
+}  // namespace
+
+bool Startup(plat::HWND window, int showCommand) {
+  StartContext context;
+  context.window = window;
+  context.showCommand = showCommand;
+  for (const StartupStep& step : kSteps) {
+    if (!step.run(context)) {
+      WriteLogF("Startup: %s failed", step.name);
+      bStartFailed = 1;
+      return false;
+    }
+    // A fatal error before the main window could take its close request fails the start.
+    if (TakePendingCloseRequest() || bQuit) {
+      bStartFailed = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Shutdown() {
+  if (bStarted && !bQuit && !bStartFailed) {
+    g_ReplayInfo.SaveFile("user_data\\Replay.dat");
+    g_FreeData.SaveFile("user_data\\Free.dat");
+  }
+  plat::timeEndPeriod(1);
+  DS_End();
+  g_BgmPlayer.Release();
+  if (DDSet.nWindowMode) DDTerminate();
+  else DDEnd();
+}

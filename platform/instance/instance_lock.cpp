@@ -1,0 +1,109 @@
+#include "platform/instance/instance_lock.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files/file.h"
+
+namespace plat {
+
+namespace {
+
+// The close request of another copy arrives as SIGUSR1 (SIGTERM and SIGINT
+// stay with the window layer, which turns them into a normal close).
+constexpr int kCloseSignal = SIGUSR1;
+volatile std::sig_atomic_t g_closeRequested = 0;
+
+void OnCloseSignal(int) { g_closeRequested = 1; }
+
+struct flock WholeFile(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  return lock;
+}
+
+int OpenLockFile(const char* path, int flags) {
+  std::string native = ToNativePath(path ? path : "");
+  return ::open(native.c_str(), flags | O_CLOEXEC, 0644);
+}
+
+}  // namespace
+
+InstanceLockResult InstanceLock::Acquire(const char* path) {
+  Release();
+  int fd = OpenLockFile(path, O_RDWR | O_CREAT);
+  if (fd < 0) return InstanceLockResult::kError;
+  struct flock lock = WholeFile(F_WRLCK);
+  if (::fcntl(fd, F_SETLK, &lock) != 0) {
+    bool busy = errno == EACCES || errno == EAGAIN;
+    ::close(fd);
+    return busy ? InstanceLockResult::kHeldByOther : InstanceLockResult::kError;
+  }
+  char text[32];
+  int n = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text, n, 0) != n) {
+    // The process id is for people reading the file; the lock itself holds.
+  }
+  m_fd = fd;
+  return InstanceLockResult::kAcquired;
+}
+
+void InstanceLock::Release() {
+  if (m_fd < 0) return;
+  if (::ftruncate(m_fd, 0) != 0) {
+    // An emptied file only tells readers nobody runs; closing releases the lock.
+  }
+  ::close(m_fd);
+  m_fd = -1;
+}
+
+int InstanceLockHolder(const char* path) {
+  int fd = OpenLockFile(path, O_RDONLY);
+  if (fd < 0) return 0;
+  // F_GETLK asks about a write lock; a read-only descriptor may still ask.
+  struct flock lock = WholeFile(F_WRLCK);
+  int holder = 0;
+  if (::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && lock.l_pid > 0 && lock.l_pid != ::getpid())
+    holder = lock.l_pid;
+  ::close(fd);
+  return holder;
+}
+
+bool RequestInstanceClose(const char* path) {
+  int holder = InstanceLockHolder(path);
+  if (holder <= 0) return false;
+  return ::kill(holder, kCloseSignal) == 0;
+}
+
+bool WaitInstanceLockFree(const char* path, DWORD milliseconds) {
+  constexpr DWORD kStep = 5;
+  for (DWORD waited = 0;; waited += kStep) {
+    if (InstanceLockHolder(path) == 0) return true;
+    if (waited >= milliseconds) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStep));
+  }
+}
+
+void WatchInstanceCloseRequests() {
+  struct sigaction action {};
+  action.sa_handler = OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(kCloseSignal, &action, nullptr);
+}
+
+bool TakeInstanceCloseRequest() {
+  if (!g_closeRequested) return false;
+  g_closeRequested = 0;
+  return true;
+}
+
+}  // namespace plat

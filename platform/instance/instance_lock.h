@@ -1,0 +1,46 @@
+// One running copy per project folder: a lock on a file in that folder, held
+// for the life of the program, with the holder's process id written in it.
+// A second copy can ask the holder to close; nothing else is ever signalled.
+#pragma once
+
+#include "platform/core/types.h"
+
+namespace plat {
+
+enum class InstanceLockResult { kAcquired, kHeldByOther, kError };
+
+class InstanceLock {
+ public:
+  InstanceLock() = default;
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock() { Release(); }
+
+  // Takes the lock on the file (CP932 path, created when missing). kHeldByOther
+  // when another process holds it; the file is then left as it is.
+  InstanceLockResult Acquire(const char* path);
+  bool Held() const { return m_fd >= 0; }
+  void Release();
+
+ private:
+  int m_fd = -1;
+};
+
+// The process holding the lock on the file, or 0 when it is free or unreadable.
+// The answer comes from the lock itself, not from the file's text.
+int InstanceLockHolder(const char* path);
+
+// Asks the process holding the lock on the file to close in order. False when
+// no process holds it or the request could not be sent.
+bool RequestInstanceClose(const char* path);
+
+// Waits until no process holds the lock, polling every few milliseconds for at
+// most the given time; true when it became free.
+bool WaitInstanceLockFree(const char* path, DWORD milliseconds);
+
+// Close requests from another copy: from this call on, a request is kept until
+// TakeInstanceCloseRequest reads it (the message loop polls it).
+void WatchInstanceCloseRequests();
+bool TakeInstanceCloseRequest();
+
+}  // namespace plat
