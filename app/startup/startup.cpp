@@ -29,7 +29,8 @@
 #include "platform/video/display.h"
 #include "platform/window/window.h"
 #include "project/global_records.h"
-#include "project/progress_globals.h"
+#include "app/startup/player_files.h"
+#include "foundation/fatal.h"
 #include "project/project_folders.h"
 #include "sound/se/ds_sound.h"
 
@@ -202,12 +203,12 @@ bool StepGraphics(StartContext& c) {
 
 bool StepPalette(StartContext& c) {
   if (c.bD3D || lpDDPalette) {
-    if (!DDLoadPaletteFromFile(BasePalette, g_BmpTable[0].szFileName)) {
+    if (!DDLoadPaletteFromFile(BasePalette, g_BmpTable[0].m_szFileName)) {
       WriteLog("DDLoadPaletteFromFile失敗");
       return false;
     }
     if (g_SystemData.m_nColourMode == 0 || c.mode.nBpp == 16) {
-      if (!DDSetTransmitFromFile(g_BmpTable[0].szFileName)) {
+      if (!DDSetTransmitFromFile(g_BmpTable[0].m_szFileName)) {
         WriteLog("DDSetTransmit失敗");
         return false;
       }
@@ -231,22 +232,8 @@ bool StepSurfacesAndFonts(StartContext& c) {
 
 bool StepInputAndPlayerFiles(StartContext&) {
   if (!LoadKeyConfig("user_data\\KeyConfig.dat", g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
-  g_FreeData.LoadFile("user_data\\Free.dat");
-  g_ReplayInfo.LoadFile("user_data\\Replay.dat");
-  g_OptionData.LoadFile("user_data\\Option.dat");
-  struct Override {
-    int key;
-    int32_t* value;
-    int menuEntry;
-  } overrides[] = {{kIniReplayAutomaticSave, &g_OptionData.m_nReplayAutoSave, 6},
-                   {kIniReplayPlaybackOrder, &g_OptionData.m_nReplayOrder, 7},
-                   {kIniReplayAutomaticMessageProgress, &g_OptionData.m_nMessageAuto, 8}};
-  for (const Override& o : overrides) {
-    const SysIniReplay& r = g_SysIni.m_Replay[o.key];
-    if (!r.m_bGiven) continue;
-    *o.value = r.m_nValue;
-    if (g_SystemData.m_vOptionMenu.Count() > o.menuEntry) g_SystemData.m_vOptionMenu.At(o.menuEntry).m_nEnable = 1;
-  }
+  LoadPlayerRecords();
+  ApplyReplayOptionOverrides(g_SysIni, g_SystemData);
   return true;
 }
 
@@ -275,28 +262,11 @@ bool StepSound(StartContext& c) {
     WriteLog("DS_Init失敗！");
     WriteReport("DSInit Err");
   }
-  int volume = g_OptionData.m_nSeVolume;
-  if (volume < 0 || volume > 10) volume = 10;
-  DS_LoadAll(g_SoundBuffers, g_SoundEntries, kDsVolumeTable[volume]);
+  DS_LoadAll(g_SoundBuffers, g_SoundEntries, kDsVolumeTable[PlayerSeVolume()]);
   return true;
 }
 
-bool StepWorldAndPalette(StartContext&) {
-  struct {
-    cRecord* record;
-    const char* path;
-  } files[] = {{&g_WorldMap, "data\\WorldMap.dat"}, {&g_CommonPalette, "data\\CommonPalette.cplt4"}};
-  for (auto& f : files) {
-    if (!f.record->LoadFile(f.path)) {
-      WriteReportErrF("%s のロードに失敗！", f.path);
-      return false;
-    }
-  }
-  WriteLog("4");
-  g_Progress.ResetProgress(g_SystemData.m_nChallengeStages);
-  g_Progress.m_strRankName = "aaa";
-  return true;
-}
+bool StepWorldAndPalette(StartContext&) { return LoadWorldAndCommonPalette(g_SystemData); }
 
 bool StepDirectStage(StartContext&) {
   char* stage = g_SysIni.m_szFreeStage;
@@ -364,8 +334,7 @@ bool Startup(plat::HWND window, int showCommand) {
 
 void Shutdown() {
   if (bStarted && !bQuit && !bStartFailed) {
-    g_ReplayInfo.SaveFile("user_data\\Replay.dat");
-    g_FreeData.SaveFile("user_data\\Free.dat");
+    SavePlayerRecords();
   }
   plat::timeEndPeriod(1);
   DS_End();

@@ -11,13 +11,12 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
-#include "foundation/question_box.h"
 #include "foundation/system_report.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_present.h"
 #include "platform/core/clock.h"
 #include "platform/core/threads.h"
-#include "platform/dialog/dialog_box.h"
+#include "app/startup/instance_guard.h"
 #include "platform/instance/instance_lock.h"
 #include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
@@ -85,29 +84,6 @@ bool StartGameThread() {
     return false;
   }
   while (!plat::PostThreadMessage(g_gameThreadId, kWmApp, 0, 0)) plat::Sleep(0);
-  return true;
-}
-
-// The single-instance guard: false when this copy must not go on.
-bool GuardSingleInstance(plat::InstanceLock& lock) {
-  plat::WatchInstanceCloseRequests();
-  plat::InstanceLockResult held = lock.Acquire(kInstanceLockFile);
-  if (held == plat::InstanceLockResult::kAcquired) return true;
-  if (held == plat::InstanceLockResult::kError) return true;  // a read-only folder: no guard, but play
-  if (!AskYesNo(nullptr,
-                "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nWould you like to restart the "
-                "game?",
-                "二重起動"))
-    return false;
-  constexpr plat::DWORD kOrderlyCloseMs = 5000;
-  if (!plat::RequestInstanceClose(kInstanceLockFile) ||
-      !plat::WaitInstanceLockFree(kInstanceLockFile, kOrderlyCloseMs) ||
-      lock.Acquire(kInstanceLockFile) != plat::InstanceLockResult::kAcquired) {
-    if (plat::InstanceLockHolder(kInstanceLockFile) != 0 || !lock.Held()) {
-      plat::MessageBox(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
-      return false;
-    }
-  }
   return true;
 }
 

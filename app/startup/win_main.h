@@ -21,5 +21,3 @@ void SetFrameStep(FrameStepFunc step);
 // The game thread's procedure.
 unsigned GameThreadProc(void* argument);
 
-// The name of the lock file that keeps one copy per project folder.
-inline constexpr const char* kInstanceLockFile = "Game.lock";

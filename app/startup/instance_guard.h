@@ -1,0 +1,12 @@
+// One copy of the game per project folder.
+#pragma once
+
+#include "platform/instance/instance_lock.h"
+
+// The lock file in the project folder.
+inline constexpr const char* kInstanceLockFile = "Game.lock";
+
+// Takes the lock. When another copy holds it, asks whether to restart; on yes
+// asks that copy to close in order and waits for it. False when this copy must
+// not go on (declined, or the first copy did not close).
+bool GuardSingleInstance(plat::InstanceLock& lock);

@@ -1,0 +1,270 @@
+// The whole program headless on projects the builder writes: start-up, a few
+// frames, and shut-down; and the start-up failures with their messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/ini/system_ini.h"
+#include "app/startup/command_line.h"
+#include "app/startup/screen_mode.h"
+#include "app/startup/start_state.h"
+#include "app/startup/win_main.h"
+#include "app/startup/instance_guard.h"
+#include "foundation/fatal.h"
+#include "foundation/question_box.h"
+#include "graphics/err_box.h"
+#include "platform/core/messages.h"
+#include "platform/instance/instance_lock.h"
+#include "platform/video/message_box.h"
+#include "platform/video/presenter.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+
+std::vector<std::string> g_boxes;
+int g_frames = 0;
+bool g_answerYes = false;
+
+void RecordError(const char* text) { g_boxes.push_back(text ? text : ""); }
+int RecordBox(const char* text, const char*, int) {
+  g_boxes.push_back(text ? text : "");
+  return plat::IDOK;
+}
+int RecordDDBox(const char* text, const char*, int) { return RecordBox(text, nullptr, 0); }
+bool RecordQuestion(plat::HWND, const char* text, const char*) {
+  g_boxes.push_back(text ? text : "");
+  return g_answerYes;
+}
+// Three frames, then the player presses Escape.
+int ThreeFramesThenEscape() {
+  if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
+  return 1;
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    g_boxes.clear();
+    g_frames = 0;
+    g_answerYes = false;
+    bQuit = 0;
+    SetErrorBoxHook(RecordError);
+    SetQuestionBoxHook(RecordQuestion);
+    SetDDMesBox(RecordDDBox);
+    plat::SetMessageBoxBackend(RecordBox);
+    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
+    SetFrameStep(ThreeFramesThenEscape);
+  }
+  void TearDown() override {
+    SetFrameStep(nullptr);
+    plat::SetPresenter(nullptr);
+    plat::SetMessageBoxBackend(nullptr);
+    SetErrorBoxHook(nullptr);
+    SetQuestionBoxHook(nullptr);
+  }
+  // A small project with the demo's bitmaps, sounds and music.
+  void WriteProject(builder::cProjectBuilder& p) {
+    p.System().m_strTitle = "Start Test";
+    p.Write(dir_.path());
+    builder::WriteDemoMedia(dir_.path());
+  }
+  int Run(std::vector<const char*> args = {}) {
+    args.insert(args.begin(), "game");
+    AppOptions options;
+    options.headless = true;
+    options.installBoxes = false;
+    return AppMain(static_cast<int>(args.size()), args.data(), options);
+  }
+  bool Has(const std::string& text) const {
+    for (const std::string& b : g_boxes)
+      if (b.find(text) != std::string::npos) return true;
+    return false;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(StartupTest, CleanRunReportsMakesTheFoldersAndSavesThePlayerFiles) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(g_frames, 3);
+  std::string report = ReadAll("Report_Game.txt");
+  EXPECT_EQ(report.substr(0, report.find('\n')), "App : ver 988");
+  EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 3);  // the system report follows
+  for (const char* folder : {"user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4",
+                             "data/database", "data/stg4/old_ver", "data/work", "data/plt4", "bmp/back",
+                             "bmp/chara_sp", "bmp/effect", "bmp/picture", "bmp/sword", "bmp/convert", "bmp/plt",
+                             "bmp/hbt", "wave", "bgm"})
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
+  EXPECT_TRUE(fs::exists("user_data/Free.dat"));
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
+}
+
+TEST_F(StartupTest, DataFolderIsMadeFromDefaultOnlyAfterYes) {
+  builder::cProjectBuilder p;
+  p.Write(dir_.path(), "default");
+  builder::WriteDemoMedia(dir_.path());
+  EXPECT_EQ(Run(), 0);  // declined
+  EXPECT_FALSE(fs::exists("data/System.dat"));
+  EXPECT_TRUE(Has("「data」フォルダの作成に失敗…"));
+  EXPECT_FALSE(fs::exists("user_data/Free.dat"));
+
+  g_boxes.clear();
+  g_answerYes = true;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(fs::exists("data/System.dat"));
+  EXPECT_EQ(g_frames, 3);
+  EXPECT_TRUE(fs::exists("user_data/Free.dat"));
+}
+
+// A database file missing or of a newer version ends the start with its
+// message, and the player's files are not written.
+TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
+  struct Case {
+    const char* file;
+    bool newer;
+    const char* message;
+  } cases[] = {{nullptr, false, "データベースの読み込みに失敗…"},
+               {nullptr, true, "データベースの読み込みに失敗…"},
+               {"data/System.dat", false, "data\\System.dat の読み込みに失敗…"},
+               {"data/WorldMap.dat", false, "data\\WorldMap.dat のロードに失敗！"},
+               {"data/CommonPalette.cplt4", false, "data\\CommonPalette.cplt4 のロードに失敗！"}};
+  for (const Case& c : cases) {
+    fs::remove_all("data");
+    fs::remove_all("user_data");
+    g_boxes.clear();
+    builder::cProjectBuilder p;
+    WriteProject(p);
+    fs::path target = c.file ? fs::path(c.file) : *fs::directory_iterator("data/database");
+    if (c.newer) {
+      std::string bytes = ReadAll(target);
+      bytes[0] = char(0xE8), bytes[1] = char(0x03);  // version 1000
+      testing_support::WriteAll(target, bytes);
+    } else {
+      fs::remove(target);
+    }
+    EXPECT_EQ(Run(), 0) << target;
+    EXPECT_TRUE(Has(c.message)) << target;
+    EXPECT_EQ(g_frames, 0) << target;
+    EXPECT_FALSE(fs::exists("user_data/Free.dat")) << target;
+    EXPECT_FALSE(fs::exists("user_data/Replay.dat")) << target;
+  }
+}
+
+TEST_F(StartupTest, SystemIniWithoutExitLineGivesItsMessageAndTheDefaults) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  testing_support::WriteAll("System.ini", "ShowFps=1\nWindowMode=1\n");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Has("System.ini の読み込みに失敗しました！"));
+  EXPECT_EQ(g_SysIni.m_nShowFps, 0);
+  EXPECT_EQ(g_frames, 3);  // the start went on
+}
+
+TEST_F(StartupTest, RefusedScreenModeEndsTheStart) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  testing_support::WriteAll("System.ini", "Direct3D=1\nWindowMode=1\nBpp=8\nExit\n");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Has("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"));
+  EXPECT_EQ(g_frames, 0);
+  EXPECT_FALSE(fs::exists("user_data/Free.dat"));
+}
+
+TEST_F(StartupTest, SecondCopyAsksAndLeavesTheFirstAloneOnNo) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t first = ::fork();
+  if (first == 0) {
+    plat::InstanceLock lock;
+    char ok = lock.Acquire(kInstanceLockFile) == plat::InstanceLockResult::kAcquired ? 'y' : 'n';
+    if (::write(fds[1], &ok, 1) != 1) ::_exit(3);
+    ::sleep(20);  // ended by the test
+    ::_exit(0);
+  }
+  char ready = 0;
+  ASSERT_EQ(::read(fds[0], &ready, 1), 1);
+  ASSERT_EQ(ready, 'y');
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Has("既に起動しています。"));
+  EXPECT_EQ(g_frames, 0);
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), first);  // untouched
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST(CommandLine, EditorSwitchAndStageFile) {
+  std::string tooLong(260, 'a');
+  struct Case {
+    std::vector<const char*> args;
+    int editor;
+    std::string file;
+  } cases[] = {
+      {{"game"}, 0, ""},
+      {{"game", "stage.stg4"}, 0, ""},
+      {{"game", "-editor"}, 1, ""},
+      {{"game", "-editor", "\"data\\stg4\\My Stage.stg4\""}, 1, "data\\stg4\\My Stage.stg4"},
+      {{"game", "-editor", tooLong.c_str()}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+    EXPECT_EQ(line.bEditorStart, c.editor);
+    EXPECT_EQ(line.strStageFile, c.file);
+  }
+}
+
+TEST(ScreenMode, ChoiceAndRefusal) {
+  const char* kWindowText = "画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！";
+  const char* kOtherText = "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！";
+  struct Case {
+    ScreenModeInput in;
+    int window, vsync, bpp;
+    const char* refusal;
+  } cases[] = {
+      // Direct3D in a window: the desktop's depth; VSync 2 becomes 1.
+      {{1, 1, 2, 0, 32, 0, 0, 0, true}, 1, 1, 32, nullptr},
+      // A 24-bit desktop cannot be matched.
+      {{1, 1, 1, 0, 24, 0, 0, 0, true}, 1, 1, 24, kOtherText},
+      // 16 bits asked in a 32-bit window.
+      {{1, 1, 1, 16, 32, 0, 0, 0, true}, 1, 1, 16, kWindowText},
+      // 8 bits: never with Direct3D.
+      {{1, 0, 1, 8, 32, 0, 0, 0, true}, 0, 1, 8, kOtherText},
+      // DirectDraw full screen: 8 bits from the project, refused with an RGB transparent colour (it becomes 32).
+      {{0, 0, 2, 0, 32, 0, 2, 0, true}, 0, 0, 8, nullptr},
+      {{0, 0, 2, 0, 32, 0, 2, 1, false}, 0, 1, 32, nullptr},
+      // DirectDraw in a window: no VSync.
+      {{0, 1, 1, 0, 16, 0, 0, 0, true}, 1, 0, 16, nullptr},
+      // Direct3D full screen 16 bits by the project's choice.
+      {{1, 0, 0, 0, 32, 1, 0, 0, true}, 0, 0, 16, nullptr},
+  };
+  for (const Case& c : cases) {
+    ScreenMode mode = ChooseScreenMode(c.in);
+    EXPECT_EQ(mode.bWindowMode, c.window);
+    EXPECT_EQ(mode.nVSync, c.vsync);
+    EXPECT_EQ(mode.nBpp, c.bpp);
+    const char* refusal = ScreenModeRefusal(mode, c.in);
+    EXPECT_STREQ(refusal, c.refusal);
+  }
+  EXPECT_EQ(LargestScale(1920, 1080), 2);
+  EXPECT_EQ(LargestScale(600, 400), 1);
+}
+
+}  // namespace
