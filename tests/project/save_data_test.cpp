@@ -6,6 +6,7 @@
 #include "platform/files/file_faults.h"
 #include "progress_bytes.h"
 #include "project/progress_globals.h"
+#include "project/global_records.h"
 #include "project/progress_rules.h"
 #include "support/temp_dir.h"
 
@@ -57,7 +58,7 @@ std::string SaveFile(int version, const std::map<std::string, int32_t>& values,
 }
 
 // Rules a test can set by field.
-struct TestRules : cDefaultProgressRules {
+struct TestRules : iProgressRules {
   int challenges = 3;
   bool unlimited = false;
   int lives = 4;
@@ -445,4 +446,30 @@ TEST_F(SaveDataTest, CarryOverRoundTripsWithAFullDefinition) {
   cCharaDef untouched;
   none.RestoreCarryOver(0, untouched);
   EXPECT_EQ(untouched.m_sGraphic, 0);
+}
+
+TEST(ProgressRules, ComeFromTheSystemData) {
+  const iProgressRules& rules = ProgressRules();
+  EXPECT_EQ(rules.ChallengeStages(), 40);
+  EXPECT_EQ(rules.StartLives(PLAY_STORY), 5);
+  EXPECT_EQ(rules.StartLives(PLAY_REPLAY), 99);
+  EXPECT_EQ(rules.StartLives(7), 0);
+  EXPECT_TRUE(rules.UnlimitedLives(PLAY_FREE));
+  EXPECT_TRUE(rules.CarryItem(13));
+  EXPECT_FALSE(rules.CarryItem(11));
+  EXPECT_TRUE(rules.DropAfterMiss(11));
+  EXPECT_FALSE(rules.DropAfterMiss(13));
+  for (cSysIntRec& mode : g_SystemData.m_vRankSettings) FillCharVector(mode.m_vRankTables, 0);
+  EXPECT_FALSE(rules.RankTable(PLAY_CHALLENGE, 2));
+  g_SystemData.m_vRankSettings.At(PLAY_CHALLENGE).m_vRankTables.At(2) = 1;
+  EXPECT_TRUE(rules.RankTable(PLAY_CHALLENGE, 2));
+  EXPECT_FALSE(rules.RankTable(PLAY_STORY, 2));
+  EXPECT_FALSE(rules.RankTable(9, 2));
+
+  g_SystemData.m_vUnlimitedLives.At(PLAY_STORY) = 0;
+  g_SystemData.m_vStartLives.At(PLAY_STORY) = 3;
+  cSaveData save;
+  save.m_nLives = kUnlimitedLives;
+  save.LoadSlot(0);  // no file: only the lives rule
+  EXPECT_EQ(save.m_nLives, 3);
 }
