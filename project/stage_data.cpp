@@ -1,0 +1,187 @@
+#include "project/stage_data.h"
+
+cStageData::cStageData() : m_nSteps6(0) {
+  DeclareFor(nDataVersion);
+  SetDefault();
+}
+
+void cStageData::Declare(int v) {
+  // Members stored by every version unless a first version is given.
+  auto i32 = [&](int32_t* member, int from = 0) {
+    if (v >= from) AddMember32(member);
+  };
+  i32(&m_nWidth);
+  i32(&m_nEditorA);
+  i32(&m_nEditorB);
+  i32(&m_nHeight);
+  i32(&m_bScrollMinX);
+  i32(&m_bScrollMaxX);
+  i32(&m_bScrollMinY);
+  i32(&m_bScrollMaxY);
+  i32(&m_nScrollMinX);
+  i32(&m_nScrollMaxX);
+  i32(&m_nScrollMinY);
+  i32(&m_nScrollMaxY);
+  i32(&m_nFps);
+  i32(&m_bTimeLimit);
+  i32(&m_nTimeLimit);
+  i32(&m_nTimeWarning);
+  i32(&m_bAutoScrollX);
+  i32(&m_bAutoScrollY);
+  i32(&m_nAutoScrollX);
+  i32(&m_nAutoScrollY);
+  AddMember64(&m_dGravity);
+  i32(&m_nHitLevel);
+  i32(&m_nShotHitLevel);
+  i32(&m_nBgm);
+  i32(&m_bBgmLoop, 166);
+  i32(&m_bBgmKeep, 199);
+  i32(&m_bLayers);
+  i32(&m_bTakeCarryOver);
+  i32(&m_bGiveCarryOver);
+  i32(&m_bStatusWindow, 183);
+  i32(&m_bClearAutoEnd, 184);
+  i32(&m_bReplaySave, 968);
+  i32(&m_bStageBanner);
+  i32(&m_bStartBanner, 225);
+  i32(&m_bClearBanner);
+  i32(&m_bGameOverBanner);
+  i32(&m_nHeroBoxW, 200);
+  i32(&m_nHeroBoxH, 200);
+  i32(&m_nHeroFlyBoxW, 200);
+  i32(&m_nHeroFlyBoxH, 200);
+  i32(&m_nHeroHitW);
+  i32(&m_nHeroHitH);
+  i32(&m_nHeroFlyHitW, 155);
+  i32(&m_nHeroFlyHitH, 155);
+  i32(&m_nHeroShotHitW);
+  i32(&m_nHeroShotHitH);
+  i32(&m_nHeroBox3W);
+  i32(&m_nHeroBox3H);
+  i32(&m_bHeroBoxBottom, 200);
+  i32(&m_bHeroFlyBoxBottom, 200);
+  i32(&m_bHeroHitBottom, 155);
+  i32(&m_bHeroFlyHitBottom, 155);
+  i32(&m_nShowBox, 200);
+  i32(&m_nShowHit);
+  i32(&m_nShowShotHit);
+  i32(&m_nShowBox3);
+  i32(&m_nBoxColour, 200);
+  i32(&m_nHitColour);
+  i32(&m_nShotHitColour);
+  i32(&m_nBox3Colour);
+  i32(&m_nCharaBoxW, 200);
+  i32(&m_nCharaBoxH, 200);
+  i32(&m_nCharaFlyBoxW, 200);
+  i32(&m_nCharaFlyBoxH, 200);
+  i32(&m_nCharaHitW);
+  i32(&m_nCharaHitH);
+  i32(&m_nCharaFlyHitW, 155);
+  i32(&m_nCharaFlyHitH, 155);
+  i32(&m_nCharaShotHitW);
+  i32(&m_nCharaShotHitH);
+  i32(&m_bCharaBoxBottom, 200);
+  i32(&m_bCharaFlyBoxBottom, 200);
+  i32(&m_bCharaHitBottom, 155);
+  i32(&m_bCharaFlyHitBottom, 155);
+  i32(&m_nItemBoxW);
+  i32(&m_nItemBoxH);
+  i32(&m_nHeroShotW);
+  i32(&m_nHeroShotH);
+  i32(&m_nSpare1);
+  i32(&m_nSpare2);
+  i32(&m_nCharaShotW);
+  i32(&m_nCharaShotH);
+  i32(&m_nSpare3);
+  i32(&m_nSpare4);
+  i32(&m_nSpare5);
+  i32(&m_nAreaW);
+  i32(&m_nAreaH);
+  i32(&m_nSteps);
+  AddMember64(&m_dSteps);
+  AddMember64(&m_dSteps2);
+  AddMember64(&m_dMaxSpeed);
+  AddMember64(&m_dStepGravity);
+  AddMember64(&m_dStepMaxSpeed);
+  i32(&m_nAirSteps);
+  i32(&m_bOnScreenOnly);
+  i32(&m_nHeroInvincibleTo);
+  i32(&m_nHeroInvincible);
+  i32(&m_nCharaInvincibleTo);
+  i32(&m_nCharaInvincible);
+  AddStrMembers(&m_strName);
+}
+
+void cStageData::SetDefault() {
+  Reset();
+  m_vBlocks.clear();
+  m_vCharas.clear();
+  m_vItems.clear();
+  m_vBlockPalette.assign(1, cBlockDef());
+  m_vCharaPalette.assign(1, cCharaDef());
+  m_vItemPalette.assign(1, cItemDef());
+
+  m_nFps = 60;
+  m_nTimeLimit = 200;
+  m_nTimeWarning = 20;
+  m_dGravity = 0.4;
+  m_nHitLevel = 10;
+  m_bLayers = 1;
+  m_bStatusWindow = 1;
+  m_bStartBanner = 1;
+  m_bClearBanner = 1;
+  m_bGameOverBanner = 1;
+  SetDefaultBoxes();
+  m_bOnScreenOnly = 1;
+  m_nHeroInvincibleTo = 30;
+  m_nCharaInvincibleTo = 30;
+
+  m_vBackLayers.assign(1, cStageSubRec());
+  m_vBackLayers[0].m_bFill = 1;
+  m_vResultLines.assign(kStageResultLines, 1);
+  for (int i = 0; i <= RANGE_ITEM; i++) m_OutOfArea[i].Set(0, 0, 0, 0, 0, 0, 0, 0);
+  m_OutOfArea[RANGE_HERO_SHOT].Set(1, 1, 1, 1, 0, 0, 0, 0);
+  m_OutOfArea[RANGE_ENEMY_SHOT].Set(1, 1, 1, 1, 10, 10, 10, 10);
+}
+
+void cStageData::SetDefaultBoxes() {
+  m_nHeroBoxW = 16;
+  m_nHeroBoxH = 24;
+  m_nHeroFlyBoxW = 16;
+  m_nHeroFlyBoxH = 16;
+  m_nHeroHitW = 16;
+  m_nHeroHitH = 24;
+  m_nHeroFlyHitW = 16;
+  m_nHeroFlyHitH = 16;
+  m_nHeroShotHitW = 12;
+  m_nHeroShotHitH = 8;
+  m_nHeroBox3W = 16;
+  m_nHeroBox3H = 16;
+  m_bHeroBoxBottom = 1;
+  m_bHeroFlyBoxBottom = 0;
+  m_bHeroHitBottom = 1;
+  m_bHeroFlyHitBottom = 0;
+  m_nShowBox = m_nShowHit = m_nShowShotHit = m_nShowBox3 = 0;
+  m_nBoxColour = m_nHitColour = m_nShotHitColour = m_nBox3Colour = 0;
+  m_nCharaBoxW = 16;
+  m_nCharaBoxH = 24;
+  m_nCharaFlyBoxW = 16;
+  m_nCharaFlyBoxH = 16;
+  m_nCharaHitW = 12;
+  m_nCharaHitH = 24;
+  m_nCharaFlyHitW = 12;
+  m_nCharaFlyHitH = 16;
+  m_nCharaShotHitW = 30;
+  m_nCharaShotHitH = 30;
+  m_bCharaBoxBottom = 1;
+  m_bCharaFlyBoxBottom = 0;
+  m_bCharaHitBottom = 1;
+  m_bCharaFlyHitBottom = 0;
+  m_nItemBoxW = 28;
+  m_nItemBoxH = 28;
+  m_nHeroShotW = m_nHeroShotH = 16;
+  m_nSpare1 = m_nSpare2 = 16;
+  m_nCharaShotW = m_nCharaShotH = 16;
+  m_nSpare3 = m_nSpare4 = 16;
+  m_nSpare5 = 1;
+}

@@ -1,0 +1,138 @@
+// Reading and writing a stage file's body (after the data version).
+#include "project/stage_data.h"
+
+namespace {
+
+// Every record body takes at least its two int32 counts.
+constexpr int64_t kMinBodyBytes = 8;
+
+// A count of records to read: a count that the rest of the file cannot hold
+// fails the file and gives 0.
+int32_t ReadRecordCount(cDataFile& file, int64_t bytesPerRecord) {
+  int32_t count = file.ReadInt32();
+  if (count < 0 || count > file.BytesLeft() / bytesPerRecord) {
+    file.Fail();
+    return 0;
+  }
+  return count;
+}
+
+// A palette: the count, then each definition's body. The list is sized
+// before the definitions are read, so that what they check against while
+// loading sees the stage's own lists (with defaults where not yet read).
+template <typename Def>
+void LoadPalette(cDataFile& file, cVector<Def>& list) {
+  int32_t count = ReadRecordCount(file, kMinBodyBytes);
+  list.clear();
+  list.resize(count);
+  for (int32_t i = 0; i < count && !file.Failed(); i++) list[i].Load(file);
+}
+
+// A placement list: the count, then for each an int32 (not used) and the body.
+template <typename Def>
+void LoadPlacementList(cDataFile& file, cVector<Def>& list) {
+  int32_t count = ReadRecordCount(file, 4 + kMinBodyBytes);
+  list.clear();
+  list.resize(count);
+  for (int32_t i = 0; i < count && !file.Failed(); i++) {
+    file.ReadInt32();
+    list[i].Load(file);
+    list[i].DeclareFor(nDataVersion);
+  }
+}
+
+template <typename Def>
+void SavePlacementList(cDataFile& file, cVector<Def>& list) {
+  file.WriteInt32(list.Count());
+  for (Def& def : list) {
+    file.WriteInt32(0);
+    def.Save(file);
+  }
+}
+
+}  // namespace
+
+void cStageData::LoadPalettes(cDataFile& file) {
+  LoadPalette(file, m_vBlockPalette);
+  LoadPalette(file, m_vCharaPalette);
+  LoadPalette(file, m_vItemPalette);
+  // Entry 0 is the neutral entry, whatever the file holds.
+  if (!m_vBlockPalette.empty()) m_vBlockPalette[0].SetDefault();
+  if (!m_vCharaPalette.empty()) m_vCharaPalette[0].SetDefault();
+  if (!m_vItemPalette.empty()) m_vItemPalette[0].SetDefault();
+}
+
+void cStageData::LoadPlacements(cDataFile& file) {
+  LoadPlacementList(file, m_vBlocks);
+  LoadPlacementList(file, m_vCharas);
+  LoadPlacementList(file, m_vItems);
+}
+
+void cStageData::Load(cDataFile& file) {
+  const int version = nFileVersion;
+  // What the file does not store takes its default, never what the previous
+  // stage left, so that a file always loads the same.
+  SetDefault();
+  cRecord::Load(file);
+
+  int32_t lines = file.ReadInt32();
+  if (lines > file.BytesLeft() / 4) {
+    file.Fail();
+  } else if (lines > 0) {
+    m_vResultLines.resize(lines);
+    for (int32_t i = 0; i < lines; i++) m_vResultLines[i] = file.ReadInt32();
+  }
+  for (cStageSetting& range : m_OutOfArea) range.Load(file);
+
+  LoadPalettes(file);
+  LoadPlacements(file);
+
+  int32_t layers = ReadRecordCount(file, kMinBodyBytes);
+  m_vBackLayers.assign(layers, cStageSubRec());
+  for (int32_t i = 0; i < layers && !file.Failed(); i++) m_vBackLayers[i].Load(file);
+
+  int32_t texts = ReadRecordCount(file, kMinBodyBytes);
+  m_vTexts.assign(texts, cStringRec());
+  for (int32_t i = 0; i < texts && !file.Failed(); i++) m_vTexts[i].Load(file);
+
+  if (version >= kStageEndMarkVersion) file.ReadInt32();
+  if (version < DATA_VERSION) ConvertOldVersion(version);
+  Normalize();
+}
+
+void cStageData::SaveSettingsHead(cDataFile& file) {
+  cRecord::Save(file);
+  file.WriteInt32(m_vResultLines.Count());
+  for (int32_t line : m_vResultLines) file.WriteInt32(line);
+  for (cStageSetting& range : m_OutOfArea) range.Save(file);
+}
+
+void cStageData::SavePalettesAndPlacements(cDataFile& file) {
+  SaveRecordList(file, m_vBlockPalette);
+  SaveRecordList(file, m_vCharaPalette);
+  SaveRecordList(file, m_vItemPalette);
+  SavePlacementList(file, m_vBlocks);
+  SavePlacementList(file, m_vCharas);
+  SavePlacementList(file, m_vItems);
+}
+
+void cStageData::SaveSettingsTail(cDataFile& file) {
+  SaveRecordList(file, m_vBackLayers);
+  SaveRecordList(file, m_vTexts);
+}
+
+void cStageData::Save(cDataFile& file) {
+  Normalize();
+  SaveSettingsHead(file);
+  SavePalettesAndPlacements(file);
+  SaveSettingsTail(file);
+  file.WriteInt32(kStageEndMark);
+}
+
+void cStageData::SaveWith(cDataFile& file, cStageData& settings) {
+  Normalize();
+  settings.SaveSettingsHead(file);
+  SavePalettesAndPlacements(file);
+  settings.SaveSettingsTail(file);
+  file.WriteInt32(kStageEndMark);
+}

@@ -1,0 +1,33 @@
+// Loading a stage file for play: the file is found (the newest numbered one
+// when asked), its end mark tested, and it is read into the play stage on the
+// loader thread while the calling thread keeps dispatching its own messages.
+#pragma once
+
+#include <string>
+
+#include "database/chara_def.h"
+#include "project/stage_data.h"
+
+// 1 when the stage is loaded into g_PlayStage and has a hero; 0 otherwise
+// (reported, except a numbered name that matches no file and a load ended
+// by WM_QUIT). With numbered set, the name's extension becomes the stage
+// extension and the newest "_000".."_999" file of it is loaded. The settings
+// copy receives the stage's settings part without palettes and placements,
+// the hero definition the placed hero; either may be null.
+int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings,
+                     cCharaDef* hero);
+
+// 0 when the file (of a version that carries the end mark) does not end with
+// it: reported, and the program closes. 1 otherwise, also when the file cannot
+// be opened (the load that follows reports that).
+int CheckStageEndMark(const std::string& path);
+
+// The loader thread's procedure: reads g_PlayStage.m_strPath into the play
+// stage and sets m_bLoaded when that succeeds; returns the load's result.
+unsigned LoadStageThread(void* argument);
+
+class cThread;
+// Takes and dispatches the calling thread's messages until the worker thread
+// has ended, waiting for either in between; 1 then. WM_QUIT ends the worker
+// (the platform's cooperative termination) and gives 0.
+int PumpMessagesWhileRunning(cThread& worker);
