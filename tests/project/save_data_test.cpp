@@ -8,6 +8,7 @@
 #include "project/progress_globals.h"
 #include "project/global_records.h"
 #include "project/progress_rules.h"
+#include "project/stage_globals.h"
 #include "support/temp_dir.h"
 
 using namespace progress_bytes;
@@ -409,15 +410,10 @@ TEST_F(SaveDataTest, CarryOverRoundTripsWithAFullDefinition) {
   EXPECT_EQ(loaded.m_sGraphic, 1);
   EXPECT_EQ(back.m_nLives, 3);
 
-  int32_t timeLimit = 200, bgm = 1;
-  static int32_t* s_time;
-  static int32_t* s_bgm;
-  s_time = &timeLimit;
-  s_bgm = &bgm;
-  SetCarryStageHook([] { return cCarryStageTarget{s_time, s_bgm}; });
+  g_PlayStage.m_nTimeLimit = 200;
+  g_PlayStage.m_nBgm = 1;
   cCharaDef target;
   memory.RestoreCarryOver(0, target);
-  SetCarryStageHook(nullptr);
   EXPECT_EQ(target.m_sGraphic, 1);  // a zero graphic becomes 1
   EXPECT_EQ(target.m_cSheet, 4);
   EXPECT_EQ(target.m_sAnimeSet, 3);
@@ -429,8 +425,8 @@ TEST_F(SaveDataTest, CarryOverRoundTripsWithAFullDefinition) {
   EXPECT_EQ(target.m_cZ, 3);        // item 2 not carried
   ASSERT_EQ(target.m_vFlow.Count(), 2);
   EXPECT_EQ(target.m_vFlow[0].m_strName, "jump");
-  EXPECT_EQ(timeLimit, 88);
-  EXPECT_EQ(bgm, 9);
+  EXPECT_EQ(g_PlayStage.m_nTimeLimit, 88);
+  EXPECT_EQ(g_PlayStage.m_nBgm, 9);
 
   int hp = -1, sp = -1;
   back.GetCarryOverPair(0, hp, sp);
