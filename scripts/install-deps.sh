@@ -30,6 +30,8 @@ packages=(
   libfreetype-dev
   libfontconfig-dev
   fonts-ipafont-gothic
+  # window and dialog layers (dialogs drawn with Dear ImGui)
+  libimgui-dev
 )
 
 SUDO=""

@@ -53,6 +53,29 @@ bool SdlPresenter::ShowPending() {
   return true;
 }
 
+void SdlPresenter::DrawBackdrop() {
+  uint64_t seq = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_posted != m_shown) {
+      m_current = std::move(m_mailbox);
+      seq = m_posted;
+    }
+  }
+  if (m_renderer) {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+  }
+  Draw();
+  if (seq) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_shown = seq;
+    }
+    m_shownCv.notify_all();
+  }
+}
+
 void SdlPresenter::Draw() {
   if (!m_renderer || m_current.width <= 0 || m_current.height <= 0) return;
   if (!m_texture || m_texW != m_current.width || m_texH != m_current.height) {

@@ -32,6 +32,10 @@ class SdlPresenter : public Presenter {
   bool ShowPending();
   // Main thread: desktop full screen on or off.
   bool SetFullScreen(bool on);
+  // Main thread: draws the newest frame (taking a pending one) without showing
+  // it, so that dialogs can be drawn over it before the present.
+  void DrawBackdrop();
+  SDL_Renderer* Renderer() const { return m_renderer; }
   // Main thread: the window's pixels as last drawn (0x00RRGGBB), for tests.
   bool ReadBack(Frame* out);
 

@@ -1,0 +1,502 @@
+// The dialogs drawn with Dear ImGui. Our own glue: SDL events feed ImGui's
+// input, the draw lists go out through SDL_RenderGeometryRaw. Dialogs are drawn
+// over the game window's last frame; while the game window is hidden (start-up)
+// a dialog gets an SDL window of its own.
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/dialog/dialog_actions.h"
+#include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/dialog_internal.h"
+#include "platform/core/clock.h"
+#include "platform/input/sdl_keys.h"
+#include "platform/text/cp932_encode.h"
+#include "platform/text/text_font.h"
+#include "platform/video/message_box.h"
+#include "platform/video/sdl_presenter.h"
+#include "platform/window/ime.h"
+#include "platform/window/main_window.h"
+
+namespace plat {
+
+namespace {
+
+constexpr float kFontPixels = 13.0f;
+
+std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+
+// Labels without the '&' of keyboard accelerators ("&&" is one '&').
+std::string Label(const std::string& cp932) {
+  std::string out;
+  for (size_t i = 0; i < cp932.size(); ++i) {
+    if (cp932[i] == '&') {
+      if (i + 1 < cp932.size() && cp932[i + 1] == '&') out.push_back('&'), ++i;
+      continue;
+    }
+    out.push_back(cp932[i]);
+  }
+  return Utf8(out);
+}
+
+// CP932 byte offset of a UTF-8 offset inside a text, and back.
+int Cp932Offset(const std::string& utf8, int offset) {
+  std::string cp;
+  Utf8ToCp932(utf8.substr(0, size_t(std::clamp(offset, 0, int(utf8.size())))), &cp);
+  return int(cp.size());
+}
+int Utf8Offset(const std::string& cp932, int offset) {
+  return int(Utf8(cp932.substr(0, size_t(std::clamp(offset, 0, int(cp932.size()))))).size());
+}
+
+struct Host {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool own = false;
+  SDL_Texture* font = nullptr;
+};
+
+class ImGuiBackend : public DialogBackend {
+ public:
+  ImGuiBackend() {
+    IMGUI_CHECKVERSION();
+    m_context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    const FaceMatch face = MatchFontFace("ＭＳ Ｐゴシック");
+    if (!face.file.empty()) {
+      ImFontConfig cfg;
+      cfg.FontNo = face.index;
+      io.Fonts->AddFontFromFileTTF(face.file.c_str(), kFontPixels, &cfg, io.Fonts->GetGlyphRangesJapanese());
+    }
+    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
+    unsigned char* pixels;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0;
+    style.FrameBorderSize = 1;
+    style.WindowBorderSize = 1;
+    static const int keys[][2] = {
+        {ImGuiKey_Tab, SDL_SCANCODE_TAB},         {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+        {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+        {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},  {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+        {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
+        {ImGuiKey_End, SDL_SCANCODE_END},         {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
+        {ImGuiKey_Delete, SDL_SCANCODE_DELETE},   {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+        {ImGuiKey_Space, SDL_SCANCODE_SPACE},     {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+        {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},   {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
+        {ImGuiKey_A, SDL_SCANCODE_A},             {ImGuiKey_C, SDL_SCANCODE_C},
+        {ImGuiKey_V, SDL_SCANCODE_V},             {ImGuiKey_X, SDL_SCANCODE_X},
+        {ImGuiKey_Y, SDL_SCANCODE_Y},             {ImGuiKey_Z, SDL_SCANCODE_Z},
+    };
+    for (const auto& k : keys) io.KeyMap[k[0]] = k[1];
+  }
+  ~ImGuiBackend() override { ImGui::DestroyContext(m_context); }
+
+  bool Begin(HWND dialog) override {
+    ImGui::SetCurrentContext(m_context);
+    Host host;
+    SDL_Window* main = GetMainSdlWindow();
+    SdlPresenter* presenter = GetMainPresenter();
+    if (main && presenter && presenter->Renderer() && (SDL_GetWindowFlags(main) & SDL_WINDOW_SHOWN) &&
+        !(SDL_GetWindowFlags(main) & SDL_WINDOW_MINIMIZED)) {
+      host.window = main;
+      host.renderer = presenter->Renderer();
+    } else {
+      RECT c;
+      GetClientRect(dialog, &c);
+      RECT w;
+      GetWindowRect(dialog, &w);
+      if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+      const std::string title = Utf8(GetWindowTextString(dialog));
+      host.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.right,
+                                     c.bottom, SDL_WINDOW_SHOWN);
+      if (!host.window) return false;
+      host.renderer = SDL_CreateRenderer(host.window, -1, 0);
+      if (!host.renderer) host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+      if (!host.renderer) {
+        SDL_DestroyWindow(host.window);
+        return false;
+      }
+      host.own = true;
+    }
+    m_hosts[dialog] = host;
+    m_stack.push_back(dialog);
+    SetSdlEventObserver(&ImGuiBackend::Observe);
+    s_self = this;
+    m_lastTicks = SDL_GetTicks();
+    return true;
+  }
+
+  void Frame(HWND dialog) override {
+    ImGui::SetCurrentContext(m_context);
+    PumpWindowEvents();  // through Observe
+    if (m_stack.empty() || m_stack.back() != dialog) return;
+    Host& host = m_hosts[dialog];
+    Draw(host, dialog);
+  }
+
+  void Idle() override { Sleep(10); }
+
+  void End(HWND dialog) override {
+    auto it = m_hosts.find(dialog);
+    if (it != m_hosts.end()) {
+      Host& h = it->second;
+      if (h.font) SDL_DestroyTexture(h.font);
+      if (h.own) {
+        SDL_DestroyRenderer(h.renderer);
+        SDL_DestroyWindow(h.window);
+      }
+      m_hosts.erase(it);
+    }
+    m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), dialog), m_stack.end());
+    if (m_stack.empty()) SetSdlEventObserver(nullptr);
+    SetCompositionText("");
+    m_focusDrawn = nullptr;
+  }
+
+ private:
+  static bool Observe(const SDL_Event& e);
+  bool OnEvent(const SDL_Event& e);
+  void Draw(Host& host, HWND top);
+  void DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output);
+  void DrawControl(HWND dialog, HWND control, ImVec2 base);
+  void RenderDrawData(Host& host);
+
+  static ImGuiBackend* s_self;
+  ImGuiContext* m_context = nullptr;
+  std::map<HWND, Host> m_hosts;
+  std::vector<HWND> m_stack;
+  uint32_t m_lastTicks = 0;
+  HWND m_focusDrawn = nullptr;
+  std::string m_editBuffer;
+};
+
+ImGuiBackend* ImGuiBackend::s_self = nullptr;
+
+bool ImGuiBackend::Observe(const SDL_Event& e) { return s_self && s_self->OnEvent(e); }
+
+bool ImGuiBackend::OnEvent(const SDL_Event& e) {
+  if (m_stack.empty()) return false;
+  HWND top = m_stack.back();
+  Host& host = m_hosts[top];
+  const Uint32 hostId = SDL_GetWindowID(host.window);
+  ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID == hostId && host.own && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        CloseDialog(top);
+        return true;
+      }
+      return host.own && e.window.windowID == hostId;
+    case SDL_MOUSEMOTION:
+      if (e.motion.windowID != hostId) return true;
+      io.MousePos = ImVec2(float(e.motion.x), float(e.motion.y));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.windowID != hostId) return true;
+      const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+      io.MouseDown[b] = e.type == SDL_MOUSEBUTTONDOWN;
+      io.MousePos = ImVec2(float(e.button.x), float(e.button.y));
+      return true;
+    }
+    case SDL_MOUSEWHEEL:
+      io.MouseWheel += float(e.wheel.y);
+      return true;
+    case SDL_TEXTINPUT:
+      SetCompositionText("");
+      io.AddInputCharactersUTF8(e.text.text);
+      return true;
+    case SDL_TEXTEDITING: {
+      std::string cp;
+      Utf8ToCp932(e.edit.text, &cp);
+      SetCompositionText(cp);
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      if (sc >= 0 && sc < int(IM_ARRAYSIZE(io.KeysDown))) io.KeysDown[sc] = down;
+      const Uint16 mod = SDL_GetModState();
+      io.KeyShift = mod & KMOD_SHIFT;
+      io.KeyCtrl = mod & KMOD_CTRL;
+      io.KeyAlt = mod & KMOD_ALT;
+      const int vk = OnSdlKeyEvent(e.key);
+      // Keys that the input widgets use themselves stay with them.
+      HWND focus = GetFocus();
+      ControlState* fc = FindControlState(focus);
+      const bool editing = fc && fc->kind == DlgItemKind::Edit;
+      if (vk == 0x09 && editing) return true;
+      if (vk != 0) DialogKeyEvent(top, vk, down);
+      return true;
+    }
+    case SDL_QUIT: return false;
+    default: return false;
+  }
+}
+
+void ImGuiBackend::Draw(Host& host, HWND top) {
+  if (!host.font) {
+    unsigned char* pixels;
+    int w, h;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    host.font = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (host.font) {
+      SDL_UpdateTexture(host.font, nullptr, pixels, w * 4);
+      SDL_SetTextureBlendMode(host.font, SDL_BLENDMODE_BLEND);
+    }
+  }
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->SetTexID(host.font);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
+  io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
+  const uint32_t now = SDL_GetTicks();
+  io.DeltaTime = std::max(0.001f, float(now - m_lastTicks) / 1000.0f);
+  m_lastTicks = now;
+
+  // The game window's client origin on the screen: dialogs are placed by their screen position.
+  ImVec2 origin(0, 0);
+  if (!host.own) {
+    if (HWND main = GetMainWindow()) {
+      POINT p{0, 0};
+      ClientToScreen(main, &p);
+      if (!IsMainWindowFullScreen()) origin = ImVec2(float(p.x), float(p.y));
+    }
+  }
+  ImGui::NewFrame();
+  for (HWND d : m_stack) {
+    auto it = m_hosts.find(d);
+    if (it == m_hosts.end() || it->second.window != host.window) continue;
+    DrawDialog(d, host.own, d == top, origin, io.DisplaySize);
+  }
+  ImGui::Render();
+
+  if (host.own) {
+    SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
+    SDL_RenderClear(host.renderer);
+  } else if (SdlPresenter* p = GetMainPresenter()) {
+    p->DrawBackdrop();
+  }
+  RenderDrawData(host);
+  if (const DialogFrameProbe& probe = GetDialogFrameProbe()) {
+    std::vector<uint32_t> pixels(size_t(ow) * size_t(oh));
+    if (SDL_RenderReadPixels(host.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), ow * 4) == 0) {
+      for (uint32_t& px : pixels) px &= 0xFFFFFF;
+      probe(top, pixels, ow, oh);
+    }
+  }
+  SDL_RenderPresent(host.renderer);
+}
+
+void ImGuiBackend::DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output) {
+  DialogState* d = FindDialogState(dialog);
+  if (!d) return;
+  RECT client;
+  GetClientRect(dialog, &client);
+  POINT p{0, 0};
+  ClientToScreen(dialog, &p);
+  const float titleH = own ? 0.0f : ImGui::GetFrameHeight();
+  ImVec2 size(float(client.right), float(client.bottom) + titleH);
+  ImVec2 pos = own ? ImVec2(0, 0) : ImVec2(float(p.x) - origin.x, float(p.y) - titleH - origin.y);
+  // Always fully inside the output.
+  pos.x = std::clamp(pos.x, 0.0f, std::max(0.0f, output.x - size.x));
+  pos.y = std::clamp(pos.y, 0.0f, std::max(0.0f, output.y - size.y));
+  ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
+  ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+  if (active) ImGui::SetNextWindowFocus();
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                           ImGuiWindowFlags_NoScrollWithMouse;
+  if (own) flags |= ImGuiWindowFlags_NoTitleBar;
+  const std::string title = Utf8(GetWindowTextString(dialog)) + "###dlg" + std::to_string(uintptr_t(dialog));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  bool open = true;
+  const bool closable = (GetWindowLongPtr(dialog, GWL_STYLE) & WS_SYSMENU) && !own;
+  ImGui::Begin(title.c_str(), closable ? &open : nullptr, flags);
+  ImGui::PopStyleVar();
+  ImGui::BeginDisabled(!active);
+  const ImVec2 base = ImGui::GetCursorScreenPos();
+  std::vector<HWND> controls = d->controls;
+  for (HWND c : controls) {
+    if (!IsWindow(c) || !IsWindowVisible(c)) continue;
+    DrawControl(dialog, c, base);
+    if (FindDialogState(dialog) != d || d->ended) break;
+  }
+  ImGui::EndDisabled();
+  ImGui::End();
+  if (!open && active) CloseDialog(dialog);
+}
+
+int EditCallback(ImGuiInputTextCallbackData* data) {
+  if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
+  HWND control = static_cast<HWND>(data->UserData);
+  const std::string utf8(data->Buf, size_t(data->BufTextLen));
+  std::string cp;
+  const std::string before = GetWindowTextString(control);
+  if (!Utf8ToCp932(utf8, &cp)) cp = before;  // a character with no CP932 form is refused
+  else ReplaceEditText(control, cp, Cp932Offset(utf8, data->CursorPos));
+  const std::string now = GetWindowTextString(control);
+  const std::string nowUtf8 = Utf8(now);
+  if (nowUtf8 != utf8) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, nowUtf8.c_str());
+    DWORD s = 0, e = 0;
+    SendMessage(control, EM_GETSEL, WPARAM(&s), LPARAM(&e));
+    data->CursorPos = data->SelectionStart = data->SelectionEnd = Utf8Offset(now, int(e));
+  }
+  return 0;
+}
+
+void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
+  ControlState* c = FindControlState(control);
+  if (!c) return;
+  RECT r;
+  WindowInfo* info = FindWindowInfo(control);
+  r = info->rect;
+  const ImVec2 pos(base.x + float(r.left), base.y + float(r.top));
+  const ImVec2 size(float(r.right - r.left), float(r.bottom - r.top));
+  const int id = GetDlgCtrlID(control);
+  const std::string text = GetWindowTextString(control);
+  const bool enabled = IsWindowEnabled(control);
+  ImGui::PushID(control);
+  ImGui::SetCursorScreenPos(pos);
+  ImGui::BeginDisabled(!enabled);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  switch (c->kind) {
+    case DlgItemKind::Static: {
+      ImGui::PushTextWrapPos(pos.x + size.x);
+      ImGui::TextUnformatted(Label(text).c_str());
+      ImGui::PopTextWrapPos();
+      break;
+    }
+    case DlgItemKind::GroupBox: {
+      const float half = ImGui::GetFontSize() / 2;
+      draw->AddRect(ImVec2(pos.x, pos.y + half), ImVec2(pos.x + size.x, pos.y + size.y), ImGui::GetColorU32(ImGuiCol_Border));
+      const std::string l = Label(text);
+      const ImVec2 ts = ImGui::CalcTextSize(l.c_str());
+      draw->AddRectFilled(ImVec2(pos.x + 6, pos.y), ImVec2(pos.x + 10 + ts.x, pos.y + ts.y), ImGui::GetColorU32(ImGuiCol_WindowBg));
+      draw->AddText(ImVec2(pos.x + 8, pos.y), ImGui::GetColorU32(ImGuiCol_Text), l.c_str());
+      break;
+    }
+    case DlgItemKind::PushButton:
+    case DlgItemKind::DefPushButton: {
+      const bool def = c->kind == DlgItemKind::DefPushButton;
+      if (def) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+      if (ImGui::Button(Label(text).c_str(), size)) ClickItem(dialog, id);
+      if (def) ImGui::PopStyleVar();
+      break;
+    }
+    case DlgItemKind::CheckBox:
+    case DlgItemKind::AutoCheckBox: {
+      bool v = c->check != 0;
+      if (ImGui::Checkbox(Label(text).c_str(), &v)) ClickItem(dialog, id);
+      break;
+    }
+    case DlgItemKind::RadioButton:
+    case DlgItemKind::AutoRadioButton:
+      if (ImGui::RadioButton(Label(text).c_str(), c->check != 0)) ClickItem(dialog, id);
+      break;
+    case DlgItemKind::Edit: {
+      std::string buffer = Utf8(text);
+      buffer.resize(std::max<size_t>(buffer.size() * 2 + 64, 256), '\0');
+      ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
+      if (c->itemStyle & ES_READONLY) flags |= ImGuiInputTextFlags_ReadOnly;
+      if (GetFocus() == control && m_focusDrawn != control) {
+        ImGui::SetKeyboardFocusHere();
+        m_focusDrawn = control;
+      }
+      ImGui::SetNextItemWidth(size.x);
+      if (c->itemStyle & ES_MULTILINE)
+        ImGui::InputTextMultiline("##edit", buffer.data(), buffer.size(), size, flags, EditCallback, control);
+      else
+        ImGui::InputText("##edit", buffer.data(), buffer.size(), flags, EditCallback, control);
+      if (ImGui::IsItemActivated() && GetFocus() != control) {
+        m_focusDrawn = control;
+        SetFocus(control);
+      }
+      const std::string comp = GetCompositionText();
+      if (ImGui::IsItemActive() && !comp.empty()) {
+        const std::string u = Utf8(comp);
+        const ImVec2 at(pos.x, pos.y + size.y);
+        const ImVec2 ts = ImGui::CalcTextSize(u.c_str());
+        draw->AddRectFilled(at, ImVec2(at.x + ts.x + 4, at.y + ts.y + 2), IM_COL32(255, 255, 220, 255));
+        draw->AddText(ImVec2(at.x + 2, at.y + 1), IM_COL32(0, 0, 0, 255), u.c_str());
+        draw->AddLine(ImVec2(at.x + 2, at.y + ts.y + 1), ImVec2(at.x + 2 + ts.x, at.y + ts.y + 1), IM_COL32(0, 0, 0, 255));
+      }
+      break;
+    }
+    case DlgItemKind::Bitmap: break;
+    case DlgItemKind::ScrollBar: {
+      int v = c->scroll.pos;
+      const int top = std::max(c->scroll.min, c->scroll.max - std::max(0, c->scroll.page - 1));
+      ImGui::SetNextItemWidth(size.x);
+      if (c->itemStyle & SBS_VERT) {
+        if (ImGui::VSliderInt("##scroll", size, &v, c->scroll.min, top, "")) ScrollItem(dialog, id, v);
+      } else if (ImGui::SliderInt("##scroll", &v, c->scroll.min, top, "")) {
+        ScrollItem(dialog, id, v);
+      }
+      break;
+    }
+    case DlgItemKind::ListBox: {
+      if (ImGui::BeginListBox("##list", size)) {
+        const bool multi = (c->itemStyle & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+        const std::vector<std::string> items = c->items;
+        for (int i = 0; i < int(items.size()); ++i) {
+          ImGui::PushID(i);
+          const bool sel = c->selected.count(i) != 0;
+          if (ImGui::Selectable(Utf8(items[size_t(i)]).c_str(), sel, ImGuiSelectableFlags_AllowDoubleClick)) {
+            if (ImGui::IsMouseDoubleClicked(0)) DoubleClickListItem(dialog, id, i);
+            else SelectListItem(dialog, id, i, multi && ImGui::GetIO().KeyCtrl);
+          }
+          ImGui::PopID();
+          if (!FindControlState(control)) break;
+        }
+        ImGui::EndListBox();
+      }
+      break;
+    }
+  }
+  ImGui::EndDisabled();
+  ImGui::PopID();
+}
+
+void ImGuiBackend::RenderDrawData(Host& host) {
+  ImDrawData* dd = ImGui::GetDrawData();
+  if (!dd) return;
+  for (int n = 0; n < dd->CmdListsCount; ++n) {
+    const ImDrawList* list = dd->CmdLists[n];
+    const ImDrawVert* vtx = list->VtxBuffer.Data;
+    const ImDrawIdx* idx = list->IdxBuffer.Data;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback) {
+        cmd.UserCallback(list, &cmd);
+        continue;
+      }
+      const SDL_Rect clip{int(cmd.ClipRect.x), int(cmd.ClipRect.y), int(cmd.ClipRect.z - cmd.ClipRect.x),
+                          int(cmd.ClipRect.w - cmd.ClipRect.y)};
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      SDL_RenderSetClipRect(host.renderer, &clip);
+      const ImDrawVert* v = vtx + cmd.VtxOffset;
+      SDL_RenderGeometryRaw(host.renderer, static_cast<SDL_Texture*>(cmd.GetTexID()), &v->pos.x, int(sizeof(ImDrawVert)),
+                            reinterpret_cast<const SDL_Color*>(&v->col), int(sizeof(ImDrawVert)), &v->uv.x,
+                            int(sizeof(ImDrawVert)), list->VtxBuffer.Size - int(cmd.VtxOffset), idx + cmd.IdxOffset,
+                            int(cmd.ElemCount), int(sizeof(ImDrawIdx)));
+    }
+  }
+  SDL_RenderSetClipRect(host.renderer, nullptr);
+}
+
+}  // namespace
+
+DialogBackend* MakeImGuiBackend() { return new ImGuiBackend; }
+
+}  // namespace plat

@@ -1,0 +1,128 @@
+// The desktop as the game measures it: fixed frame metrics, the screen and its
+// work area from SDL (or the virtual desktop), the depth and the cursor.
+#include <SDL.h>
+
+#include <mutex>
+
+#include "platform/video/display.h"
+#include "platform/window/main_window.h"
+#include "platform/window/window.h"
+
+namespace plat {
+
+namespace {
+
+std::mutex g_mutex;
+int g_virtualWidth = 1920, g_virtualHeight = 1080;
+RECT g_virtualWork{0, 0, 1920, 1080};
+POINT g_cursor{0, 0};
+
+bool SdlVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumVideoDisplays() > 0; }
+
+void Screen(int* w, int* h) {
+  SDL_Rect r;
+  if (SdlVideo() && SDL_GetDisplayBounds(0, &r) == 0) {
+    *w = r.w;
+    *h = r.h;
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  *w = g_virtualWidth;
+  *h = g_virtualHeight;
+}
+
+RECT WorkArea() {
+  SDL_Rect r;
+  if (SdlVideo() && SDL_GetDisplayUsableBounds(0, &r) == 0) return {r.x, r.y, r.x + r.w, r.y + r.h};
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_virtualWork;
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+  // The frame of the classic window look the game's layout arithmetic expects.
+  switch (index) {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 17;
+    case SM_CYCAPTION: return 19;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CYMENU: return 19;
+    case SM_CXSCREEN:
+    case SM_CYSCREEN: {
+      int w, h;
+      Screen(&w, &h);
+      return index == SM_CXSCREEN ? w : h;
+    }
+    case SM_CXFULLSCREEN: {
+      RECT r = WorkArea();
+      return r.right - r.left;
+    }
+    case SM_CYFULLSCREEN: {
+      RECT r = WorkArea();
+      return r.bottom - r.top - GetSystemMetrics(SM_CYCAPTION);
+    }
+    default: return 0;
+  }
+}
+
+BOOL SystemParametersInfo(UINT action, UINT, void* data, UINT) {
+  if (action != SPI_GETWORKAREA || !data) return 0;
+  *static_cast<RECT*>(data) = WorkArea();
+  return 1;
+}
+
+int GetDesktopBitsPerPixel() {
+  SDL_DisplayMode mode;
+  if (SdlVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    const int bpp = int(SDL_BITSPERPIXEL(mode.format));
+    // X servers report 24-bit depth for what the game knows as 32-bit colour.
+    return bpp == 24 ? 32 : bpp;
+  }
+  return GetDisplayInfo().desktopBpp;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return 0;
+  if (SdlVideo() && GetMainSdlWindow()) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = {x, y};
+    return 1;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  *point = g_cursor;
+  return 1;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_cursor = {x, y};
+  }
+  // The real cursor only moves when the point lies over the game window.
+  SDL_Window* window = GetMainSdlWindow();
+  if (SdlVideo() && window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (x >= wx && y >= wy && x < wx + ww && y < wy + wh) SDL_WarpMouseInWindow(window, x - wx, y - wy);
+  }
+  return 1;
+}
+
+void ShowCursorOverWindow(bool show) {
+  if (SdlVideo()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetVirtualDesktop(int width, int height, const RECT& workArea) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_virtualWidth = width;
+  g_virtualHeight = height;
+  g_virtualWork = workArea;
+}
+
+}  // namespace plat

@@ -1,0 +1,237 @@
+#include "platform/window/main_window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "platform/core/threads.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/sdl_keys.h"
+#include "platform/text/cp932_encode.h"
+#include "platform/video/message_box.h"
+#include "platform/video/sdl_presenter.h"
+#include "platform/window/keyboard_hook.h"
+#include "platform/window/window_internal.h"
+
+namespace plat {
+
+namespace {
+
+// A message of the layer's own, handled before the game's procedure sees it.
+constexpr UINT kRunOnThread = 0x7FF0;
+
+std::atomic<HWND> g_main{nullptr};
+SDL_Window* g_sdl = nullptr;
+WNDPROC g_gameProc = nullptr;
+std::atomic<SdlPresenter*> g_presenter{nullptr};
+SdlEventObserver g_observer = nullptr;
+bool g_fullScreen = false;
+
+struct RunRequest {
+  void (*fn)(void*);
+  void* arg;
+};
+
+LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kRunOnThread) {
+    auto* r = reinterpret_cast<RunRequest*>(lParam);
+    r->fn(r->arg);
+    return 1;
+  }
+  if (message == WM_NCDESTROY) {
+    HWND me = window;
+    g_main.compare_exchange_strong(me, nullptr);
+    if (g_sdl) DestroyVideoWindow(g_sdl);
+    g_sdl = nullptr;
+  }
+  return g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+}
+
+// The window rectangle pushed to SDL: SDL places and sizes the client area.
+void Apply(WindowInfo& info) {
+  if (!g_sdl || g_fullScreen) return;
+  const RECT in = NonClientInsets(info.style, false);
+  SDL_SetWindowPosition(g_sdl, info.rect.left + in.left, info.rect.top + in.top);
+  SDL_SetWindowSize(g_sdl, info.rect.right - info.rect.left - in.left - in.right,
+                    info.rect.bottom - info.rect.top - in.top - in.bottom);
+  SDL_SetWindowResizable(g_sdl, (info.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+}
+
+void Show(WindowInfo&, int command) {
+  if (!g_sdl) return;
+  switch (command) {
+    case SW_HIDE: SDL_HideWindow(g_sdl); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: SDL_MinimizeWindow(g_sdl); break;
+    case SW_SHOWMAXIMIZED:
+      SDL_ShowWindow(g_sdl);
+      SDL_MaximizeWindow(g_sdl);
+      break;
+    case SW_RESTORE:
+      SDL_ShowWindow(g_sdl);
+      SDL_RestoreWindow(g_sdl);
+      break;
+    default: SDL_ShowWindow(g_sdl); break;
+  }
+}
+
+RECT SdlClient() {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(g_sdl, &x, &y);
+  SDL_GetWindowSize(g_sdl, &w, &h);
+  return {x, y, x + w, y + h};
+}
+
+WPARAM MouseKeys() {
+  WPARAM k = 0;
+  if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) k |= 0x0001;  // MK_LBUTTON
+  if (GetAsyncKeyState(VK_RBUTTON) & 0x8000) k |= 0x0002;  // MK_RBUTTON
+  if (GetAsyncKeyState(VK_SHIFT) & 0x8000) k |= 0x0004;
+  if (GetAsyncKeyState(VK_CONTROL) & 0x8000) k |= 0x0008;
+  return k;
+}
+
+void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
+  WindowInfo* info = FindWindowInfo(main);
+  if (!info) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: PostMessage(main, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!GetActiveWindow()) SetActiveWindow(main);
+      SendMessage(main, WM_ACTIVATEAPP, 1, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      ReleaseAllKeys();
+      SendMessage(main, WM_ACTIVATEAPP, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (!g_fullScreen) MainWindowClientChanged(*info, SdlClient(), IsZoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      info->style |= WS_MINIMIZE;
+      SendMessage(main, WM_SIZE, SIZE_MINIMIZED, 0);
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      info->style = (info->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+      MainWindowClientChanged(*info, SdlClient(), SIZE_MAXIMIZED);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      info->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+      MainWindowClientChanged(*info, SdlClient(), SIZE_RESTORED);
+      break;
+    default: break;
+  }
+}
+
+void HandleEvent(HWND main, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: PostMessage(main, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(main, e.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const int vk = OnSdlKeyEvent(e.key);
+      if (vk == 0 || RunKeyboardHooks(vk, down)) break;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+      PostMessage(main, msg, WPARAM(vk), KeyLParam(vk, down));
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::string cp932;
+      if (!Utf8ToCp932(e.text.text, &cp932)) break;  // no CP932 form: refused
+      for (unsigned char c : cp932) PostMessage(main, WM_CHAR, WPARAM(c), 1);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      PostMessage(main, WM_MOUSEMOVE, MouseKeys(), MAKELPARAM(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const bool left = e.button.button == SDL_BUTTON_LEFT;
+      if (!left && e.button.button != SDL_BUTTON_RIGHT) break;
+      SetKeyDown(left ? VK_LBUTTON : VK_RBUTTON, down);
+      UINT msg;
+      if (down && e.button.clicks == 2) msg = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+      else if (down) msg = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+      else msg = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+      PostMessage(main, msg, MouseKeys(), MAKELPARAM(e.button.x, e.button.y));
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+HWND CreateMainWindow(const MainWindowDesc& desc) {
+  if (g_main.load() || !desc.proc) return nullptr;
+  RECT client{desc.x, desc.y, desc.x + desc.clientWidth, desc.y + desc.clientHeight};
+  const RECT in = NonClientInsets(desc.style, false);
+  client.left += in.left;
+  client.top += in.top;
+  client.right += in.left;
+  client.bottom += in.top;
+  if (!desc.headless) {
+    const std::string title = Cp932ToUtf8(desc.title ? desc.title : "");
+    g_sdl = CreateVideoWindow(reinterpret_cast<const char8_t*>(title.c_str()), desc.clientWidth, desc.clientHeight, true);
+    if (!g_sdl) return nullptr;
+    SDL_SetWindowPosition(g_sdl, client.left, client.top);
+  }
+  g_gameProc = desc.proc;
+  SetMainWindowGeometry({Apply, Show});
+  WindowDesc wd;
+  wd.proc = MainProc;
+  wd.style = desc.style & ~WS_VISIBLE;
+  wd.rect = {desc.x, desc.y, client.right + in.right, client.bottom + in.bottom};
+  wd.text = desc.title;
+  HWND window = CreateLayerWindow(wd);
+  if (!window) {
+    if (g_sdl) DestroyVideoWindow(g_sdl);
+    g_sdl = nullptr;
+    return nullptr;
+  }
+  FindWindowInfo(window)->main = true;
+  g_main = window;
+  return window;
+}
+
+HWND GetMainWindow() { return g_main.load(); }
+SDL_Window* GetMainSdlWindow() { return g_main.load() ? g_sdl : nullptr; }
+
+void SetMainPresenter(SdlPresenter* presenter) { g_presenter = presenter; }
+SdlPresenter* GetMainPresenter() { return g_presenter.load(); }
+
+void SetSdlEventObserver(SdlEventObserver observer) { g_observer = observer; }
+
+void PumpWindowEvents() {
+  HWND main = g_main.load();
+  SDL_Event e;
+  while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e)) {
+    if (g_observer && g_observer(e)) continue;
+    if (main) HandleEvent(main, e);
+  }
+  if (SdlPresenter* p = g_presenter.load()) p->ShowPending();
+}
+
+void SetMainWindowFullScreen(bool on) {
+  g_fullScreen = on;
+  if (g_sdl) SDL_SetWindowFullscreen(g_sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool IsMainWindowFullScreen() { return g_fullScreen; }
+
+void RunOnWindowThread(void (*fn)(void*), void* arg) {
+  HWND main = g_main.load();
+  if (!main || GetWindowThreadId(main) == GetCurrentThreadId()) {
+    fn(arg);
+    return;
+  }
+  RunRequest r{fn, arg};
+  SendMessage(main, kRunOnThread, 0, LPARAM(&r));
+}
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+// The main window: one SDL window built as a layer window of the thread that
+// makes it (the window thread). It is created hidden; ShowWindow shows it. Its
+// title is the game's CP932 text; its client area is what SDL calls the window
+// size. The window thread's pass (PumpWindowEvents) turns SDL events into the
+// window's messages: activation, keys (through the keyboard hooks), characters,
+// mouse, close, move and resize.
+#pragma once
+
+#include "platform/window/window.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace plat {
+
+class SdlPresenter;
+
+struct MainWindowDesc {
+  WNDPROC proc = nullptr;  // the game's window procedure
+  const char* title = "";  // CP932
+  int x = 100, y = 100;    // window rectangle's top-left
+  int clientWidth = 640, clientHeight = 480;
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  // No SDL window: the rectangle is kept by the layer alone (tests, headless runs).
+  bool headless = false;
+};
+
+// Null when the SDL window cannot be made. One main window at a time.
+HWND CreateMainWindow(const MainWindowDesc& desc);
+HWND GetMainWindow();
+// Null for a headless main window.
+SDL_Window* GetMainSdlWindow();
+
+// The presenter drawing into the main window: the dialog layer draws over its last frame.
+void SetMainPresenter(SdlPresenter* presenter);
+SdlPresenter* GetMainPresenter();
+
+// The window thread's pass over the SDL events. Also shows the presenter's
+// newest frame.
+void PumpWindowEvents();
+
+// Desktop full screen on or off (a top-most popup without frame in the game's terms).
+void SetMainWindowFullScreen(bool on);
+bool IsMainWindowFullScreen();
+
+// The dialog layer sees each SDL event first while it runs; true consumes it.
+using SdlEventObserver = bool (*)(const SDL_Event& event);
+void SetSdlEventObserver(SdlEventObserver observer);
+
+// Runs fn(arg) on the main window's thread: directly on that thread (or without
+// a main window), else by a message sent to the window (the caller waits).
+void RunOnWindowThread(void (*fn)(void*), void* arg);
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#include "platform/window/shell_open.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/files/file.h"
+
+extern char** environ;
+
+namespace plat {
+
+bool OpenFolderInFileManager(const std::string& folderCp932) {
+  std::string native = ToNativePath(folderCp932.empty() ? std::string(".") : folderCp932);
+  if (native.empty()) native = ".";
+  std::string program = "xdg-open";
+  std::vector<char*> argv{program.data(), native.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,329 @@
+// The window and dialog layers: the messages a dialog procedure sees, the
+// dialog keys, message boxes, the headless main window's geometry, and (under
+// a display) dialogs drawn with ImGui in a real SDL window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dialog/dialog_actions.h"
+#include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/dialog_box.h"
+#include "platform/video/sdl_presenter.h"
+#include "platform/window/main_window.h"
+
+using namespace plat;
+
+namespace {
+
+struct Seen {
+  UINT message;
+  int id;
+  int code;
+  bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> g_seen;
+
+INT_PTR RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_SETFONT:
+    case WM_INITDIALOG:
+    case WM_DESTROY: g_seen.push_back({message, 0, 0}); return message == WM_INITDIALOG;
+    case WM_COMMAND:
+      g_seen.push_back({message, LOWORD(wParam), HIWORD(wParam)});
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam));
+      return 1;
+    default: return 0;
+  }
+}
+
+DLGTEMPLATE TestTemplate() {
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.cx = 160;
+  t.cy = 100;
+  t.caption = "test";
+  t.items = {
+      {DlgItemKind::Edit, 10, "", WS_TABSTOP, 8, 8, 80, 14},
+      {DlgItemKind::AutoCheckBox, 11, "check", WS_TABSTOP, 8, 26, 80, 10},
+      {DlgItemKind::AutoRadioButton, 12, "one", WS_GROUP | WS_TABSTOP, 8, 40, 80, 10},
+      {DlgItemKind::AutoRadioButton, 13, "two", 0, 8, 52, 80, 10},
+      {DlgItemKind::DefPushButton, IDOK, "OK", WS_GROUP | WS_TABSTOP, 8, 76, 40, 14},
+      {DlgItemKind::PushButton, IDCANCEL, "Cancel", WS_TABSTOP, 56, 76, 40, 14},
+  };
+  return t;
+}
+
+class DialogLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseScriptedDialogs();
+    ClearDialogScripts();
+    TakeUnansweredDialogs();
+    g_seen.clear();
+  }
+  void TearDown() override {
+    EXPECT_EQ(PendingDialogScripts(), 0);
+    TakeUnansweredDialogs();
+  }
+};
+
+TEST_F(DialogLayer, ProcedureSeesTheMessagesInWin32Order) {
+  const DLGTEMPLATE t = TestTemplate();
+  int focusedAtStart = -1;
+  PushDialogScript([&](HWND dlg, int) {
+    focusedAtStart = GetDlgCtrlID(GetFocus());
+    TypeText(dlg, 10, "ab");
+    ClickItem(dlg, 11);
+    ClickItem(dlg, 13);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 11), 1u);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 12), 0u);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 13), 1u);
+    ClickItem(dlg, 12);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 13), 0u);  // the group keeps one set
+    ClickItem(dlg, IDOK);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), IDOK);
+  EXPECT_EQ(focusedAtStart, 10);  // WM_INITDIALOG answered TRUE: the first control has the focus
+  const std::vector<Seen> want = {
+      {WM_SETFONT, 0, 0},           {WM_INITDIALOG, 0, 0},
+      {WM_COMMAND, 10, EN_UPDATE},  {WM_COMMAND, 10, EN_CHANGE},  // "a"
+      {WM_COMMAND, 10, EN_UPDATE},  {WM_COMMAND, 10, EN_CHANGE},  // "b"
+      {WM_COMMAND, 11, BN_CLICKED}, {WM_COMMAND, 13, BN_CLICKED},
+      {WM_COMMAND, 12, BN_CLICKED}, {WM_COMMAND, IDOK, BN_CLICKED},
+      {WM_DESTROY, 0, 0},
+  };
+  EXPECT_EQ(g_seen, want);
+}
+
+TEST_F(DialogLayer, DialogKeysAndTheCloseBox) {
+  const DLGTEMPLATE t = TestTemplate();
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> act;
+    INT_PTR want;
+  } cases[] = {
+      {"Return clicks the default button", [](HWND d) { PressKey(d, 0x0D); }, IDOK},
+      {"Escape is IDCANCEL", [](HWND d) { PressKey(d, 0x1B); }, IDCANCEL},
+      {"the close box is IDCANCEL", [](HWND d) { CloseDialog(d); }, IDCANCEL},
+      {"Space clicks the focused button", [](HWND d) {
+         SetFocus(GetDlgItem(d, IDCANCEL));
+         PressKey(d, 0x20);
+       }, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass == 0) c.act(d);
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), c.want) << c.what;
+  }
+}
+
+TEST_F(DialogLayer, UnknownResourceAndUnansweredDialogs) {
+  EXPECT_EQ(DialogBoxParam(nullptr, 4242, nullptr, RecordingProc, 0), -1);
+  const DLGTEMPLATE t = TestTemplate();
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), -1);  // no script
+  EXPECT_EQ(TakeUnansweredDialogs(), 1);
+  PushDialogScript([](HWND, int) {});  // never answers
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), -1);
+  EXPECT_EQ(TakeUnansweredDialogs(), 1);
+}
+
+TEST_F(DialogLayer, YesNoBoxHasNoCancel) {
+  std::string caption, text;
+  PushDialogScript([&](HWND box, int pass) {
+    if (pass == 0) {
+      caption = GetWindowTextString(box);
+      text = ItemText(box, 0xFFFF);
+      PressKey(box, 0x1B);  // nothing: a Yes/No box cannot be cancelled
+      CloseDialog(box);
+    } else {
+      ClickItem(box, IDNO);
+    }
+  });
+  EXPECT_EQ(MessageBox(nullptr, "続けますか？", "確認", MB_YESNO), IDNO);
+  EXPECT_EQ(caption, "確認");
+  EXPECT_EQ(text, "続けますか？");
+  PushDialogScript([](HWND box, int) { PressKey(box, 0x1B); });
+  EXPECT_EQ(MessageBox(nullptr, "x", "y", MB_OK), IDOK);  // an OK box closes with Escape
+  // The video layer's box goes through the dialog layer once asked to.
+  UseDialogMessageBoxes();
+  PushDialogScript([](HWND box, int) { ClickItem(box, IDOK); });
+  EXPECT_EQ(ShowMessageBox("error", "エラー", MB_OK), IDOK);
+  SetMessageBoxBackend(nullptr);
+}
+
+std::vector<std::pair<UINT, LPARAM>> g_mainSeen;
+LRESULT MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_MOVE || m == WM_SIZE || m == WM_CREATE) g_mainSeen.push_back({m, lp});
+  return DefWindowProc(w, m, wp, lp);
+}
+
+TEST(MainWindow, HeadlessGeometryFollowsTheFrameOfItsStyle) {
+  g_mainSeen.clear();
+  MainWindowDesc d;
+  d.proc = MainProc;
+  d.title = "ゲーム";
+  d.headless = true;
+  HWND main = CreateMainWindow(d);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(GetMainWindow(), main);
+  EXPECT_EQ(CreateMainWindow(d), nullptr);  // one at a time
+  EXPECT_FALSE(IsWindowVisible(main));
+  EXPECT_EQ(GetWindowTextString(main), "ゲーム");
+  const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  RECT w, c;
+  ASSERT_TRUE(GetWindowRect(main, &w));
+  ASSERT_TRUE(GetClientRect(main, &c));
+  EXPECT_EQ(w.left, 100);
+  EXPECT_EQ(w.top, 100);
+  EXPECT_EQ(w.right - w.left, 640 + 2 * fx);
+  EXPECT_EQ(w.bottom - w.top, 480 + cap + 2 * fy);
+  EXPECT_EQ(c.right, 640);
+  EXPECT_EQ(c.bottom, 480);
+  POINT p{0, 0};
+  ClientToScreen(main, &p);
+  EXPECT_EQ(p.x, 100 + fx);
+  EXPECT_EQ(p.y, 100 + fy + cap);
+  // Twice the size: WM_MOVE with the client origin, WM_SIZE with the client size.
+  g_mainSeen.clear();
+  SetWindowPos(main, nullptr, 50, 60, 1280 + 2 * fx, 960 + cap + 2 * fy, SWP_NOZORDER);
+  ASSERT_EQ(g_mainSeen.size(), 2u);
+  EXPECT_EQ(g_mainSeen[0], (std::pair<UINT, LPARAM>{WM_MOVE, MAKELPARAM(50 + fx, 60 + fy + cap)}));
+  EXPECT_EQ(g_mainSeen[1], (std::pair<UINT, LPARAM>{WM_SIZE, MAKELPARAM(1280, 960)}));
+  // Full screen style: no frame, the client fills the window.
+  SetWindowLong(main, GWL_STYLE, LONG(WS_POPUP));
+  ASSERT_TRUE(GetClientRect(main, &c));
+  ASSERT_TRUE(GetWindowRect(main, &w));
+  EXPECT_EQ(w.right - w.left, c.right);
+  EXPECT_EQ(c.right, 1280);
+  DestroyWindow(main);
+  EXPECT_EQ(GetMainWindow(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// A real SDL window (skipped without a display).
+
+struct Painted {
+  bool seen = false;
+  int dialogPixels = 0;  // the dialog's light background
+  int gamePixels = 0;    // the game frame's colour around it
+  int titleInk = 0;      // dark pixels in the title bar
+  int bodyInk = 0;       // dark pixels in the dialog's body
+};
+
+Painted Measure(const std::vector<uint32_t>& px, int w, int h, RECT dialogOnScreen, POINT clientOrigin) {
+  Painted p;
+  p.seen = true;
+  auto luma = [](uint32_t c) { return (((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; };
+  const int left = dialogOnScreen.left - clientOrigin.x, top = dialogOnScreen.top - clientOrigin.y;
+  const int right = dialogOnScreen.right - clientOrigin.x, bottom = dialogOnScreen.bottom - clientOrigin.y;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = px[size_t(y) * w + x];
+      if (c == 0x2040A0) ++p.gamePixels;
+      if (luma(c) > 200) ++p.dialogPixels;
+      const bool inside = x >= left && x < right && y >= top - 22 && y < bottom;
+      if (!inside || luma(c) > 80) continue;
+      if (y < top) ++p.titleInk;
+      else ++p.bodyInk;
+    }
+  return p;
+}
+
+DLGTEMPLATE DrawModeLike() {
+  DLGTEMPLATE t = TestTemplate();
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;  // no close box: ink in the title is the caption
+  t.caption = "描画モードの選択";
+  return t;
+}
+
+TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  EXPECT_EQ(GetDesktopBitsPerPixel(), 32);  // SDL's 24-bit desktop counts as 32
+  MainWindowDesc d;
+  d.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
+  d.title = "テスト";
+  HWND main = CreateMainWindow(d);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(GetDesktopBitsPerPixel(), 32);
+  auto presenter = std::make_unique<SdlPresenter>(GetMainSdlWindow());
+  ASSERT_TRUE(presenter->Ok());
+  SetMainPresenter(presenter.get());
+  ShowWindow(main, SW_SHOW);
+  for (int i = 0; i < 20; ++i) {
+    PumpWindowEvents();
+    SDL_Delay(5);
+  }
+  // The game's last frame: a plain colour.
+  Frame frame;
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.assign(640 * 480, 0x2040A0);
+  presenter->Present(frame, false);
+  PumpWindowEvents();
+
+  UseImGuiDialogs();
+  auto run = [&](auto&& open) {
+    Painted painted;
+    SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+      static int passes = 0;
+      if (++passes < 4) return;
+      passes = 0;
+      RECT r;
+      GetClientRect(dialog, &r);
+      POINT o{0, 0};
+      ClientToScreen(dialog, &o);
+      POINT c{0, 0};
+      ClientToScreen(main, &c);
+      painted = Measure(px, w, h, {o.x, o.y, o.x + r.right, o.y + r.bottom}, c);
+      EndDialog(dialog, 77);
+    });
+    open();
+    SetDialogFrameProbe(nullptr);
+    return painted;
+  };
+  const DLGTEMPLATE t = DrawModeLike();
+  Painted dlg = run([&] { EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, main, RecordingProc, 0), 77); });
+  Painted box = run([&] { EXPECT_EQ(MessageBox(main, "終了しますか？", "終了確認", MB_YESNO), 77); });
+  UseScriptedDialogs();
+  for (const Painted& p : {dlg, box}) {
+    ASSERT_TRUE(p.seen);
+    EXPECT_GT(p.gamePixels, 10000);   // the game frame around the dialog
+    EXPECT_GT(p.dialogPixels, 5000);  // the dialog itself
+    EXPECT_GT(p.titleInk, 40);        // the caption's glyphs
+    EXPECT_GT(p.bodyInk, 40);         // the controls' texts
+  }
+  SetMainPresenter(nullptr);
+  presenter.reset();
+  DestroyWindow(main);
+}
+
+TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  UseImGuiDialogs();
+  int inked = 0, width = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    static int passes = 0;
+    if (++passes < 4) return;
+    passes = 0;
+    width = w;
+    for (uint32_t c : px) inked += ((c >> 8) & 255) < 80;
+    EndDialog(dialog, 5);
+  });
+  const DLGTEMPLATE t = DrawModeLike();
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), 5);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  EXPECT_EQ(width, DialogUnitsToPixelsX(t.cx));
+  EXPECT_GT(inked, 40);
+}
+
+}  // namespace
