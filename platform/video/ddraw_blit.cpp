@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/video/pixel_rows.h"
+
 namespace plat {
 
 namespace {
@@ -32,6 +34,10 @@ void StretchRows(Surface& dst, const Rect& dr, const Surface& src, const Rect& s
   }
 }
 
+void KeyRow(uint8_t* d, const uint8_t* s, int n, uint8_t k) { KeyRow8(d, s, n, k); }
+void KeyRow(uint16_t* d, const uint16_t* s, int n, uint16_t k) { KeyRow16(d, s, n, k); }
+void KeyRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) { KeyRow32(d, s, n, k); }
+
 template <typename T>
 void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bool key) {
   const T k = T(src.ColorKey());
@@ -39,12 +45,10 @@ void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bo
   for (int i = 0; i < sr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(sr.top + i)) + sr.left;
     T* d = reinterpret_cast<T*>(dst.Row(y + i)) + x;
-    if (key) {
-      for (int j = 0; j < w; ++j)
-        if (s[j] != k) d[j] = s[j];
-    } else {
+    if (key)
+      KeyRow(d, s, w, k);
+    else
       std::memmove(d, s, size_t(w) * sizeof(T));
-    }
   }
 }
 
@@ -117,23 +121,7 @@ bool DDrawBltFast(Surface& dst, int x, int y, Surface& srcIn, const Rect& sr, bo
 
 bool DDrawColorFill(Surface& dst, const Rect& r, uint32_t value) {
   if (dst.IsLocked() || !Inside(dst, r)) return false;
-  const int n = dst.Bpp();
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint8_t* row = dst.Row(y);
-    switch (n) {
-      case 1: std::memset(row + r.left, int(value & 0xFF), size_t(r.Width())); break;
-      case 2: {
-        std::fill_n(reinterpret_cast<uint16_t*>(row) + r.left, r.Width(), uint16_t(value));
-        break;
-      }
-      case 4: {
-        std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.Width(), value);
-        break;
-      }
-      default:
-        for (int x = r.left; x < r.right; ++x) WritePixel(row + x * n, n, value);
-    }
-  }
+  FillRect(dst, r, value);
   return true;
 }
 

@@ -1,0 +1,221 @@
+#include "platform/video/pixel_rows.h"
+
+#include <cstring>
+
+#include "platform/video/d3d_pipeline.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace plat {
+
+namespace scalar {
+
+void FillRow32(uint32_t* d, int n, uint32_t v) {
+  for (int j = 0; j < n; ++j) d[j] = v;
+}
+
+void CopyRowOr32(uint32_t* d, const uint32_t* s, int n, uint32_t orMask) {
+  for (int j = 0; j < n; ++j) d[j] = s[j] | orMask;
+}
+
+template <typename T>
+void KeyRow(T* d, const T* s, int n, T key) {
+  for (int j = 0; j < n; ++j)
+    if (s[j] != key) d[j] = s[j];
+}
+void KeyRow8(uint8_t* d, const uint8_t* s, int n, uint8_t key) { KeyRow(d, s, n, key); }
+void KeyRow16(uint16_t* d, const uint16_t* s, int n, uint16_t key) { KeyRow(d, s, n, key); }
+void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key) { KeyRow(d, s, n, key); }
+
+void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t t = s[j] | texOr;
+    const uint32_t a = t >> 24;
+    if (a == 255)
+      d[j] = t;
+    else if (a != 0)
+      d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr;
+  }
+}
+
+void XrgbRow32(uint32_t* out, const uint32_t* in, int n) {
+  for (int j = 0; j < n; ++j) out[j] = in[j] & 0xFFFFFF;
+}
+
+}  // namespace scalar
+
+namespace {
+
+// A row written while it is read (a surface drawn onto itself) must behave like the
+// plain forward loop: when the destination lies a little after the source, the
+// vector forms would read pixels before the loop had rewritten them.
+bool Hazard(const void* d, const void* s, size_t bytes) {
+  const uintptr_t dd = reinterpret_cast<uintptr_t>(d), ss = reinterpret_cast<uintptr_t>(s);
+  return dd > ss && dd - ss < bytes;
+}
+
+#ifdef __SSE2__
+inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear) {
+  return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+
+template <typename T>
+__m128i Splat(T v) {
+  if constexpr (sizeof(T) == 1) return _mm_set1_epi8(char(v));
+  else if constexpr (sizeof(T) == 2) return _mm_set1_epi16(short(v));
+  else return _mm_set1_epi32(int(v));
+}
+template <typename T>
+__m128i CmpEq(__m128i a, __m128i b) {
+  if constexpr (sizeof(T) == 1) return _mm_cmpeq_epi8(a, b);
+  else if constexpr (sizeof(T) == 2) return _mm_cmpeq_epi16(a, b);
+  else return _mm_cmpeq_epi32(a, b);
+}
+
+// Two pixels widened to 16-bit channels: div255(s * a + d * (255 - a)) per channel,
+// as (x + (x >> 8)) >> 8 with x = s * a + d * (255 - a) + 128 (x < 65536).
+inline __m128i BlendHalf(__m128i s16, __m128i d16, __m128i a16) {
+  const __m128i ia16 = _mm_xor_si128(a16, _mm_set1_epi16(0xFF));
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, ia16));
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+template <typename T>
+void KeyRowVector(T* d, const T* s, int n, T key) {
+  int j = 0;
+#ifdef __SSE2__
+  constexpr int kLanes = 16 / sizeof(T);
+  if (!Hazard(d, s, 16)) {
+    const __m128i k = Splat<T>(key);
+    for (; j + kLanes <= n; j += kLanes) {
+      const __m128i sv = Load(s + j);
+      const __m128i keyed = CmpEq<T>(sv, k);
+      const int bits = _mm_movemask_epi8(keyed);
+      if (bits == 0xFFFF) continue;
+      Store(d + j, bits == 0 ? sv : Select(keyed, Load(d + j), sv));
+    }
+  }
+#endif
+  scalar::KeyRow(d + j, s + j, n - j, key);
+}
+
+}  // namespace
+
+void FillRow8(uint8_t* d, int n, uint8_t v) {
+  if (n > 0) std::memset(d, v, size_t(n));
+}
+
+void FillRow16(uint16_t* d, int n, uint16_t v) {
+  if (n <= 0) return;
+  if ((v & 0xFF) == v >> 8) {
+    std::memset(d, v & 0xFF, size_t(n) * 2);
+    return;
+  }
+  int j = 0;
+  if (reinterpret_cast<uintptr_t>(d) & 2) d[j++] = v;
+  const int pairs = (n - j) / 2;
+  FillRow32(reinterpret_cast<uint32_t*>(d + j), pairs, uint32_t(v) | uint32_t(v) << 16);
+  for (j += 2 * pairs; j < n; ++j) d[j] = v;
+}
+
+void FillRow32(uint32_t* d, int n, uint32_t v) {
+  if (n <= 0) return;
+  if ((v & 0xFF) * 0x01010101u == v) {
+    std::memset(d, int(v & 0xFF), size_t(n) * 4);
+    return;
+  }
+  int j = 0;
+#ifdef __SSE2__
+  while (j < n && (reinterpret_cast<uintptr_t>(d + j) & 15)) d[j++] = v;
+  const __m128i x = _mm_set1_epi32(int(v));
+  for (; j + 16 <= n; j += 16) {
+    __m128i* p = reinterpret_cast<__m128i*>(d + j);
+    _mm_store_si128(p, x);
+    _mm_store_si128(p + 1, x);
+    _mm_store_si128(p + 2, x);
+    _mm_store_si128(p + 3, x);
+  }
+  for (; j + 4 <= n; j += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + j), x);
+#endif
+  scalar::FillRow32(d + j, n - j, v);
+}
+
+void CopyRowOr32(uint32_t* d, const uint32_t* s, int n, uint32_t orMask) {
+  if (n <= 0) return;
+  if (Hazard(d, s, size_t(n) * 4)) {
+    scalar::CopyRowOr32(d, s, n, orMask);
+    return;
+  }
+  if (orMask == 0) {
+    std::memmove(d, s, size_t(n) * 4);
+    return;
+  }
+  int j = 0;
+#ifdef __SSE2__
+  const __m128i m = _mm_set1_epi32(int(orMask));
+  for (; j + 8 <= n; j += 8) {
+    const __m128i a = Load(s + j), b = Load(s + j + 4);
+    Store(d + j, _mm_or_si128(a, m));
+    Store(d + j + 4, _mm_or_si128(b, m));
+  }
+  for (; j + 4 <= n; j += 4) Store(d + j, _mm_or_si128(Load(s + j), m));
+#endif
+  scalar::CopyRowOr32(d + j, s + j, n - j, orMask);
+}
+
+void KeyRow8(uint8_t* d, const uint8_t* s, int n, uint8_t key) { KeyRowVector(d, s, n, key); }
+void KeyRow16(uint16_t* d, const uint16_t* s, int n, uint16_t key) { KeyRowVector(d, s, n, key); }
+void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key) { KeyRowVector(d, s, n, key); }
+
+void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
+  int j = 0;
+#ifdef __SSE2__
+  if (!Hazard(d, s, 16)) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
+    for (; j + 4 <= n; j += 4) {
+      const __m128i t = _mm_or_si128(Load(s + j), tor);
+      const __m128i a32 = _mm_srli_epi32(t, 24);
+      const __m128i clear = _mm_cmpeq_epi32(a32, zero);
+      const int clearBits = _mm_movemask_epi8(clear);
+      if (clearBits == 0xFFFF) continue;  // all four transparent
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, _mm_set1_epi32(255))) == 0xFFFF) {
+        Store(d + j, t);  // all four opaque
+        continue;
+      }
+      const __m128i dv = Load(d + j);
+      const __m128i dx = _mm_or_si128(dv, dor);
+      // Each pixel's alpha in all four of its 16-bit channel lanes.
+      const __m128i a2 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+      const __m128i lo = BlendHalf(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dx, zero),
+                                   _mm_unpacklo_epi32(a2, a2));
+      const __m128i hi = BlendHalf(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dx, zero),
+                                   _mm_unpackhi_epi32(a2, a2));
+      const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), dor);
+      Store(d + j, clearBits == 0 ? out : Select(clear, dv, out));
+    }
+  }
+#endif
+  scalar::BlendRowSrcAlpha32(d + j, s + j, n - j, texOr, dstOr);
+}
+
+void XrgbRow32(uint32_t* out, const uint32_t* in, int n) {
+  int j = 0;
+#ifdef __SSE2__
+  const __m128i m = _mm_set1_epi32(0xFFFFFF);
+  for (; j + 8 <= n; j += 8) {
+    const __m128i a = Load(in + j), b = Load(in + j + 4);
+    Store(out + j, _mm_and_si128(a, m));
+    Store(out + j + 4, _mm_and_si128(b, m));
+  }
+#endif
+  scalar::XrgbRow32(out + j, in + j, n - j);
+}
+
+}  // namespace plat
