@@ -42,6 +42,12 @@ template <typename T>
 void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bool key) {
   const T k = T(src.ColorKey());
   const int w = sr.Width();
+  // Whole unpadded rows of two surfaces of one width: one run.
+  const int rowBytes = w * int(sizeof(T));
+  if (!key && x == 0 && sr.left == 0 && rowBytes == dst.Pitch() && rowBytes == src.Pitch()) {
+    std::memmove(dst.Row(y), src.Row(sr.top), size_t(rowBytes) * sr.Height());
+    return;
+  }
   for (int i = 0; i < sr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(sr.top + i)) + sr.left;
     T* d = reinterpret_cast<T*>(dst.Row(y + i)) + x;

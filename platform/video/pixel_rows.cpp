@@ -76,13 +76,16 @@ __m128i CmpEq(__m128i a, __m128i b) {
   else return _mm_cmpeq_epi32(a, b);
 }
 
-// Two pixels widened to 16-bit channels: div255(s * a + d * (255 - a)) per channel,
-// as (x + (x >> 8)) >> 8 with x = s * a + d * (255 - a) + 128 (x < 65536).
-inline __m128i BlendHalf(__m128i s16, __m128i d16, __m128i a16) {
-  const __m128i ia16 = _mm_xor_si128(a16, _mm_set1_epi16(0xFF));
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, ia16));
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+// Per 16-bit lane holding one channel (0..255) of s and d, with a the alpha:
+// div255(s * a + d * (255 - a)) = floor(y / 255), y = s * a + d * (255 - a) + 127.
+// y is formed as (d << 8) - d + (s - d) * a + 127 in wrapping 16-bit arithmetic (the
+// true value is below 65536, so the wrapped sum is exact), and floor(y / 255) is
+// (y * 0x8081) >> 23, exact for every 16-bit y.
+inline __m128i Lerp255(__m128i s, __m128i d, __m128i a) {
+  __m128i y = _mm_sub_epi16(_mm_slli_epi16(d, 8), d);
+  y = _mm_add_epi16(y, _mm_mullo_epi16(_mm_sub_epi16(s, d), a));
+  y = _mm_add_epi16(y, _mm_set1_epi16(127));
+  return _mm_srli_epi16(_mm_mulhi_epu16(y, _mm_set1_epi16(short(0x8081))), 7);
 }
 #endif
 
@@ -179,6 +182,7 @@ void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, u
   if (!Hazard(d, s, 16)) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
     for (; j + 4 <= n; j += 4) {
       const __m128i t = _mm_or_si128(Load(s + j), tor);
       const __m128i a32 = _mm_srli_epi32(t, 24);
@@ -191,13 +195,12 @@ void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, u
       }
       const __m128i dv = Load(d + j);
       const __m128i dx = _mm_or_si128(dv, dor);
-      // Each pixel's alpha in all four of its 16-bit channel lanes.
-      const __m128i a2 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-      const __m128i lo = BlendHalf(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dx, zero),
-                                   _mm_unpacklo_epi32(a2, a2));
-      const __m128i hi = BlendHalf(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dx, zero),
-                                   _mm_unpackhi_epi32(a2, a2));
-      const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), dor);
+      // Blue and red in one half of the lanes, green and alpha in the other.
+      const __m128i sag = _mm_srli_epi16(t, 8), dag = _mm_srli_epi16(dx, 8);
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sag, 0xF5), 0xF5);
+      const __m128i rb = Lerp255(_mm_and_si128(t, lowBytes), _mm_and_si128(dx, lowBytes), a);
+      const __m128i ag = Lerp255(sag, dag, a);
+      const __m128i out = _mm_or_si128(_mm_or_si128(rb, _mm_slli_epi16(ag, 8)), dor);
       Store(d + j, clearBits == 0 ? out : Select(clear, dv, out));
     }
   }
