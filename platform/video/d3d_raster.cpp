@@ -12,13 +12,19 @@ namespace {
 
 constexpr double kCoordLimit = 1 << 20;
 
+// std::llround (halves away from zero): below 2^52, r +- 0.5 is exact in a double,
+// so truncating it gives the same integer without the library call.
+int64_t Round(double r) {
+  if (!(std::fabs(r) < 4503599627370496.0)) return std::llround(r);
+  return int64_t(r < 0 ? r - 0.5 : r + 0.5);
+}
 int64_t Fix4(float f) {
   double d = std::clamp(double(f), -kCoordLimit, kCoordLimit);
-  return std::llround(d * 16);
+  return Round(d * 16);
 }
 int64_t FixTex(float u, int size) {
   double d = std::clamp(double(u), -kCoordLimit, kCoordLimit);
-  return std::llround(d * size * 65536);
+  return Round(d * size * 65536);
 }
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
@@ -30,6 +36,7 @@ __int128 FloorDiv128(__int128 a, __int128 b) {
 }
 int64_t CeilDiv16(int64_t a) { return -FloorDiv(-a, 16); }
 int Wrap(int64_t t, int size) {
+  if (t >= 0 && t < size) return int(t);
   int64_t r = t % size;
   return int(r < 0 ? r + size : r);
 }
@@ -82,7 +89,7 @@ void MakeAxis(Axis& a, int64_t X0, int64_t X1, int64_t U0, int64_t U1, int limit
   const int64_t num = U0 * span + (16 * int64_t(a.first) - X0) * (U1 - U0);
   const int64_t step = 16 * (U1 - U0);
   int64_t q = FloorDiv(num, den), r = num - q * den;
-  const int64_t stepQ = FloorDiv(step, den), stepR = step - stepQ * den;
+  const int64_t stepQ = step == den ? 1 : FloorDiv(step, den), stepR = step - stepQ * den;
   const int stepWrap = Wrap(stepQ, texSize);
   int t = Wrap(q, texSize);
   out[0] = t;

@@ -182,18 +182,23 @@ void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, u
   if (!Hazard(d, s, 16)) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
-    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    const __m128i lowBytes = _mm_set1_epi16(0xFF), opaque = _mm_set1_epi32(255);
     for (; j + 4 <= n; j += 4) {
       const __m128i t = _mm_or_si128(Load(s + j), tor);
       const __m128i a32 = _mm_srli_epi32(t, 24);
       const __m128i clear = _mm_cmpeq_epi32(a32, zero);
       const int clearBits = _mm_movemask_epi8(clear);
       if (clearBits == 0xFFFF) continue;  // all four transparent
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, _mm_set1_epi32(255))) == 0xFFFF) {
-        Store(d + j, t);  // all four opaque
+      const int opaqueBits = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque));
+      if (opaqueBits == 0xFFFF) {
+        Store(d + j, t);
         continue;
       }
       const __m128i dv = Load(d + j);
+      if ((clearBits | opaqueBits) == 0xFFFF) {  // colour-keyed sprites: no partial alpha
+        Store(d + j, Select(clear, dv, t));
+        continue;
+      }
       const __m128i dx = _mm_or_si128(dv, dor);
       // Blue and red in one half of the lanes, green and alpha in the other.
       const __m128i sag = _mm_srli_epi16(t, 8), dag = _mm_srli_epi16(dx, 8);
