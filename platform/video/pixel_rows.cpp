@@ -7,6 +7,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VIDEO_AVX2 1  // chosen at run time on processors that have it
+#endif
 
 namespace plat {
 
@@ -86,6 +90,56 @@ inline __m128i Lerp255(__m128i s, __m128i d, __m128i a) {
   y = _mm_add_epi16(y, _mm_mullo_epi16(_mm_sub_epi16(s, d), a));
   y = _mm_add_epi16(y, _mm_set1_epi16(127));
   return _mm_srli_epi16(_mm_mulhi_epu16(y, _mm_set1_epi16(short(0x8081))), 7);
+}
+#endif
+
+#ifdef VIDEO_AVX2
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+__attribute__((target("avx2"))) inline __m256i Lerp255x8(__m256i s, __m256i d, __m256i a) {
+  __m256i y = _mm256_sub_epi16(_mm256_slli_epi16(d, 8), d);
+  y = _mm256_add_epi16(y, _mm256_mullo_epi16(_mm256_sub_epi16(s, d), a));
+  y = _mm256_add_epi16(y, _mm256_set1_epi16(127));
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(y, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// BlendRowSrcAlpha32 eight pixels at a time, as the SSE2 loop below; returns the
+// pixels done.
+__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr,
+                                                 uint32_t dstOr) {
+  const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
+  const __m256i tor = _mm256_set1_epi32(int(texOr)), dor = _mm256_set1_epi32(int(dstOr));
+  const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d + j);
+    const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j)), tor);
+    const __m256i a32 = _mm256_srli_epi32(t, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a32, zero);
+    const int clearBits = _mm256_movemask_epi8(clear);
+    if (clearBits == -1) continue;
+    const int opaqueBits = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a32, opaque));
+    if (opaqueBits == -1) {
+      _mm256_storeu_si256(dp, t);
+      continue;
+    }
+    const __m256i dv = _mm256_loadu_si256(dp);
+    if ((clearBits | opaqueBits) == -1) {
+      _mm256_storeu_si256(dp, _mm256_blendv_epi8(t, dv, clear));
+      continue;
+    }
+    const __m256i dx = _mm256_or_si256(dv, dor);
+    const __m256i sag = _mm256_srli_epi16(t, 8), dag = _mm256_srli_epi16(dx, 8);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sag, 0xF5), 0xF5);
+    const __m256i rb = Lerp255x8(_mm256_and_si256(t, lowBytes), _mm256_and_si256(dx, lowBytes), a);
+    const __m256i ag = Lerp255x8(sag, dag, a);
+    const __m256i out = _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)), dor);
+    _mm256_storeu_si256(dp, clearBits == 0 ? out : _mm256_blendv_epi8(out, dv, clear));
+  }
+  return j;
 }
 #endif
 
@@ -178,6 +232,9 @@ void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key) { KeyRowVecto
 
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
   int j = 0;
+#ifdef VIDEO_AVX2
+  if (HasAvx2() && !Hazard(d, s, 32)) j = BlendRowAvx2(d, s, n, texOr, dstOr);
+#endif
 #ifdef __SSE2__
   if (!Hazard(d, s, 16)) {
     const __m128i zero = _mm_setzero_si128();
