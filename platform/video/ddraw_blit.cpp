@@ -23,7 +23,9 @@ void StretchRows(Surface& dst, const Rect& dr, const Surface& src, const Rect& s
   for (int i = 0; i < dr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(rows[i]));
     T* d = reinterpret_cast<T*>(dst.Row(dr.top + i)) + dr.left;
-    if (key) {
+    if (!key && i > 0 && rows[i] == rows[i - 1]) {  // a repeated source row: copy the row just made
+      std::memcpy(d, reinterpret_cast<const T*>(dst.Row(dr.top + i - 1)) + dr.left, size_t(w) * sizeof(T));
+    } else if (key) {
       for (int j = 0; j < w; ++j) {
         T v = s[cols[j]];
         if (v != k) d[j] = v;

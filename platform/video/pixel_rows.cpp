@@ -230,45 +230,61 @@ void KeyRow8(uint8_t* d, const uint8_t* s, int n, uint8_t key) { KeyRowVector(d,
 void KeyRow16(uint16_t* d, const uint16_t* s, int n, uint16_t key) { KeyRowVector(d, s, n, key); }
 void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key) { KeyRowVector(d, s, n, key); }
 
+namespace {
+
+// The SSE2 loop of the blend from pixel j; returns the pixels done.
+int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, int j) {
+#ifdef __SSE2__
+  if (Hazard(d, s, 16)) return j;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
+  const __m128i lowBytes = _mm_set1_epi16(0xFF), opaque = _mm_set1_epi32(255);
+  for (; j + 4 <= n; j += 4) {
+    const __m128i t = _mm_or_si128(Load(s + j), tor);
+    const __m128i a32 = _mm_srli_epi32(t, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a32, zero);
+    const int clearBits = _mm_movemask_epi8(clear);
+    if (clearBits == 0xFFFF) continue;  // all four transparent
+    const int opaqueBits = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque));
+    if (opaqueBits == 0xFFFF) {
+      Store(d + j, t);
+      continue;
+    }
+    const __m128i dv = Load(d + j);
+    if ((clearBits | opaqueBits) == 0xFFFF) {  // colour-keyed sprites: no partial alpha
+      Store(d + j, Select(clear, dv, t));
+      continue;
+    }
+    const __m128i dx = _mm_or_si128(dv, dor);
+    // Blue and red in one half of the lanes, green and alpha in the other.
+    const __m128i sag = _mm_srli_epi16(t, 8), dag = _mm_srli_epi16(dx, 8);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sag, 0xF5), 0xF5);
+    const __m128i rb = Lerp255(_mm_and_si128(t, lowBytes), _mm_and_si128(dx, lowBytes), a);
+    const __m128i ag = Lerp255(sag, dag, a);
+    const __m128i out = _mm_or_si128(_mm_or_si128(rb, _mm_slli_epi16(ag, 8)), dor);
+    Store(d + j, clearBits == 0 ? out : Select(clear, dv, out));
+  }
+#endif
+  return j;
+}
+
+}  // namespace
+
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
   int j = 0;
 #ifdef VIDEO_AVX2
   if (HasAvx2() && !Hazard(d, s, 32)) j = BlendRowAvx2(d, s, n, texOr, dstOr);
 #endif
-#ifdef __SSE2__
-  if (!Hazard(d, s, 16)) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
-    const __m128i lowBytes = _mm_set1_epi16(0xFF), opaque = _mm_set1_epi32(255);
-    for (; j + 4 <= n; j += 4) {
-      const __m128i t = _mm_or_si128(Load(s + j), tor);
-      const __m128i a32 = _mm_srli_epi32(t, 24);
-      const __m128i clear = _mm_cmpeq_epi32(a32, zero);
-      const int clearBits = _mm_movemask_epi8(clear);
-      if (clearBits == 0xFFFF) continue;  // all four transparent
-      const int opaqueBits = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque));
-      if (opaqueBits == 0xFFFF) {
-        Store(d + j, t);
-        continue;
-      }
-      const __m128i dv = Load(d + j);
-      if ((clearBits | opaqueBits) == 0xFFFF) {  // colour-keyed sprites: no partial alpha
-        Store(d + j, Select(clear, dv, t));
-        continue;
-      }
-      const __m128i dx = _mm_or_si128(dv, dor);
-      // Blue and red in one half of the lanes, green and alpha in the other.
-      const __m128i sag = _mm_srli_epi16(t, 8), dag = _mm_srli_epi16(dx, 8);
-      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sag, 0xF5), 0xF5);
-      const __m128i rb = Lerp255(_mm_and_si128(t, lowBytes), _mm_and_si128(dx, lowBytes), a);
-      const __m128i ag = Lerp255(sag, dag, a);
-      const __m128i out = _mm_or_si128(_mm_or_si128(rb, _mm_slli_epi16(ag, 8)), dor);
-      Store(d + j, clearBits == 0 ? out : Select(clear, dv, out));
-    }
-  }
-#endif
+  j = BlendRowSse2(d, s, n, texOr, dstOr, j);
   scalar::BlendRowSrcAlpha32(d + j, s + j, n - j, texOr, dstOr);
 }
+
+#ifdef __SSE2__
+void sse2::BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
+  const int j = BlendRowSse2(d, s, n, texOr, dstOr, 0);
+  scalar::BlendRowSrcAlpha32(d + j, s + j, n - j, texOr, dstOr);
+}
+#endif
 
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n) {
   int j = 0;

@@ -1,7 +1,8 @@
 // Row kernels of the software video layer: the inner loops of fills, copies,
 // colour-keyed copies, alpha blending and the present's conversion, over one row
 // of n pixels. On x86-64 they work on 16 bytes at a time (SSE2); elsewhere a plain
-// loop gives the same results. Every kernel is exact integer arithmetic: the vector
+// loop gives the same results; the blend also has an eight-pixel AVX2 loop chosen at
+// run time. Every kernel is exact integer arithmetic: the vector
 // form and the scalar form agree bit for bit (the tests compare them).
 #pragma once
 
@@ -41,5 +42,12 @@ void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key);
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr);
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
 }  // namespace scalar
+
+#ifdef __SSE2__
+// The blend kernel without its AVX2 loop (which runs first where the processor has it).
+namespace sse2 {
+void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr);
+}  // namespace sse2
+#endif
 
 }  // namespace plat
