@@ -230,11 +230,11 @@ void KeyRow8(uint8_t* d, const uint8_t* s, int n, uint8_t key) { KeyRowVector(d,
 void KeyRow16(uint16_t* d, const uint16_t* s, int n, uint16_t key) { KeyRowVector(d, s, n, key); }
 void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key) { KeyRowVector(d, s, n, key); }
 
+#ifdef __SSE2__
 namespace {
 
 // The SSE2 loop of the blend from pixel j; returns the pixels done.
 int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, int j) {
-#ifdef __SSE2__
   if (Hazard(d, s, 16)) return j;
   const __m128i zero = _mm_setzero_si128();
   const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
@@ -264,18 +264,20 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t
     const __m128i out = _mm_or_si128(_mm_or_si128(rb, _mm_slli_epi16(ag, 8)), dor);
     Store(d + j, clearBits == 0 ? out : Select(clear, dv, out));
   }
-#endif
   return j;
 }
 
 }  // namespace
+#endif
 
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
   int j = 0;
 #ifdef VIDEO_AVX2
   if (HasAvx2() && !Hazard(d, s, 32)) j = BlendRowAvx2(d, s, n, texOr, dstOr);
 #endif
+#ifdef __SSE2__
   j = BlendRowSse2(d, s, n, texOr, dstOr, j);
+#endif
   scalar::BlendRowSrcAlpha32(d + j, s + j, n - j, texOr, dstOr);
 }
 
