@@ -9,7 +9,6 @@ namespace {
 std::atomic<CloseRequestHook> g_closeHook{nullptr};
 std::atomic<ErrorBoxHook> g_boxHook{nullptr};
 std::atomic<bool> g_pendingClose{false};
-std::atomic<QuestionBoxHook> g_questionHook{nullptr};
 
 bool PostClose(plat::HWND window) {
   plat::HWND target = window ? window : hMainWnd.load();
@@ -33,13 +32,6 @@ bool ShowErrorBox(const char* text) {
   if (!hook) return false;
   hook(text);
   return true;
-}
-
-void SetQuestionBoxHook(QuestionBoxHook hook) { g_questionHook = hook; }
-
-int AskYesNo(const char* text, const char* caption) {
-  QuestionBoxHook hook = g_questionHook;
-  return hook ? (hook(text, caption) ? 1 : 0) : -1;
 }
 
 void FatalQuit() {

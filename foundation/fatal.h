@@ -32,12 +32,5 @@ void SetErrorBoxHook(ErrorBoxHook hook);
 // Shows the text through the hook; false when no box could be shown.
 bool ShowErrorBox(const char* text);
 
-// Asks a yes/no question in a box. Filled by the dialog layer; until then no
-// box can be shown and AskYesNo answers -1.
-using QuestionBoxHook = int (*)(const char* text, const char* caption);  // 1 yes, 0 no
-void SetQuestionBoxHook(QuestionBoxHook hook);
-// 1 for yes, 0 for no, -1 when no box could be shown.
-int AskYesNo(const char* text, const char* caption);
-
 // Sets the quit flag and asks the main window to close.
 void FatalQuit();

@@ -9,5 +9,4 @@ cSaveData g_ProgressBackup;
 cFreeData g_FreeData;
 cReplayInfo g_ReplayInfo;
 cOptionData g_OptionData;
-cVector<cIntRec> g_IntRecList(99);
 cVector<cSaveSlot> g_SaveSlots(kSaveSlotCount);

@@ -1,8 +1,7 @@
 // What the progress record reads of the project's system data: lives per play
 // mode, the carried hero statuses, the ranking tables per mode, the retry rule
-// and the number of challenge stages. The system data provides them through
-// this interface (SetProgressRules); until one is set, the defaults of a new
-// project apply.
+// and the number of challenge stages. By default they come from g_SystemData;
+// SetProgressRules puts other rules in place (tests).
 #pragma once
 
 // Play modes: 0 story, 1 challenge, 2 free, 3 replay playback.
@@ -27,19 +26,20 @@ class iProgressRules {
   virtual bool RetryRestoresVars(int mode) const = 0;
 };
 
-// The rules of a new project: 40 challenge stages, 5 lives, unlimited lives
-// in every mode, the carry items of the default system data, no ranking table.
-class cDefaultProgressRules : public iProgressRules {
+// The rules of the project's system data (g_SystemData). The system data has
+// no retry rule for the variables: a retry keeps them.
+class cSystemDataRules : public iProgressRules {
  public:
-  int ChallengeStages() const override { return 40; }
-  int StartLives(int mode) const override { return mode == PLAY_REPLAY ? 99 : 5; }
-  bool UnlimitedLives(int) const override { return true; }
+  int ChallengeStages() const override;
+  int StartLives(int mode) const override;
+  bool UnlimitedLives(int mode) const override;
   bool CarryItem(int k) const override;
-  bool DropAfterMiss(int k) const override { return k == 11 || k == 12; }
-  bool RankTable(int, int) const override { return false; }
+  bool DropAfterMiss(int k) const override;
+  bool RankTable(int mode, int t) const override;
   bool RetryRestoresVars(int) const override { return false; }
 };
 
-// The rules in use (never null); SetProgressRules(nullptr) restores the defaults.
+// The rules in use (never null); SetProgressRules(nullptr) restores the
+// system data's.
 const iProgressRules& ProgressRules();
 void SetProgressRules(const iProgressRules* rules);

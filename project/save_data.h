@@ -170,12 +170,3 @@ inline constexpr int kSaveSlotCount = 99;
 
 // Fills every entry of the list from its story file.
 void ScanSaveSlots(cVector<cSaveSlot>& list);
-
-// The play stage's members the carry-over writes back (time limit, music):
-// the stage data provides them; null while no stage exists.
-struct cCarryStageTarget {
-  int32_t* timeLimit = nullptr;
-  int32_t* bgm = nullptr;
-};
-using CarryStageHook = cCarryStageTarget (*)();
-void SetCarryStageHook(CarryStageHook hook);

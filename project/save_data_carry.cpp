@@ -14,6 +14,7 @@
 
 #include "project/progress_rules.h"
 #include "project/save_data.h"
+#include "project/stage_globals.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ enum : int { ITEM_GRAPHIC = 0, ITEM_ANIME = 1, ITEM_APPEAR = 4, ITEM_HP = 11, IT
 // At most this many heroes carry a status.
 constexpr int kMaxCarryHeroes = 64;
 
-CarryStageHook g_CarryStageHook = nullptr;
-
 }  // namespace
-
-void SetCarryStageHook(CarryStageHook hook) { g_CarryStageHook = hook; }
 
 void cSaveData::StoreCarryOver(int hero, const cCharaDef& def, int hp, int sp, int16_t a, int b,
                                int8_t c, int time, int lives, int music) {
@@ -121,7 +118,6 @@ void cSaveData::RestoreCarryOver(int hero, cCharaDef& def) {
   if (!m_bCarried || hero < 0 || hero >= m_vCarryOver.Count()) return;
   PadToResetSizes();
   const cCarryOver& carry = m_vCarryOver[hero];
-  const cCarryStageTarget stage = g_CarryStageHook ? g_CarryStageHook() : cCarryStageTarget{};
   for (int k = 0; k < kCarryItems; k++) {
     if (!m_vCarriedItems[k]) continue;
     switch (k) {
@@ -135,13 +131,9 @@ void cSaveData::RestoreCarryOver(int hero, cCharaDef& def) {
       case ITEM_HP:
       case ITEM_SP:
         break;  // GetCarryOverPair
-      case ITEM_TIME:
-        if (stage.timeLimit) *stage.timeLimit = carry.m_nCarryTime;
-        break;
+      case ITEM_TIME: g_PlayStage.m_nTimeLimit = carry.m_nCarryTime; break;
       case ITEM_LIVES: m_nLives = carry.m_nCarryLives; break;
-      case ITEM_MUSIC:
-        if (stage.bgm) *stage.bgm = carry.m_nCarryBgm;
-        break;
+      case ITEM_MUSIC: g_PlayStage.m_nBgm = carry.m_nCarryBgm; break;
       default: kDefItems[k](def, carry.m_Def); break;
     }
   }

@@ -1,12 +1,14 @@
 #include "app/dlg/dialog_boxes.h"
 
 #include "foundation/fatal.h"
+#include "foundation/question_box.h"
 #include "graphics/err_box.h"
 #include "platform/dialog/dialog_box.h"
 
 namespace {
-int AskBox(const char* text, const char* caption) {
-  return plat::MessageBox(hMainWnd.load(), text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+bool AskBox(plat::HWND owner, const char* text, const char* caption) {
+  if (!owner) owner = hMainWnd.load();
+  return plat::MessageBox(owner, text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
 }
 }  // namespace
 

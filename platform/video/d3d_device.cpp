@@ -103,9 +103,7 @@ HRESULT D3DDevice::Clear(const Rect* rect, uint32_t argb) {
   r.top = std::max(r.top, 0);
   r.right = std::min(r.right, m_target->Width());
   r.bottom = std::min(r.bottom, m_target->Height());
-  const uint32_t v = FromArgb(m_target->Format(), argb);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) m_target->SetPixel(x, y, v);
+  FillRect(*m_target, r, FromArgb(m_target->Format(), argb));
   return D3D_OK;
 }
 
@@ -129,7 +127,7 @@ HRESULT D3DDevice::UpdateSurface(const Surface& system, Surface& dst) {
 
 HRESULT D3DDevice::Present() {
   if (m_lost) return D3DERR_DEVICELOST;
-  CurrentPresenter()->Present(FrameFromSurface(*m_backBuffer), m_params.vsync);
+  CurrentPresenter()->PresentSurface(*m_backBuffer, nullptr, m_params.vsync);
   return D3D_OK;
 }
 

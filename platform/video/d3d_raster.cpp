@@ -4,19 +4,27 @@
 #include <utility>
 #include <vector>
 
+#include "platform/video/pixel_rows.h"
+
 namespace plat {
 
 namespace {
 
 constexpr double kCoordLimit = 1 << 20;
 
+// std::llround (halves away from zero): below 2^52, r +- 0.5 is exact in a double,
+// so truncating it gives the same integer without the library call.
+int64_t Round(double r) {
+  if (!(std::fabs(r) < 4503599627370496.0)) return std::llround(r);
+  return int64_t(r < 0 ? r - 0.5 : r + 0.5);
+}
 int64_t Fix4(float f) {
   double d = std::clamp(double(f), -kCoordLimit, kCoordLimit);
-  return std::llround(d * 16);
+  return Round(d * 16);
 }
 int64_t FixTex(float u, int size) {
   double d = std::clamp(double(u), -kCoordLimit, kCoordLimit);
-  return std::llround(d * size * 65536);
+  return Round(d * size * 65536);
 }
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
@@ -28,6 +36,7 @@ __int128 FloorDiv128(__int128 a, __int128 b) {
 }
 int64_t CeilDiv16(int64_t a) { return -FloorDiv(-a, 16); }
 int Wrap(int64_t t, int size) {
+  if (t >= 0 && t < size) return int(t);
   int64_t r = t % size;
   return int(r < 0 ? r + size : r);
 }
@@ -50,27 +59,51 @@ struct Axis {
   bool contiguous = true;
 };
 
-Axis MakeAxis(int64_t X0, int64_t X1, int64_t U0, int64_t U1, int limit, int texSize) {
-  Axis a;
+// Fills a (its texel storage is reused from one quad to the next). The texel of
+// pixel i is floor(N(i) / D) with N(i) = U0 * span + (16i - X0) * (U1 - U0) and
+// D = span * 65536: one division for the first pixel, then N grows by a constant
+// step, so quotient, remainder and wrapped texel advance without dividing.
+void MakeAxis(Axis& a, int64_t X0, int64_t X1, int64_t U0, int64_t U1, int limit, int texSize) {
+  a.first = a.end = 0;
+  a.contiguous = true;
   if (X0 > X1) {
     std::swap(X0, X1);
     std::swap(U0, U1);
   }
-  if (X0 == X1) return a;
+  if (X0 == X1) return;
   a.first = int(std::max<int64_t>(0, CeilDiv16(X0)));
   a.end = int(std::min<int64_t>(limit, CeilDiv16(X1)));
   if (a.end <= a.first) {
     a.end = a.first;
-    return a;
+    return;
   }
-  a.texel.resize(a.end - a.first);
-  const int64_t span = X1 - X0;
-  for (int i = a.first; i < a.end; ++i) {
-    int64_t t = FloorDiv(U0 * span + (16 * int64_t(i) - X0) * (U1 - U0), span * 65536);
-    a.texel[i - a.first] = texSize > 0 ? Wrap(t, texSize) : 0;
-    if (i > a.first && a.texel[i - a.first] != a.texel[i - a.first - 1] + 1) a.contiguous = false;
+  const int n = a.end - a.first;
+  a.texel.resize(size_t(n));
+  int* out = a.texel.data();
+  if (texSize <= 0) {
+    std::fill_n(out, n, 0);
+    a.contiguous = n == 1;
+    return;
   }
-  return a;
+  const int64_t span = X1 - X0, den = span * 65536;
+  const int64_t num = U0 * span + (16 * int64_t(a.first) - X0) * (U1 - U0);
+  const int64_t step = 16 * (U1 - U0);
+  int64_t q = FloorDiv(num, den), r = num - q * den;
+  const int64_t stepQ = step == den ? 1 : FloorDiv(step, den), stepR = step - stepQ * den;
+  const int stepWrap = Wrap(stepQ, texSize);
+  int t = Wrap(q, texSize);
+  out[0] = t;
+  for (int k = 1; k < n; ++k) {
+    r += stepR;
+    t += stepWrap;
+    if (r >= den) {
+      r -= den;
+      ++t;
+    }
+    if (t >= texSize) t -= texSize;
+    if (t != out[k - 1] + 1) a.contiguous = false;
+    out[k] = t;
+  }
 }
 
 bool IsTexArg(uint32_t arg) { return (arg & 0xF) == D3DTA_TEXTURE; }
@@ -96,19 +129,23 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
     const uint32_t* srow = reinterpret_cast<const uint32_t*>(tex->Row(rows.texel[i - rows.first]));
     uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(i)) + cols.first;
     const int* ct = cols.texel.data();
-    if (!s.blend) {
+    if (cols.contiguous) {
+      if (s.blend)
+        BlendRowSrcAlpha32(d, srow + ct[0], n, texOr, dstOr);
+      else
+        CopyRowOr32(d, srow + ct[0], n, texOr | dstOr);
+    } else if (!s.blend) {
       for (int j = 0; j < n; ++j) d[j] = srow[ct[j]] | texOr | dstOr;
-      continue;
-    }
-    // Sprites are mostly fully opaque or fully transparent: those pixels skip the blend.
-    const uint32_t* sp = srow + ct[0];
-    for (int j = 0; j < n; ++j) {
-      const uint32_t t = (cols.contiguous ? sp[j] : srow[ct[j]]) | texOr;
-      const uint32_t a = t >> 24;
-      if (a == 255)
-        d[j] = t;
-      else if (a != 0)
-        d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr;
+    } else {
+      // Sprites are mostly fully opaque or fully transparent: those pixels skip the blend.
+      for (int j = 0; j < n; ++j) {
+        const uint32_t t = srow[ct[j]] | texOr;
+        const uint32_t a = t >> 24;
+        if (a == 255)
+          d[j] = t;
+        else if (a != 0)
+          d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr;
+      }
     }
   }
   return true;
@@ -133,16 +170,7 @@ bool ConstantQuad(const PipelineState& s, Surface& target, uint32_t diffuse, con
   if (s.blend && alphaBlend && (c >> 24) == 0) return true;
   if (s.blend && !(alphaBlend && (c >> 24) == 255)) return false;
   const uint32_t v = FromArgb(target.Format(), c);
-  const int n = target.Bpp();
-  for (int i = rows.first; i < rows.end; ++i) {
-    uint8_t* row = target.Row(i);
-    if (n == 4) {
-      uint32_t* d = reinterpret_cast<uint32_t*>(row);
-      for (int j = cols.first; j < cols.end; ++j) d[j] = v;
-    } else {
-      for (int j = cols.first; j < cols.end; ++j) WritePixel(row + j * n, n, v);
-    }
-  }
+  FillRect(target, Rect{cols.first, rows.first, cols.end, rows.end}, v);
   return true;
 }
 
@@ -152,8 +180,9 @@ bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const 
   const uint32_t diffuse = v[0].diffuse;
   if (v[1].diffuse != diffuse || v[2].diffuse != diffuse || v[3].diffuse != diffuse) return false;
   const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
-  Axis cols = MakeAxis(Fix4(v[0].x), Fix4(v[2].x), FixTex(v[0].u, tw), FixTex(v[2].u, tw), target.Width(), tw);
-  Axis rows = MakeAxis(Fix4(v[0].y), Fix4(v[1].y), FixTex(v[0].v, th), FixTex(v[1].v, th), target.Height(), th);
+  thread_local Axis cols, rows;
+  MakeAxis(cols, Fix4(v[0].x), Fix4(v[2].x), FixTex(v[0].u, tw), FixTex(v[2].u, tw), target.Width(), tw);
+  MakeAxis(rows, Fix4(v[0].y), Fix4(v[1].y), FixTex(v[0].v, th), FixTex(v[1].v, th), target.Height(), th);
   if (cols.end <= cols.first || rows.end <= rows.first) return true;
   if (FastQuad(s, target, tex, diffuse, cols, rows)) return true;
   if (ConstantQuad(s, target, diffuse, cols, rows)) return true;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/video/pixel_rows.h"
+
 namespace plat {
 
 namespace {
@@ -21,7 +23,9 @@ void StretchRows(Surface& dst, const Rect& dr, const Surface& src, const Rect& s
   for (int i = 0; i < dr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(rows[i]));
     T* d = reinterpret_cast<T*>(dst.Row(dr.top + i)) + dr.left;
-    if (key) {
+    if (!key && i > 0 && rows[i] == rows[i - 1]) {  // a repeated source row: copy the row just made
+      std::memcpy(d, reinterpret_cast<const T*>(dst.Row(dr.top + i - 1)) + dr.left, size_t(w) * sizeof(T));
+    } else if (key) {
       for (int j = 0; j < w; ++j) {
         T v = s[cols[j]];
         if (v != k) d[j] = v;
@@ -32,19 +36,27 @@ void StretchRows(Surface& dst, const Rect& dr, const Surface& src, const Rect& s
   }
 }
 
+void KeyRow(uint8_t* d, const uint8_t* s, int n, uint8_t k) { KeyRow8(d, s, n, k); }
+void KeyRow(uint16_t* d, const uint16_t* s, int n, uint16_t k) { KeyRow16(d, s, n, k); }
+void KeyRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) { KeyRow32(d, s, n, k); }
+
 template <typename T>
 void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bool key) {
   const T k = T(src.ColorKey());
   const int w = sr.Width();
+  // Whole unpadded rows of two surfaces of one width: one run.
+  const int rowBytes = w * int(sizeof(T));
+  if (!key && x == 0 && sr.left == 0 && rowBytes == dst.Pitch() && rowBytes == src.Pitch()) {
+    std::memmove(dst.Row(y), src.Row(sr.top), size_t(rowBytes) * sr.Height());
+    return;
+  }
   for (int i = 0; i < sr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(sr.top + i)) + sr.left;
     T* d = reinterpret_cast<T*>(dst.Row(y + i)) + x;
-    if (key) {
-      for (int j = 0; j < w; ++j)
-        if (s[j] != k) d[j] = s[j];
-    } else {
+    if (key)
+      KeyRow(d, s, w, k);
+    else
       std::memmove(d, s, size_t(w) * sizeof(T));
-    }
   }
 }
 
@@ -117,23 +129,7 @@ bool DDrawBltFast(Surface& dst, int x, int y, Surface& srcIn, const Rect& sr, bo
 
 bool DDrawColorFill(Surface& dst, const Rect& r, uint32_t value) {
   if (dst.IsLocked() || !Inside(dst, r)) return false;
-  const int n = dst.Bpp();
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint8_t* row = dst.Row(y);
-    switch (n) {
-      case 1: std::memset(row + r.left, int(value & 0xFF), size_t(r.Width())); break;
-      case 2: {
-        std::fill_n(reinterpret_cast<uint16_t*>(row) + r.left, r.Width(), uint16_t(value));
-        break;
-      }
-      case 4: {
-        std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.Width(), value);
-        break;
-      }
-      default:
-        for (int x = r.left; x < r.right; ++x) WritePixel(row + x * n, n, value);
-    }
-  }
+  FillRect(dst, r, value);
   return true;
 }
 

@@ -87,7 +87,7 @@ bool DDrawDevice::Flip() {
 
 void DDrawDevice::PresentPrimary() {
   if (!m_primary) return;
-  CurrentPresenter()->Present(FrameFromSurface(*m_primary, m_palette.get()), false);
+  CurrentPresenter()->PresentSurface(*m_primary, m_palette.get(), false);
 }
 
 int DDrawDevice::LiveSurfaces() const {

@@ -3,24 +3,29 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/video/pixel_rows.h"
+
 namespace plat {
+
+void FrameFromSurface(const Surface& s, const Palette* palette, Frame* f) {
+  f->width = s.Width();
+  f->height = s.Height();
+  f->pixels.resize(size_t(f->width) * f->height);
+  const PaletteEntry* pal = palette ? palette->entries.data()
+                            : s.GetPalette() ? s.GetPalette()->entries.data() : nullptr;
+  for (int y = 0; y < f->height; ++y) {
+    uint32_t* out = f->pixels.data() + size_t(y) * f->width;
+    if (s.Bpp() == 4) {
+      XrgbRow32(out, reinterpret_cast<const uint32_t*>(s.Row(y)), f->width);
+    } else {
+      for (int x = 0; x < f->width; ++x) out[x] = ToArgb(s.Format(), s.GetPixel(x, y), pal) & 0xFFFFFF;
+    }
+  }
+}
 
 Frame FrameFromSurface(const Surface& s, const Palette* palette) {
   Frame f;
-  f.width = s.Width();
-  f.height = s.Height();
-  f.pixels.resize(size_t(f.width) * f.height);
-  const PaletteEntry* pal = palette ? palette->entries.data()
-                            : s.GetPalette() ? s.GetPalette()->entries.data() : nullptr;
-  for (int y = 0; y < f.height; ++y) {
-    uint32_t* out = f.pixels.data() + size_t(y) * f.width;
-    if (s.Bpp() == 4) {
-      const uint32_t* in = reinterpret_cast<const uint32_t*>(s.Row(y));
-      for (int x = 0; x < f.width; ++x) out[x] = in[x] & 0xFFFFFF;
-    } else {
-      for (int x = 0; x < f.width; ++x) out[x] = ToArgb(s.Format(), s.GetPixel(x, y), pal) & 0xFFFFFF;
-    }
-  }
+  FrameFromSurface(s, palette, &f);
   return f;
 }
 
@@ -73,6 +78,21 @@ void Presenter::Present(Frame frame, bool waitShown) {
   Show(std::move(frame), waitShown);
 }
 
+void Presenter::PresentSurface(const Surface& surface, const Palette* palette, bool waitShown) {
+  Frame frame;
+  {
+    std::lock_guard<std::mutex> lock(m_spareMutex);
+    frame.pixels.swap(m_spare);
+  }
+  FrameFromSurface(surface, palette, &frame);
+  Present(std::move(frame), waitShown);
+}
+
+void Presenter::Recycle(Frame&& frame) {
+  std::lock_guard<std::mutex> lock(m_spareMutex);
+  if (frame.pixels.capacity() > m_spare.capacity()) m_spare.swap(frame.pixels);
+}
+
 void Presenter::SetDumpFolder(const std::string& folder) { m_dumpFolder = folder; }
 
 Frame NullPresenter::LastFrame() const {
@@ -81,8 +101,11 @@ Frame NullPresenter::LastFrame() const {
 }
 
 void NullPresenter::Show(Frame&& frame, bool) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_last = std::move(frame);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::swap(m_last, frame);
+  }
+  Recycle(std::move(frame));
 }
 
 namespace {

@@ -23,6 +23,8 @@ struct Frame {
 
 // The surface converted to XRGB (an I8 surface through the palette given, or its own).
 Frame FrameFromSurface(const Surface& surface, const Palette* palette = nullptr);
+// The same into *out, reusing its pixel storage.
+void FrameFromSurface(const Surface& surface, const Palette* palette, Frame* out);
 
 // Writes a frame as a 24-bit bottom-up BMP file (native path); false on failure.
 bool WriteFrameBmp(const Frame& frame, const std::string& path);
@@ -32,16 +34,23 @@ class Presenter {
   virtual ~Presenter() = default;
   // Hands a frame over. waitShown: return only once it was shown (VSync on).
   void Present(Frame frame, bool waitShown);
+  // Converts the surface into a frame made in the storage of one the presenter
+  // is done with (no allocation per frame), then presents it.
+  void PresentSurface(const Surface& surface, const Palette* palette, bool waitShown);
   // Debug switch: write every presented frame as <folder>/frame_NNNNNN.bmp ("" = off).
   void SetDumpFolder(const std::string& folder);
   int PresentedCount() const { return m_count; }
 
  protected:
   virtual void Show(Frame&& frame, bool waitShown) = 0;
+  // Subclasses hand back the frames they drop; their storage makes the next one.
+  void Recycle(Frame&& frame);
 
  private:
   std::string m_dumpFolder;
   int m_count = 0;
+  std::mutex m_spareMutex;
+  std::vector<uint32_t> m_spare;
 };
 
 class NullPresenter : public Presenter {

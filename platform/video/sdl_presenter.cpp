@@ -29,7 +29,8 @@ SdlPresenter::~SdlPresenter() {
 
 void SdlPresenter::Show(Frame&& frame, bool waitShown) {
   std::unique_lock<std::mutex> lock(m_mutex);
-  m_mailbox = std::move(frame);
+  std::swap(m_mailbox, frame);  // a frame not shown yet is dropped
+  Recycle(std::move(frame));
   const uint64_t mine = ++m_posted;
   if (waitShown)
     m_shownCv.wait_for(lock, std::chrono::seconds(1), [&] { return m_shown >= mine; });
@@ -40,7 +41,9 @@ bool SdlPresenter::ShowPending() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_posted == m_shown) return false;
-    m_current = std::move(m_mailbox);
+    std::swap(m_current, m_mailbox);
+    Recycle(std::move(m_mailbox));
+    m_mailbox = Frame{};
     seq = m_posted;
   }
   Draw();

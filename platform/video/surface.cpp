@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/video/pixel_rows.h"
+
 namespace plat {
 
 Surface::Surface(int width, int height, PixelFormat format)
@@ -42,6 +44,24 @@ bool Surface::SwapPixels(Surface& other) {
   if (other.m_width != m_width || other.m_height != m_height || other.m_format != m_format) return false;
   m_pixels.swap(other.m_pixels);
   return true;
+}
+
+void FillRect(Surface& s, const Rect& r, uint32_t value) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const int n = s.Bpp();
+  // Whole rows with no padding between them are one run.
+  const bool block = r.left == 0 && r.right == s.Width() && s.Pitch() == s.Width() * n;
+  const int runs = block ? 1 : r.Height(), width = block ? r.Width() * r.Height() : r.Width();
+  for (int i = 0; i < runs; ++i) {
+    uint8_t* row = s.Row(r.top + i);
+    switch (n) {
+      case 1: FillRow8(row + r.left, width, uint8_t(value)); break;
+      case 2: FillRow16(reinterpret_cast<uint16_t*>(row) + r.left, width, uint16_t(value)); break;
+      case 4: FillRow32(reinterpret_cast<uint32_t*>(row) + r.left, width, value); break;
+      default:
+        for (int x = r.left; x < r.left + width; ++x) WritePixel(row + x * n, n, value);
+    }
+  }
 }
 
 }  // namespace plat

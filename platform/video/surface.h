@@ -77,4 +77,7 @@ using SurfacePtr = std::shared_ptr<Surface>;
 // Whole surface as a rectangle.
 inline Rect FullRect(const Surface& s) { return {0, 0, s.Width(), s.Height()}; }
 
+// Sets every pixel of r (inside the surface) to the raw value.
+void FillRect(Surface& s, const Rect& r, uint32_t value);
+
 }  // namespace plat

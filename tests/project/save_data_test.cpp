@@ -6,7 +6,9 @@
 #include "platform/files/file_faults.h"
 #include "progress_bytes.h"
 #include "project/progress_globals.h"
+#include "project/global_records.h"
 #include "project/progress_rules.h"
+#include "project/stage_globals.h"
 #include "support/temp_dir.h"
 
 using namespace progress_bytes;
@@ -57,7 +59,7 @@ std::string SaveFile(int version, const std::map<std::string, int32_t>& values,
 }
 
 // Rules a test can set by field.
-struct TestRules : cDefaultProgressRules {
+struct TestRules : iProgressRules {
   int challenges = 3;
   bool unlimited = false;
   int lives = 4;
@@ -408,15 +410,10 @@ TEST_F(SaveDataTest, CarryOverRoundTripsWithAFullDefinition) {
   EXPECT_EQ(loaded.m_sGraphic, 1);
   EXPECT_EQ(back.m_nLives, 3);
 
-  int32_t timeLimit = 200, bgm = 1;
-  static int32_t* s_time;
-  static int32_t* s_bgm;
-  s_time = &timeLimit;
-  s_bgm = &bgm;
-  SetCarryStageHook([] { return cCarryStageTarget{s_time, s_bgm}; });
+  g_PlayStage.m_nTimeLimit = 200;
+  g_PlayStage.m_nBgm = 1;
   cCharaDef target;
   memory.RestoreCarryOver(0, target);
-  SetCarryStageHook(nullptr);
   EXPECT_EQ(target.m_sGraphic, 1);  // a zero graphic becomes 1
   EXPECT_EQ(target.m_cSheet, 4);
   EXPECT_EQ(target.m_sAnimeSet, 3);
@@ -428,8 +425,8 @@ TEST_F(SaveDataTest, CarryOverRoundTripsWithAFullDefinition) {
   EXPECT_EQ(target.m_cZ, 3);        // item 2 not carried
   ASSERT_EQ(target.m_vFlow.Count(), 2);
   EXPECT_EQ(target.m_vFlow[0].m_strName, "jump");
-  EXPECT_EQ(timeLimit, 88);
-  EXPECT_EQ(bgm, 9);
+  EXPECT_EQ(g_PlayStage.m_nTimeLimit, 88);
+  EXPECT_EQ(g_PlayStage.m_nBgm, 9);
 
   int hp = -1, sp = -1;
   back.GetCarryOverPair(0, hp, sp);
@@ -445,4 +442,30 @@ TEST_F(SaveDataTest, CarryOverRoundTripsWithAFullDefinition) {
   cCharaDef untouched;
   none.RestoreCarryOver(0, untouched);
   EXPECT_EQ(untouched.m_sGraphic, 0);
+}
+
+TEST(ProgressRules, ComeFromTheSystemData) {
+  const iProgressRules& rules = ProgressRules();
+  EXPECT_EQ(rules.ChallengeStages(), 40);
+  EXPECT_EQ(rules.StartLives(PLAY_STORY), 5);
+  EXPECT_EQ(rules.StartLives(PLAY_REPLAY), 99);
+  EXPECT_EQ(rules.StartLives(7), 0);
+  EXPECT_TRUE(rules.UnlimitedLives(PLAY_FREE));
+  EXPECT_TRUE(rules.CarryItem(13));
+  EXPECT_FALSE(rules.CarryItem(11));
+  EXPECT_TRUE(rules.DropAfterMiss(11));
+  EXPECT_FALSE(rules.DropAfterMiss(13));
+  for (cSysIntRec& mode : g_SystemData.m_vRankSettings) FillCharVector(mode.m_vRankTables, 0);
+  EXPECT_FALSE(rules.RankTable(PLAY_CHALLENGE, 2));
+  g_SystemData.m_vRankSettings.At(PLAY_CHALLENGE).m_vRankTables.At(2) = 1;
+  EXPECT_TRUE(rules.RankTable(PLAY_CHALLENGE, 2));
+  EXPECT_FALSE(rules.RankTable(PLAY_STORY, 2));
+  EXPECT_FALSE(rules.RankTable(9, 2));
+
+  g_SystemData.m_vUnlimitedLives.At(PLAY_STORY) = 0;
+  g_SystemData.m_vStartLives.At(PLAY_STORY) = 3;
+  cSaveData save;
+  save.m_nLives = kUnlimitedLives;
+  save.LoadSlot(0);  // no file: only the lives rule
+  EXPECT_EQ(save.m_nLives, 3);
 }

@@ -1,0 +1,280 @@
+// The fast paths of the video layer give the pixels of the plain, general paths:
+// row kernels against their plain loops, axis-aligned quads against the per-pixel
+// pipeline and the triangle rasteriser, DirectDraw-style stretches and fills against
+// their formulas, recycled present frames against fresh ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "platform/video/d3d_raster.h"
+#include "platform/video/ddraw_blit.h"
+#include "platform/video/pixel_rows.h"
+#include "platform/video/presenter.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr uint32_t kAlphas[] = {0, 1, 127, 128, 254, 255};
+
+// Texels in groups of four and eight, each group all clear, all opaque, clear or
+// opaque (a colour-keyed sprite) or any of kAlphas, so every branch of the kernels runs.
+std::vector<uint32_t> Texels(std::mt19937& rng, size_t n) {
+  std::vector<uint32_t> v(n);
+  for (size_t i = 0; i < n;) {
+    const size_t group = rng() % 2 ? 4 : 8;
+    const unsigned kind = rng() % 4;
+    for (size_t k = 0; k < group && i < n; ++k, ++i) {
+      uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? (rng() % 2) * 255 : kAlphas[rng() % 6];
+      v[i] = a << 24 | (rng() & 0xFFFFFF);
+    }
+  }
+  return v;
+}
+
+std::vector<uint32_t> Random(std::mt19937& rng, size_t n) {
+  std::vector<uint32_t> v(n);
+  for (uint32_t& x : v) x = rng();
+  return v;
+}
+
+}  // namespace
+
+TEST(VideoRowKernels, AgreeWithThePlainLoops) {
+  std::mt19937 rng(1);
+  const int sizes[] = {0, 1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 33, 64, 100};
+  const uint32_t ors[] = {0, 0xFF000000u};
+  for (int n : sizes)
+    for (int offset = 0; offset < 4; ++offset) {  // unaligned starts
+      SCOPED_TRACE(testing::Message() << "n=" << n << " offset=" << offset);
+      const size_t len = size_t(n + offset);
+      const std::vector<uint32_t> src = Texels(rng, len), dst = Random(rng, len);
+      for (uint32_t texOr : ors)
+        for (uint32_t dstOr : ors) {
+          std::vector<uint32_t> want = dst, got = dst;
+          scalar::BlendRowSrcAlpha32(want.data() + offset, src.data() + offset, n, texOr, dstOr);
+          BlendRowSrcAlpha32(got.data() + offset, src.data() + offset, n, texOr, dstOr);
+          EXPECT_EQ(got, want) << "blend " << texOr << " " << dstOr;
+#ifdef __SSE2__
+          got = dst;
+          sse2::BlendRowSrcAlpha32(got.data() + offset, src.data() + offset, n, texOr, dstOr);
+          EXPECT_EQ(got, want) << "sse2 blend " << texOr << " " << dstOr;
+#endif
+          want = got = dst;
+          scalar::CopyRowOr32(want.data() + offset, src.data() + offset, n, texOr);
+          CopyRowOr32(got.data() + offset, src.data() + offset, n, texOr);
+          EXPECT_EQ(got, want) << "copy " << texOr;
+        }
+      // Colour keys at every width, the key taken from the source so that it occurs.
+      std::vector<uint32_t> keyed = src;
+      for (uint32_t& p : keyed)
+        if (rng() % 3 == 0) p = 0x00FF00FFu;
+      std::vector<uint32_t> want = dst, got = dst;
+      scalar::KeyRow32(want.data() + offset, keyed.data() + offset, n, 0x00FF00FFu);
+      KeyRow32(got.data() + offset, keyed.data() + offset, n, 0x00FF00FFu);
+      EXPECT_EQ(got, want) << "key32";
+      std::vector<uint16_t> s16(len), d16(len);
+      std::vector<uint8_t> s8(len), d8(len);
+      for (size_t i = 0; i < len; ++i) {
+        s16[i] = rng() % 3 ? uint16_t(rng()) : 0xF81F;
+        s8[i] = rng() % 3 ? uint8_t(rng()) : 7;
+        d16[i] = uint16_t(rng());
+        d8[i] = uint8_t(rng());
+      }
+      std::vector<uint16_t> w16 = d16, g16 = d16;
+      scalar::KeyRow16(w16.data() + offset, s16.data() + offset, n, 0xF81F);
+      KeyRow16(g16.data() + offset, s16.data() + offset, n, 0xF81F);
+      EXPECT_EQ(g16, w16) << "key16";
+      std::vector<uint8_t> w8 = d8, g8 = d8;
+      scalar::KeyRow8(w8.data() + offset, s8.data() + offset, n, 7);
+      KeyRow8(g8.data() + offset, s8.data() + offset, n, 7);
+      EXPECT_EQ(g8, w8) << "key8";
+      // Fills (one value with equal bytes, one without) and the present's conversion.
+      for (uint32_t v : {0x12345678u, 0x5A5A5A5Au}) {
+        want = got = dst;
+        std::fill_n(want.begin() + offset, n, v);
+        FillRow32(got.data() + offset, n, v);
+        EXPECT_EQ(got, want) << "fill32 " << v;
+        w16 = g16 = d16;
+        std::fill_n(w16.begin() + offset, n, uint16_t(v));
+        FillRow16(g16.data() + offset, n, uint16_t(v));
+        EXPECT_EQ(g16, w16) << "fill16 " << v;
+      }
+      want = got = dst;
+      scalar::XrgbRow32(want.data() + offset, src.data() + offset, n);
+      XrgbRow32(got.data() + offset, src.data() + offset, n);
+      EXPECT_EQ(got, want) << "xrgb";
+    }
+}
+
+TEST(VideoRowKernels, ARowDrawnOntoItselfActsLikeTheForwardLoop) {
+  // A texture drawn onto itself a few pixels to the right: each pixel reads what the
+  // loop just wrote, at every distance below and above the vector widths.
+  std::mt19937 rng(2);
+  const std::vector<uint32_t> base = Texels(rng, 64);
+  for (int shift = 1; shift <= 9; ++shift) {
+    SCOPED_TRACE(shift);
+    std::vector<uint32_t> want = base, got = base;
+    scalar::BlendRowSrcAlpha32(want.data() + shift, want.data(), 40, 0, 0);
+    BlendRowSrcAlpha32(got.data() + shift, got.data(), 40, 0, 0);
+    EXPECT_EQ(got, want) << "blend";
+    want = got = base;
+    scalar::CopyRowOr32(want.data() + shift, want.data(), 40, 0xFF000000u);
+    CopyRowOr32(got.data() + shift, got.data(), 40, 0xFF000000u);
+    EXPECT_EQ(got, want) << "copy";
+    want = got = base;
+    scalar::CopyRowOr32(want.data() + shift, want.data(), 40, 0);
+    CopyRowOr32(got.data() + shift, got.data(), 40, 0);
+    EXPECT_EQ(got, want) << "plain copy";
+  }
+}
+
+namespace {
+
+D3DVertex V(float x, float y, float u, float v) { return {x, y, 0, 1, 0xFFFFFFFF, u, v}; }
+
+Surface RandomSurface(std::mt19937& rng, int w, int h, PixelFormat f) {
+  Surface s(w, h, f);
+  const std::vector<uint32_t> px = Texels(rng, size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.SetPixel(x, y, FromArgb(f, px[size_t(y) * w + x]));
+  return s;
+}
+
+bool SamePixels(const Surface& a, const Surface& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width() * a.Bpp(), b.Row(y))) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(VideoFastQuads, MatchThePerPixelPipelineAndTheTriangles) {
+  // The common state (texture modulated by a white diffuse, alpha from the texture)
+  // takes the fast quad path. Texture times a white texture factor shades the same
+  // pixels but goes through the per-pixel pipeline; a triangle list goes through the
+  // general rasteriser.
+  struct Case {
+    float x, y, w, h, sx, sy, sw, sh;
+  } cases[] = {
+      {3, 2, 21, 9, 0, 0, 21, 9},       // copy inside, odd width
+      {-5, 1, 20, 6, 2, 3, 20, 6},      // clipped at the left
+      {2, -4, 12, 10, 1, 0, 12, 10},    // clipped at the top
+      {30, 3, 12, 5, 0, 0, 12, 5},      // clipped at the right
+      {1, 16, 9, 9, 4, 4, 9, 9},        // clipped at the bottom
+      {0, 0, 36, 20, 0, 0, 18, 10},     // doubled
+      {4, 2, 11, 7, 3, 1, 23, 13},      // shrunk by an odd ratio
+      {5, 5, 16, 8, 16, 8, -16, -8},    // mirrored both ways
+      {2.25f, 1.5f, 13, 6, 0, 0, 13, 6},  // between pixel centres
+      {1, 1, 30, 4, 20, 0, 30, 4},      // wraps around the texture
+  };
+  std::mt19937 rng(3);
+  const PixelFormat formats[] = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
+  for (const Case& c : cases)
+    for (PixelFormat tf : formats)
+      for (PixelFormat gf : formats)
+        for (bool blend : {false, true}) {
+          SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " blend " << blend
+                                          << " tex " << FormatName(tf) << " target " << FormatName(gf));
+          const Surface tex = RandomSurface(rng, 24, 16, tf);
+          const Surface target = RandomSurface(rng, 40, 24, gf);
+          const float tw = 24, th = 16;
+          D3DVertex q[4] = {V(c.x - .5f, c.y - .5f, c.sx / tw, c.sy / th),
+                            V(c.x - .5f, c.y + c.h - .5f, c.sx / tw, (c.sy + c.sh) / th),
+                            V(c.x + c.w - .5f, c.y - .5f, (c.sx + c.sw) / tw, c.sy / th),
+                            V(c.x + c.w - .5f, c.y + c.h - .5f, (c.sx + c.sw) / tw, (c.sy + c.sh) / th)};
+          const D3DVertex list[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
+          PipelineState fast;
+          fast.colorArg2 = D3DTA_DIFFUSE;
+          fast.blend = blend, fast.srcBlend = D3DBLEND_SRCALPHA, fast.destBlend = D3DBLEND_INVSRCALPHA;
+          PipelineState general = fast;
+          general.colorArg2 = D3DTA_TFACTOR;
+          general.alphaOp = D3DTOP_MODULATE, general.alphaArg2 = D3DTA_TFACTOR;
+          Surface a = target, b = target, t = target;
+          RasterPrimitives(fast, a, &tex, D3DPT_TRIANGLESTRIP, q, 2);
+          RasterPrimitives(general, b, &tex, D3DPT_TRIANGLESTRIP, q, 2);
+          RasterPrimitives(fast, t, &tex, D3DPT_TRIANGLELIST, list, 2);
+          EXPECT_FALSE(SamePixels(a, target));  // the quad drew something
+          EXPECT_TRUE(SamePixels(a, b)) << "fast quad against the per-pixel pipeline";
+          EXPECT_TRUE(SamePixels(a, t)) << "fast quad against the triangles";
+        }
+}
+
+TEST(VideoFastBlits, StretchesAndFillsFollowTheirFormulas) {
+  // Magnified rows repeat: the repeated ones are copied from the row just drawn.
+  struct Case {
+    int sw, sh, dw, dh;
+  } cases[] = {{5, 3, 10, 9}, {7, 4, 3, 11}, {6, 6, 13, 5}};
+  std::mt19937 rng(4);
+  for (PixelFormat f : {PixelFormat::I8, PixelFormat::R5G6B5, PixelFormat::X8R8G8B8})
+    for (const Case& c : cases)
+      for (bool key : {false, true}) {
+        SCOPED_TRACE(testing::Message() << FormatName(f) << " " << c.dw << "x" << c.dh << " key " << key);
+        Surface src(c.sw + 2, c.sh + 1, f), dst(c.dw + 3, c.dh + 2, f);
+        for (int y = 0; y < src.Height(); ++y)
+          for (int x = 0; x < src.Width(); ++x) src.SetPixel(x, y, rng() % 4 ? rng() : 0);
+        for (int y = 0; y < dst.Height(); ++y)
+          for (int x = 0; x < dst.Width(); ++x) dst.SetPixel(x, y, rng());
+        src.SetColorKey(0);
+        const Surface before = dst;
+        const Rect sr{1, 1, 1 + c.sw, 1 + c.sh}, dr{2, 1, 2 + c.dw, 1 + c.dh};
+        ASSERT_TRUE(DDrawBlt(dst, dr, src, sr, key));
+        for (int y = 0; y < dst.Height(); ++y)
+          for (int x = 0; x < dst.Width(); ++x) {
+            uint32_t want = before.GetPixel(x, y);
+            if (x >= dr.left && x < dr.right && y >= dr.top && y < dr.bottom) {
+              const int sx = sr.left + (2 * (x - dr.left) + 1) * c.sw / (2 * c.dw);
+              const int sy = sr.top + (2 * (y - dr.top) + 1) * c.sh / (2 * c.dh);
+              const uint32_t p = src.GetPixel(sx, sy);
+              if (!key || p != 0) want = p;
+            }
+            ASSERT_EQ(dst.GetPixel(x, y), want) << x << "," << y;
+          }
+      }
+  // Fills of whole rows on surfaces with and without row padding, and of a part.
+  for (PixelFormat f : {PixelFormat::I8, PixelFormat::R5G6B5, PixelFormat::R8G8B8, PixelFormat::X8R8G8B8})
+    for (int w : {5, 8})
+      for (Rect r : {Rect{0, 1, w, 4}, Rect{1, 0, w - 1, 5}}) {
+        SCOPED_TRACE(testing::Message() << FormatName(f) << " width " << w << " from " << r.left);
+        Surface s(w, 5, f);
+        for (int y = 0; y < 5; ++y)
+          for (int x = 0; x < w; ++x) s.SetPixel(x, y, 0x0A0B0C0D);
+        ASSERT_TRUE(DDrawColorFill(s, r, 0x11223344));
+        const uint32_t mask = f == PixelFormat::I8 ? 0xFF : f == PixelFormat::R5G6B5 ? 0xFFFF
+                              : f == PixelFormat::R8G8B8 ? 0xFFFFFF : 0xFFFFFFFF;
+        for (int y = 0; y < 5; ++y)
+          for (int x = 0; x < w; ++x) {
+            const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            ASSERT_EQ(s.GetPixel(x, y), (in ? 0x11223344u : 0x0A0B0C0Du) & mask) << x << "," << y;
+          }
+        // Row padding is left alone.
+        if (s.Pitch() > w * s.Bpp()) {
+          EXPECT_EQ(s.Row(0)[w * s.Bpp()], 0);
+        }
+      }
+}
+
+TEST(VideoFastPresent, RecycledFramesHoldOnlyTheNewPicture) {
+  // Each frame is made in the storage of the one before: a smaller or 16-bit picture
+  // after a larger one must not keep any of it.
+  auto presenter = std::make_shared<NullPresenter>();
+  Surface big(6, 4, PixelFormat::X8R8G8B8), small(3, 2, PixelFormat::X8R8G8B8), pal(4, 3, PixelFormat::R5G6B5);
+  DDrawColorFill(big, FullRect(big), 0xAA123456);
+  DDrawColorFill(small, FullRect(small), 0x00654321);
+  DDrawColorFill(pal, FullRect(pal), 0xF800);
+  const struct {
+    const Surface* s;
+    uint32_t pixel;
+  } steps[] = {{&big, 0x123456}, {&small, 0x654321}, {&big, 0x123456}, {&pal, 0xFF0000}, {&small, 0x654321}};
+  for (const auto& step : steps) {
+    presenter->PresentSurface(*step.s, nullptr, false);
+    const Frame f = presenter->LastFrame();
+    ASSERT_EQ(f.width, step.s->Width());
+    ASSERT_EQ(f.height, step.s->Height());
+    ASSERT_EQ(f.pixels.size(), size_t(f.width) * f.height);
+    for (uint32_t p : f.pixels) EXPECT_EQ(p, step.pixel);
+  }
+  EXPECT_EQ(presenter->PresentedCount(), 5);
+}
