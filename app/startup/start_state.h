@@ -22,7 +22,8 @@ extern int bStartFailed;
 
 extern cBgmPlayer g_BgmPlayer;
 extern cFontDesc g_FontDescs[kFontCount];
-extern cFont g_Fonts[kFontCount];
+// The three fonts, made by start-up and released by shut-down (null outside).
+extern cFont* g_Fonts;
 
 // Services of the game objects and the front end that start-up calls; each
 // subsystem sets its own when it is linked in. Unset, start-up skips the

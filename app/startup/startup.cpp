@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/boot/boot_data.h"
@@ -41,12 +42,13 @@ uint8_t bStarted = 0;
 int bStartFailed = 0;
 cBgmPlayer g_BgmPlayer;
 cFontDesc g_FontDescs[kFontCount];
-cFont g_Fonts[kFontCount];
+cFont* g_Fonts = nullptr;
 StartupServices g_StartupServices;
 
 namespace {
 
 constexpr int kDataVersion = 988;
+std::unique_ptr<cFont[]> g_fontTable;
 
 // What the steps hand on to each other.
 struct StartContext {
@@ -225,6 +227,8 @@ bool StepSurfacesAndFonts(StartContext& c) {
   InitFontTable(g_FontDescs);
   for (cFontDesc& d : g_FontDescs)
     if (d.cache == 2) d.cache = c.bD3D ? g_SysIni.m_nD3DFontCache : g_SysIni.m_nDDFontCache;
+  g_fontTable = std::make_unique<cFont[]>(kFontCount);
+  g_Fonts = g_fontTable.get();
   if (!CreateFontTable(g_Fonts, g_FontDescs, kFontCount)) return false;
   WriteLog("3");
   return true;
@@ -319,7 +323,7 @@ bool Startup(plat::HWND window, int showCommand) {
   context.showCommand = showCommand;
   for (const StartupStep& step : kSteps) {
     if (!step.run(context)) {
-      WriteLogF("Startup: %s failed", step.name);
+      WriteReportF("Startup: %s failed", step.name);
       bStartFailed = 1;
       return false;
     }
@@ -339,6 +343,8 @@ void Shutdown() {
   plat::timeEndPeriod(1);
   DS_End();
   g_BgmPlayer.Release();
+  g_Fonts = nullptr;
+  g_fontTable.reset();
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();
 }

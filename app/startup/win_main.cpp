@@ -137,6 +137,9 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   WriteReportF("App : ver %s", "988");
   ReportSystemInfo();
 
+  bStarted = 0;
+  bStartFailed = 0;
+  bDirectStage = 0;
   CommandLine line = ParseCommandLine(argc, argv);
   bEditorStart = line.bEditorStart;
   sTestPlayFile = line.strStageFile;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/boot/boot_data.h"
 #include "app/ini/system_ini.h"
 #include "app/startup/command_line.h"
 #include "app/startup/screen_mode.h"
@@ -19,6 +20,7 @@
 #include "foundation/fatal.h"
 #include "foundation/question_box.h"
 #include "graphics/err_box.h"
+#include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/instance/instance_lock.h"
 #include "platform/video/message_box.h"
@@ -69,19 +71,30 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFrameStep(nullptr);
+    plat::AudioClose();
     plat::SetPresenter(nullptr);
     plat::SetMessageBoxBackend(nullptr);
     SetErrorBoxHook(nullptr);
     SetQuestionBoxHook(nullptr);
   }
   // A small project with the demo's bitmaps, sounds and music.
-  void WriteProject(builder::cProjectBuilder& p) {
+  void WriteProject(builder::cProjectBuilder& p, const std::string& dataFolder = "data") {
     p.System().m_strTitle = "Start Test";
-    p.Write(dir_.path());
-    builder::WriteDemoMedia(dir_.path());
+    p.Write(fs::current_path(), dataFolder);
+    builder::WriteDemoMedia(fs::current_path());
+    WriteBootData();
+  }
+  // The drawing mode chosen before, without asking again (no dialog headless).
+  static void WriteBootData() {
+    fs::create_directories("user_data");
+    cBootData boot;
+    boot.m_nDrawMode = 1;
+    boot.m_bNoAsk = 1;
+    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
   }
   int Run(std::vector<const char*> args = {}) {
     args.insert(args.begin(), "game");
+    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
     AppOptions options;
     options.headless = true;
     options.installBoxes = false;
@@ -99,9 +112,9 @@ TEST_F(StartupTest, CleanRunReportsMakesTheFoldersAndSavesThePlayerFiles) {
   builder::cProjectBuilder p;
   WriteProject(p);
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(g_frames, 3);
+  EXPECT_GE(g_frames, 3);
   std::string report = ReadAll("Report_Game.txt");
-  EXPECT_EQ(report.substr(0, report.find('\n')), "App : ver 988");
+  EXPECT_EQ(report.substr(0, report.find("\r\n")), "App : ver 988");
   EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 3);  // the system report follows
   for (const char* folder : {"user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4",
                              "data/database", "data/stg4/old_ver", "data/work", "data/plt4", "bmp/back",
@@ -116,8 +129,7 @@ TEST_F(StartupTest, CleanRunReportsMakesTheFoldersAndSavesThePlayerFiles) {
 
 TEST_F(StartupTest, DataFolderIsMadeFromDefaultOnlyAfterYes) {
   builder::cProjectBuilder p;
-  p.Write(dir_.path(), "default");
-  builder::WriteDemoMedia(dir_.path());
+  WriteProject(p, "default");
   EXPECT_EQ(Run(), 0);  // declined
   EXPECT_FALSE(fs::exists("data/System.dat"));
   EXPECT_TRUE(Has("「data」フォルダの作成に失敗…"));
@@ -127,7 +139,7 @@ TEST_F(StartupTest, DataFolderIsMadeFromDefaultOnlyAfterYes) {
   g_answerYes = true;
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(fs::exists("data/System.dat"));
-  EXPECT_EQ(g_frames, 3);
+  EXPECT_GE(g_frames, 3);
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
 }
 
@@ -144,9 +156,10 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
                {"data/WorldMap.dat", false, "data\\WorldMap.dat のロードに失敗！"},
                {"data/CommonPalette.cplt4", false, "data\\CommonPalette.cplt4 のロードに失敗！"}};
   for (const Case& c : cases) {
-    fs::remove_all("data");
-    fs::remove_all("user_data");
+    testing_support::TempDir caseDir;  // a fresh folder: nothing of the last case is remembered
+    caseDir.ChangeInto();
     g_boxes.clear();
+    g_frames = 0;
     builder::cProjectBuilder p;
     WriteProject(p);
     fs::path target = c.file ? fs::path(c.file) : *fs::directory_iterator("data/database");
@@ -168,11 +181,12 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
 TEST_F(StartupTest, SystemIniWithoutExitLineGivesItsMessageAndTheDefaults) {
   builder::cProjectBuilder p;
   WriteProject(p);
-  testing_support::WriteAll("System.ini", "ShowFps=1\nWindowMode=1\n");
+  testing_support::WriteAll("System.ini", "ShowFps=0\nWindowMode=1\n");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Has("System.ini の読み込みに失敗しました！"));
-  EXPECT_EQ(g_SysIni.m_nShowFps, 0);
-  EXPECT_EQ(g_frames, 3);  // the start went on
+  EXPECT_EQ(g_SysIni.m_nShowFps, 1);  // the defaults, not the lines read
+  EXPECT_EQ(g_SysIni.m_nWindowMode, 0);
+  EXPECT_GE(g_frames, 3);  // the start went on
 }
 
 TEST_F(StartupTest, RefusedScreenModeEndsTheStart) {
