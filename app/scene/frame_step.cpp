@@ -10,6 +10,7 @@
 #include "foundation/text.h"
 #include "foundation/timer.h"
 #include "graphics/dd_blit.h"
+#include "graphics/dd_dialog.h"
 #include "graphics/dd_present.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
@@ -31,7 +32,18 @@ void SleepMs(unsigned ms) { plat::Sleep(ms); }
 
 void SetFpsTextSink(FpsTextSink sink) { g_fpsSink = sink ? sink : DrawFpsWithFonts; }
 
-void InstallFramePacing() { SetDDFrameGate(FpsControl, SleepMs); }
+namespace {
+bool HasD3DContext() { return lpDTCon != nullptr; }
+
+void DrawBmpTextOnBackBuffer(const void* glyphSurface, int x, int y, const char* text) {
+  DDDrawBmpText(&BackBuffer, x, y, 8, 16, static_cast<DDSURFACEDATA*>(const_cast<void*>(glyphSurface)), text);
+}
+}  // namespace
+
+void InstallFramePacing() {
+  SetFpsControlHooks({HasD3DContext, DrawBmpTextOnBackBuffer});
+  SetDDFrameGate(FpsControl, SleepMs);
+}
 
 void WaitNextFrame() {
   if (lpDTCon || !lpDDraw) return;  // Direct3D waits inside the present
