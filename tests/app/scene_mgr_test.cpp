@@ -225,7 +225,9 @@ TEST_F(FramePacingTest, Direct3DPacesAWindowOfTargetFramesInThePresent) {
   // through n x 1000 / 60 ms after the window began (whole milliseconds).
   EXPECT_EQ(s_times[2] - s_times[1], 17u);
   EXPECT_EQ(s_times[4] - s_times[1], 50u);
-  EXPECT_EQ(s_times[61] - s_times[1], 1000u);
+  // The 60th frame (at 984 ms) ends the window; the next one goes at once.
+  EXPECT_EQ(s_times[60] - s_times[1], 984u);
+  EXPECT_EQ(s_times[61] - s_times[1], 984u);
 }
 
 }  // namespace
