@@ -9,7 +9,8 @@
 
 namespace builder {
 
-using IniLines = std::vector<std::pair<std::string, std::string>>;
+using IniLine = std::pair<std::string, std::string>;
+using IniLines = std::vector<IniLine>;
 
 // The text of the lines, then "Exit" and a line feed. A value the reader would
 // cut short (a blank, TAB, '/', line feed, carriage return or NUL in it) or a

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "project/system_data.h"
 #include "tools/builder/media/bitmaps.h"
 
 namespace builder {
 
-inline constexpr int kSysSoundCount = 17;
 // Project-relative names of the system sounds, in the system data's order
 // (0 cursor, 1 decide, 2 cancel, 3 refusal, 4 pause, 5 save, 6 switch, 7 body
 // hit, 8 hero death, 9 defeat, 10 spring, 11 message open, 12 message close, 13
