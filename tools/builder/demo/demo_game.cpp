@@ -119,7 +119,9 @@ void Stage3(cStageBuilder& s) {
   s.Block(p.goal, 76, 12).Chara(p.flag, 77, 12);
 }
 
-void FillWorldMap(cWorldMap& map) {
+void FillWorldMap(cProjectBuilder& p) {
+  cWorldMap& map = p.WorldMap();
+  const char* const kTitles[] = {"GREEN FIELDS", "SPRING HILLS", "DEEP CAVE"};
   map.m_strMapName = "Demo Island";
   map.m_nBackColour = pal::Shade(kBlue, 6);
   map.m_vChips.clear();
@@ -140,21 +142,13 @@ void FillWorldMap(cWorldMap& map) {
     }
   const int columns[] = {5, 10, 15};
   for (int i = 0; i < 3; ++i) {
-    cWorldMapEntry entry;
-    entry.m_nX = columns[i];
-    entry.m_nY = 7;
-    entry.m_strEntryName = "Stage" + std::to_string(i + 1);
-    cWorldMapRec rec;
-    rec.m_nKind = WORLD_REC_STAGE;
+    cWorldMapRec& rec =
+        p.AddMapStage(columns[i], 7, "Stage" + std::to_string(i + 1), kTitles[i]).m_vRecords.At(0);
     rec.m_nIcon = i;
     rec.m_nClearFlagNo = i + 1;
     rec.m_bReplay = 1;
     rec.m_nNeedFlag = i;  // stage n opens once stage n - 1 is cleared
     rec.m_nAfterClear = i == 2 ? 2 : 0;
-    rec.m_strTitle = i == 0 ? "GREEN FIELDS" : i == 1 ? "SPRING HILLS" : "DEEP CAVE";
-    rec.m_strStageFile = StageRef("Stage" + std::to_string(i + 1));
-    entry.m_vRecords.push_back(rec);
-    map.m_vEntries.push_back(entry);
   }
   map.m_nStartX = 4;
   map.m_nStartY = 7;
@@ -167,7 +161,7 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   cProjectBuilder p;
   FillSystem(p.System());
   FillDatabase(p.Database());
-  FillWorldMap(p.WorldMap());
+  FillWorldMap(p);
   Stage1(p.AddStage("Stage1", 60, 15));
   Stage2(p.AddStage("Stage2", 70, 15));
   Stage3(p.AddStage("Stage3", 80, 15));

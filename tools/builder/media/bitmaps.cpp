@@ -439,7 +439,7 @@ std::vector<NamedFile> DemoBitmaps() {
   for (int i = 0; i < 16; ++i) DrawBlock(blocks, (i % 16) * 32, (i / 16) * 32, i);
   add("bmp\\Block.bmp", blocks);
   add("bmp\\Character1.bmp", CharacterSheet(false));
-  add("bmp\\Character2.bmp", CharacterSheet(true));
+  for (int i = 2; i <= 8; ++i) add("bmp\\Character" + std::to_string(i) + ".bmp", CharacterSheet(i % 2 == 0));
   add("bmp\\Shot.bmp", ShotSheet());
   add("bmp\\Item.bmp", ItemSheet(32));
   add("bmp\\Item_Mini.bmp", ItemSheet(16));

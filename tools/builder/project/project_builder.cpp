@@ -4,6 +4,7 @@
 
 #include "database/graphic_sheet.h"
 #include "foundation/record_file.h"
+#include "project/stage_globals.h"
 #include "tools/builder/media/files.h"
 
 namespace builder {
@@ -108,6 +109,8 @@ cStageBuilder& cStageBuilder::Item(int def, int x, int y) {
 }
 
 cStageBuilder& cStageBuilder::Background(const std::string& bitmap, double rateX, double rateY, bool front) {
+  if (m_bDefaultLayer) m_Data.m_vBackLayers.clear();
+  m_bDefaultLayer = false;
   cStageSubRec layer;
   layer.m_bShow = 1;
   layer.m_nFront = front ? 1 : 0;
@@ -138,6 +141,20 @@ cProjectBuilder::cProjectBuilder() {
 
 cStageBuilder& cProjectBuilder::AddStage(const std::string& name, int widthBlocks, int heightBlocks) {
   return m_Stages.emplace_back(name, widthBlocks, heightBlocks);
+}
+
+cWorldMapEntry& cProjectBuilder::AddMapStage(int column, int row, const std::string& stageName,
+                                             const std::string& title) {
+  cWorldMapEntry entry;
+  entry.m_nX = column;
+  entry.m_nY = row;
+  entry.m_strEntryName = stageName;
+  cWorldMapRec& rec = entry.m_vRecords.At(0);
+  rec.m_nKind = WORLD_REC_STAGE;
+  rec.m_strTitle = title;
+  rec.m_strStageFile = StageRef(stageName);
+  m_WorldMap.m_vEntries.push_back(entry);
+  return m_WorldMap.m_vEntries.back();
 }
 
 cOptionData& cProjectBuilder::Options() {
@@ -171,7 +188,21 @@ void cProjectBuilder::Write(const std::filesystem::path& folder, const std::stri
   SaveList(m_Database.m_vPicture, db / kDatabaseFiles[7]);
   SaveList(m_Database.m_vSound, db / kDatabaseFiles[8]);
   SaveList(m_Database.m_vBgm, db / kDatabaseFiles[9]);
-  for (cStageBuilder& s : m_Stages) SaveRecord(s.Data(), data / "stg4" / (s.Name() + ".stg4_000"));
+  // A stage's placements refer to its own palette through the play stage (as
+  // when the game loads it), so each stage is saved from the play stage.
+  if (!m_Stages.empty()) {
+    const cStageData kept = g_PlayStage;
+    try {
+      for (cStageBuilder& s : m_Stages) {
+        g_PlayStage = s.Data();
+        SaveRecord(g_PlayStage, data / "stg4" / (s.Name() + ".stg4_000"));
+      }
+    } catch (...) {
+      g_PlayStage = kept;
+      throw;
+    }
+    g_PlayStage = kept;
+  }
   const std::filesystem::path user = folder / "user_data";
   if (m_Options) SaveRecord(*m_Options, user / "Option.dat");
   if (m_Free) SaveRecord(*m_Free, user / "Free.dat");

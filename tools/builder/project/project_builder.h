@@ -9,7 +9,10 @@
 //   p.System().m_strTitle = "Test";
 //   p.Write(dir);                              // data\..., user_data\, System.ini
 //
-// Placements are in blocks (column, row). Stage files are written as
+// Placements are in blocks (column, row). Placed objects refer to the stage's
+// own palette, which the program resolves through the play stage: stages are
+// saved from g_PlayStage (restored afterwards), and a test reads them back
+// into g_PlayStage. Stage files are written as
 // data\stg4\<name>.stg4_000; the world map refers to them as "<name>.stg4"
 // under data\stg4\ (StageRef).
 #pragma once
@@ -53,7 +56,8 @@ class cStageBuilder {
   cStageBuilder& Hero(int def, int x, int y);
   cStageBuilder& Chara(int def, int x, int y);
   cStageBuilder& Item(int def, int x, int y);
-  // A background layer showing a bitmap (project-relative name).
+  // A background layer showing a bitmap (project-relative name); the first
+  // replaces the plain fill layer a new stage has.
   cStageBuilder& Background(const std::string& bitmap, double rateX, double rateY, bool front = false);
   // A text of the stage's text list; its index.
   int Text(const std::string& text);
@@ -64,6 +68,7 @@ class cStageBuilder {
 
   std::string m_strName;
   cStageData m_Data;
+  bool m_bDefaultLayer = true;  // the one fill layer of a new stage, replaced by Background
 };
 
 // A project in the making. Every record starts at the values a new project has.
@@ -81,6 +86,9 @@ class cProjectBuilder {
   // A new stage (kept until Write); the reference stays valid.
   cStageBuilder& AddStage(const std::string& name, int widthBlocks, int heightBlocks);
   std::list<cStageBuilder>& Stages() { return m_Stages; }
+
+  // A world-map entry at (column, row) whose one record is the stage.
+  cWorldMapEntry& AddMapStage(int column, int row, const std::string& stageName, const std::string& title);
 
   // The player's files: written only once asked for.
   cOptionData& Options();
