@@ -1,0 +1,173 @@
+#include "tools/builder/demo/demo_game.h"
+
+#include "tools/builder/media/bitmaps.h"
+#include "tools/builder/media/files.h"
+#include "tools/builder/media/palette.h"
+#include "tools/builder/media/sounds.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace builder {
+
+namespace {
+
+// Music definitions of the demo's Bgm.dat (0 and 1 are the defaults a list keeps).
+enum DemoBgm { kBgmTitle = 2, kBgmMap, kBgmStage, kBgmCave };
+// Sound definitions of Sound.dat.
+enum DemoSound { kSoundJump = 2, kSoundCoin, kSoundShot };
+
+void FillDatabase(cDatabase& db) {
+  const char* const music[] = {kTitleMusic, kMapMusic, kStageMusic, kCaveMusic};
+  const char* const musicNames[] = {"Title", "Map", "Stage", "Cave"};
+  for (int i = 0; i < 4; ++i) {
+    cBgmDef def;
+    def.m_strName = musicNames[i];
+    def.m_strFile = music[i];
+    db.m_vBgm.push_back(def);
+  }
+  const char* const soundNames[] = {"Jump", "Coin", "Shot"};
+  for (int i = 0; i < 3; ++i) {
+    cSoundDef def;
+    def.m_strName = soundNames[i];
+    def.m_strFile = kDemoSoundFiles[i];
+    db.m_vSound.push_back(def);
+  }
+}
+
+void FillSystem(cSystemData& sys) {
+  sys.m_strTitle = "Demo Quest";
+  for (int i = 0; i < kSysSoundCount; ++i) sys.m_vSysSoundNames.At(i) = kSysSoundFiles[i];
+  for (int i = 0; i < kSceneMusicCount; ++i) sys.m_vSceneMusic.At(i) = i == 1 ? kBgmMap : kBgmTitle;
+}
+
+// The common ground of every stage: a floor with gaps, the hero at the left.
+struct StageParts {
+  int ground, brick, question, spring, goal, cloud;
+  int hero, walker, jumper, shooter, sign, flag;
+  int coin, gem, heart;
+};
+
+StageParts AddParts(cStageBuilder& s) {
+  StageParts p{};
+  p.ground = s.AddBlock(SolidBlock(kImgGround));
+  p.brick = s.AddBlock(SolidBlock(kImgBrick));
+  p.question = s.AddBlock(SolidBlock(kImgQuestion));
+  cBlockDef spring = SolidBlock(kImgSpring);
+  spring.m_cSpecial = 1;
+  spring.m_nSpecialX = 20;
+  p.spring = s.AddBlock(spring);
+  p.goal = s.AddBlock(SolidBlock(kImgGoal));
+  p.cloud = s.AddBlock(SolidBlock(kImgCloud));
+  p.hero = s.AddChara(HeroDef(kRowHero));
+  p.walker = s.AddChara(EnemyDef("walker", kRowWalker, 1, 100));
+  p.jumper = s.AddChara(EnemyDef("jumper", kRowJumper, 2, 200));
+  p.shooter = s.AddChara(EnemyDef("shooter", kRowShooter, 3, 300));
+  cCharaDef sign = EnemyDef("sign", kRowSign, 1, 0);
+  sign.m_cFaction = 2;
+  sign.m_nBodyPower = 0;
+  sign.m_cInvincible = 2;
+  p.sign = s.AddChara(sign);
+  cCharaDef flag = EnemyDef("goal", kRowGoal, 1, 1000);
+  flag.m_cFaction = 2;
+  flag.m_nBodyPower = 0;
+  p.flag = s.AddChara(flag);
+  p.coin = s.AddItem(ItemDef("coin", kItemCoin));
+  p.gem = s.AddItem(ItemDef("gem", kItemGem));
+  p.heart = s.AddItem(ItemDef("1up", kItemHeart));
+  return p;
+}
+
+void Stage1(cStageBuilder& s) {
+  StageParts p = AddParts(s);
+  s.Data().m_nBgm = kBgmStage;
+  s.Background(kDemoBackgrounds[0], 0.25, 0.0);
+  s.BlockRect(p.ground, 0, 13, 24, 14).BlockRect(p.ground, 28, 13, 59, 14);
+  s.BlockRow(p.brick, 10, 14, 9).Block(p.question, 12, 9);
+  s.BlockRow(p.cloud, 24, 28, 8);
+  s.Hero(p.hero, 2, 12);
+  s.Chara(p.sign, 5, 12);
+  s.Text("WELCOME! GO RIGHT TO THE FLAG.");
+  s.Chara(p.walker, 18, 12).Chara(p.walker, 36, 12).Chara(p.jumper, 44, 12);
+  for (int x = 10; x <= 14; ++x) s.Item(p.coin, x, 8);
+  s.Item(p.gem, 26, 7).Item(p.heart, 12, 5);
+  s.Block(p.goal, 56, 12).Chara(p.flag, 57, 12);
+}
+
+void Stage2(cStageBuilder& s) {
+  StageParts p = AddParts(s);
+  s.Data().m_nBgm = kBgmStage;
+  s.Background(kDemoBackgrounds[1], 0.5, 0.0);
+  s.BlockRect(p.ground, 0, 13, 14, 14).BlockRect(p.ground, 18, 13, 39, 14).BlockRect(p.ground, 43, 13, 69, 14);
+  s.Block(p.spring, 13, 12);
+  s.BlockRow(p.brick, 20, 26, 8).BlockRow(p.brick, 30, 33, 5);
+  s.Hero(p.hero, 2, 12);
+  s.Chara(p.jumper, 22, 12).Chara(p.jumper, 34, 12).Chara(p.shooter, 48, 12).Chara(p.walker, 55, 12);
+  for (int x = 30; x <= 33; ++x) s.Item(p.coin, x, 4);
+  s.Item(p.heart, 23, 7);
+  s.Block(p.goal, 66, 12).Chara(p.flag, 67, 12);
+}
+
+void Stage3(cStageBuilder& s) {
+  StageParts p = AddParts(s);
+  s.Data().m_nBgm = kBgmCave;
+  s.Background(kDemoBackgrounds[2], 0.3, 0.3);
+  s.BlockRect(p.brick, 0, 0, 79, 0).BlockRect(p.ground, 0, 13, 79, 14);
+  s.BlockRect(p.brick, 20, 9, 22, 12).BlockRect(p.brick, 40, 7, 42, 12);
+  s.Hero(p.hero, 2, 12);
+  s.Chara(p.shooter, 19, 8).Chara(p.shooter, 39, 6).Chara(p.walker, 30, 12).Chara(p.jumper, 50, 12);
+  s.Chara(p.walker, 60, 12).Chara(p.jumper, 66, 12);
+  for (int x = 24; x <= 36; x += 3) s.Item(p.gem, x, 11);
+  s.Block(p.goal, 76, 12).Chara(p.flag, 77, 12);
+}
+
+void FillWorldMap(cProjectBuilder& p) {
+  cWorldMap& map = p.WorldMap();
+  const char* const kTitles[] = {"GREEN FIELDS", "SPRING HILLS", "DEEP CAVE"};
+  map.m_strMapName = "Demo Island";
+  map.m_nBackColour = pal::Shade(kBlue, 6);
+  map.m_vChips.clear();
+  const int images[] = {kChipWater, kChipGrass, kChipPath, kChipMountain, kChipTree, kChipBridge};
+  for (int i = 0; i < 6; ++i) {
+    cWorldChip chip;
+    chip.m_nImage = images[i];
+    chip.m_bBlock = (i == 0 || i == 3 || i == 4) ? 1 : 0;
+    map.m_vChips.push_back(chip);
+  }
+  for (int row = 0; row < 15; ++row)
+    for (int col = 0; col < 20; ++col) {
+      int chip = (row >= 2 && row <= 12 && col >= 2 && col <= 17) ? 1 : 0;
+      if (chip && (col + row * 3) % 11 == 0) chip = 4;
+      if (chip && row == 3 && col >= 12) chip = 3;
+      if (row == 7 && col >= 4 && col <= 15) chip = 2;
+      map.SetCell(col, row, chip);
+    }
+  const int columns[] = {5, 10, 15};
+  for (int i = 0; i < 3; ++i) {
+    cWorldMapRec& rec =
+        p.AddMapStage(columns[i], 7, "Stage" + std::to_string(i + 1), kTitles[i]).m_vRecords.At(0);
+    rec.m_nIcon = i;
+    rec.m_nClearFlagNo = i + 1;
+    rec.m_bReplay = 1;
+    rec.m_nNeedFlag = i;  // stage n opens once stage n - 1 is cleared
+    rec.m_nAfterClear = i == 2 ? 2 : 0;
+  }
+  map.m_nStartX = 4;
+  map.m_nStartY = 7;
+}
+
+}  // namespace
+
+void WriteDemoGame(const std::filesystem::path& folder) {
+  WriteDemoMedia(folder);
+  cProjectBuilder p;
+  FillSystem(p.System());
+  FillDatabase(p.Database());
+  FillWorldMap(p);
+  Stage1(p.AddStage("Stage1", 60, 15));
+  Stage2(p.AddStage("Stage2", 70, 15));
+  Stage3(p.AddStage("Stage3", 80, 15));
+  for (IniLine& line : p.Ini())
+    if (line.first == "Direct3D" || line.first == "WindowMode") line.second = "1";
+  p.Write(folder, "default");
+}
+
+}  // namespace builder

@@ -1,0 +1,49 @@
+// The demo's bitmaps, drawn by code: every file of the game's surface table that
+// the game loads, the palette bitmap, and the stage backgrounds.
+//
+// Sheet layouts (cells in pixels):
+// - Block.bmp: 32x32 blocks, 16 per row (DemoBlockImage).
+// - Character1.bmp, Character2.bmp: 32x32 cells, 8 per row, one row per
+//   character (DemoCharaRow), the frames in the columns (DemoCharaFrame).
+// - Shot.bmp: 16x16 cells, 16 per row (DemoShotImage).
+// - Item.bmp: 32x32 cells, Item_Mini.bmp: 16x16 cells, 8 per row (DemoItemImage).
+// - Mark.bmp: 32x32 marks, 15 per column, mark m at ((m / 15) x 32, (m % 15) x 32).
+// - Accessory.bmp: the 32x32 title cursor at (0,0), the 16x16 menu cursor at
+//   (64,0), the small cursor at (0,64), HUD icons in row 32, the map marker at
+//   (16,48), gauge frames 50x16 at (0,128) and (64,128), fills in rows 144 and 160.
+// - Word.bmp: banners "STAGE" (0,0) 128x32, "START" (160,0) 80x32, "REPLAY"
+//   (0,32), "CLEAR!" (0,64), "GAME OVER" (0,96) 144x32, digits 32x32 from
+//   (0,128) and from (0,160).
+// - Symbol.bmp: the letter pictures a..z, 16x16 each in one row.
+// - GameMode.bmp: one 32-pixel strip per title-menu entry kind.
+// - WorldMapChip.bmp: 32x32 chips, 5 per row (DemoMapChip); WorldEvent.bmp:
+//   icon rows of 32, column 0 open and column 32 cleared.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace builder {
+
+// Project-relative bitmap names of the stage backgrounds.
+inline constexpr const char* kDemoBackgrounds[] = {"bmp\\back\\Sky.bmp", "bmp\\back\\Hills.bmp",
+                                                   "bmp\\back\\Cave.bmp"};
+
+enum DemoBlockImage { kImgNone, kImgGround, kImgDirt, kImgBrick, kImgStone, kImgQuestion, kImgUsed, kImgSpring,
+                      kImgSpikes, kImgCloud, kImgLadder, kImgWater, kImgGoal, kImgWood, kImgIce, kImgGrassTuft };
+enum DemoCharaRow { kRowHero, kRowWalker, kRowJumper, kRowShooter, kRowSign, kRowGoal, kCharaRows };
+enum DemoCharaFrame { kFrameStand, kFrameWalkA, kFrameWalkB, kFrameJump, kFrameFall, kFrameHurt, kFrameDead };
+enum DemoShotImage { kShotHero, kShotEnemy, kShotSpark };
+enum DemoItemImage { kItemCoin, kItemGem, kItemHeart, kItemStar };
+enum DemoMapChip { kChipGrass, kChipPath, kChipWater, kChipMountain, kChipTree, kChipBridge, kChipSand };
+
+struct NamedFile {
+  std::string name;   // project-relative, '\\' separators
+  std::string bytes;  // the whole file
+};
+
+// Every bitmap of the demo, the palette bitmap first.
+std::vector<NamedFile> DemoBitmaps();
+
+}  // namespace builder
