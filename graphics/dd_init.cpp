@@ -110,18 +110,9 @@ int DDInitD3D(plat::HWND, int nWidth, int nHeight, int nBpp, int) {
   pp.width = nWidth;
   pp.height = nHeight;
   pp.windowed = DDSet.nWindowMode == 1;
-  if (pp.windowed && DDSet.bVSync) {
-    if (!info.refreshSettable) {
-      WriteReportLogF("ChangeDisplaySettings != DISP_CHANGE_SUCCESSFUL");
-    } else {
-      info.refreshRate = 60;
-    }
-    WriteReportLogF("RefreshRate : %d", info.refreshRate);
-    if (info.refreshRate != 60) {
-      DDSet.bVSync = 0;
-      WriteReportLogF("リフレッシュレートの変更に失敗しました！垂直同期が無効になります！");
-    }
-  }
+  // The display mode is left as it is: the vertical sync paces frames only
+  // while the display runs at the target rate (DDFlip), else the timer does.
+  if (DDSet.bVSync) WriteReportLogF("RefreshRate : %d", info.refreshRate);
   pp.vsync = DDSet.bVSync != 0;
 
   lpDTCon->nMaxTextureWidth = info.maxTextureWidth;

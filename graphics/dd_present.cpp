@@ -2,6 +2,7 @@
 
 #include "graphics/dd_blit.h"
 #include "graphics/dd_window.h"
+#include "platform/video/display.h"
 
 namespace {
 DDFrameGate g_gate = nullptr;
@@ -11,6 +12,10 @@ DDSleepFunc g_sleep = nullptr;
 void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep) {
   g_gate = gate;
   g_sleep = sleep;
+}
+
+bool DDVSyncPaces(int nTargetFps) {
+  return DDSet.bVSync && plat::GetDisplayInfo().refreshRate == nTargetFps;
 }
 
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpBackSD, DDSURFACEDATA* lpVirSD) {
@@ -35,12 +40,13 @@ void DDSetVirtualBackBuffer(int bOn) {
 int DDFlip(int nTargetFps, int bShowFpsText, DDSURFACEDATA* lpTextSD) {
   if (!lpDTCon || !lpDevice) return 1;
   if (lpDTCon->bVirBackBuffer) DDCopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
-  if (!DDSet.bVSync && g_gate && nTargetFps > 0) {
+  const bool vsync = DDVSyncPaces(nTargetFps);
+  if (!vsync && g_gate && nTargetFps > 0) {
     while (!g_gate(unsigned(nTargetFps), bShowFpsText, lpTextSD))
       if (g_sleep) g_sleep(1);
   }
   DDEndScene();
-  const plat::HRESULT hr = lpDevice->Present();
+  const plat::HRESULT hr = lpDevice->Present(vsync);
   if (hr == plat::D3DERR_DEVICELOST) {
     if (DDSet.nWindowMode == 0 && GetDDWindowHooks().MinimizeNoActivate)
       GetDDWindowHooks().MinimizeNoActivate(DDSet.hWnd);

@@ -11,9 +11,14 @@ int DDFlip(int nTargetFps, int bShowFpsText, DDSURFACEDATA* lpTextSD);
 void DDSetVirtualBackBuffer(int bOn);
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpBackSD, DDSURFACEDATA* lpVirSD);
 
-// The frame-rate gate DDFlip asks while VSync is off: true when the frame may go;
+// The frame-rate gate DDFlip asks while the vertical sync does not pace frames: true when the frame may go;
 // DDFlip sleeps 1 ms after every false answer. The timers fill it with their
 // frame-rate control (FpsControl); until then frames are not paced.
 using DDFrameGate = bool (*)(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD);
 using DDSleepFunc = void (*)(unsigned nMilliseconds);
 void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep);
+
+// True when the display's vertical sync paces the frames: VSync is on and the
+// display runs at the target rate. Otherwise the frame-rate gate paces them, as
+// with VSync off; the display mode is never changed for it.
+bool DDVSyncPaces(int nTargetFps);

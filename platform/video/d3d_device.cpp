@@ -125,9 +125,11 @@ HRESULT D3DDevice::UpdateSurface(const Surface& system, Surface& dst) {
   return dst.CopyFrom(system) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
-HRESULT D3DDevice::Present() {
+HRESULT D3DDevice::Present() { return Present(m_params.vsync); }
+
+HRESULT D3DDevice::Present(bool waitShown) {
   if (m_lost) return D3DERR_DEVICELOST;
-  CurrentPresenter()->PresentSurface(*m_backBuffer, nullptr, m_params.vsync);
+  CurrentPresenter()->PresentSurface(*m_backBuffer, nullptr, waitShown);
   return D3D_OK;
 }
 

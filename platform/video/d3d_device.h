@@ -70,6 +70,8 @@ class D3DDevice {
 
   // Shows the back buffer; D3DERR_DEVICELOST while the device is lost.
   HRESULT Present();
+  // waitShown: return once the frame was shown, whatever the parameters say.
+  HRESULT Present(bool waitShown);
   // A lost device ignores drawing and fails presents until Reset.
   void SetLost(bool lost) { m_lost = lost; }
   bool IsLost() const { return m_lost; }

@@ -1,6 +1,7 @@
 // Start-up of both back ends, formats, and the end of the layer.
 #include "foundation/fatal.h"
 #include "graphics/dd_init.h"
+#include "graphics/dd_present.h"
 #include "graphics/dd_surface.h"
 #include "platform/video/display.h"
 #include "support/graphics_fixture.h"
@@ -70,12 +71,17 @@ TEST_F(DDInitTest, Direct3DRefusals) {
   EXPECT_TRUE(Start({0, 32, 1}));
 }
 
-TEST_F(DDInitTest, RefreshRateThatCannotBeSetTurnsVSyncOff) {
-  plat::GetDisplayInfo().refreshSettable = false;
+// VSync paces frames only while the display runs at the target rate; the
+// display's rate is never changed for it.
+TEST_F(DDInitTest, VSyncPacesOnlyAtTheDisplayRate) {
   plat::GetDisplayInfo().refreshRate = 75;
   ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 1, 1, 1, 60, 1, nullptr, nullptr, 0, 0));
-  EXPECT_EQ(DDSet.bVSync, 0);
-  EXPECT_FALSE(lpDevice->Params().vsync);
+  EXPECT_EQ(plat::GetDisplayInfo().refreshRate, 75);
+  EXPECT_FALSE(DDVSyncPaces(60));
+  EXPECT_TRUE(DDVSyncPaces(75));
+  DDEnd();
+  ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 1, nullptr, nullptr, 0, 0));
+  EXPECT_FALSE(DDVSyncPaces(75));
 }
 
 TEST_F(DDInitTest, SecondFullScreenStartEndsTheFirstAndLeaksAreReported) {

@@ -1,0 +1,3 @@
+#include "app/input/key_states.h"
+
+cVector<cKeyState> g_KeyStates(1);

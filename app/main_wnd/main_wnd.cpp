@@ -1,0 +1,176 @@
+#include "app/main_wnd/main_wnd.h"
+
+#include "app/ini/system_ini.h"
+#include "app/main_wnd/program_hooks.h"
+#include "app/program/program_objects.h"
+#include "app/program/program_state.h"
+#include "app/scene/scene_mgr.h"
+#include "app/scene/stage_link.h"
+#include "app/shell_ops/shell_ops.h"
+#include "foundation/log.h"
+#include "foundation/thread.h"
+#include "graphics/dd_context.h"
+#include "graphics/dd_palette.h"
+#include "platform/input/keyboard.h"
+
+using namespace plat;
+
+cMainWnd g_MainWnd;
+
+namespace {
+constexpr WPARAM SC_SCREENSAVE = 0xF140;
+constexpr WPARAM SC_MONITORPOWER = 0xF170;
+ProgramMessageHooks g_programHooks;
+}  // namespace
+
+void SetProgramMessageHooks(const ProgramMessageHooks& hooks) { g_programHooks = hooks; }
+const ProgramMessageHooks& GetProgramMessageHooks() { return g_programHooks; }
+
+LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return g_MainWnd.OnEntry(window, message, wParam, lParam);
+}
+
+void cMainWnd::ResetState() {
+  m_bFirstMessage = m_bCreatedFlag = m_bExitConfirmed = 0;
+  m_bScaleItemsBuilt = 0;
+  m_vScaleItems.clear();
+}
+
+int cMainWnd::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int handled = cWnd::OnMessage(window, message, wParam, lParam);
+  if (message == WM_CREATE) OnCreate();
+  return handled;
+}
+
+LRESULT cMainWnd::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_hWnd) m_hWnd = window;
+  if (!m_bFirstMessage) m_bFirstMessage = 1;
+  if (!m_bScaleItemsBuilt && lpDevice && DDSet.nWindowMode == 1) BuildScaleItems();
+  UpdateMouse(0, 7);
+
+  const bool program = (message >= WM_NAME_DIALOG && message <= WM_BGM) || message == WM_REPLAY_SAVE_DIALOG ||
+                       message == WM_RESTORE_DISPLAY;
+  if (program) return OnProgramMessage(message, wParam, lParam);
+
+  switch (message) {
+    case WM_CREATE:
+      m_bCreatedFlag = 1;
+      return 0;
+    case WM_DESTROY:
+      WriteLogF("WM_DESTROY");
+      m_hWnd = nullptr;
+      hMainWnd = nullptr;
+      if (bEditorStart == 1 && g_programHooks.NotifyEditorEnd) g_programHooks.NotifyEditorEnd(1);
+      PostQuitMessage(0);
+      return 0;
+    case WM_MOVE:
+    case WM_SIZE:
+      RefreshStyle();
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_ACTIVATEAPP:
+      if (bAppActive == 0 && wParam != 0 && lpDevice && DDSet.nWindowMode == 0)
+        SendMessage(hMainWnd, WM_RESTORE_DISPLAY, 0, 0);
+      bAppActive = int(wParam);
+      return 0;
+    case WM_GETMINMAXINFO:
+      if (lpDDraw) {
+        GetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (wParam == WPARAM(VK_ESCAPE)) PostMessage(window, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == WPARAM(VK_SPACE)) {
+        ShowScaleMenu();
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+      return 0;
+    case WM_SYSCOMMAND: {
+      const WPARAM command = wParam & 0xFFF0;
+      if (command == SC_SCREENSAVE || command == SC_MONITORPOWER) return 0;
+      const int item = LOWORD(wParam);
+      if (item >= 1 && item <= kMaxWindowScale) {
+        if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+        SetScale(item);
+        return 0;
+      }
+      break;
+    }
+    case WM_RBUTTONDOWN:
+      if (DDSet.nWindowMode == 1) {
+        if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+        int scale = CurrentScale() + 1;
+        if (scale > MaxScale()) scale = 1;
+        SetScale(scale);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+void cMainWnd::OnClose() {
+  // The question is asked once per close: a close repeated by the stage after
+  // its sub-loop ended does not ask again.
+  if (!m_bExitConfirmed && bDirectStage == 0 && bEditorStart == 0 && DDSet.nWindowMode == 1 &&
+      g_SceneMgr.m_nScene != kSceneTitle && bQuit == 0) {
+    SuspendWorkers();
+    const int yes = ConfirmExit(m_hWnd, g_SysIni.m_nEnglish);
+    ResumeWorkers();
+    if (!yes) return;
+  }
+  m_bExitConfirmed = 1;
+
+  if (g_SysIni.m_nWindowMode != 0 && bStarted == 1 && bQuit == 0 && !IsIconic(m_hWnd)) SavePlacement();
+
+  if (thPause.IsRunning()) {
+    WriteLogF("WM_CLOSE thPause.m_hThread");
+    if (g_pLiveStage) g_pLiveStage->SetQuitRequest(1);
+    PostThreadMessage(thPause.GetId(), WM_QUIT, 0, 0);
+    return;
+  }
+  WriteLogF("WM_CLOSE 成功！");
+  g_BgmPlayer.Stop();
+  thLoad.Exit();
+  thPause.Exit();
+  thList.Exit();
+  WriteLogF("thPause.Exit()");
+  thGame.Exit();
+  WriteLogF("thGame.Exit()");
+  DestroyWindow(m_hWnd);
+}
+
+void cMainWnd::SavePlacement() {
+  RECT window{}, client{};
+  if (!GetWindowRect(m_hWnd, &window) || !::plat::GetClientRect(m_hWnd, &client)) return;
+  m_Placement.m_nX = window.left;
+  m_Placement.m_nY = window.top;
+  m_Placement.m_nWidth = client.right - client.left;
+  m_Placement.m_nHeight = client.bottom - client.top;
+  m_Placement.m_bMaximized = IsZoomed(m_hWnd) ? 1 : 0;
+  m_Placement.SaveFile(kWindowDatPath);
+}
+
+int cMainWnd::ForwardRequests() {
+  if (bReqLoadStage) {
+    bReqLoadStage = 0;
+    SendMessage(m_hWnd, WM_LOAD_STAGE, 0, 0);
+  } else if (bReqLoadReplay) {
+    bReqLoadReplay = 0;
+    SendMessage(m_hWnd, WM_LOAD_REPLAY, 0, 0);
+  } else if (bReqSaveReplay) {
+    bReqSaveReplay = 0;
+    SendMessage(m_hWnd, WM_SAVE_REPLAY_FILE, WPARAM(nReqSaveReplayWhich), 0);
+  }
+  return 1;
+}

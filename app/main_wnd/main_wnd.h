@@ -1,0 +1,71 @@
+// The game's only top-level window. Its handler runs on the window thread and
+// serves the program's own messages (1025 to 1030, 1033, 1124) that the game
+// and pause threads send it, the close sequence, window scales and the window
+// placement file.
+#pragma once
+
+#include <string>
+
+#include "app/main_wnd/wnd_placement.h"
+#include "app/wnd/wnd.h"
+#include "foundation/containers.h"
+
+// The program's own messages.
+inline constexpr plat::UINT WM_NAME_DIALOG = 1025;
+inline constexpr plat::UINT WM_LOAD_STAGE = 1026;
+inline constexpr plat::UINT WM_LOAD_REPLAY = 1027;
+inline constexpr plat::UINT WM_SAVE_REPLAY_FILE = 1028;
+inline constexpr plat::UINT WM_SYS_SOUND = 1029;
+inline constexpr plat::UINT WM_BGM = 1030;
+inline constexpr plat::UINT WM_REPLAY_SAVE_DIALOG = 1033;
+inline constexpr plat::UINT WM_RESTORE_DISPLAY = 1124;
+
+inline constexpr int kMaxWindowScale = 20;
+
+class cMainWnd : public cWnd {
+ public:
+  plat::LRESULT OnEntry(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  int OnMessage(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  int OnCreate() override { return 0; }
+
+  // The idle step: at most one request flag per pass becomes its message. Returns 1.
+  int ForwardRequests();
+
+  int MaxScale() const;
+  int CurrentScale() const;
+  void SetScale(int scale);
+  void ApplyMaxScale();
+  // The scale items "100% (640*480)" ... offered by the system menu, once the
+  // Direct3D device exists in a window (empty before).
+  const cVector<std::string>& ScaleItems() const { return m_vScaleItems; }
+
+  void SetBgmFile(int index, int number);
+
+  // Back to the state of a fresh window (tests).
+  void ResetState();
+
+  int m_bFirstMessage = 0;
+  int m_bCreatedFlag = 0;
+  int m_bExitConfirmed = 0;  // the exit question was answered yes in this close
+  cWndPlacement m_Placement;
+
+ private:
+  void OnClose();
+  void SavePlacement();
+  void BuildScaleItems();
+  void ShowScaleMenu();
+  plat::LRESULT OnProgramMessage(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
+  void OnFileRequest(plat::UINT message, plat::WPARAM wParam);
+
+  int m_bScaleItemsBuilt = 0;
+  cVector<std::string> m_vScaleItems;
+};
+
+extern cMainWnd g_MainWnd;
+
+// The window procedure of the main window: calls g_MainWnd.OnEntry.
+plat::LRESULT MainWndProc(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
+
+// The game thread's procedure: one frame step per pass while the application
+// is active, ended by WM_QUIT; a failed step closes the main window.
+unsigned GameThreadProc(void* argument);

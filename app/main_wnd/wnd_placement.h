@@ -1,0 +1,20 @@
+// "user_data\Window.dat": the main window's placement (client size).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/record.h"
+
+inline constexpr const char* kWindowDatPath = "user_data\\Window.dat";
+
+class cWndPlacement : public cRecord {
+ public:
+  int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0, m_bMaximized = 0;
+
+  cWndPlacement() { Reset(); }
+  // After the base load, x and y are clamped into the full-screen area.
+  void Load(cDataFile& file) override;
+
+ protected:
+  void Declare(int version) override;
+};

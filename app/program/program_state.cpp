@@ -1,0 +1,34 @@
+#include "app/program/program_state.h"
+
+#include "foundation/thread.h"
+
+int bEditorStart = 0;
+int bDirectStage = 0;
+uint8_t bStarted = 0;
+int bAppActive = 0;
+int bReqLoadStage = 0;
+int bReqLoadReplay = 0;
+int bReqSaveReplay = 0;
+int nReqSaveReplayWhich = 0;
+int bReqChosen = 0;
+int bReqDone = 0;
+
+namespace {
+cThread* const kWorkers[] = {&thGame, &thPause, &thList, &thLoad};
+}  // namespace
+
+void SuspendWorkers() {
+  for (cThread* t : kWorkers) t->Suspend();
+}
+
+void ResumeWorkers() {
+  for (cThread* t : kWorkers) t->Resume();
+}
+
+void ResetProgramState() {
+  bEditorStart = bDirectStage = 0;
+  bStarted = 0;
+  bAppActive = 0;
+  bReqLoadStage = bReqLoadReplay = bReqSaveReplay = nReqSaveReplayWhich = 0;
+  bReqChosen = bReqDone = 0;
+}

@@ -1,0 +1,113 @@
+// The frame step run by the game thread once per frame.
+#include "app/ini/system_ini.h"
+#include "app/input/key_states.h"
+#include "app/program/program_objects.h"
+#include "app/scene/display_restore.h"
+#include "app/scene/scene_mgr.h"
+#include "app/scene/stage_link.h"
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+#include "foundation/text.h"
+#include "foundation/timer.h"
+#include "graphics/dd_blit.h"
+#include "graphics/dd_dialog.h"
+#include "graphics/dd_present.h"
+#include "platform/core/clock.h"
+#include "platform/core/messages.h"
+
+namespace {
+
+void DrawFpsWithFonts(const char* text, int x, int y, int plain) {
+  if (plain)
+    g_Fonts[0].DrawText(&BackBuffer, x, y, text, 1);
+  else
+    g_Fonts[1].DrawTextInBox(&BackBuffer, x, y, 0, 0, text, 0);
+}
+
+FpsTextSink g_fpsSink = DrawFpsWithFonts;
+
+void SleepMs(unsigned ms) { plat::Sleep(ms); }
+
+}  // namespace
+
+void SetFpsTextSink(FpsTextSink sink) { g_fpsSink = sink ? sink : DrawFpsWithFonts; }
+
+namespace {
+bool HasD3DContext() { return lpDTCon != nullptr; }
+
+void DrawBmpTextOnBackBuffer(const void* glyphSurface, int x, int y, const char* text) {
+  DDDrawBmpText(&BackBuffer, x, y, 8, 16, static_cast<DDSURFACEDATA*>(const_cast<void*>(glyphSurface)), text);
+}
+}  // namespace
+
+void InstallFramePacing() {
+  SetFpsControlHooks({HasD3DContext, DrawBmpTextOnBackBuffer});
+  SetDDFrameGate(FpsControl, SleepMs);
+}
+
+void WaitNextFrame() {
+  if (lpDTCon || !lpDDraw) return;  // Direct3D waits inside the present
+  while (!RateGate(unsigned(g_SceneMgr.m_nTargetFps))) plat::Sleep(1);
+}
+
+int cSceneMgr::RestoreSurfaces() {
+  if (lpDTCon) return 1;
+  const DisplayRestoreHooks& hooks = GetDisplayRestoreHooks();
+  if (!hooks.RestoreSurfaces) return 1;
+  return hooks.RestoreSurfaces() ? 1 : 0;
+}
+
+void cSceneMgr::Present() {
+  if (lpDTCon) {
+    if (!DDFlip(m_nTargetFps, 0, nullptr) && lpDevice && DDSet.nWindowMode == 1)
+      plat::SendMessage(hMainWnd, 1124, 0, 0);
+    return;
+  }
+  if (!lpDDraw) return;
+  plat::Surface* primary = PrimarySD.Pixels();
+  if (!primary) return;
+  const bool fastStage = g_pLiveStage && g_pLiveStage->StageFps() > 60;
+  if (DDSet.nWindowMode == 1 || fastStage || !DDVSyncPaces(m_nTargetFps)) {
+    // A window shows the primary; full screen copies when the display does not pace the frames.
+    DDBlt(&PrimarySD, 0, 0, PrimarySD.nWidth, PrimarySD.nHeight, &BackBuffer, 0, 0, 0);
+    lpDDraw->PresentPrimary();
+  } else {
+    lpDDraw->Flip();
+  }
+}
+
+int cSceneMgr::Frame() {
+  WaitNextFrame();
+  ++m_nFrameCount;
+  StartFrameTimer();
+  if (!lpDTCon && lpDDraw && !RestoreSurfaces()) return 0;
+  PollInput(g_KeyStates);
+  try {
+    SwitchScene(m_nScene);
+  } catch (const char* text) {
+    WriteLogAndQuit(hMainWnd, "%s", text);
+  }
+  // A scene whose creation failed leaves its slot empty: nothing runs.
+  if (cScene* scene = Slot(m_nScene)) scene->Run();
+
+  m_nCurrentFps = CountFps(1);
+  if (g_pLiveStage) g_pLiveStage->SetCurrentFps(m_nCurrentFps);
+  const int work = int(GetFrameTime(1));
+  if (g_SysIni.m_nShowFps != 0) {
+    m_nWorkTimes[m_nWorkIndex] = work;
+    m_nWorkIndex = (m_nWorkIndex + 1) % 16;
+    if (m_nWorkIndex == 0) {
+      int sum = 0;
+      for (int t : m_nWorkTimes) sum += t;
+      m_nWorkAverage = sum >> 4;
+    }
+    std::string text;
+    FormatString(text, "FPS%2d(%2d)", m_nCurrentFps, m_nWorkAverage);
+    if (g_SysIni.m_nShowFps == 2)
+      g_fpsSink(text.c_str(), 549, 469, 1);
+    else
+      g_fpsSink(text.c_str(), 495, 463, 0);
+  }
+  Present();
+  return 1;
+}

@@ -1,0 +1,27 @@
+#include "app/scene/scene.h"
+
+#include "app/input/key_states.h"
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+
+void cScene::Run() {
+  if (bQuit) return;
+  if (!g_KeyStates.empty()) {
+    cKeyState& keys = g_KeyStates.At(0);
+    keys.ApplyRepeat();
+    keys.LatchPress(31);
+  }
+  if (m_nState == -1) {
+    try {
+      Init();
+    } catch (const char* text) {
+      WriteLogAndQuit(hMainWnd, "%s", text);
+    }
+    m_nState = 0;
+  }
+  if (bQuit) return;
+  if (m_nState >= 0 && m_nState < m_vStates.Count()) {
+    StateFunc state = m_vStates[m_nState];
+    if (state) (this->*state)();
+  }
+}

@@ -1,0 +1,202 @@
+// The main window on a headless desktop: the close sequence with the exit
+// question, Window.dat, window scales and the answers of the file requests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ini/system_ini.h"
+#include "app/main_wnd/main_wnd.h"
+#include "app/main_wnd/program_hooks.h"
+#include "app/program/program_state.h"
+#include "app/scene/scene_mgr.h"
+#include "foundation/fatal.h"
+#include "graphics/dd_context.h"
+#include "platform/core/clock.h"
+#include "platform/core/messages.h"
+#include "platform/dialog/dialog_actions.h"
+#include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/dialog_box.h"
+#include "platform/window/main_window.h"
+#include "support/temp_dir.h"
+
+using namespace plat;
+using testing_support::TempDir;
+
+namespace {
+
+int g_questions = 0;
+
+class MainWndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir.ChangeInto();
+    testing_support::WriteAll(m_dir.path() / "user_data/.keep", "");
+    SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
+    UseScriptedDialogs();
+    ClearDialogScripts();
+    ResetProgramState();
+    g_MainWnd.ResetState();
+    g_SceneMgr = {};
+    g_SceneMgr.m_nScene = kSceneWorldMap;
+    bQuit = 0;
+    bStarted = 1;
+    g_SysIni.m_nWindowMode = 1;
+    g_SysIni.m_nEnglish = 0;
+    DDSet.nWindowMode = 1;
+    g_questions = 0;
+    MainWindowDesc desc;
+    desc.proc = MainWndProc;
+    desc.headless = true;
+    m_window = CreateMainWindow(desc);
+    ASSERT_NE(m_window, nullptr);
+    g_MainWnd.m_hWnd = m_window;
+    hMainWnd = m_window;
+    g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
+    g_MainWnd.UpdateLayout();
+  }
+  void TearDown() override {
+    if (IsWindow(m_window)) DestroyWindow(m_window);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    hMainWnd = nullptr;
+    g_MainWnd.m_hWnd = nullptr;
+    DDSet.nWindowMode = 0;
+    SetProgramMessageHooks({});
+    ClearDialogScripts();
+    bQuit = 0;
+  }
+  // Answers the next exit question.
+  void Answer(int id) {
+    PushDialogScript([id](HWND box, int) {
+      ++g_questions;
+      ClickItem(box, id);
+    });
+  }
+  std::string WindowDat() { return testing_support::ReadAll(m_dir.path() / "user_data/Window.dat"); }
+  bool HasWindowDat() { return std::filesystem::exists(m_dir.path() / "user_data/Window.dat"); }
+
+  TempDir m_dir;
+  HWND m_window = nullptr;
+};
+
+TEST_F(MainWndTest, ExitQuestionNoKeepsTheGameAndSavesNothing) {
+  Answer(IDNO);
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 1);
+  EXPECT_TRUE(IsWindow(m_window));
+  EXPECT_EQ(hMainWnd.load(), m_window);
+  EXPECT_FALSE(HasWindowDat());
+  EXPECT_FALSE(TakePendingCloseRequest());
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));  // no close left behind
+}
+
+TEST_F(MainWndTest, ExitQuestionYesSavesScaleTwoAndDestroysTheWindow) {
+  g_MainWnd.SetScale(2);
+  RECT client{};
+  ASSERT_TRUE(::plat::GetClientRect(m_window, &client));
+  EXPECT_EQ(client.right - client.left, 1280);
+  EXPECT_EQ(client.bottom - client.top, 960);
+  RECT window{};
+  GetWindowRect(m_window, &window);
+  Answer(IDYES);
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 1);
+  EXPECT_FALSE(IsWindow(m_window));
+  EXPECT_EQ(hMainWnd.load(), nullptr);
+  const std::string dat = WindowDat();
+  ASSERT_GE(dat.size(), 24u);  // the five members, then the record's end
+  auto le = [](int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  EXPECT_EQ(dat.substr(dat.size() - 24, 20),
+            le(window.left) + le(window.top) + std::string("\x00\x05\x00\x00\xC0\x03\x00\x00\x00\x00\x00\x00", 12));
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+TEST_F(MainWndTest, NoQuestionOrPlacementWhenNotAsked) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    bool saved;
+  } cases[] = {
+      {"title", [] { g_SceneMgr.m_nScene = kSceneTitle; }, true},
+      {"full screen", [] { DDSet.nWindowMode = 0; }, true},
+      {"test play", [] { bEditorStart = 1; }, true},
+      {"fatal error", [] { bQuit = 1; }, false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    ResetProgramState();
+    std::filesystem::remove(m_dir.path() / "user_data/Window.dat");
+    SetUp();
+    c.set();
+    SendMessage(m_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_questions, 0) << c.name;
+    EXPECT_FALSE(IsWindow(m_window)) << c.name;
+    EXPECT_EQ(HasWindowDat(), c.saved) << c.name;
+  }
+}
+
+TEST_F(MainWndTest, MinimisedCloseLeavesWindowDatAlone) {
+  g_SceneMgr.m_nScene = kSceneTitle;
+  ShowWindow(m_window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(m_window));
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(m_window));
+  EXPECT_FALSE(HasWindowDat());
+}
+
+TEST_F(MainWndTest, ScalesFromTheWorkArea) {
+  EXPECT_EQ(g_MainWnd.MaxScale(), 2);  // 1040 / 480
+  SetVirtualDesktop(3840, 2160, RECT{0, 0, 3840, 2100});
+  EXPECT_EQ(g_MainWnd.MaxScale(), 4);
+  SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
+  RECT client{};
+  SendMessage(m_window, WM_RBUTTONDOWN, 0, 0);  // 1 -> 2
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.right, 1280);
+  SendMessage(m_window, WM_RBUTTONDOWN, 0, 0);  // past the largest: back to 1
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.right, 640);
+  // The system menu's scale item, and the refused screen saver.
+  EXPECT_EQ(SendMessage(m_window, WM_SYSCOMMAND, 2, 0), 0);
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.bottom, 960);
+  EXPECT_EQ(SendMessage(m_window, WM_SYSCOMMAND, 0xF140, 0), 0);
+}
+
+TEST_F(MainWndTest, SaveReplayRequestWithoutANameIsAnsweredDone) {
+  bReqDone = 0;
+  bReqChosen = 1;
+  bReqSaveReplay = 1;
+  g_MainWnd.ForwardRequests();
+  EXPECT_EQ(bReqSaveReplay, 0);
+  EXPECT_EQ(bReqDone, 1);
+  EXPECT_EQ(bReqChosen, 0);
+}
+
+TEST_F(MainWndTest, RequestsGoOneAPassInPriority) {
+  static std::vector<int> modes;
+  modes.clear();
+  ProgramMessageHooks hooks;
+  hooks.RunFileSelDialog = [](HWND, int mode, char*) {
+    modes.push_back(mode);
+    return 0;
+  };
+  hooks.MakeReplayFileName = [](int, char* name) {
+    name[0] = 'a';
+    return 1;
+  };
+  SetProgramMessageHooks(hooks);
+  bReqSaveReplay = bReqLoadReplay = bReqLoadStage = 1;
+  for (int i = 0; i < 4; ++i) g_MainWnd.ForwardRequests();
+  EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(bReqDone, 1);
+  EXPECT_EQ(bReqChosen, 0);
+}
+
+}  // namespace

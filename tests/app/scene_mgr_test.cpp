@@ -1,0 +1,273 @@
+// The scene manager and the frame step on the virtual clock, with scenes that
+// log their calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ini/system_ini.h"
+#include "app/scene/frame_requests.h"
+#include "app/scene/scene_mgr.h"
+#include "foundation/fatal.h"
+#include "foundation/timer.h"
+#include "graphics/dd_present.h"
+#include "platform/core/clock.h"
+#include "platform/core/messages.h"
+#include "platform/video/display.h"
+#include "support/graphics_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+int g_closes = 0;
+bool CountClose(plat::HWND) { return ++g_closes, true; }
+
+// A scene of kind K: logs creation, Init, its one state and deletion. Its state
+// can switch to another kind, throw from Init, or work a few milliseconds.
+struct Behaviour {
+  int switchTo = -1;  // on the first state call
+  bool throwInInit = false;
+  int workMs = 0;
+};
+Behaviour g_behaviour[kSceneKinds];
+
+template <int K>
+class cLogScene : public cScene {
+ public:
+  cLogScene() {
+    g_log.push_back("new" + std::to_string(K));
+    m_vStates.push_back(static_cast<StateFunc>(&cLogScene::State0));
+  }
+  ~cLogScene() override { g_log.push_back("del" + std::to_string(K)); }
+  void Init() override {
+    g_log.push_back("init" + std::to_string(K));
+    if (g_behaviour[K].throwInInit) throw "init failed";
+  }
+  void State0() {
+    g_log.push_back("run" + std::to_string(K));
+    if (g_behaviour[K].workMs) plat::Sleep(g_behaviour[K].workMs);
+    if (g_behaviour[K].switchTo >= 0) {
+      g_SceneMgr.m_nReqScene = g_behaviour[K].switchTo;
+      g_SceneMgr.m_nScene = g_behaviour[K].switchTo;
+      g_behaviour[K].switchTo = -1;
+    }
+  }
+};
+
+template <int K>
+cScene* Make(iStageLink**) {
+  return new cLogScene<K>;
+}
+
+void RegisterAll() {
+  SetSceneFactory(0, Make<0>);
+  SetSceneFactory(1, Make<1>);
+  SetSceneFactory(2, Make<2>);
+  SetSceneFactory(3, Make<3>);
+  SetSceneFactory(4, Make<4>);
+  SetSceneFactory(5, Make<5>);
+  SetSceneFactory(6, Make<6>);
+  SetSceneFactory(7, Make<7>);
+}
+
+struct FpsDraw {
+  std::string text;
+  int x, y, plain;
+};
+std::vector<FpsDraw> g_fps;
+void RecordFps(const char* text, int x, int y, int plain) { g_fps.push_back({text, x, y, plain}); }
+
+class SceneMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::UseVirtualClock(10000);
+    ResetTimerState();
+    g_log.clear();
+    g_fps.clear();
+    g_closes = 0;
+    for (Behaviour& b : g_behaviour) b = {};
+    g_SceneMgr = {};
+    bQuit = 0;
+    g_SysIni.m_nShowFps = 0;
+    SetCloseRequestHook(CountClose);
+    SetFpsTextSink(RecordFps);
+    RegisterAll();
+  }
+  void TearDown() override {
+    g_SceneMgr.DeleteScenes();
+    for (int k = 0; k < kSceneKinds; ++k) SetSceneFactory(k, nullptr);
+    SetFpsTextSink(nullptr);
+    SetCloseRequestHook(nullptr);
+    bQuit = 0;
+    plat::UseRealClock();
+  }
+};
+
+TEST_F(SceneMgrTest, SceneSwitchTakesEffectOnTheNextStep) {
+  g_behaviour[0].switchTo = 1;
+  ASSERT_EQ(g_SceneMgr.Frame(), 1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"new0", "init0", "run0"}));
+  g_log.clear();
+  ASSERT_EQ(g_SceneMgr.Frame(), 1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"del0", "new1", "init1", "run1"}));
+  g_log.clear();
+  g_SceneMgr.Frame();  // the same kind: kept, Init not run again
+  EXPECT_EQ(g_log, (std::vector<std::string>{"run1"}));
+}
+
+TEST_F(SceneMgrTest, SwitchDeletesEveryOtherSceneInItsOrder) {
+  cScene* made[kSceneKinds] = {Make<0>(nullptr), Make<1>(nullptr), Make<2>(nullptr), Make<3>(nullptr),
+                               Make<4>(nullptr), Make<5>(nullptr), Make<7>(nullptr), Make<6>(nullptr)};
+  for (int i = 0; i < kSceneKinds; ++i) g_SceneMgr.m_pScenes[i] = made[i];
+  EXPECT_EQ(g_SceneMgr.Slot(kSceneStage), made[7]);
+  EXPECT_EQ(g_SceneMgr.Slot(kSceneOption), made[6]);
+  g_log.clear();
+  g_SceneMgr.SwitchScene(4);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"del0", "del2", "del1", "del3", "del5", "del6", "del7"}));
+  EXPECT_EQ(g_SceneMgr.Slot(4), made[4]);
+
+  // A kind above 7 deletes every scene and runs none.
+  g_log.clear();
+  g_SceneMgr.m_nScene = 8;
+  g_SceneMgr.Frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"del4"}));
+  for (cScene* s : g_SceneMgr.m_pScenes) EXPECT_EQ(s, nullptr);
+}
+
+TEST_F(SceneMgrTest, EmptySlotRunsNothing) {
+  SetSceneFactory(3, nullptr);
+  g_SceneMgr.m_nScene = 3;
+  EXPECT_EQ(g_SceneMgr.Frame(), 1);
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_EQ(g_SceneMgr.Slot(3), nullptr);
+}
+
+TEST_F(SceneMgrTest, ThrowInInitEndsTheProgramWithoutRunningTheState) {
+  g_behaviour[0].throwInInit = true;
+  g_SceneMgr.Frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"new0", "init0"}));
+  EXPECT_EQ(bQuit, 1);
+  EXPECT_EQ(g_closes, 1);
+  g_log.clear();
+  g_SceneMgr.Frame();  // the quit flag keeps the scene still
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(SceneMgrTest, FpsTextPlacesAndAveragesWorkTimes) {
+  g_behaviour[0].workMs = 5;
+  g_SysIni.m_nShowFps = 2;
+  for (int i = 0; i < 15; ++i) g_SceneMgr.Frame();
+  ASSERT_EQ(g_fps.size(), 15u);
+  EXPECT_EQ(g_fps.back().text, "FPS 0( 0)");  // no second completed, no 16 samples yet
+  EXPECT_EQ(g_fps.back().x, 549);
+  EXPECT_EQ(g_fps.back().y, 469);
+  EXPECT_EQ(g_fps.back().plain, 1);
+  g_SysIni.m_nShowFps = 1;
+  g_SceneMgr.Frame();
+  EXPECT_EQ(g_fps.back().x, 495);
+  EXPECT_EQ(g_fps.back().y, 463);
+  EXPECT_EQ(g_fps.back().plain, 0);
+  EXPECT_EQ(g_fps.back().text, "FPS 0( 5)");
+  g_SysIni.m_nShowFps = 0;
+  g_SceneMgr.Frame();
+  EXPECT_EQ(g_fps.size(), 16u);
+}
+
+// Frame pacing on both back ends: the release time of each scene run.
+class FramePacingTest : public testing_support::GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    plat::UseVirtualClock(10000);
+    ResetTimerState();
+    g_SceneMgr = {};
+    bQuit = 0;
+    g_SysIni.m_nShowFps = 0;
+    InstallFramePacing();
+    SetSceneFactory(0, [](iStageLink**) -> cScene* { return new cTimedScene; });
+  }
+  void TearDown() override {
+    g_SceneMgr.DeleteScenes();
+    SetSceneFactory(0, nullptr);
+    SetDDFrameGate(nullptr, nullptr);
+    SetFpsControlHooks({});
+    plat::UseRealClock();
+    GraphicsTest::TearDown();
+  }
+  struct cTimedScene : cScene {
+    cTimedScene() { m_vStates.push_back(static_cast<StateFunc>(&cTimedScene::Tick)); }
+    void Tick() { s_times.push_back(plat::timeGetTime()); }
+  };
+  std::vector<uint32_t> Gaps(int frames) {
+    s_times.clear();
+    for (int i = 0; i < frames; ++i) EXPECT_EQ(g_SceneMgr.Frame(), 1);
+    std::vector<uint32_t> gaps;
+    for (size_t i = 1; i < s_times.size(); ++i) gaps.push_back(s_times[i] - s_times[i - 1]);
+    return gaps;
+  }
+  static inline std::vector<uint32_t> s_times;
+};
+
+TEST_F(FramePacingTest, DirectDrawWaitsWholeMillisecondsBeforeTheStep) {
+  ASSERT_TRUE(Start({0, 32, 1}));
+  const std::vector<uint32_t> gaps = Gaps(6);
+  for (uint32_t g : gaps) EXPECT_EQ(g, 16u);  // 1000 / 60 in integer milliseconds
+}
+
+TEST_F(FramePacingTest, Direct3DPacesAWindowOfTargetFramesInThePresent) {
+  plat::GetDisplayInfo().refreshRate = 75;  // VSync asked for, but not at the target rate
+  ASSERT_TRUE(Start({1, 32, 1}));
+  DDSet.bVSync = 1;
+  s_times.clear();
+  for (int i = 0; i < 62; ++i) g_SceneMgr.Frame();
+  ASSERT_EQ(s_times.size(), 62u);
+  // The first present begins the window; run n + 1 follows present n, let
+  // through n x 1000 / 60 ms after the window began (whole milliseconds).
+  EXPECT_EQ(s_times[2] - s_times[1], 17u);
+  EXPECT_EQ(s_times[4] - s_times[1], 50u);
+  // The 60th frame (at 984 ms) ends the window; the next one goes at once.
+  EXPECT_EQ(s_times[60] - s_times[1], 984u);
+  EXPECT_EQ(s_times[61] - s_times[1], 984u);
+}
+
+}  // namespace
+
+// RequestBgm and PlaySysSound16: which calls reach the main window.
+namespace {
+std::vector<std::pair<unsigned, uintptr_t>> g_sent;
+plat::LRESULT RecordProc(plat::HWND, plat::UINT m, plat::WPARAM w, plat::LPARAM) {
+  if (m >= 1025) g_sent.push_back({m, w});
+  return 0;
+}
+}  // namespace
+
+TEST(FrameRequests, MusicAndSoundRequestsReachTheMainWindow) {
+  plat::HWND window = plat::CreateWindowObject(RecordProc);
+  hMainWnd = window;
+  g_SceneMgr = {};
+  g_sent.clear();
+  struct Case {
+    int number, flag, kind, force;
+    bool sent;
+  } cases[] = {
+      {5, 1, 0, 0, true},   // first request
+      {5, 1, 1, 0, false},  // same music with its flag: already playing
+      {5, 1, 2, 1, true},   // forced
+      {5, 0, 3, 0, true},   // flag 0 always sends
+      {5, 1, 4, 0, true},   // the remembered flag was 0
+      {0, 1, 5, 0, true},   // number 0 always sends
+  };
+  for (const Case& c : cases) {
+    g_sent.clear();
+    RequestBgm(c.number, c.flag, c.kind, c.force);
+    EXPECT_EQ(g_sent.size(), c.sent ? 1u : 0u) << c.kind;
+    if (c.sent && !g_sent.empty()) EXPECT_EQ(g_sent[0], (std::pair<unsigned, uintptr_t>{1030, uintptr_t(c.kind)}));
+  }
+  g_sent.clear();
+  PlaySysSound16(0);
+  PlaySysSound16(0x10000);
+  PlaySysSound16(3);
+  EXPECT_EQ(g_sent, (std::vector<std::pair<unsigned, uintptr_t>>{{1029, 19}}));
+  hMainWnd = nullptr;
+  plat::DestroyWindow(window);
+}
