@@ -5,25 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "app/program/program_objects.h"
+#include "app/program/program_state.h"
 #include "database/effect_state_table.h"
 #include "graphics/font.h"
-#include "sound/bgm/bgm_player.h"
 
-// 1 when started by the editor for test play.
-extern int bEditorStart;
 // The editor's test-play stage file (only with bEditorStart).
 extern std::string sTestPlayFile;
-// 1 when start-up played the "FreeStage" stage directly.
-extern int bDirectStage;
-// 1 once start-up has succeeded.
-extern uint8_t bStarted;
 // 1 once a start-up step has failed (Shutdown then saves nothing).
 extern int bStartFailed;
-
-extern cBgmPlayer g_BgmPlayer;
+// The descriptors the three fonts are made from.
 extern cFontDesc g_FontDescs[kFontCount];
-// The three fonts, made by start-up and released by shut-down (null outside).
-extern cFont* g_Fonts;
 
 // Services of the game objects and the front end that start-up calls; each
 // subsystem sets its own when it is linked in. Unset, start-up skips the

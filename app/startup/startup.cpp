@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string>
 
 #include "app/boot/boot_data.h"
 #include "app/ini/system_data_keys.h"
 #include "app/ini/system_ini.h"
 #include "app/input/key_config.h"
+#include "app/input/key_states.h"
+#include "app/main_wnd/main_wnd.h"
+#include "app/scene/scene_mgr.h"
 #include "app/startup/screen_mode.h"
 #include "app/startup/start_state.h"
 #include "database/database.h"
@@ -35,20 +38,14 @@
 #include "project/project_folders.h"
 #include "sound/se/ds_sound.h"
 
-int bEditorStart = 0;
 std::string sTestPlayFile;
-int bDirectStage = 0;
-uint8_t bStarted = 0;
 int bStartFailed = 0;
-cBgmPlayer g_BgmPlayer;
 cFontDesc g_FontDescs[kFontCount];
-cFont* g_Fonts = nullptr;
 StartupServices g_StartupServices;
 
 namespace {
 
 constexpr int kDataVersion = 988;
-std::unique_ptr<cFont[]> g_fontTable;
 
 // What the steps hand on to each other.
 struct StartContext {
@@ -146,6 +143,9 @@ bool StepDrawingMode(StartContext& c) {
       g_SysIni.m_szFreeStage[0] = 0;
   }
   c.bD3D = g_SysIni.m_nDirect3D != 0;
+  g_SceneMgr.m_nTargetFps = 60;
+  g_SceneMgr.m_nFadeStep = 10;
+  for (cKeyState& keys : g_KeyStates) keys.SetRepeat(18, 6);
   return true;
 }
 
@@ -169,7 +169,32 @@ bool StepScreenMode(StartContext& c) {
   return true;
 }
 
+// Window.dat: the stored place and size; "WindowMode" 1 takes only whole scales
+// of 640x480 that fit the work area, else the largest one, centred.
+void PlaceMainWindow(StartContext& c) {
+  if (g_SysIni.m_nWindowMode == 0) return;
+  cWndPlacement& place = g_MainWnd.m_Placement;
+  if (!place.LoadFile(kWindowDatPath)) {
+    g_MainWnd.ApplyMaxScale();
+    return;
+  }
+  g_MainWnd.Move(place.m_nX, place.m_nY);
+  if (g_SysIni.m_nWindowMode == 1) {
+    int scale = place.m_nWidth / 640;
+    bool whole = scale >= 1 && scale <= g_MainWnd.MaxScale() && place.m_nWidth == scale * 640 &&
+                 place.m_nHeight == scale * 480;
+    if (whole)
+      g_MainWnd.SetScale(scale);
+    else
+      g_MainWnd.ApplyMaxScale();
+  } else {
+    g_MainWnd.SetClientSize(place.m_nWidth, place.m_nHeight);
+  }
+  if (place.m_bMaximized) c.showCommand = plat::SW_SHOWMAXIMIZED;
+}
+
 bool StepGraphics(StartContext& c) {
+  if (c.bD3D && g_SysIni.m_nWindowMode == 2) g_MainWnd.AddStyle(plat::WS_THICKFRAME);
   hMainWnd = c.window;
   plat::SetWindowText(c.window, g_SystemData.m_strTitle.c_str());
   GetElapsed(1);
@@ -195,6 +220,7 @@ bool StepGraphics(StartContext& c) {
     lpDTCon->strErrText =
         "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem."
         "iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+  PlaceMainWindow(c);
   int show = c.showCommand;
   if (!c.bD3D && g_SysIni.m_nWindowMode == 0) show = plat::SW_SHOWMAXIMIZED;
   plat::ShowWindow(c.window, show);
@@ -227,8 +253,6 @@ bool StepSurfacesAndFonts(StartContext& c) {
   InitFontTable(g_FontDescs);
   for (cFontDesc& d : g_FontDescs)
     if (d.cache == 2) d.cache = c.bD3D ? g_SysIni.m_nD3DFontCache : g_SysIni.m_nDDFontCache;
-  g_fontTable = std::make_unique<cFont[]>(kFontCount);
-  g_Fonts = g_fontTable.get();
   if (!CreateFontTable(g_Fonts, g_FontDescs, kFontCount)) return false;
   WriteLog("3");
   return true;
@@ -343,8 +367,13 @@ void Shutdown() {
   plat::timeEndPeriod(1);
   DS_End();
   g_BgmPlayer.Release();
-  g_Fonts = nullptr;
-  g_fontTable.reset();
+  // Each font gives back its faces and glyph caches now, while the graphics
+  // layer still exists (and not at exit, after the list of live fonts is gone).
+  for (cFont& font : g_Fonts) {
+    font.~cFont();
+    new (&font) cFont();
+  }
+  g_SceneMgr.DeleteScenes();
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();
 }

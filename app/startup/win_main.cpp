@@ -1,89 +1,51 @@
 #include "app/startup/win_main.h"
 
-#include <atomic>
-#include <cstring>
 #include <string>
 
 #include "app/dlg/dialog_boxes.h"
+#include "app/main_wnd/main_wnd.h"
 #include "app/startup/command_line.h"
+#include "app/startup/instance_guard.h"
 #include "app/startup/start_state.h"
 #include "app/startup/startup.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/system_report.h"
-#include "graphics/dd_context.h"
-#include "graphics/dd_present.h"
+#include "foundation/thread.h"
 #include "platform/core/clock.h"
-#include "platform/core/threads.h"
-#include "app/startup/instance_guard.h"
-#include "platform/instance/instance_lock.h"
-#include "platform/input/keyboard.h"
+#include "platform/core/messages.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
 namespace {
 
-std::atomic<FrameStepFunc> g_frameStep{nullptr};
-std::atomic<int> g_appActive{0};
-plat::HTHREAD g_gameThread = nullptr;
-plat::DWORD g_gameThreadId = 0;
-
-constexpr plat::UINT kWmActivateApp = 0x001C;
 constexpr plat::UINT kWmApp = 0x8000;
-constexpr plat::WPARAM kVkEscape = 0x1B;
 
-int DefaultFrameStep() {
-  DDFlip(60, 0, nullptr);
-  return 1;
+plat::HWND CreateGameWindow(bool headless) {
+  plat::MainWindowDesc desc;
+  desc.proc = MainWndProc;
+  desc.headless = headless;
+  plat::HWND window = plat::CreateMainWindow(desc);
+  if (!window) return nullptr;
+  g_MainWnd.m_hWnd = window;
+  g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
+  g_MainWnd.UpdateLayout();
+  g_MainWnd.CenterOnDesktop();
+  // The editor's start notice finds no editor window on this system: nothing to send.
+  return window;
 }
 
-// Ends the game thread: WM_QUIT, re-posted every millisecond, forced after 200 polls.
-void EndGameThread() {
-  if (!g_gameThread) return;
-  for (int poll = 0;; ++poll) {
-    plat::DWORD code = 0;
-    if (plat::GetExitCodeThread(g_gameThread, &code) && code != plat::STILL_ACTIVE) break;
-    if (poll >= 200) {
-      plat::TerminateThread(g_gameThread, 0);
-      break;
-    }
-    plat::PostThreadMessage(g_gameThreadId, plat::WM_QUIT, 0, 0);
-    plat::Sleep(1);
-  }
-  plat::WaitForSingleObject(g_gameThread, plat::INFINITE);
-  plat::CloseHandle(g_gameThread);
-  g_gameThread = nullptr;
-}
-
-plat::LRESULT AppWindowProc(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
-  switch (message) {
-    case kWmActivateApp:
-      g_appActive = wParam != 0;
-      return 0;
-    case plat::WM_KEYDOWN:
-      if (wParam == kVkEscape) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
-      return 0;
-    case plat::WM_CLOSE:
-      EndGameThread();
-      plat::DestroyWindow(window);
-      return 0;
-    case plat::WM_DESTROY:
-      hMainWnd = nullptr;
-      plat::PostQuitMessage(0);
-      return 0;
-    default:
-      return 0;
-  }
-}
-
+// The game thread must start and take its first message; false otherwise.
 bool StartGameThread() {
-  g_gameThread = plat::CreateThread(GameThreadProc, nullptr, &g_gameThreadId);
-  if (!g_gameThread) {
+  if (!thGame.Start(GameThreadProc, nullptr)) {
     WriteReport("ゲームスレッドの開始に失敗しました！");
     return false;
   }
-  while (!plat::PostThreadMessage(g_gameThreadId, kWmApp, 0, 0)) plat::Sleep(0);
+  while (!plat::PostThreadMessage(thGame.GetId(), kWmApp, 0, 0)) {
+    if (!thGame.IsRunning()) return false;
+    plat::Sleep(0);
+  }
   return true;
 }
 
@@ -95,39 +57,30 @@ int MessageLoop() {
       plat::TranslateMessage(&msg);
       plat::DispatchMessage(&msg);
     } else if (plat::TakeInstanceCloseRequest() && hMainWnd) {
+      // Another copy asked this one to close: in order, without the exit question.
+      g_MainWnd.m_bExitConfirmed = 1;
       plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
-    } else if (!g_appActive) {
+    } else if (bAppActive == 0) {
       plat::WaitMessage();
+    } else {
+      g_MainWnd.ForwardRequests();
     }
     plat::Sleep(1);
   }
 }
 
-}  // namespace
-
-void SetFrameStep(FrameStepFunc step) { g_frameStep = step; }
-
-unsigned GameThreadProc(void*) {
+void EndFailedStart(plat::HWND window) {
+  Shutdown();
+  if (plat::IsWindow(window)) plat::DestroyWindow(window);
+  g_MainWnd.m_hWnd = nullptr;
+  hMainWnd = nullptr;
+  // The window's WM_QUIT and anything else queued for it end here too.
   plat::MSG msg{};
-  for (;;) {
-    if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
-      if (msg.message == plat::WM_QUIT) {
-        WriteLogF("GameLoop WM_QUIT!");
-        return 1;
-      }
-      continue;
-    }
-    if (!g_appActive) {
-      plat::Sleep(1);
-      continue;
-    }
-    FrameStepFunc step = g_frameStep.load();
-    if (!(step ? step() : DefaultFrameStep())) {
-      plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
-      return 1;
-    }
+  while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
   }
 }
+
+}  // namespace
 
 int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   SetLogFile(0, "EC_Game.txt");
@@ -148,32 +101,29 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock)) return 0;
 
-  plat::MainWindowDesc desc;
-  desc.proc = AppWindowProc;
-  desc.headless = options.headless;
-  plat::HWND window = plat::CreateMainWindow(desc);
+  plat::HWND window = CreateGameWindow(options.headless);
   if (!window) {
     ShowErrorBox("ウインドウが生成出来ません！");
     return 0;
   }
-  g_appActive = options.headless ? 1 : 0;
-  // The editor's notices find no editor window on this system and go nowhere.
-
   if (!Startup(window, plat::SW_SHOW)) {
-    Shutdown();
-    if (plat::IsWindow(window)) plat::DestroyWindow(window);
-    hMainWnd = nullptr;
+    EndFailedStart(window);
     return 0;
   }
   bStarted = 1;
+  // Without a window system nothing activates the program: it is active at once.
+  if (options.headless) plat::SendMessage(window, plat::WM_ACTIVATEAPP, 1, 0);
   if (!StartGameThread()) {
     bStartFailed = 1;
-    Shutdown();
-    plat::DestroyWindow(window);
-    hMainWnd = nullptr;
+    EndFailedStart(window);
     return 0;
   }
   int code = MessageLoop();
+  // A loop ended other than by the window's close leaves the workers to end here.
+  thLoad.Exit();
+  thPause.Exit();
+  thList.Exit();
+  thGame.Exit();
   Shutdown();
   return code;
 }

@@ -15,6 +15,7 @@
 #include "app/startup/command_line.h"
 #include "app/startup/screen_mode.h"
 #include "app/startup/start_state.h"
+#include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "app/startup/instance_guard.h"
 #include "foundation/fatal.h"
@@ -48,11 +49,14 @@ bool RecordQuestion(plat::HWND, const char* text, const char*) {
   g_boxes.push_back(text ? text : "");
   return g_answerYes;
 }
-// Three frames, then the player presses Escape.
-int ThreeFramesThenEscape() {
-  if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
-  return 1;
-}
+// The title scene of the test: three frames, then the player presses Escape.
+class cEscapeScene : public cScene {
+ public:
+  void Run() override {
+    if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
+  }
+};
+cScene* MakeEscapeScene(iStageLink**) { return new cEscapeScene; }
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -67,10 +71,10 @@ class StartupTest : public ::testing::Test {
     SetDDMesBox(RecordDDBox);
     plat::SetMessageBoxBackend(RecordBox);
     plat::SetPresenter(std::make_shared<plat::NullPresenter>());
-    SetFrameStep(ThreeFramesThenEscape);
+    SetSceneFactory(kSceneTitle, MakeEscapeScene);
   }
   void TearDown() override {
-    SetFrameStep(nullptr);
+    SetSceneFactory(kSceneTitle, nullptr);
     plat::AudioClose();
     plat::SetPresenter(nullptr);
     plat::SetMessageBoxBackend(nullptr);
