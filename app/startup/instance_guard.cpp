@@ -3,8 +3,8 @@
 #include "foundation/question_box.h"
 #include "platform/dialog/dialog_box.h"
 
-bool GuardSingleInstance(plat::InstanceLock& lock) {
-  plat::WatchInstanceCloseRequests();
+bool GuardSingleInstance(plat::InstanceLock& lock, void (*onCloseRequest)()) {
+  plat::WatchInstanceCloseRequests(onCloseRequest);
   plat::InstanceLockResult held = lock.Acquire(kInstanceLockFile);
   // A folder where no lock file can be made (read-only) goes without the guard.
   if (held != plat::InstanceLockResult::kHeldByOther) return true;

@@ -8,5 +8,6 @@ inline constexpr const char* kInstanceLockFile = "Game.lock";
 
 // Takes the lock. When another copy holds it, asks whether to restart; on yes
 // asks that copy to close in order and waits for it. False when this copy must
-// not go on (declined, or the first copy did not close).
-bool GuardSingleInstance(plat::InstanceLock& lock);
+// not go on (declined, or the first copy did not close). A later request of
+// another copy to close this one calls onCloseRequest (on a watcher thread).
+bool GuardSingleInstance(plat::InstanceLock& lock, void (*onCloseRequest)());

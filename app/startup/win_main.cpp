@@ -56,10 +56,6 @@ int MessageLoop() {
       if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
       plat::TranslateMessage(&msg);
       plat::DispatchMessage(&msg);
-    } else if (plat::TakeInstanceCloseRequest() && hMainWnd) {
-      // Another copy asked this one to close: in order, without the exit question.
-      g_MainWnd.m_bExitConfirmed = 1;
-      plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
     } else if (bAppActive == 0) {
       plat::WaitMessage();
     } else {
@@ -67,6 +63,14 @@ int MessageLoop() {
     }
     plat::Sleep(1);
   }
+}
+
+// Another copy asked this one to close: in order, without the exit question.
+void OnInstanceCloseRequest() {
+  plat::HWND window = hMainWnd;
+  if (!window) return;
+  g_MainWnd.m_bExitConfirmed = 1;
+  plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
 }
 
 void EndFailedStart(plat::HWND window) {
@@ -99,7 +103,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   if (options.installBoxes) InstallDialogBoxes();
 
   plat::InstanceLock lock;
-  if (!GuardSingleInstance(lock)) return 0;
+  if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
 
   plat::HWND window = CreateGameWindow(options.headless);
   if (!window) {

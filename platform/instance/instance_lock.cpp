@@ -1,6 +1,8 @@
 #include "platform/instance/instance_lock.h"
 
+#include <atomic>
 #include <csignal>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -92,7 +94,21 @@ bool WaitInstanceLockFree(const char* path, DWORD milliseconds) {
   }
 }
 
-void WatchInstanceCloseRequests() {
+void WatchInstanceCloseRequests(void (*onRequest)()) {
+  static std::atomic<void (*)()> callback{nullptr};
+  static std::once_flag watcher;
+  if (onRequest) {
+    callback = onRequest;
+    std::call_once(watcher, [] {
+      std::thread([] {
+        for (;;) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          if (TakeInstanceCloseRequest())
+            if (auto fn = callback.load()) fn();
+        }
+      }).detach();
+    });
+  }
   struct sigaction action {};
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);

@@ -39,8 +39,10 @@ bool RequestInstanceClose(const char* path);
 bool WaitInstanceLockFree(const char* path, DWORD milliseconds);
 
 // Close requests from another copy: from this call on, a request is kept until
-// TakeInstanceCloseRequest reads it (the message loop polls it).
-void WatchInstanceCloseRequests();
+// TakeInstanceCloseRequest reads it. With a callback, a watcher thread takes
+// each request within about 10 ms and calls it (on that thread), so that a
+// window thread asleep in its wait hears of it too.
+void WatchInstanceCloseRequests(void (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
 
 }  // namespace plat

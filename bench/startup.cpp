@@ -1,0 +1,83 @@
+// From the entry point to the first frame the title scene runs, on the bundled
+// demo game (headless: no window system, null audio), and the peak resident
+// memory of the process afterwards.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "app/scene/scene_mgr.h"
+#include "app/startup/win_main.h"
+#include "foundation/fatal.h"
+#include "foundation/question_box.h"
+#include "platform/audio/audio.h"
+#include "platform/core/messages.h"
+#include "platform/video/presenter.h"
+#include "tools/builder/demo/demo_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> g_firstFrame{false};
+Clock::time_point g_firstFrameAt;
+
+class cFirstFrameScene : public cScene {
+ public:
+  void Run() override {
+    if (g_firstFrame.exchange(true)) return;
+    g_firstFrameAt = Clock::now();
+    plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+  }
+};
+cScene* MakeScene(iStageLink**) { return new cFirstFrameScene; }
+bool AnswerYes(plat::HWND, const char*, const char*) { return true; }
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  fs::path root = fs::temp_directory_path() / ("bench-startup-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  builder::WriteDemoGame(root);
+  fs::copy(root / "default", root / "data", fs::copy_options::recursive);
+  fs::path previous = fs::current_path();
+  fs::current_path(root);
+  plat::AudioOpen(plat::AudioBackend::Null);
+  plat::SetPresenter(std::make_shared<plat::NullPresenter>());
+  SetQuestionBoxHook(AnswerYes);
+  SetSceneFactory(kSceneTitle, MakeScene);
+  const char* argv[] = {"game"};
+  AppOptions options;
+  options.headless = true;
+  options.installBoxes = false;
+  for (auto _ : state) {
+    g_firstFrame = false;
+    Clock::time_point start = Clock::now();
+    AppMain(1, argv, options);
+    if (!g_firstFrame) {
+      state.SkipWithError("the demo did not start");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(g_firstFrameAt - start).count());
+  }
+  state.counters["peak_rss_MB"] = PeakResidentKb() / 1024.0;
+  fs::current_path(previous);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
