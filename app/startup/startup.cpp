@@ -259,6 +259,7 @@ bool StepSurfacesAndFonts(StartContext& c) {
 }
 
 bool StepInputAndPlayerFiles(StartContext&) {
+  for (cKeyState& keys : g_KeyStates) keys.SetDefaultJoyButtons();
   if (!LoadKeyConfig("user_data\\KeyConfig.dat", g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
   LoadPlayerRecords();
   ApplyReplayOptionOverrides(g_SysIni, g_SystemData);
