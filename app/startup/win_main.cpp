@@ -15,6 +15,7 @@
 #include "foundation/thread.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
+#include "platform/dialog/dialog_backend.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -100,7 +101,11 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   CommandLine line = ParseCommandLine(argc, argv);
   bEditorStart = line.bEditorStart;
   sTestPlayFile = line.strStageFile;
-  if (options.installBoxes) InstallDialogBoxes();
+  if (options.installBoxes) {
+    InstallDialogBoxes();
+    // A player answers the questions in a real window; tests answer through scripts.
+    if (!options.headless) plat::UseImGuiDialogs();
+  }
 
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
