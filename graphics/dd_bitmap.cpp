@@ -100,7 +100,8 @@ bool CopyBitmap(DDSURFACEDATA* lpSD, const char* lpFileName, int nBpp, int bPalI
   lpSD->nHeight = lpSD->nTexHeight = dib.height;
   lpSD->nMirrorWidth = nMirrorWidth;
   lpSD->nMirrorHeight = nMirrorHeight;
-  std::strncpy(lpSD->szFileName, lpFileName, sizeof lpSD->szFileName - 1);
+  if (lpFileName != lpSD->szFileName)  // a reload passes the descriptor's own name
+    std::strncpy(lpSD->szFileName, lpFileName, sizeof lpSD->szFileName - 1);
   if (bPalIndexMap && nBpp != 8) return DDBuildPaletteIndexMap(lpSD);
   if (auto* map = MapOf(lpSD)) map->clear();
   return true;

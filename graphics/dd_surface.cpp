@@ -111,6 +111,7 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey
 
   BeginD3DRecord(lpSD, "OffScreen", "E", nDTMemoryType, bColorKey, bShared, bRecreate);
   DTDATA* dt = lpSD->lpDT;
+  if (!bRecreate) dt->strFileName.clear();
   if (bShared) {
     lpSD->nWidth = lpSD->nTexWidth = nWidth;
     lpSD->nHeight = lpSD->nTexHeight = nHeight;
@@ -247,6 +248,10 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bCo
         return 1;
       }
     }
+    dt->strFileName = file;
+    dt->bPalIndexMap = bPalIndexMap;
+    dt->nMirrorWidth = nMirrorWidth;
+    dt->nMirrorHeight = nMirrorHeight;
     if (!bRecreate) DTSurfaceList().push_back(dt);
   }
   lpSD->nMirrorWidth = nMirrorWidth;

@@ -33,6 +33,12 @@ struct DTDATA {
   int32_t bRenderTarget = 0;
   std::vector<uint8_t> palIndexMap;  // empty: none
   int32_t nWidth = 0, nHeight = 0;   // logical size, kept for the device reset
+  // How the texture was made, for the device reset: the bitmap file (empty for a
+  // blank surface) with its settings, and the contents-lost mark of a blank
+  // surface recreated by the reset (the owner redraws it; DDIsContentsLost).
+  std::string strFileName;
+  int32_t bPalIndexMap = 0, nMirrorWidth = 0, nMirrorHeight = 0;
+  int32_t bContentsLost = 0;
 };
 
 // DirectDraw record of a descriptor.

@@ -15,6 +15,8 @@ struct DDWINDOWHOOKS {
   void (*MinimizeNoActivate)(plat::HWND window) = nullptr;
   // The client area in screen coordinates; false when unknown.
   bool (*GetClientRect)(plat::HWND window, plat::Rect* rect) = nullptr;
+  // Shows the window normally again (full screen, after the device was reset).
+  void (*ShowNormal)(plat::HWND window) = nullptr;
 };
 
 void SetDDWindowHooks(const DDWINDOWHOOKS& hooks);

@@ -11,6 +11,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_draw_helpers.h"
 #include "graphics/dd_palette.h"
+#include "graphics/dd_restore.h"
 #include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "graphics/glyph_cache.h"
@@ -374,12 +375,12 @@ void cFont::RenderFullCache(bool bPreload) {
 void cFont::RebuildCaches() {
   for (cFastFont* cache : {m_lpFastFont_Half.get(), m_lpFastFont.get()}) {
     if (!cache) continue;
-    if (lpDTCon && !cache->m_Surface.bContentsLost) continue;
+    if (lpDTCon && !DDIsContentsLost(&cache->m_Surface)) continue;
     if (cache == m_lpFastFont_Half.get())
       RenderHalfCache();
     else
       RenderFullCache(false);
-    cache->m_Surface.bContentsLost = 0;
+    DDClearContentsLost(&cache->m_Surface);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "app/scene/display_restore.h"
 
+#include "graphics/dd_restore.h"
+
 namespace {
-DisplayRestoreHooks g_hooks;
+DisplayRestoreHooks g_hooks{DDRestoreSurface, DDRestore};
 }  // namespace
 
 void SetDisplayRestoreHooks(const DisplayRestoreHooks& hooks) { g_hooks = hooks; }

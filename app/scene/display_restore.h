@@ -1,7 +1,7 @@
 // The display restores of the graphics layer that the frame step and message
 // 1124 call: the Direct3D device reset (window thread) and the DirectDraw
-// surface restore (frame step). The graphics layer fills them; until then a
-// Direct3D restore does nothing and a DirectDraw restore reports success.
+// surface restore (frame step). They start as the graphics layer's
+// DDRestoreSurface and DDRestore; tests may put their own in place.
 #pragma once
 
 struct DisplayRestoreHooks {

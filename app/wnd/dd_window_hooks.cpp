@@ -17,6 +17,8 @@ void Cursor(bool show) { ShowCursorOverWindow(show); }
 
 void Minimize(HWND window) { ShowWindow(window, SW_SHOWMINNOACTIVE); }
 
+void ShowNormal(HWND window) { ShowWindow(window, SW_SHOWNORMAL); }
+
 bool ClientRect(HWND window, Rect* rect) {
   RECT c;
   if (!rect || !::plat::GetClientRect(window, &c)) return false;
@@ -34,5 +36,6 @@ void InstallDDWindowHooks() {
   hooks.ShowCursor = Cursor;
   hooks.MinimizeNoActivate = Minimize;
   hooks.GetClientRect = ClientRect;
+  hooks.ShowNormal = ShowNormal;
   SetDDWindowHooks(hooks);
 }

@@ -1,0 +1,152 @@
+// DDCircleBlt and DDLens.
+#include "graphics/dd_circle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/dd_effect.h"
+#include "graphics/dd_sprite.h"
+
+using namespace dd_effect;
+
+namespace {
+
+// Half-width of a row at offset d from the centre of a disc of radius r.
+int HalfWidth(int r, int d) {
+  const double q = double(r) * r - double(d) * d;
+  const int w = q > 0 ? int(std::sqrt(q)) : 0;
+  return w == r ? r - 1 : w;
+}
+
+struct CircleArea {
+  DDSURFACEDATA *dst, *src;
+  int x, y, srcX, srcY, left, right, mode;
+
+  // One strip of half-width w, rows d .. d + height - 1 from the centre.
+  void Strip(int w, int d, int height) const {
+    int start = srcX - w, width = 2 * w, dx = x - w;
+    if (start < left) {
+      const int cut = left - start;
+      start = left;
+      width -= cut;
+      dx += cut;
+    }
+    if (start + width >= right) width = right - start;
+    if (width <= 0) return;
+    if (lpDTCon)
+      DDBltCore(dst, dx, y + d, width, height, src, start, srcY + d, width, height, mode);
+    else
+      DDBlt(dst, dx, y + d, width, height, src, start, srcY + d, mode);
+  }
+};
+
+}  // namespace
+
+void DDCircleBlt(DDSURFACEDATA* lpDstSD, int nX, int nY, int nHalfWidth, int nHalfHeight, int nRadius,
+                 int nBandHeight, DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nMode) {
+  if (nRadius <= 0 || nBandHeight <= 0 || !lpDstSD || !lpSrcSD) return;
+  DDSURFACEDATA* dst = DDResolveAlias(lpDstSD);
+  DDSURFACEDATA* src = DDResolveAlias(lpSrcSD);
+  const CircleArea area{dst, src, nX, nY, nSrcX, nSrcY, std::max(0, nSrcX - nHalfWidth),
+                        std::min(nSrcX + nHalfWidth, src->nWidth), nMode};
+  const int r = nRadius, b = nBandHeight, hh = nHalfHeight;
+  DDSpriteBegin(0);
+  if (b == 1) {
+    for (int d = r - 1; d >= -r; --d) {
+      if (d >= hh) continue;
+      if (d < -hh) break;
+      area.Strip(HalfWidth(r, d), d, 1);
+    }
+  } else {
+    for (int d = r - b; d >= -r; d -= b) {
+      if (d >= hh) continue;
+      if (d + b <= -hh) break;
+      if (d + b > hh) d = hh - b;
+      if (d < -hh) d = -hh;
+      area.Strip(HalfWidth(r, d + (b >> 1)), d, b);
+    }
+  }
+  DDSpriteEnd();
+}
+
+bool DDLens(DDSURFACEDATA* lpDstSD, int nX, int nY, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD, int nSrcX,
+            int nSrcY, int bTransparent, int bClear, const DDBLTPARAM* lpParam) {
+  const int R = nRadius, h = nDepth;
+  if (h < 0 || R < 0) return false;
+  const int K = int(std::sqrt(double(h) * h + double(R) * R));
+  if (K <= h) return false;
+  DDSURFACEDATA* dst = Resolve(lpDstSD);
+  DDSURFACEDATA* src = Resolve(lpSrcSD);
+  if (!dst || !src) return false;
+  cSurfaceLock ld(dst, DDSet.nBpp);
+  if (!ld.IsLocked()) return false;
+  cSurfaceLock ls(src, DDSet.nBpp);
+  if (!ls.IsLocked()) return false;
+  const int bytes = ld.m_nBytes;
+  if (ls.m_nBytes != bytes) return true;
+  const bool add = lpParam && lpParam->nColorOp == plat::D3DTOP_ADD;
+  const uint32_t v = lpParam ? lpParam->dwColor : 0;
+  const DDPIXELSHIFTS& f = pfSurface;
+  const Rgb add16{int(v >> 16 & 0xFF) * f.nRMax / 255, int(v >> 8 & 0xFF) * f.nGMax / 255,
+                  int(v & 0xFF) * f.nBMax / 255};
+  const bool screen = bytes == 2 && ScreenFormat(dst);
+  const bool clear = lpDTCon && bytes == 4 && bClear;
+  const double dk = double(K) * K;
+
+  for (int i = -R; i <= R; ++i) {
+    const int dy = nY + i;
+    if (dy < 0 || dy >= dst->nHeight) continue;
+    for (int j = -R; j <= R; ++j) {
+      const int dx = nX + j;
+      if (dx < 0 || dx >= dst->nWidth) continue;
+      uint8_t* d = ld.Row(dy) + dx * bytes;
+      const bool inLens = i * i + j * j <= R * R;
+      if (!inLens) {
+        if (clear) plat::WritePixel(d, 4, 0);
+        continue;
+      }
+      const double z = std::sqrt(dk - double(i) * i - double(j) * j);
+      int ox = j, oy = i;
+      if (z != 0) {
+        ox = int(j * h / z + 0.5);
+        oy = int(i * h / z + 0.5);
+      }
+      const int sx = nSrcX + ox, sy = nSrcY + oy;
+      if (!Inside(src, sx, sy)) {
+        if (clear) plat::WritePixel(d, 4, 0);
+        continue;
+      }
+      uint32_t s = plat::ReadPixel(ls.Row(sy) + sx * bytes, bytes);
+      if (!lpDTCon) {
+        if (s != DDSet.dwTransColor) plat::WritePixel(d, bytes, s);
+      } else if (bytes == 2) {
+        if (bTransparent == 1 && TransparentD3D(s, 2)) continue;
+        if (add) {
+          const Rgb p = Unpack(s, f);
+          s = Pack({std::min(f.nRMax, p.r + add16.r), std::min(f.nGMax, p.g + add16.g),
+                    std::min(f.nBMax, p.b + add16.b)},
+                   f) |
+              AlphaBit();
+        }
+        if (screen) {
+          const Rgb p = Unpack(s, f);
+          s = Pack({p.r, p.g * 2, p.b}, pfScreen);
+        }
+        plat::WritePixel(d, 2, s);
+      } else if (bytes == 4) {
+        if ((s >> 24) == 0) {
+          if (clear) plat::WritePixel(d, 4, 0);
+          continue;
+        }
+        if (add) {
+          d[2] = uint8_t(std::min<uint32_t>(255, (s >> 16 & 0xFF) + (v >> 16 & 0xFF)));
+          d[1] = uint8_t(std::min<uint32_t>(255, (s >> 8 & 0xFF) + (v >> 8 & 0xFF)));
+          d[0] = uint8_t(std::min<uint32_t>(255, (s & 0xFF) + (v & 0xFF)));
+        } else {
+          plat::WritePixel(d, 4, s);
+        }
+      }
+    }
+  }
+  return true;
+}
