@@ -39,13 +39,13 @@ class CmdConversionTest : public testing::Test {
 
 // Loaded from hand-made bytes: a file of the version holding one command.
 cFlowCmd Loaded(int version, int system, int kind, const Params& params) {
-  CmdSpec spec;
-  spec.system = static_cast<int8_t>(system);
-  spec.kind = static_cast<int8_t>(kind);
-  spec.params = params;
-  spec.cond = version >= 764 ? 0 : -1;
+  CmdLayout layout;
+  layout.system = static_cast<int8_t>(system);
+  layout.kind = static_cast<int8_t>(kind);
+  layout.params = params;
+  layout.cond = version >= 764 ? 0 : -1;
   cFlowCmd cmd;
-  LoadFromBytes(cmd, File(version, CmdBody(spec)));
+  LoadFromBytes(cmd, File(version, CmdBody(layout)));
   return cmd;
 }
 

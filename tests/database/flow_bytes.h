@@ -15,7 +15,7 @@ using db_test::Bytes;
 // A command body without move or shot settings. cond: -1 no presence word
 // (files before 764), 0 the word 0, 1 the word 1 and a condition list with
 // switch 1, mode 1 and no conditions.
-struct CmdSpec {
+struct CmdLayout {
   int8_t system = 0;
   int8_t kind = 0;
   std::vector<int32_t> params;
@@ -26,7 +26,7 @@ struct CmdSpec {
   std::vector<Bytes> nestedFlows;
 };
 
-inline Bytes CmdBody(const CmdSpec& c) {
+inline Bytes CmdBody(const CmdLayout& c) {
   Bytes b;
   b.I32(8).I8(c.system).I8(c.kind).I16(c.time).I16(0).I8(0).I16(c.sound).I8(c.soundCond).I16(c.anime);
   b.I32(1).Str(c.text);

@@ -28,9 +28,9 @@ class FlowCmdTest : public testing::Test {
   }
 };
 
-cFlowCmd Loaded(int version, const CmdSpec& spec) {
+cFlowCmd Loaded(int version, const CmdLayout& layout) {
   cFlowCmd cmd;
-  LoadFromBytes(cmd, File(version, CmdBody(spec)));
+  LoadFromBytes(cmd, File(version, CmdBody(layout)));
   return cmd;
 }
 
@@ -48,19 +48,19 @@ TEST_F(FlowCmdTest, KindTableCounts) {
 }
 
 TEST_F(FlowCmdTest, CurrentLayoutRoundTrip) {
-  CmdSpec spec;
-  spec.kind = 38;
-  spec.text = "$A = 1";
-  spec.time = 12;
-  spec.sound = 1;
-  spec.anime = 1;
-  spec.soundCond = 0;
-  spec.cond = 1;
-  spec.params = {11, 22, -3, 4, 5};
+  CmdLayout layout;
+  layout.kind = 38;
+  layout.text = "$A = 1";
+  layout.time = 12;
+  layout.sound = 1;
+  layout.anime = 1;
+  layout.soundCond = 0;
+  layout.cond = 1;
+  layout.params = {11, 22, -3, 4, 5};
   FlowSpec nested;
   nested.id = 4;
-  spec.nestedFlows = {FlowBody(988, nested)};
-  const std::string bytes = File(988, CmdBody(spec));
+  layout.nestedFlows = {FlowBody(988, nested)};
+  const std::string bytes = File(988, CmdBody(layout));
   cFlowCmd cmd;
   LoadFromBytes(cmd, bytes);
   EXPECT_EQ(cmd.m_cKind, 38);
@@ -79,10 +79,10 @@ TEST_F(FlowCmdTest, CurrentLayoutRoundTrip) {
 }
 
 TEST_F(FlowCmdTest, Version763HasNoConditionListWord) {
-  CmdSpec spec;
-  spec.kind = 35;  // "効果音の再生", untouched by the conversions from 763 on
-  spec.params = {1};
-  const cFlowCmd cmd = Loaded(763, spec);
+  CmdLayout layout;
+  layout.kind = 35;  // "効果音の再生", untouched by the conversions from 763 on
+  layout.params = {1};
+  const cFlowCmd cmd = Loaded(763, layout);
   EXPECT_FALSE(cmd.m_spCond);
   EXPECT_EQ(cmd.m_vParam, (cVector<int32_t>{1}));
 }
@@ -97,12 +97,12 @@ TEST_F(FlowCmdTest, ParametersFitTheKindOnLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "system " << c.system << " kind " << c.kind << " stored " << c.stored);
-    CmdSpec spec;
-    spec.system = static_cast<int8_t>(c.system);
-    spec.kind = static_cast<int8_t>(c.kind);
-    spec.cond = 0;
-    for (int i = 0; i < c.stored; i++) spec.params.push_back(100 + i);
-    const cFlowCmd cmd = Loaded(988, spec);
+    CmdLayout layout;
+    layout.system = static_cast<int8_t>(c.system);
+    layout.kind = static_cast<int8_t>(c.kind);
+    layout.cond = 0;
+    for (int i = 0; i < c.stored; i++) layout.params.push_back(100 + i);
+    const cFlowCmd cmd = Loaded(988, layout);
     ASSERT_EQ(cmd.m_vParam.Count(), c.want);
     for (int i = 0; i < c.want; i++) EXPECT_EQ(cmd.m_vParam[i], i < c.stored ? 100 + i : 0);
   }
@@ -114,12 +114,12 @@ TEST_F(FlowCmdTest, KindOutsideItsTableBecomesANoOp) {
   } cases[] = {{0, 40}, {0, -3}, {0, 127}, {1, 25}, {1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "system " << c.system << " kind " << c.kind);
-    CmdSpec spec;
-    spec.system = static_cast<int8_t>(c.system);
-    spec.kind = static_cast<int8_t>(c.kind);
-    spec.cond = 0;
-    spec.params = {1, 2, 3};
-    const cFlowCmd cmd = Loaded(988, spec);
+    CmdLayout layout;
+    layout.system = static_cast<int8_t>(c.system);
+    layout.kind = static_cast<int8_t>(c.kind);
+    layout.cond = 0;
+    layout.params = {1, 2, 3};
+    const cFlowCmd cmd = Loaded(988, layout);
     EXPECT_EQ(cmd.m_cKind, 0);
     EXPECT_TRUE(cmd.m_vParam.empty());
   }
@@ -152,12 +152,12 @@ TEST_F(FlowCmdTest, DatabaseIndexesAreReset) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "system " << c.system << " kind " << c.kind);
-    CmdSpec spec;
-    spec.system = static_cast<int8_t>(c.system);
-    spec.kind = static_cast<int8_t>(c.kind);
-    spec.cond = 0;
-    spec.params = c.params;
-    const cFlowCmd cmd = Loaded(988, spec);
+    CmdLayout layout;
+    layout.system = static_cast<int8_t>(c.system);
+    layout.kind = static_cast<int8_t>(c.kind);
+    layout.cond = 0;
+    layout.params = c.params;
+    const cFlowCmd cmd = Loaded(988, layout);
     EXPECT_EQ(std::vector<int32_t>(cmd.m_vParam.begin(), cmd.m_vParam.end()), c.want);
   }
 }
@@ -167,12 +167,12 @@ TEST_F(FlowCmdTest, AnimationAndSoundOfEveryCommandAreReset) {
     int anime, sound, wantAnime, wantSound;
   } cases[] = {{1, 1, 1, 1}, {2, 2, 0, 0}, {-1, -32768, 0, 0}};
   for (const Case& c : cases) {
-    CmdSpec spec;
-    spec.kind = 1;
-    spec.cond = 0;
-    spec.anime = static_cast<int16_t>(c.anime);
-    spec.sound = static_cast<int16_t>(c.sound);
-    const cFlowCmd cmd = Loaded(988, spec);
+    CmdLayout layout;
+    layout.kind = 1;
+    layout.cond = 0;
+    layout.anime = static_cast<int16_t>(c.anime);
+    layout.sound = static_cast<int16_t>(c.sound);
+    const cFlowCmd cmd = Loaded(988, layout);
     EXPECT_EQ(cmd.m_sAnime, c.wantAnime) << c.anime;
     EXPECT_EQ(cmd.m_sSound, c.wantSound) << c.sound;
   }

@@ -45,25 +45,25 @@ TEST_F(FlowTest, TriggerConversionsOfOlderVersions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "version " << c.version << " trigger " << c.trigger);
-    FlowSpec spec;
-    spec.trigger = static_cast<int8_t>(c.trigger);
-    spec.sw = static_cast<int8_t>(c.sw);
+    FlowSpec layout;
+    layout.trigger = static_cast<int8_t>(c.trigger);
+    layout.sw = static_cast<int8_t>(c.sw);
     cFlow flow;
-    LoadFromBytes(flow, File(c.version, FlowBody(c.version, spec)));
+    LoadFromBytes(flow, File(c.version, FlowBody(c.version, layout)));
     EXPECT_EQ(flow.m_cTrigger, c.wantTrigger);
     EXPECT_EQ(flow.m_cSwitch, c.wantSwitch);
   }
 }
 
 TEST_F(FlowTest, Version675HoldsNoNameAndReadsItsMembers) {
-  FlowSpec spec;
-  spec.id = 7;
-  spec.testPlayOnly = 1;
-  spec.keyLeeway = 9;
-  spec.keyRepeat = 1;
+  FlowSpec layout;
+  layout.id = 7;
+  layout.testPlayOnly = 1;
+  layout.keyLeeway = 9;
+  layout.keyRepeat = 1;
   cFlow flow;
   flow.m_strName = "old";
-  LoadFromBytes(flow, File(675, FlowBody(675, spec)));
+  LoadFromBytes(flow, File(675, FlowBody(675, layout)));
   EXPECT_EQ(flow.m_cId, 7);
   EXPECT_EQ(flow.m_cTestPlayOnly, 1);
   EXPECT_EQ(flow.m_cKeyLeeway, 9);
@@ -72,23 +72,23 @@ TEST_F(FlowTest, Version675HoldsNoNameAndReadsItsMembers) {
 }
 
 TEST_F(FlowTest, CurrentLayoutWithNameKeyStepsAndCommandsSavesTheNameEmpty) {
-  FlowSpec spec;
-  spec.name = "ジャンプ攻撃";
-  spec.id = 2;
-  spec.trigger = 4;
-  spec.setPartner = 1;
-  spec.partnerSlot = 3;
+  FlowSpec layout;
+  layout.name = "ジャンプ攻撃";
+  layout.id = 2;
+  layout.trigger = 4;
+  layout.setPartner = 1;
+  layout.partnerSlot = 3;
   std::vector<uint8_t> keys(19, 0);
   keys[2] = 1;
   keys[12] = 2;
-  spec.keySteps = {KeyStepBody(keys, 1, 2, 30, 0, 2)};
-  CmdSpec wait;
+  layout.keySteps = {KeyStepBody(keys, 1, 2, 30, 0, 2)};
+  CmdLayout wait;
   wait.kind = 1;
   wait.time = 5;
   wait.cond = 0;
-  spec.cmds = {CmdBody(wait)};
+  layout.cmds = {CmdBody(wait)};
   cFlow flow;
-  LoadFromBytes(flow, File(988, FlowBody(988, spec)));
+  LoadFromBytes(flow, File(988, FlowBody(988, layout)));
   EXPECT_EQ(flow.m_strName, "");
   EXPECT_EQ(flow.m_cTrigger, 4);
   EXPECT_EQ(flow.m_cPartnerSlot, 3);
@@ -99,8 +99,8 @@ TEST_F(FlowTest, CurrentLayoutWithNameKeyStepsAndCommandsSavesTheNameEmpty) {
   ASSERT_EQ(flow.m_vCmd.Count(), 1);
   EXPECT_EQ(flow.m_vCmd[0].m_sTime, 5);
 
-  spec.name = "";
-  EXPECT_EQ(SaveToBytes(flow), File(988, FlowBody(988, spec)));
+  layout.name = "";
+  EXPECT_EQ(SaveToBytes(flow), File(988, FlowBody(988, layout)));
 }
 
 TEST_F(FlowTest, KeyStepsArePaddedToNineteenKeys) {
@@ -112,10 +112,10 @@ TEST_F(FlowTest, KeyStepsArePaddedToNineteenKeys) {
     SCOPED_TRACE(testing::Message() << c.stored << " keys");
     std::vector<uint8_t> keys(static_cast<size_t>(c.stored), 0);
     for (size_t i = 0; i < keys.size(); i++) keys[i] = static_cast<uint8_t>(1 + i % 2);
-    FlowSpec spec;
-    spec.keySteps = {KeyStepBody(keys)};
+    FlowSpec layout;
+    layout.keySteps = {KeyStepBody(keys)};
     cFlow flow;
-    LoadFromBytes(flow, File(988, FlowBody(988, spec)));
+    LoadFromBytes(flow, File(988, FlowBody(988, layout)));
     ASSERT_EQ(flow.m_vKeyStep.Count(), 1);
     const cVector<uint8_t>& got = flow.m_vKeyStep[0].m_vKey;
     ASSERT_EQ(got.Count(), c.want);
@@ -133,7 +133,7 @@ TEST_F(FlowTest, DefaultsOfFlowAndKeyStep) {
 
 // A command holding four nested flows, the first and third test-play only.
 std::string CmdWithNestedFlows() {
-  CmdSpec cmd;
+  CmdLayout cmd;
   cmd.kind = 1;
   cmd.cond = 0;
   for (int i = 1; i <= 4; i++) {
@@ -190,9 +190,9 @@ TEST_F(FlowTest, ImpossibleCountsFailTheFile) {
                                   .I32(1000000)
                                   .I32(0);
   // One key step whose key count is beyond the file.
-  FlowSpec spec;
-  spec.keySteps = {Bytes().I32(5).I8(0).I16(0).I16(0).I8(0).I8(0).I32(0).I32(500)};
-  for (const Bytes& body : {hugeStepCount, FlowBody(988, spec)}) {
+  FlowSpec layout;
+  layout.keySteps = {Bytes().I32(5).I8(0).I16(0).I16(0).I8(0).I8(0).I32(0).I32(500)};
+  for (const Bytes& body : {hugeStepCount, FlowBody(988, layout)}) {
     testing_support::TempDir dir;
     testing_support::WriteAll(dir.path() / "f.dat", File(988, body));
     auto file = OpenDataFile((dir.path() / "f.dat").string());

@@ -32,9 +32,9 @@ TEST(Bmp, DecodesEachDepthInBothRowOrders) {
   for (const Case& c : cases)
     for (bool topDown : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.bits << (topDown ? " top-down" : " bottom-up"));
-      BmpSpec spec{3, 2, c.bits, topDown, c.colors, c.pixels};  // odd width: padded rows
+      BmpSpec layout{3, 2, c.bits, topDown, c.colors, c.pixels};  // odd width: padded rows
       DibImage img;
-      ASSERT_TRUE(Decode(MakeBmp(spec), &img));
+      ASSERT_TRUE(Decode(MakeBmp(layout), &img));
       EXPECT_EQ(img.width, 3);
       EXPECT_EQ(img.height, 2);
       for (int i = 0; i < 6; ++i) EXPECT_EQ(img.ArgbAt(i % 3, i / 3), 0xFF000000u | c.expect[i]) << i;

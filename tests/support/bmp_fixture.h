@@ -18,6 +18,6 @@ struct BmpSpec {
 };
 
 // The whole file: BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, padded rows.
-std::string MakeBmp(const BmpSpec& spec);
+std::string MakeBmp(const BmpSpec& layout);
 
 }  // namespace testing_support
