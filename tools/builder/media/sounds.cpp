@@ -1,6 +1,6 @@
 #include "tools/builder/media/sounds.h"
 
-#include <vorbis/vorbisenc.h>
+#include "tools/builder/media/ogg_encode.h"
 
 #include <cmath>
 #include <sstream>
@@ -154,72 +154,17 @@ std::string MidiFile(int beatsPerMinute, const std::vector<MidiTrack>& tracks) {
 }
 
 std::string OggTune(double seconds) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.2f) != 0) throw std::runtime_error("vorbis encoder refused the format");
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 20);
-  ogg_packet header, comment, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comment);
-  ogg_stream_packetin(&os, &code);
-  std::string out;
-  ogg_page page;
-  auto writePage = [&] {
-    out.append(reinterpret_cast<const char*>(page.header), page.header_len);
-    out.append(reinterpret_cast<const char*>(page.body), page.body_len);
-  };
-  while (ogg_stream_flush(&os, &page)) writePage();
   // A slow minor arpeggio with a soft echo.
   static const double kKeys[8] = {220.0, 261.63, 329.63, 440.0, 329.63, 261.63, 196.0, 246.94};
   const long total = static_cast<long>(seconds * kRate), step = kRate / 4;
-  long done = 0;
-  bool eos = false, ended = false;
-  while (!eos) {
-    long n = std::min<long>(1024, total - done);
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      for (long i = 0; i < n; ++i) {
-        const long s = done + i;
-        const long note = s / step, inNote = s % step;
-        const double env = 1.0 - static_cast<double>(inNote) / step;
-        const double f = kKeys[note % 8];
-        double v = 0.35 * env * std::sin(2 * kPi * f * s / kRate);
-        v += 0.15 * std::sin(2 * kPi * kKeys[(note / 8) % 2 ? 6 : 0] / 2 * s / kRate);
-        buf[0][i] = static_cast<float>(v);
-      }
-      vorbis_analysis_wrote(&vd, static_cast<int>(n));
-      done += n;
-    } else if (!ended) {
-      vorbis_analysis_wrote(&vd, 0);
-      ended = true;
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-        ogg_stream_packetin(&os, &packet);
-        while (!eos && ogg_stream_pageout(&os, &page)) {
-          writePage();
-          eos = ogg_page_eos(&page) != 0;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  return EncodeOgg(1, kRate, 0.2f, 20, total, [&](long s) {
+    const long note = s / step, inNote = s % step;
+    const double env = 1.0 - static_cast<double>(inNote) / step;
+    const double f = kKeys[note % 8];
+    double v = 0.35 * env * std::sin(2 * kPi * f * s / kRate);
+    v += 0.15 * std::sin(2 * kPi * kKeys[(note / 8) % 2 ? 6 : 0] / 2 * s / kRate);
+    return static_cast<float>(v);
+  });
 }
 
 std::vector<NamedFile> DemoSounds() {
