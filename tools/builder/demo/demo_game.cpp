@@ -4,6 +4,7 @@
 #include "tools/builder/media/files.h"
 #include "tools/builder/media/palette.h"
 #include "tools/builder/media/sounds.h"
+#include "tools/builder/project/flow_builder.h"
 #include "tools/builder/project/project_builder.h"
 
 namespace builder {
@@ -39,6 +40,68 @@ void FillSystem(cSystemData& sys) {
   for (int i = 0; i < kSceneMusicCount; ++i) sys.m_vSceneMusic.At(i) = i == 1 ? kBgmMap : kBgmTitle;
 }
 
+// ---- what the demo's characters and items do ----
+//
+// Stage variable 1 remembers that the sign has spoken (the sign speaks once
+// per stage); the sign's two answers start its flows 1 and 2.
+constexpr int kSignSpokeVar = 1;
+enum SignFlowId { kSignSaysYes = 1, kSignSaysNo = 2 };
+
+// Walks back and forth, turning at floor edges and at walls.
+void GiveWalkerFlows(cCharaDef& def) {
+  def.m_vFlow.clear();
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {GroundWalk(10, 10)}));
+  def.m_vFlow.push_back(MakeFlow(kOnBlockLeftRight, {Turn(kTurnAwayFromBlock)}));
+}
+
+// Walks a little, jumps three blocks high, and again.
+void GiveJumperFlows(cCharaDef& def) {
+  def.m_vFlow.clear();
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {GroundWalk(6, 12), Jump(6, kSoundJump), Wait(3)}));
+  def.m_vFlow.push_back(MakeFlow(kOnBlockLeftRight, {Turn(kTurnAwayFromBlock)}));
+}
+
+// Once the hero is within ten blocks: faces it and fires a shot that aims at
+// it, then rests a second and a half.
+void GiveShooterFlows(cCharaDef& def) {
+  def.m_vFlow.clear();
+  def.m_vFlow.push_back(MakeFlow(kOnAlways,
+                                 {TargetHero(0), Turn(kTurnToTarget1),
+                                  Shot(AimedShotSettings(kShotEnemy, 30, 30, 1), 0, kSoundShot), Wait(15)},
+                                 {HeroWithin(20)}));
+}
+
+// When the hero comes near: a question with two answers, then the answer's reply.
+void GiveSignFlows(cCharaDef& def) {
+  def.m_vFlow.clear();
+  def.m_vFlow.push_back(MakeFlow(
+      kOnAlways,
+      {Code("S1 = 1"), ChoiceMessage("WELCOME, TRAVELLER!\nREADY FOR AN ADVENTURE?\n#R1_D YES   #R2 NO"),
+       FlowOperation(kFlowStart, kSignSaysYes, {FlowVarIs(1, 1)}),
+       FlowOperation(kFlowStart, kSignSaysNo, {FlowVarIs(1, 2)})},
+      {HeroWithin(3), StageVarIs(kSignSpokeVar, 0)}));
+  def.m_vFlow.push_back(MakeFlowWithId(kSignSaysYes, kOnFlowOperation,
+                                       {Message("GREAT! RUN RIGHT TO THE FLAG.\nMIND THE ENEMIES!")}));
+  def.m_vFlow.push_back(MakeFlowWithId(kSignSaysNo, kOnFlowOperation,
+                                       {Message("TOO BAD... THE FLAG WAITS\nAT THE FAR RIGHT ANYWAY.")}));
+}
+
+// The hero at the flag clears the stage; play goes back to the world map,
+// which marks the stage cleared and opens the next one.
+void GiveGoalFlows(cCharaDef& def) {
+  def.m_vFlow.clear();
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {StageClear(kWorldClear)}, {HeroWithin(2, kCircle)}));
+}
+
+// An item whose commands run for the hero who takes it: `expression` in the
+// expression language, with the item's pick-up sound.
+cItemDef ScoringItem(const std::string& name, int image, const std::string& expression) {
+  cItemDef def = ItemDef(name, image);
+  def.m_sSound = kSoundCoin;
+  def.m_vCmd.push_back(AsSystem(Code(expression)));
+  return def;
+}
+
 // The common ground of every stage: a floor with gaps, the hero at the left.
 struct StageParts {
   int ground, brick, question, spring, goal, cloud;
@@ -57,22 +120,31 @@ StageParts AddParts(cStageBuilder& s) {
   p.spring = s.AddBlock(spring);
   p.goal = s.AddBlock(SolidBlock(kImgGoal));
   p.cloud = s.AddBlock(SolidBlock(kImgCloud));
-  p.hero = s.AddChara(HeroDef(kRowHero));
-  p.walker = s.AddChara(EnemyDef("walker", kRowWalker, 1, 100));
-  p.jumper = s.AddChara(EnemyDef("jumper", kRowJumper, 2, 200));
-  p.shooter = s.AddChara(EnemyDef("shooter", kRowShooter, 3, 300));
-  cCharaDef sign = EnemyDef("sign", kRowSign, 1, 0);
+  p.hero = s.AddChara(HeroDef(kColHero));
+  cCharaDef walker = EnemyDef("walker", kColWalker, 1, 100);
+  GiveWalkerFlows(walker);
+  p.walker = s.AddChara(walker);
+  cCharaDef jumper = EnemyDef("jumper", kColJumper, 2, 200);
+  GiveJumperFlows(jumper);
+  p.jumper = s.AddChara(jumper);
+  cCharaDef shooter = EnemyDef("shooter", kColShooter, 3, 300);
+  GiveShooterFlows(shooter);
+  p.shooter = s.AddChara(shooter);
+  cCharaDef sign = EnemyDef("sign", kColSign, 1, 0);
   sign.m_cFaction = 2;
   sign.m_nBodyPower = 0;
   sign.m_cInvincible = 2;
+  GiveSignFlows(sign);
   p.sign = s.AddChara(sign);
-  cCharaDef flag = EnemyDef("goal", kRowGoal, 1, 1000);
+  cCharaDef flag = EnemyDef("goal", kColGoal, 1, 1000);
   flag.m_cFaction = 2;
   flag.m_nBodyPower = 0;
+  flag.m_cInvincible = 2;
+  GiveGoalFlows(flag);
   p.flag = s.AddChara(flag);
-  p.coin = s.AddItem(ItemDef("coin", kItemCoin));
-  p.gem = s.AddItem(ItemDef("gem", kItemGem));
-  p.heart = s.AddItem(ItemDef("1up", kItemHeart));
+  p.coin = s.AddItem(ScoringItem("coin", kItemCoin, "sys.score = sys.score + 10"));
+  p.gem = s.AddItem(ScoringItem("gem", kItemGem, "sys.score = sys.score + 100"));
+  p.heart = s.AddItem(ScoringItem("1up", kItemHeart, "sys.life = sys.life + 1"));
   return p;
 }
 

@@ -88,21 +88,21 @@ void DrawBouncing(Canvas& c, int x, int y, const Rows& rows, const std::string& 
 }
 
 Canvas CharacterSheet(bool alternate) {
-  Canvas c(256, 32 * kCharaRows);
+  Canvas c(kCharaSheetColumns * 32, 32 * 8);
   for (int f = 0; f < 8; ++f) {
-    const int x = f * 32;
+    const int y = f * 32;
     const int frame = f <= kFrameDead ? f : kFrameStand;
-    DrawHero(c, x, kRowHero * 32, frame);
+    DrawHero(c, kColHero * 32, y, frame);
     const int g = alternate ? Shade(kBlue, 7) : Shade(kGreen, 8);
-    DrawBouncing(c, x, kRowWalker * 32, kWalker, Key({{'K', kInk}, {'G', g}, {'W', 31}}), frame);
-    DrawBouncing(c, x, kRowJumper * 32, kJumper,
+    DrawBouncing(c, kColWalker * 32, y, kWalker, Key({{'K', kInk}, {'G', g}, {'W', 31}}), frame);
+    DrawBouncing(c, kColJumper * 32, y, kJumper,
                  Key({{'K', kInk}, {'Y', Shade(kLime, 8)}, {'L', Shade(kYellow, 12)}, {'W', 31}}), frame);
-    DrawBouncing(c, x, kRowShooter * 32, kShooter,
+    DrawBouncing(c, kColShooter * 32, y, kShooter,
                  Key({{'K', kInk}, {'M', Grey(9)}, {'D', Grey(4)}, {'W', Shade(kRed, 9)}}), frame);
-    if (frame == kFrameWalkB) c.Disc(x + 2, kRowShooter * 32 + 15, 3, Shade(kOrange, 10));  // muzzle flash
-    c.Sprite(x, kRowSign * 32, kSign, Key({{'K', kInk}, {'N', Shade(kBrown, 9)}, {'W', Shade(kBrown, 13)}}), 2);
-    if (f % 2) c.Set(x + 16, kRowSign * 32 + 2, Shade(kYellow, 12));
-    c.Sprite(x, kRowGoal * 32 + (f % 2), kFlag, Key({{'K', Grey(5)}, {'R', Shade(kRed, 8 + f % 2)}, {'W', 31}}), 2);
+    if (frame == kFrameWalkB) c.Disc(kColShooter * 32 + 2, y + 15, 3, Shade(kOrange, 10));  // muzzle flash
+    c.Sprite(kColSign * 32, y, kSign, Key({{'K', kInk}, {'N', Shade(kBrown, 9)}, {'W', Shade(kBrown, 13)}}), 2);
+    if (f % 2) c.Set(kColSign * 32 + 16, y + 2, Shade(kYellow, 12));
+    c.Sprite(kColGoal * 32, y + (f % 2), kFlag, Key({{'K', Grey(5)}, {'R', Shade(kRed, 8 + f % 2)}, {'W', 31}}), 2);
   }
   return c;
 }
@@ -223,12 +223,30 @@ Canvas ItemSheet(int size) {
   return c;
 }
 
+// One shot graphic's two animation frames at (x, y) and (x + 16, y).
+void DrawShot(Canvas& c, int x, int y, int shot) {
+  for (int frame = 0; frame < 2; ++frame, x += 16) {
+    switch (shot) {
+      case kShotHero:
+        c.Disc(x + 8, y + 8, 6 - frame, Shade(kOrange, 7)), c.Disc(x + 9, y + 8, 3, Shade(kYellow, 12));
+        break;
+      case kShotEnemy:
+        c.Disc(x + 8, y + 8, 5, Shade(kViolet, 6 + frame)), c.Disc(x + 8, y + 8, 2, Shade(kPink, 12));
+        break;
+      case kShotSpark:
+        for (int k = 0; k < 6 - frame; ++k)
+          c.Set(x + 8 + k, y + 8 - k, 31), c.Set(x + 8 - k, y + 8 + k, 31), c.Set(x + 8 + k, y + 8 + k, 31),
+              c.Set(x + 8 - k, y + 8 - k, 31);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 Canvas ShotSheet() {
-  Canvas c(256, 32);
-  c.Disc(8, 8, 6, Shade(kOrange, 7)), c.Disc(9, 8, 3, Shade(kYellow, 12));
-  c.Disc(16 + 8, 8, 5, Shade(kViolet, 6)), c.Disc(16 + 8, 8, 2, Shade(kPink, 12));
-  for (int k = 0; k < 6; ++k) c.Set(32 + 8 + k, 8 - k, 31), c.Set(32 + 8 - k, 8 + k, 31), c.Set(32 + 8 + k, 8 + k, 31),
-                             c.Set(32 + 8 - k, 8 - k, 31);
+  Canvas c(16 * 8, 16 * 30);
+  for (int shot = kShotHero; shot <= kShotSpark; ++shot) DrawShot(c, 0, shot * 16, shot);
   return c;
 }
 
@@ -435,8 +453,8 @@ std::vector<NamedFile> DemoBitmaps() {
   auto add = [&](const std::string& name, const Canvas& c) { files.push_back({name, EncodeBmp8(c, p)}); };
   files.push_back({"bmp\\plt\\Palette.bmp", PaletteBitmap(p)});
   add("bmp\\Debug.bmp", DebugFont());
-  Canvas blocks(512, 64);
-  for (int i = 0; i < 16; ++i) DrawBlock(blocks, (i % 16) * 32, (i / 16) * 32, i);
+  Canvas blocks(kBlockSheetColumns * 32, 64);
+  for (int i = 0; i < 16; ++i) DrawBlock(blocks, (i % kBlockSheetColumns) * 32, (i / kBlockSheetColumns) * 32, i);
   add("bmp\\Block.bmp", blocks);
   add("bmp\\Character1.bmp", CharacterSheet(false));
   for (int i = 2; i <= 8; ++i) add("bmp\\Character" + std::to_string(i) + ".bmp", CharacterSheet(i % 2 == 0));

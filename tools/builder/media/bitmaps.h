@@ -2,10 +2,14 @@
 // the game loads, the palette bitmap, and the stage backgrounds.
 //
 // Sheet layouts (cells in pixels):
-// - Block.bmp: 32x32 blocks, 16 per row (DemoBlockImage).
-// - Character1.bmp, Character2.bmp: 32x32 cells, 8 per row, one row per
-//   character (DemoCharaRow), the frames in the columns (DemoCharaFrame).
-// - Shot.bmp: 16x16 cells, 16 per row (DemoShotImage).
+// - Block.bmp: 32x32 blocks, 15 per row: block graphic n at column n mod 15,
+//   row n / 15 (DemoBlockImage).
+// - Character1.bmp .. Character8.bmp: 32x32 cells, 15 columns: a character's
+//   graphic number is its column (DemoCharaColumn) and its animation frames go
+//   down the rows from its base row 0 (DemoCharaFrame).
+// - Shot.bmp: 16x16 cells; shot graphic n in row n mod 30, its two animation
+//   frames in columns (n / 30) x 2 and the one after (DemoShotImage; row 0 is
+//   left empty, as shot graphics are numbered from 1).
 // - Item.bmp: 32x32 cells, Item_Mini.bmp: 16x16 cells, 8 per row (DemoItemImage).
 // - Mark.bmp: 32x32 marks, 15 per column, mark m at ((m / 15) x 32, (m % 15) x 32).
 // - Accessory.bmp: the 32x32 title cursor at (0,0), the 16x16 menu cursor at
@@ -32,9 +36,11 @@ inline constexpr const char* kDemoBackgrounds[] = {"bmp\\back\\Sky.bmp", "bmp\\b
 
 enum DemoBlockImage { kImgNone, kImgGround, kImgDirt, kImgBrick, kImgStone, kImgQuestion, kImgUsed, kImgSpring,
                       kImgSpikes, kImgCloud, kImgLadder, kImgWater, kImgGoal, kImgWood, kImgIce, kImgGrassTuft };
-enum DemoCharaRow { kRowHero, kRowWalker, kRowJumper, kRowShooter, kRowSign, kRowGoal, kCharaRows };
+inline constexpr int kBlockSheetColumns = 15;
+enum DemoCharaColumn { kColHero, kColWalker, kColJumper, kColShooter, kColSign, kColGoal, kCharaColumns };
+inline constexpr int kCharaSheetColumns = 15;
 enum DemoCharaFrame { kFrameStand, kFrameWalkA, kFrameWalkB, kFrameJump, kFrameFall, kFrameHurt, kFrameDead };
-enum DemoShotImage { kShotHero, kShotEnemy, kShotSpark };
+enum DemoShotImage { kShotHero = 1, kShotEnemy, kShotSpark };
 enum DemoItemImage { kItemCoin, kItemGem, kItemHeart, kItemStar };
 enum DemoMapChip { kChipGrass, kChipPath, kChipWater, kChipMountain, kChipTree, kChipBridge, kChipSand };
 

@@ -172,8 +172,30 @@ cReplayInfo& cProjectBuilder::ReplayInfo() {
   return *m_Replay;
 }
 
+namespace {
+
+// Puts a global in place for the life of the object and restores it after.
+template <typename T>
+class cSwapIn {
+ public:
+  cSwapIn(T& global, const T& value) : m_Global(global), m_Kept(global) { m_Global = value; }
+  ~cSwapIn() { m_Global = m_Kept; }
+  cSwapIn(const cSwapIn&) = delete;
+  cSwapIn& operator=(const cSwapIn&) = delete;
+
+ private:
+  T& m_Global;
+  T m_Kept;
+};
+
+}  // namespace
+
 void cProjectBuilder::Write(const std::filesystem::path& folder, const std::string& dataFolder) {
   const std::filesystem::path data = folder / dataFolder;
+  // Definitions check their sound, animation and effect numbers against the
+  // database as it stands when they are saved: the project's own, as when the
+  // game loads them after it.
+  const cSwapIn<cDatabase> database(g_Database, m_Database);
   SaveRecord(m_System, data / "System.dat");
   SaveRecord(m_WorldMap, data / "WorldMap.dat");
   SaveRecord(m_CommonPalette, data / "CommonPalette.cplt4");
@@ -191,17 +213,11 @@ void cProjectBuilder::Write(const std::filesystem::path& folder, const std::stri
   // A stage's placements refer to its own palette through the play stage (as
   // when the game loads it), so each stage is saved from the play stage.
   if (!m_Stages.empty()) {
-    const cStageData kept = g_PlayStage;
-    try {
-      for (cStageBuilder& s : m_Stages) {
-        g_PlayStage = s.Data();
-        SaveRecord(g_PlayStage, data / "stg4" / (s.Name() + ".stg4_000"));
-      }
-    } catch (...) {
-      g_PlayStage = kept;
-      throw;
+    const cSwapIn<cStageData> stage(g_PlayStage, g_PlayStage);
+    for (cStageBuilder& s : m_Stages) {
+      g_PlayStage = s.Data();
+      SaveRecord(g_PlayStage, data / "stg4" / (s.Name() + ".stg4_000"));
     }
-    g_PlayStage = kept;
   }
   const std::filesystem::path user = folder / "user_data";
   if (m_Options) SaveRecord(*m_Options, user / "Option.dat");
@@ -224,26 +240,26 @@ cBlockDef SolidBlock(int image, bool solid) {
   return def;
 }
 
-cCharaDef HeroDef(int row) {
+cCharaDef HeroDef(int graphic) {
   cCharaDef def;
   def.m_strName = "hero";
   def.m_cController = CHARA_PLAYER;
   def.m_cFaction = 0;
   def.m_cFacing = 1;
   def.m_cSheet = SHEET_CHARA;
-  def.m_sGraphic = static_cast<int16_t>(row);
-  def.m_sFrame = 0;
+  def.m_sGraphic = static_cast<int16_t>(graphic);
+  def.m_sFrame = 0;  // the base row
   def.m_nMaxHp = 3;
   return def;
 }
 
-cCharaDef EnemyDef(const std::string& name, int row, int hp, int score) {
+cCharaDef EnemyDef(const std::string& name, int graphic, int hp, int score) {
   cCharaDef def;
   def.m_strName = name;
   def.m_cController = CHARA_COMPUTER;
   def.m_cFaction = 1;
   def.m_cSheet = SHEET_CHARA;
-  def.m_sGraphic = static_cast<int16_t>(row);
+  def.m_sGraphic = static_cast<int16_t>(graphic);
   def.m_nMaxHp = hp;
   def.m_nBodyPower = 1;
   def.m_nScore = score;

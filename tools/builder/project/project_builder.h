@@ -117,13 +117,15 @@ class cProjectBuilder {
 // The world map's name of a stage.
 std::string StageRef(const std::string& stageName);
 
-// Definitions ready to place.
+// Definitions ready to place (their flows: tools/builder/project/flow_builder.h).
 // A block drawn from Block.bmp column `image`: solid (collision 1) or not.
 cBlockDef SolidBlock(int image, bool solid = true);
-// The player's hero drawn from row `row` of Character1.bmp.
-cCharaDef HeroDef(int row = 0);
-// A computer character of the enemies' side with hit points and a score.
-cCharaDef EnemyDef(const std::string& name, int row, int hp, int score);
+// The player's hero: graphic number `graphic` of the character sheets (the
+// sheet's column), animation frames from base row 0 down.
+cCharaDef HeroDef(int graphic = 0);
+// A computer character of the enemies' side with hit points and a score, drawn
+// like the hero from its column of the character sheets.
+cCharaDef EnemyDef(const std::string& name, int graphic, int hp, int score);
 // An item drawn from Item.bmp column `image`.
 cItemDef ItemDef(const std::string& name, int image);
 

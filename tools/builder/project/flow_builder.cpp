@@ -1,0 +1,241 @@
+#include "tools/builder/project/flow_builder.h"
+
+#include <stdexcept>
+
+#include "database/cmd_kinds.h"
+
+namespace builder {
+
+namespace {
+
+// Kinds the command-kind enumeration does not name.
+constexpr int kCmdStraightMove = 2;   // "直線移動"
+constexpr int kCmdGroundTurnMove = 3; // "地上折り返し移動"
+constexpr int kCmdJump = 10;          // "ジャンプ"
+constexpr int kSystemKindOffset = 15; // system kind = character kind - 15 (kinds 17 and above)
+
+// A command of the kind with the kind's parameter count, all 0.
+cFlowCmd Command(int kind, int tenths = 0) {
+  cFlowCmd cmd;
+  cmd.m_cKind = static_cast<int8_t>(kind);
+  cmd.m_sTime = static_cast<int16_t>(tenths);
+  cmd.m_vParam.assign(FindCmdKind(0, kind)->m_nParams, 0);
+  return cmd;
+}
+
+cEdMove& NewMove(cFlowCmd& cmd) {
+  MakeEdMove(cmd.m_spMove);
+  return *cmd.m_spMove;
+}
+
+}  // namespace
+
+cFlow MakeFlow(eTrigger trigger, std::vector<cFlowCmd> cmds, std::vector<cCond> conds, bool anyHolds) {
+  cFlow flow;
+  flow.m_cTrigger = trigger;
+  flow.m_cCondMode = anyHolds ? 1 : 0;
+  for (cCond& c : conds) flow.m_vCond.push_back(c);
+  for (cFlowCmd& c : cmds) flow.m_vCmd.push_back(c);
+  return flow;
+}
+
+cFlow MakeFlowWithId(int id, eTrigger trigger, std::vector<cFlowCmd> cmds, std::vector<cCond> conds) {
+  cFlow flow = MakeFlow(trigger, std::move(cmds), std::move(conds));
+  flow.m_cId = static_cast<int8_t>(id);
+  return flow;
+}
+
+// ---- conditions ----
+
+cCond HeroWithin(int halfBlocks, eDistanceShape shape) {
+  cCond c;
+  c.m_cKind = COND_DISTANCE;
+  c.m_cSubject = 0;  // the hero
+  c.m_nValue = halfBlocks;
+  c.m_cOperator = 0;  // within
+  c.m_cShape = shape;
+  return c;
+}
+
+cCond StageVarIs(int number, int value) {
+  cCond c;
+  c.m_cKind = COND_STAGE_VAR;
+  c.m_sNumber = static_cast<int16_t>(number);
+  c.m_nValue = value;
+  c.m_cOperator = 0;  // equal
+  return c;
+}
+
+cCond FlowVarIs(int flowVar, int value) {
+  cCond c;
+  c.m_cKind = COND_STATUS;
+  c.m_cLeftSrc = 2;  // flow variable
+  c.m_cLeftFlowVar = static_cast<int8_t>(flowVar);
+  c.m_cRightSrc = 0;  // constant
+  c.m_nValue = value;
+  c.m_cOperator = 0;
+  return c;
+}
+
+// ---- movement ----
+
+cFlowCmd Wait(int tenths) { return Command(CMD_WAIT, tenths); }
+
+cFlowCmd GroundWalk(int speedTenths, int tenths) {
+  cFlowCmd cmd = Command(kCmdGroundTurnMove, tenths);
+  cEdMove& move = NewMove(cmd);
+  move.m_sSpeed = static_cast<int16_t>(speedTenths);
+  move.m_cMoveAnime = 0;  // the moving animation
+  return cmd;
+}
+
+cFlowCmd Walk(int dirChoice, int speedTenths, int tenths) {
+  cFlowCmd cmd = Command(kCmdStraightMove, tenths);
+  cEdMove& move = NewMove(cmd);
+  move.m_cDestMode = 0;  // by direction
+  move.m_cDir = static_cast<int8_t>(dirChoice);
+  move.m_sSpeed = static_cast<int16_t>(speedTenths);
+  return cmd;
+}
+
+cFlowCmd Turn(eTurn choice) {
+  cFlowCmd cmd = Command(CMD_TURN);
+  cmd.m_vParam.At(0) = choice;
+  return cmd;
+}
+
+cFlowCmd Jump(int heightHalfBlocks, int sound) {
+  cFlowCmd cmd = Command(kCmdJump);
+  cmd.m_vParam.At(0) = 0;  // the height does not follow the keys
+  cmd.m_vParam.At(2) = heightHalfBlocks;
+  cmd.m_sSound = static_cast<int16_t>(sound);
+  return cmd;
+}
+
+// ---- attacks ----
+
+cFlowCmd TargetHero(int slot) {
+  cFlowCmd cmd = Command(CMD_SET_TARGET);
+  cmd.m_vParam.At(0) = slot;
+  cmd.m_vParam.At(1) = 0;   // the hero
+  cmd.m_vParam.At(15) = 0;  // nothing found: the slot is emptied
+  return cmd;
+}
+
+cEdShot AimedShotSettings(int graphic, int speedTenths, int lifeTenths, int power) {
+  cEdShot shot;
+  shot.m_cObjCount = 1;
+  shot.m_cFormation = 0;  // "直進A"
+  shot.m_cDir = 0;        // forwards
+  shot.m_cCount = 0;      // one shot
+  shot.m_sGraphic = static_cast<int16_t>(graphic);
+  shot.m_cUserFaction = 1;
+  shot.m_cSize = 1;
+  shot.m_cTrajectory = 1;  // "主人公を狙う"
+  shot.m_sSpeed = static_cast<int16_t>(speedTenths);
+  shot.m_cUseLife = 1;
+  shot.m_sLife = static_cast<int16_t>(lifeTenths);
+  shot.m_nPower = power;
+  return shot;
+}
+
+cFlowCmd Shot(const cEdShot& settings, int tenths, int sound) {
+  cFlowCmd cmd = Command(CMD_SHOT, tenths);
+  MakeEdShot(cmd.m_spShot);
+  *cmd.m_spShot = settings;
+  cmd.m_sSound = static_cast<int16_t>(sound);
+  return cmd;
+}
+
+// ---- flow, stage and message ----
+
+cFlowCmd Message(const std::string& text, int tenths, bool wait) {
+  cFlowCmd cmd = Command(CMD_MESSAGE);
+  cmd.m_strText = text;
+  cVector<int32_t>& p = cmd.m_vParam;
+  p.At(0) = 0;                   // centre of the screen
+  p.At(5) = 1;                   // kept inside the screen
+  p.At(6) = tenths > 0 ? 2 : 0;  // by time, or until the advance key
+  p.At(7) = tenths;
+  p.At(8) = wait ? 1 : 0;
+  p.At(10) = 1;                  // fixed on the screen
+  p.At(14) = 1;                  // outlined
+  p.At(16) = 1;                  // refresh interval (frames)
+  return cmd;
+}
+
+cFlowCmd ChoiceMessage(const std::string& text) {
+  cFlowCmd cmd = Message(text, 0, true);
+  cmd.m_vParam.At(19) = 1;  // the text's "#R" escapes are choices
+  cmd.m_vParam.At(20) = 1;  // the chosen value goes to flow variable A
+  return cmd;
+}
+
+cFlowCmd FlowOperation(eFlowOp op, int flowId, std::vector<cCond> onlyIf) {
+  cFlowCmd cmd = Command(CMD_FLOW_OP);
+  cmd.m_vParam.At(0) = op;
+  cmd.m_vParam.At(1) = 2;  // the flows with the id
+  cmd.m_vParam.At(2) = flowId;
+  cmd.m_vParam.At(3) = 0;  // the character's own flows
+  MakeCondList(cmd.m_spCond);
+  cmd.m_spCond->m_cSwitch = onlyIf.empty() ? 0 : 1;
+  for (cCond& c : onlyIf) cmd.m_spCond->m_vCond.push_back(c);
+  return cmd;
+}
+
+cFlowCmd StageClear(eNextStage next, int stageNumber) {
+  cFlowCmd cmd = Command(CMD_STAGE_CLEAR);
+  cmd.m_vParam.At(0) = next;
+  cmd.m_vParam.At(1) = stageNumber;
+  cmd.m_vParam.At(8) = 2;   // the next stage starts facing as the hero faced at the clear
+  cmd.m_vParam.At(10) = 1;  // the clear option: what older data are given
+  return cmd;
+}
+
+cFlowCmd Code(const std::string& expression) {
+  cFlowCmd cmd = Command(CMD_CODE);
+  cmd.m_strText = expression;
+  return cmd;
+}
+
+cFlowCmd PlaySound(int sound) {
+  cFlowCmd cmd = Command(CMD_SOUND);
+  cmd.m_vParam.At(0) = sound;
+  return cmd;
+}
+
+cFlowCmd StatusOp(const StatusOpSpec& s) {
+  cFlowCmd cmd = Command(CMD_STATUS_OP);
+  cVector<int32_t>& p = cmd.m_vParam;
+  p.At(0) = s.destination;
+  p.At(1) = s.varScope;
+  p.At(2) = s.varNumber;
+  p.At(3) = s.subject;
+  p.At(4) = s.item;
+  p.At(5) = s.flowVar;
+  p.At(kStatusOpOperation) = s.operation;
+  p.At(7) = s.operand;
+  p.At(8) = s.constant;
+  return cmd;
+}
+
+cFlowCmd AddToSystemValue(eSysStatus item, int amount) {
+  StatusOpSpec s;
+  s.destination = 0;  // a status ...
+  s.subject = 5;      // ... of the system
+  s.item = item;
+  s.operation = 1;    // +
+  s.operand = 0;      // a constant
+  s.constant = amount;
+  return StatusOp(s);
+}
+
+cFlowCmd AsSystem(cFlowCmd cmd) {
+  if (cmd.m_cSystem || cmd.m_cKind < CMD_STAGE_CLEAR)
+    throw std::invalid_argument("no system command has this kind");
+  cmd.m_cSystem = 1;
+  cmd.m_cKind = static_cast<int8_t>(cmd.m_cKind - kSystemKindOffset);
+  return cmd;
+}
+
+}  // namespace builder
