@@ -19,6 +19,9 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/window/main_window.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/input/keyboard.h"
+#include "support/graphics_fixture.h"
 #include "support/temp_dir.h"
 
 using namespace plat;
@@ -167,6 +170,20 @@ TEST_F(MainWndTest, ScalesFromTheWorkArea) {
   ::plat::GetClientRect(m_window, &client);
   EXPECT_EQ(client.bottom, 960);
   EXPECT_EQ(SendMessage(m_window, WM_SYSCOMMAND, 0xF140, 0), 0);
+
+  // A scale item while maximised restores the window first.
+  ShowWindow(m_window, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(IsZoomed(m_window));
+  SendMessage(m_window, WM_SYSCOMMAND, 1, 0);
+  EXPECT_FALSE(IsZoomed(m_window));
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.right, 640);
+
+  // In full screen the right button does nothing.
+  DDSet.nWindowMode = 0;
+  SendMessage(m_window, WM_RBUTTONDOWN, 0, 0);
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.right, 640);
 }
 
 TEST_F(MainWndTest, SaveReplayRequestWithoutANameIsAnsweredDone) {
@@ -200,3 +217,62 @@ TEST_F(MainWndTest, RequestsGoOneAPassInPriority) {
 }
 
 }  // namespace
+
+// Alt+Space offers the scale items as a popup once the Direct3D device exists
+// in a window; the menu is the dialog layer's, answered here by scripts.
+class ScaleMenuTest : public testing_support::GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    testing_support::WriteAll(m_dir.path() / "user_data/.keep", "");
+    SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
+    UseScriptedDialogs();
+    ClearDialogScripts();
+    ResetProgramState();
+    g_MainWnd.ResetState();
+    SetProgramMessageHooks({});  // the default scale menu
+    MainWindowDesc desc;
+    desc.proc = MainWndProc;
+    desc.headless = true;
+    m_window = CreateMainWindow(desc);
+    ASSERT_NE(m_window, nullptr);
+    g_MainWnd.m_hWnd = m_window;
+    hMainWnd = m_window;
+    g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
+    g_MainWnd.UpdateLayout();
+  }
+  void TearDown() override {
+    hMainWnd = nullptr;
+    g_MainWnd.m_hWnd = nullptr;
+    if (IsWindow(m_window)) DestroyWindow(m_window);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    EXPECT_EQ(PendingDialogScripts(), 0);
+    GraphicsTest::TearDown();
+  }
+  int ClientWidth() {
+    RECT client{};
+    ::plat::GetClientRect(m_window, &client);
+    return client.right;
+  }
+  HWND m_window = nullptr;
+};
+
+TEST_F(ScaleMenuTest, AltSpaceChoosesAScaleOrNothing) {
+  // Before the device exists there is nothing to offer: no menu opens.
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  ASSERT_TRUE(Start({1, 32, 1}));
+  std::vector<std::string> texts;
+  PushDialogScript([&](HWND menu, int) {
+    for (int id = kPopupFirstItemId; GetDlgItem(menu, id); ++id) texts.push_back(ItemText(menu, id));
+    PressKey(menu, VK_DOWN);
+    PressKey(menu, VK_RETURN);
+  });
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{"100% (640*480)", "200% (1280*960)"}));
+  EXPECT_EQ(ClientWidth(), 1280);
+  PushDialogScript([](HWND menu, int) { PressKey(menu, VK_ESCAPE); });
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  EXPECT_EQ(ClientWidth(), 1280);  // nothing chosen: the scale stays
+}
