@@ -2,7 +2,9 @@
 // question, Window.dat, window scales and the answers of the file requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "app/main_wnd/program_hooks.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
+#include "database/database.h"
+#include "foundation/thread.h"
+#include "project/global_records.h"
 #include "foundation/fatal.h"
 #include "graphics/dd_context.h"
 #include "platform/core/clock.h"
@@ -217,6 +222,59 @@ TEST_F(MainWndTest, RequestsGoOneAPassInPriority) {
 }
 
 }  // namespace
+
+// The game thread sends the program's messages while the window thread sits in
+// the exit question: the modal loop serves them (one opens a dialog of its
+// own), so the sender never waits for ever.
+std::vector<std::string> g_served;  // window thread only
+std::atomic<int> g_sendsReturned{0};
+
+unsigned SendProgramMessages(void*) {
+  SendMessage(hMainWnd, WM_SYS_SOUND, 0, 0);
+  ++g_sendsReturned;
+  SendMessage(hMainWnd, WM_BGM, 6, 0);
+  ++g_sendsReturned;
+  SendMessage(hMainWnd, WM_NAME_DIALOG, 0, 0);
+  ++g_sendsReturned;
+  return 1;
+}
+
+TEST_F(MainWndTest, MessagesFromTheGameThreadAreServedDuringTheExitQuestion) {
+  g_SoundBuffers.clear();
+  g_SoundBuffers.push_back(DSSoundEntry{});
+  g_Database.m_vBgm.clear();
+  g_Database.m_vBgm.push_back(cBgmDef{});
+  g_served.clear();
+  g_sendsReturned = 0;
+  ProgramMessageHooks hooks;
+  hooks.SetCurrentMusic = [](int n) { g_served.push_back("music " + std::to_string(n)); };
+  hooks.RunNameDialog = [](HWND owner) {
+    g_served.push_back("name dialog");
+    EXPECT_EQ(MessageBox(owner, "name", "name", MB_OK), IDOK);
+  };
+  hooks.SetNameDialogDone = [] { g_served.push_back("name done"); };
+  SetProgramMessageHooks(hooks);
+
+  int returnedWhileAsked = -1;
+  PushDialogScript([&](HWND box, int pass) {
+    if (pass == 0) ASSERT_EQ(thGame.Start(SendProgramMessages, nullptr), 1);
+    if (g_sendsReturned < 3 && pass < 900) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the loop serves the sends between passes
+      return;
+    }
+    returnedWhileAsked = g_sendsReturned;
+    ClickItem(box, IDNO);
+  });
+  PushDialogScript([](HWND box, int) { ClickItem(box, IDOK); });  // the name dialog's box
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  thGame.Wait();
+  EXPECT_EQ(returnedWhileAsked, 3);
+  EXPECT_EQ(g_served, (std::vector<std::string>{"music 0", "name dialog", "name done"}));
+  EXPECT_EQ(bQuit, 0);  // sound 0 is in the list: no bounds error
+  EXPECT_TRUE(IsWindow(m_window));
+  g_SoundBuffers.clear();
+  g_Database.m_vBgm.clear();
+}
 
 // Alt+Space offers the scale items as a popup once the Direct3D device exists
 // in a window; the menu is the dialog layer's, answered here by scripts.
