@@ -13,6 +13,7 @@
 #include "app/main_wnd/program_hooks.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
+#include "app/scene/stage_link.h"
 #include "database/database.h"
 #include "foundation/thread.h"
 #include "project/global_records.h"
@@ -123,6 +124,58 @@ TEST_F(MainWndTest, ExitQuestionYesSavesScaleTwoAndDestroysTheWindow) {
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+// Once per close: a close arriving while the question is up is not asked
+// again, and a close repeated by the stage after its sub-loop ended goes on.
+struct cFakeStage : iStageLink {
+  int StageFps() const override { return 60; }
+  void SetCurrentFps(int) override {}
+  int StateIndex() const override { return 2; }
+  void SetQuitRequest(int on) override { quit = on; }
+  int quit = 0;
+};
+
+unsigned PauseLoop(void*) {
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+  }
+  return 1;
+}
+
+TEST_F(MainWndTest, ExitQuestionOncePerClose) {
+  // Closes while the question is up, then "no": nothing asked twice, nothing left.
+  PushDialogScript([](HWND box, int pass) {
+    if (pass == 0) {
+      ++g_questions;
+      PostMessage(hMainWnd, WM_CLOSE, 0, 0);
+      SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+      return;
+    }
+    if (pass == 3) ClickItem(box, IDNO);
+  });
+  TakeUnansweredDialogs();
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 1);
+  EXPECT_EQ(TakeUnansweredDialogs(), 0);  // no second question was opened
+  EXPECT_TRUE(IsWindow(m_window));
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+
+  // "yes" with the pause thread running: it is asked to end, the stage closes again.
+  cFakeStage stage;
+  g_pLiveStage = &stage;
+  ASSERT_EQ(thPause.Start(PauseLoop, nullptr), 1);
+  Answer(IDYES);
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 2);
+  EXPECT_EQ(stage.quit, 1);
+  EXPECT_TRUE(IsWindow(m_window));
+  thPause.Wait();  // the sub-loop ends on the WM_QUIT it was sent
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 2);
+  EXPECT_FALSE(IsWindow(m_window));
+  g_pLiveStage = nullptr;
 }
 
 TEST_F(MainWndTest, NoQuestionOrPlacementWhenNotAsked) {
