@@ -295,7 +295,9 @@ TEST_F(FramePacingTest, FrameStepOrderOnDirectDraw) {
   SetDisplayRestoreHooks({nullptr, [] {
                             const uint32_t now = plat::timeGetTime();
                             // Each step starts once the frame's time has come.
-                            if (lastRestore) EXPECT_EQ(now - lastRestore, 16u);
+                            if (lastRestore) {
+                              EXPECT_EQ(now - lastRestore, 16u);
+                            }
                             lastRestore = now;
                             g_steps.push_back("restore");
                             return g_restoreOk;
