@@ -31,7 +31,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void cMainWnd::ResetState() {
-  m_bFirstMessage = m_bCreatedFlag = m_bExitConfirmed = 0;
+  m_bFirstMessage = m_bCreatedFlag = m_bExitConfirmed = m_bAskingExit = 0;
   m_bScaleItemsBuilt = 0;
   m_vScaleItems.clear();
 }
@@ -121,11 +121,15 @@ LRESULT cMainWnd::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void cMainWnd::OnClose() {
   // The question is asked once per close: a close repeated by the stage after
-  // its sub-loop ended does not ask again.
+  // its sub-loop ended does not ask again, and a close that arrives while the
+  // question is up (its modal loop dispatches it here) is left to the question.
+  if (m_bAskingExit) return;
   if (!m_bExitConfirmed && bDirectStage == 0 && bEditorStart == 0 && DDSet.nWindowMode == 1 &&
       g_SceneMgr.m_nScene != kSceneTitle && bQuit == 0) {
     SuspendWorkers();
+    m_bAskingExit = 1;
     const int yes = ConfirmExit(m_hWnd, g_SysIni.m_nEnglish);
+    m_bAskingExit = 0;
     ResumeWorkers();
     if (!yes) return;
   }

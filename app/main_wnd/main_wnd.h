@@ -47,6 +47,7 @@ class cMainWnd : public cWnd {
   int m_bFirstMessage = 0;
   int m_bCreatedFlag = 0;
   int m_bExitConfirmed = 0;  // the exit question was answered yes in this close
+  int m_bAskingExit = 0;     // the exit question is up
   cWndPlacement m_Placement;
 
  private:

@@ -2,6 +2,7 @@
 // They belong to the stage (replays) and the front end (ranking-name,
 // file-selection and replay-save dialogs), which fill these hooks; an empty
 // hook does nothing and answers "not chosen" / failure.
+// Only ShowScaleMenu has a filling of its own (the dialog layer's popup menu).
 //   1025  RunNameDialog, then SetNameDialogDone
 //   1026  RunFileSelDialog (mode 0), then PlayStageFile
 //   1027  RunFileSelDialog (mode 1), then LoadReplayFile
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "platform/core/handles.h"
+#include "platform/dialog/popup_menu.h"
 
 inline constexpr int kFileNameSize = 260;
 
@@ -33,8 +35,9 @@ struct ProgramMessageHooks {
   // The editor's end notice (test play): the int sent, 1 normal end.
   void (*NotifyEditorEnd)(int value) = nullptr;
   // The window-scale popup offered on Alt+Space: the item texts (ids 1..n) in;
-  // the chosen id out, 0 for none.
-  int (*ShowScaleMenu)(plat::HWND owner, const char* const* items, int count) = nullptr;
+  // the chosen id out, 0 for none. Filled from the start with the dialog
+  // layer's popup menu (drawn in the game window, answered by scripts in tests).
+  int (*ShowScaleMenu)(plat::HWND owner, const char* const* items, int count) = plat::ShowPopupMenuAtCursor;
 };
 
 void SetProgramMessageHooks(const ProgramMessageHooks& hooks);

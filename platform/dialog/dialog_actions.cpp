@@ -49,6 +49,24 @@ void FocusNext(HWND dialog) {
   }
 }
 
+// Up/Left and Down/Right from a push button: the previous or next usable push button.
+void FocusNextButton(HWND dialog, HWND from, int step) {
+  DialogState* d = FindDialogState(dialog);
+  if (!d) return;
+  auto it = std::find(d->controls.begin(), d->controls.end(), from);
+  if (it == d->controls.end()) return;
+  const int n = int(d->controls.size());
+  const int start = int(it - d->controls.begin());
+  for (int i = 1; i < n; ++i) {
+    HWND c = d->controls[size_t(((start + step * i) % n + n) % n)];
+    ControlState* s = FindControlState(c);
+    if (s && Usable(c) && (s->kind == DlgItemKind::PushButton || s->kind == DlgItemKind::DefPushButton)) {
+      SetFocus(c);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool ClickItem(HWND dialog, int id) {
@@ -128,6 +146,13 @@ void DialogKeyEvent(HWND dialog, int vk, bool down) {
     case VK_SPACE:
       if (fc && IsButtonKind(fc->kind)) ClickItem(dialog, GetDlgCtrlID(focus));
       break;
+    case VK_UP:
+    case VK_LEFT:
+    case VK_DOWN:
+    case VK_RIGHT:
+      if (fc && (fc->kind == DlgItemKind::PushButton || fc->kind == DlgItemKind::DefPushButton))
+        FocusNextButton(dialog, focus, vk == VK_UP || vk == VK_LEFT ? -1 : 1);
+      break;
     default: break;
   }
 }
@@ -138,6 +163,12 @@ void PressKey(HWND dialog, int vk) {
 }
 
 void CloseDialog(HWND dialog) { PostMessage(dialog, WM_CLOSE, 0, 0); }
+
+bool IsCaptionless(HWND dialog) { return (GetWindowLongPtr(dialog, GWL_STYLE) & WS_CAPTION) != WS_CAPTION; }
+
+void ClickOutsideDialog(HWND dialog) {
+  if (FindDialogState(dialog) && IsCaptionless(dialog)) CloseDialog(dialog);
+}
 
 bool SelectListItem(HWND dialog, int id, int index, bool additive) {
   HWND control = GetDlgItem(dialog, id);

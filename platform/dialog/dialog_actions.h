@@ -24,12 +24,17 @@ bool TypeText(HWND dialog, int id, const char* cp932);
 bool ReplaceEditText(HWND control, const std::string& cp932, int byteCaret = -1);
 // A key pressed and released: the keyboard hooks first, then the dialog's own
 // keys (Return: the default button; Escape: IDCANCEL; Tab: next control;
-// Space: clicks a focused button).
+// Space: clicks a focused button; the arrow keys move the focus from a push
+// button to the next or previous one, wrapping around).
 void PressKey(HWND dialog, int vk);
 // One key event (down or up) with the same routing.
 void DialogKeyEvent(HWND dialog, int vk, bool down);
 // The close box: WM_CLOSE to the dialog (its default answer is IDCANCEL).
 void CloseDialog(HWND dialog);
+// A click beside the dialog: a dialog without caption (a popup menu) closes as
+// with the close box; other dialogs ignore it.
+void ClickOutsideDialog(HWND dialog);
+bool IsCaptionless(HWND dialog);
 // List boxes: select an entry (additive: keep the others in a multi-selection),
 // then LBN_SELCHANGE; a double click selects and sends LBN_DBLCLK.
 bool SelectListItem(HWND dialog, int id, int index, bool additive = false);

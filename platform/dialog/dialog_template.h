@@ -51,6 +51,7 @@ inline constexpr DWORD DS_CENTER = 0x800;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD BS_LEFT = 0x0100;
 inline constexpr DWORD BS_MULTILINE = 0x2000;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;

@@ -156,6 +156,7 @@ class ImGuiBackend : public DialogBackend {
       m_hosts.erase(it);
     }
     m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), dialog), m_stack.end());
+    m_drawnRect.erase(dialog);
     if (m_stack.empty()) SetSdlEventObserver(nullptr);
     SetCompositionText("");
     m_focusDrawn = nullptr;
@@ -176,6 +177,9 @@ class ImGuiBackend : public DialogBackend {
   uint32_t m_lastTicks = 0;
   HWND m_focusDrawn = nullptr;
   std::string m_editBuffer;
+  std::map<HWND, ImVec4> m_drawnRect;  // x0, y0, x1, y1 in the host window
+  bool m_pressedSinceFrame[3] = {};
+  bool m_releaseAfterFrame[3] = {};
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -201,10 +205,28 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.type == SDL_MOUSEBUTTONDOWN && IsCaptionless(top)) {
+        // A popup menu closes on a click beside it.
+        auto r = m_drawnRect.find(top);
+        const float x = float(e.button.x), y = float(e.button.y);
+        const bool inside = e.button.windowID == hostId && r != m_drawnRect.end() && x >= r->second.x &&
+                            y >= r->second.y && x < r->second.z && y < r->second.w;
+        if (!inside) {
+          ClickOutsideDialog(top);
+          return true;
+        }
+      }
       if (e.button.windowID != hostId) return true;
       const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-      io.MouseDown[b] = e.type == SDL_MOUSEBUTTONDOWN;
       io.MousePos = ImVec2(float(e.button.x), float(e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        io.MouseDown[b] = true;
+        m_pressedSinceFrame[b] = true;
+      } else if (m_pressedSinceFrame[b]) {
+        m_releaseAfterFrame[b] = true;  // a quick click: ImGui sees the press in the next frame first
+      } else {
+        io.MouseDown[b] = false;
+      }
       return true;
     }
     case SDL_MOUSEWHEEL:
@@ -279,6 +301,10 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
     DrawDialog(d, host.own, d == top, origin, io.DisplaySize);
   }
   ImGui::Render();
+  for (int b = 0; b < 3; ++b) {
+    if (m_releaseAfterFrame[b]) io.MouseDown[b] = false;
+    m_pressedSinceFrame[b] = m_releaseAfterFrame[b] = false;
+  }
 
   if (host.own) {
     SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
@@ -304,7 +330,8 @@ void ImGuiBackend::DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin,
   GetClientRect(dialog, &client);
   POINT p{0, 0};
   ClientToScreen(dialog, &p);
-  const float titleH = own ? 0.0f : ImGui::GetFrameHeight();
+  const bool captionless = IsCaptionless(dialog);
+  const float titleH = own || captionless ? 0.0f : ImGui::GetFrameHeight();
   ImVec2 size(float(client.right), float(client.bottom) + titleH);
   ImVec2 pos = own ? ImVec2(0, 0) : ImVec2(float(p.x) - origin.x, float(p.y) - titleH - origin.y);
   // Always fully inside the output.
@@ -316,7 +343,8 @@ void ImGuiBackend::DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin,
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
                            ImGuiWindowFlags_NoScrollWithMouse;
-  if (own) flags |= ImGuiWindowFlags_NoTitleBar;
+  if (own || captionless) flags |= ImGuiWindowFlags_NoTitleBar;
+  m_drawnRect[dialog] = ImVec4(pos.x, pos.y, pos.x + size.x, pos.y + size.y);
   const std::string title = Utf8(GetWindowTextString(dialog)) + "###dlg" + std::to_string(uintptr_t(dialog));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   bool open = true;
@@ -390,8 +418,14 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
     case DlgItemKind::PushButton:
     case DlgItemKind::DefPushButton: {
       const bool def = c->kind == DlgItemKind::DefPushButton;
+      const bool focused = GetFocus() == control;
       if (def) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+      if (c->itemStyle & BS_LEFT) ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+      // The focused button shows as hovered: the keyboard's choice (Return clicks it).
+      if (focused) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetColorU32(ImGuiCol_ButtonHovered));
       if (ImGui::Button(Label(text).c_str(), size)) ClickItem(dialog, id);
+      if (focused) ImGui::PopStyleColor();
+      if (c->itemStyle & BS_LEFT) ImGui::PopStyleVar();
       if (def) ImGui::PopStyleVar();
       break;
     }

@@ -2,7 +2,9 @@
 // question, Window.dat, window scales and the answers of the file requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@
 #include "app/main_wnd/program_hooks.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
+#include "app/scene/stage_link.h"
+#include "database/database.h"
+#include "foundation/thread.h"
+#include "project/global_records.h"
 #include "foundation/fatal.h"
 #include "graphics/dd_context.h"
 #include "platform/core/clock.h"
@@ -19,6 +25,9 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/window/main_window.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/input/keyboard.h"
+#include "support/graphics_fixture.h"
 #include "support/temp_dir.h"
 
 using namespace plat;
@@ -117,6 +126,58 @@ TEST_F(MainWndTest, ExitQuestionYesSavesScaleTwoAndDestroysTheWindow) {
   EXPECT_EQ(msg.message, WM_QUIT);
 }
 
+// Once per close: a close arriving while the question is up is not asked
+// again, and a close repeated by the stage after its sub-loop ended goes on.
+struct cFakeStage : iStageLink {
+  int StageFps() const override { return 60; }
+  void SetCurrentFps(int) override {}
+  int StateIndex() const override { return 2; }
+  void SetQuitRequest(int on) override { quit = on; }
+  int quit = 0;
+};
+
+unsigned PauseLoop(void*) {
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+  }
+  return 1;
+}
+
+TEST_F(MainWndTest, ExitQuestionOncePerClose) {
+  // Closes while the question is up, then "no": nothing asked twice, nothing left.
+  PushDialogScript([](HWND box, int pass) {
+    if (pass == 0) {
+      ++g_questions;
+      PostMessage(hMainWnd, WM_CLOSE, 0, 0);
+      SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+      return;
+    }
+    if (pass == 3) ClickItem(box, IDNO);
+  });
+  TakeUnansweredDialogs();
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 1);
+  EXPECT_EQ(TakeUnansweredDialogs(), 0);  // no second question was opened
+  EXPECT_TRUE(IsWindow(m_window));
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+
+  // "yes" with the pause thread running: it is asked to end, the stage closes again.
+  cFakeStage stage;
+  g_pLiveStage = &stage;
+  ASSERT_EQ(thPause.Start(PauseLoop, nullptr), 1);
+  Answer(IDYES);
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 2);
+  EXPECT_EQ(stage.quit, 1);
+  EXPECT_TRUE(IsWindow(m_window));
+  thPause.Wait();  // the sub-loop ends on the WM_QUIT it was sent
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_questions, 2);
+  EXPECT_FALSE(IsWindow(m_window));
+  g_pLiveStage = nullptr;
+}
+
 TEST_F(MainWndTest, NoQuestionOrPlacementWhenNotAsked) {
   struct Case {
     const char* name;
@@ -167,6 +228,20 @@ TEST_F(MainWndTest, ScalesFromTheWorkArea) {
   ::plat::GetClientRect(m_window, &client);
   EXPECT_EQ(client.bottom, 960);
   EXPECT_EQ(SendMessage(m_window, WM_SYSCOMMAND, 0xF140, 0), 0);
+
+  // A scale item while maximised restores the window first.
+  ShowWindow(m_window, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(IsZoomed(m_window));
+  SendMessage(m_window, WM_SYSCOMMAND, 1, 0);
+  EXPECT_FALSE(IsZoomed(m_window));
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.right, 640);
+
+  // In full screen the right button does nothing.
+  DDSet.nWindowMode = 0;
+  SendMessage(m_window, WM_RBUTTONDOWN, 0, 0);
+  ::plat::GetClientRect(m_window, &client);
+  EXPECT_EQ(client.right, 640);
 }
 
 TEST_F(MainWndTest, SaveReplayRequestWithoutANameIsAnsweredDone) {
@@ -200,3 +275,115 @@ TEST_F(MainWndTest, RequestsGoOneAPassInPriority) {
 }
 
 }  // namespace
+
+// The game thread sends the program's messages while the window thread sits in
+// the exit question: the modal loop serves them (one opens a dialog of its
+// own), so the sender never waits for ever.
+std::vector<std::string> g_served;  // window thread only
+std::atomic<int> g_sendsReturned{0};
+
+unsigned SendProgramMessages(void*) {
+  SendMessage(hMainWnd, WM_SYS_SOUND, 0, 0);
+  ++g_sendsReturned;
+  SendMessage(hMainWnd, WM_BGM, 6, 0);
+  ++g_sendsReturned;
+  SendMessage(hMainWnd, WM_NAME_DIALOG, 0, 0);
+  ++g_sendsReturned;
+  return 1;
+}
+
+TEST_F(MainWndTest, MessagesFromTheGameThreadAreServedDuringTheExitQuestion) {
+  g_SoundBuffers.clear();
+  g_SoundBuffers.push_back(DSSoundEntry{});
+  g_Database.m_vBgm.clear();
+  g_Database.m_vBgm.push_back(cBgmDef{});
+  g_served.clear();
+  g_sendsReturned = 0;
+  ProgramMessageHooks hooks;
+  hooks.SetCurrentMusic = [](int n) { g_served.push_back("music " + std::to_string(n)); };
+  hooks.RunNameDialog = [](HWND owner) {
+    g_served.push_back("name dialog");
+    EXPECT_EQ(MessageBox(owner, "name", "name", MB_OK), IDOK);
+  };
+  hooks.SetNameDialogDone = [] { g_served.push_back("name done"); };
+  SetProgramMessageHooks(hooks);
+
+  int returnedWhileAsked = -1;
+  PushDialogScript([&](HWND box, int pass) {
+    if (pass == 0) ASSERT_EQ(thGame.Start(SendProgramMessages, nullptr), 1);
+    if (g_sendsReturned < 3 && pass < 900) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the loop serves the sends between passes
+      return;
+    }
+    returnedWhileAsked = g_sendsReturned;
+    ClickItem(box, IDNO);
+  });
+  PushDialogScript([](HWND box, int) { ClickItem(box, IDOK); });  // the name dialog's box
+  SendMessage(m_window, WM_CLOSE, 0, 0);
+  thGame.Wait();
+  EXPECT_EQ(returnedWhileAsked, 3);
+  EXPECT_EQ(g_served, (std::vector<std::string>{"music 0", "name dialog", "name done"}));
+  EXPECT_EQ(bQuit, 0);  // sound 0 is in the list: no bounds error
+  EXPECT_TRUE(IsWindow(m_window));
+  g_SoundBuffers.clear();
+  g_Database.m_vBgm.clear();
+}
+
+// Alt+Space offers the scale items as a popup once the Direct3D device exists
+// in a window; the menu is the dialog layer's, answered here by scripts.
+class ScaleMenuTest : public testing_support::GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    testing_support::WriteAll(m_dir.path() / "user_data/.keep", "");
+    SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
+    UseScriptedDialogs();
+    ClearDialogScripts();
+    ResetProgramState();
+    g_MainWnd.ResetState();
+    SetProgramMessageHooks({});  // the default scale menu
+    MainWindowDesc desc;
+    desc.proc = MainWndProc;
+    desc.headless = true;
+    m_window = CreateMainWindow(desc);
+    ASSERT_NE(m_window, nullptr);
+    g_MainWnd.m_hWnd = m_window;
+    hMainWnd = m_window;
+    g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
+    g_MainWnd.UpdateLayout();
+  }
+  void TearDown() override {
+    hMainWnd = nullptr;
+    g_MainWnd.m_hWnd = nullptr;
+    if (IsWindow(m_window)) DestroyWindow(m_window);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    EXPECT_EQ(PendingDialogScripts(), 0);
+    GraphicsTest::TearDown();
+  }
+  int ClientWidth() {
+    RECT client{};
+    ::plat::GetClientRect(m_window, &client);
+    return client.right;
+  }
+  HWND m_window = nullptr;
+};
+
+TEST_F(ScaleMenuTest, AltSpaceChoosesAScaleOrNothing) {
+  // Before the device exists there is nothing to offer: no menu opens.
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  ASSERT_TRUE(Start({1, 32, 1}));
+  std::vector<std::string> texts;
+  PushDialogScript([&](HWND menu, int) {
+    for (int id = kPopupFirstItemId; GetDlgItem(menu, id); ++id) texts.push_back(ItemText(menu, id));
+    PressKey(menu, VK_DOWN);
+    PressKey(menu, VK_RETURN);
+  });
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{"100% (640*480)", "200% (1280*960)"}));
+  EXPECT_EQ(ClientWidth(), 1280);
+  PushDialogScript([](HWND menu, int) { PressKey(menu, VK_ESCAPE); });
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  EXPECT_EQ(ClientWidth(), 1280);  // nothing chosen: the scale stays
+}

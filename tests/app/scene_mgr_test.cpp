@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "app/ini/system_ini.h"
+#include "app/scene/display_restore.h"
 #include "app/scene/frame_requests.h"
+#include "app/scene/player_option_hooks.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "foundation/timer.h"
+#include "graphics/dd_init.h"
 #include "graphics/dd_present.h"
+#include "graphics/dd_restore.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
 #include "platform/video/display.h"
@@ -230,6 +234,99 @@ TEST_F(FramePacingTest, Direct3DPacesAWindowOfTargetFramesInThePresent) {
   EXPECT_EQ(s_times[61] - s_times[1], 984u);
 }
 
+// With VSync on, the display paces Direct3D frames only at the target rate: the
+// present then waits for the frame to be shown and no timer wait comes first.
+class cShownRecorder : public plat::Presenter {
+ public:
+  std::vector<bool> waits;
+
+ protected:
+  void Show(plat::Frame&&, bool waitShown) override { waits.push_back(waitShown); }
+};
+
+TEST_F(FramePacingTest, Direct3DVSyncPacesOnlyAtTheTargetRate) {
+  struct Case {
+    int refresh;
+    bool displayPaces;
+  } cases[] = {{60, true}, {75, false}};
+  for (const Case& c : cases) {
+    plat::GetDisplayInfo().refreshRate = c.refresh;
+    ASSERT_TRUE(Start({1, 32, 1}));
+    DDSet.bVSync = 1;
+    auto recorder = std::make_shared<cShownRecorder>();
+    plat::SetPresenter(recorder);
+    const std::vector<uint32_t> gaps = Gaps(5);
+    ASSERT_EQ(recorder->waits.size(), 5u) << c.refresh;
+    for (bool w : recorder->waits) EXPECT_EQ(w, c.displayPaces) << c.refresh;
+    const uint32_t timerWait = gaps.back();
+    if (c.displayPaces) {
+      EXPECT_EQ(timerWait, 0u);  // the (null) display's own wait is the only pacing
+    } else {
+      EXPECT_GE(timerWait, 16u);
+    }
+    g_SceneMgr.DeleteScenes();
+    plat::SetPresenter(m_presenter);
+    DDEnd();
+  }
+}
+
+// The frame step's order on DirectDraw: pacing, surface restore, input, the
+// scene switch, the scene's run, the FPS text, then the present.
+std::vector<std::string> g_steps;
+class cStepScene : public cScene {
+ public:
+  cStepScene() {
+    g_steps.push_back("switch");
+    m_vStates.push_back(static_cast<StateFunc>(&cStepScene::State0));
+  }
+  void State0() { g_steps.push_back("run"); }
+};
+bool g_restoreOk = true;
+
+TEST_F(FramePacingTest, FrameStepOrderOnDirectDraw) {
+  ASSERT_TRUE(Start({0, 32, 1}));
+  g_SysIni.m_nShowFps = 1;
+  static plat::NullPresenter* presenter = nullptr;
+  presenter = m_presenter.get();
+  static uint32_t lastRestore = 0;
+  lastRestore = 0;
+  g_steps.clear();
+  g_restoreOk = true;
+  SetDisplayRestoreHooks({nullptr, [] {
+                            const uint32_t now = plat::timeGetTime();
+                            // Each step starts once the frame's time has come.
+                            if (lastRestore) {
+                              EXPECT_EQ(now - lastRestore, 16u);
+                            }
+                            lastRestore = now;
+                            g_steps.push_back("restore");
+                            return g_restoreOk;
+                          }});
+  SetPlayerOptionHooks({[] {
+                          g_steps.push_back("poll");
+                          return 0;
+                        },
+                        nullptr});
+  SetFpsTextSink([](const char*, int, int, int) {
+    g_steps.push_back("fps " + std::to_string(presenter->PresentedCount()));
+  });
+  SetSceneFactory(0, [](iStageLink**) -> cScene* { return new cStepScene; });
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(g_SceneMgr.Frame(), 1);
+  EXPECT_EQ(m_presenter->PresentedCount(), 2);
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"restore", "poll", "switch", "run", "fps 0",  //
+                                               "restore", "poll", "run", "fps 1"}));
+  // Lost surfaces that cannot be restored end the step before anything else.
+  g_steps.clear();
+  g_restoreOk = false;
+  EXPECT_EQ(g_SceneMgr.Frame(), 0);
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"restore"}));
+  EXPECT_EQ(m_presenter->PresentedCount(), 2);
+  SetDisplayRestoreHooks({DDRestoreSurface, DDRestore});
+  SetPlayerOptionHooks({});
+  SetFpsTextSink(nullptr);
+  g_SysIni.m_nShowFps = 0;
+}
+
 }  // namespace
 
 // RequestBgm and PlaySysSound16: which calls reach the main window.
@@ -261,7 +358,9 @@ TEST(FrameRequests, MusicAndSoundRequestsReachTheMainWindow) {
     g_sent.clear();
     RequestBgm(c.number, c.flag, c.kind, c.force);
     EXPECT_EQ(g_sent.size(), c.sent ? 1u : 0u) << c.kind;
-    if (c.sent && !g_sent.empty()) EXPECT_EQ(g_sent[0], (std::pair<unsigned, uintptr_t>{1030, uintptr_t(c.kind)}));
+    if (c.sent && !g_sent.empty()) {
+      EXPECT_EQ(g_sent[0], (std::pair<unsigned, uintptr_t>{1030, uintptr_t(c.kind)}));
+    }
   }
   g_sent.clear();
   PlaySysSound16(0);

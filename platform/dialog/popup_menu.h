@@ -1,0 +1,24 @@
+// A popup menu of the dialog layer: a small modal list of item texts, drawn in
+// the game window like every dialog (answered by scripts in tests). The items
+// are buttons (control ids kPopupFirstItemId + 0..n-1) stacked top to bottom; Up and Down move the
+// focus among them, Return or a click chooses one; Escape, the close request
+// or a click outside the menu choose nothing.
+#pragma once
+
+#include "platform/dialog/dialog.h"
+
+namespace plat {
+
+// The control id of the menu's first item (the next items follow).
+inline constexpr int kPopupFirstItemId = 100;
+
+// at: the menu's top-left corner on the screen; null places it in the middle
+// of the owner (or of the work area). The menu is kept inside the work area.
+// Returns the chosen item's id (1..count), 0 for none.
+int ShowPopupMenu(HWND owner, const char* const* items, int count, const POINT* at);
+
+// The menu at the cursor when the cursor is over the owner's client area,
+// else in the middle of the owner.
+int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count);
+
+}  // namespace plat

@@ -1,0 +1,165 @@
+// The dialog layer's popup menu: choosing with the mouse and the keys, choosing
+// nothing, and where it opens; under a display, a click beside the drawn menu.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "platform/dialog/dialog_actions.h"
+#include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/input/keyboard.h"
+#include "platform/video/sdl_presenter.h"
+#include "platform/window/main_window.h"
+
+using namespace plat;
+
+namespace {
+
+const char* const kItems[] = {"100% (640*480)", "200% (1280*960)", "300% (1920*1440)"};
+
+class PopupMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseScriptedDialogs();
+    ClearDialogScripts();
+    TakeUnansweredDialogs();
+    SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
+  }
+  void TearDown() override { EXPECT_EQ(TakeUnansweredDialogs(), 0); }
+};
+
+TEST_F(PopupMenu, ChoosesAnItemOrNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> act;
+    int want;
+  } cases[] = {
+      {"a click on the second item", [](HWND d) { ClickItem(d, kPopupFirstItemId + 1); }, 2},
+      {"Down then Return", [](HWND d) {
+         PressKey(d, VK_DOWN);
+         PressKey(d, VK_RETURN);
+       }, 2},
+      {"Up from the first wraps to the last", [](HWND d) {
+         PressKey(d, VK_UP);
+         PressKey(d, VK_RETURN);
+       }, 3},
+      {"Down past the last wraps to the first", [](HWND d) {
+         for (int i = 0; i < 3; ++i) PressKey(d, VK_DOWN);
+         PressKey(d, VK_RETURN);
+       }, 1},
+      {"Escape", [](HWND d) { PressKey(d, VK_ESCAPE); }, 0},
+      {"the close request", [](HWND d) { CloseDialog(d); }, 0},
+      {"a click beside the menu", [](HWND d) { ClickOutsideDialog(d); }, 0},
+  };
+  for (const Case& c : cases) {
+    int texts = 0;
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass != 0) return;
+      texts = ItemText(d, kPopupFirstItemId) == kItems[0] && ItemText(d, kPopupFirstItemId + 2) == kItems[2];
+      c.act(d);
+    });
+    EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 3, nullptr), c.want) << c.what;
+    EXPECT_TRUE(texts) << c.what;
+  }
+  EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 0, nullptr), 0);  // nothing to offer: no menu
+}
+
+TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
+  struct Case {
+    POINT at;
+    bool given;
+    bool clampRight;
+  } cases[] = {{{300, 200}, true, false}, {{1910, 1030}, true, true}, {{0, 0}, false, false}};
+  for (const Case& c : cases) {
+    RECT r{};
+    PushDialogScript([&](HWND d, int) {
+      GetWindowRect(d, &r);
+      PressKey(d, VK_ESCAPE);
+    });
+    ShowPopupMenu(nullptr, kItems, 3, c.given ? &c.at : nullptr);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    if (!c.given) {
+      EXPECT_EQ(r.left, (1920 - w) / 2);  // the middle of the work area
+      EXPECT_EQ(r.top, (1040 - h) / 2);
+    } else if (c.clampRight) {
+      EXPECT_EQ(r.right, 1920);
+      EXPECT_EQ(r.bottom, 1040);
+    } else {
+      EXPECT_EQ(r.left, 300);
+      EXPECT_EQ(r.top, 200);
+    }
+  }
+}
+
+// Under a display: the menu drawn over the game window closes with 0 on a
+// click beside it, and a click on an item chooses it.
+TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  MainWindowDesc d;
+  d.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
+  HWND main = CreateMainWindow(d);
+  ASSERT_NE(main, nullptr);
+  auto presenter = std::make_unique<SdlPresenter>(GetMainSdlWindow());
+  ASSERT_TRUE(presenter->Ok());
+  SetMainPresenter(presenter.get());
+  ShowWindow(main, SW_SHOW);
+  for (int i = 0; i < 20; ++i) {
+    PumpWindowEvents();
+    SDL_Delay(5);
+  }
+  UseImGuiDialogs();
+  // Clicks at a point of the game window's client area, a few passes after the menu is drawn.
+  bool timedOut = false;
+  auto click = [&](auto&& where) {
+    int passes = 0;
+    SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
+      if (++passes == 4) {
+        POINT p = where(dialog);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+          SDL_Event e{};
+          e.type = type;
+          e.button.windowID = SDL_GetWindowID(GetMainSdlWindow());
+          e.button.button = SDL_BUTTON_LEFT;
+          e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+          e.button.x = p.x;
+          e.button.y = p.y;
+          SDL_PushEvent(&e);
+        }
+      }
+      if (passes > 200) {  // never reached when the click works
+        timedOut = true;
+        EndDialog(dialog, -1);
+      }
+    });
+    POINT at{0, 0};
+    ClientToScreen(main, &at);
+    at.x += 100;
+    at.y += 100;
+    const int r = ShowPopupMenu(main, kItems, 3, &at);
+    SetDialogFrameProbe(nullptr);
+    return r;
+  };
+  auto itemCentre = [&](HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    POINT c{0, 0};
+    ClientToScreen(main, &c);
+    return POINT{(r.left + r.right) / 2 - c.x, (r.top + r.bottom) / 2 - c.y};
+  };
+  EXPECT_EQ(click([](HWND) { return POINT{600, 440}; }), 0);
+  EXPECT_EQ(click([&](HWND dialog) { return itemCentre(dialog, kPopupFirstItemId + 1); }), 2);
+  EXPECT_FALSE(timedOut);
+  UseScriptedDialogs();
+  SetMainPresenter(nullptr);
+  presenter.reset();
+  DestroyWindow(main);
+}
+
+}  // namespace
