@@ -37,16 +37,35 @@ namespace {
 
 int g_questions = 0;
 
+// A 1920x1080 virtual desktop, scripted dialogs and the program's state as at start.
+void ResetDesktopAndProgram() {
+  SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
+  UseScriptedDialogs();
+  ClearDialogScripts();
+  ResetProgramState();
+  g_MainWnd.ResetState();
+}
+
+// The program's main window on the headless desktop, 640x480 at (100, 100).
+HWND OpenHeadlessMainWindow() {
+  MainWindowDesc desc;
+  desc.proc = MainWndProc;
+  desc.headless = true;
+  HWND window = CreateMainWindow(desc);
+  if (!window) return nullptr;
+  g_MainWnd.m_hWnd = window;
+  hMainWnd = window;
+  g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
+  g_MainWnd.UpdateLayout();
+  return window;
+}
+
 class MainWndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_dir.ChangeInto();
     testing_support::WriteAll(m_dir.path() / "user_data/.keep", "");
-    SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
-    UseScriptedDialogs();
-    ClearDialogScripts();
-    ResetProgramState();
-    g_MainWnd.ResetState();
+    ResetDesktopAndProgram();
     g_SceneMgr = {};
     g_SceneMgr.m_nScene = kSceneWorldMap;
     bQuit = 0;
@@ -55,15 +74,8 @@ class MainWndTest : public ::testing::Test {
     g_SysIni.m_nEnglish = 0;
     DDSet.nWindowMode = 1;
     g_questions = 0;
-    MainWindowDesc desc;
-    desc.proc = MainWndProc;
-    desc.headless = true;
-    m_window = CreateMainWindow(desc);
+    m_window = OpenHeadlessMainWindow();
     ASSERT_NE(m_window, nullptr);
-    g_MainWnd.m_hWnd = m_window;
-    hMainWnd = m_window;
-    g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
-    g_MainWnd.UpdateLayout();
   }
   void TearDown() override {
     if (IsWindow(m_window)) DestroyWindow(m_window);
@@ -310,7 +322,9 @@ TEST_F(MainWndTest, MessagesFromTheGameThreadAreServedDuringTheExitQuestion) {
 
   int returnedWhileAsked = -1;
   PushDialogScript([&](HWND box, int pass) {
-    if (pass == 0) ASSERT_EQ(thGame.Start(SendProgramMessages, nullptr), 1);
+    if (pass == 0) {
+      ASSERT_EQ(thGame.Start(SendProgramMessages, nullptr), 1);
+    }
     if (g_sendsReturned < 3 && pass < 900) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the loop serves the sends between passes
       return;
@@ -336,21 +350,10 @@ class ScaleMenuTest : public testing_support::GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     testing_support::WriteAll(m_dir.path() / "user_data/.keep", "");
-    SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});
-    UseScriptedDialogs();
-    ClearDialogScripts();
-    ResetProgramState();
-    g_MainWnd.ResetState();
+    ResetDesktopAndProgram();
     SetProgramMessageHooks({});  // the default scale menu
-    MainWindowDesc desc;
-    desc.proc = MainWndProc;
-    desc.headless = true;
-    m_window = CreateMainWindow(desc);
+    m_window = OpenHeadlessMainWindow();
     ASSERT_NE(m_window, nullptr);
-    g_MainWnd.m_hWnd = m_window;
-    hMainWnd = m_window;
-    g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
-    g_MainWnd.UpdateLayout();
   }
   void TearDown() override {
     hMainWnd = nullptr;

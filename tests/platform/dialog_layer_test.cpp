@@ -16,6 +16,7 @@
 #include "platform/dialog/dialog_box.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
+#include "support/shown_window.h"
 
 using namespace plat;
 
@@ -247,26 +248,16 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   ClearDialogScripts();
   EXPECT_EQ(GetDesktopBitsPerPixel(), 32);  // SDL's 24-bit desktop counts as 32
-  MainWindowDesc d;
-  d.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
-  d.title = "テスト";
-  HWND main = CreateMainWindow(d);
-  ASSERT_NE(main, nullptr);
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  HWND main = shown.Handle();
   EXPECT_EQ(GetDesktopBitsPerPixel(), 32);
-  auto presenter = std::make_unique<SdlPresenter>(GetMainSdlWindow());
-  ASSERT_TRUE(presenter->Ok());
-  SetMainPresenter(presenter.get());
-  ShowWindow(main, SW_SHOW);
-  for (int i = 0; i < 20; ++i) {
-    PumpWindowEvents();
-    SDL_Delay(5);
-  }
   // The game's last frame: a plain colour.
   Frame frame;
   frame.width = 640;
   frame.height = 480;
   frame.pixels.assign(640 * 480, 0x2040A0);
-  presenter->Present(frame, false);
+  shown.Presenter().Present(frame, false);
   PumpWindowEvents();
 
   UseImGuiDialogs();
@@ -300,9 +291,6 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
     EXPECT_GT(p.titleInk, 40);        // the caption's glyphs
     EXPECT_GT(p.bodyInk, 40);         // the controls' texts
   }
-  SetMainPresenter(nullptr);
-  presenter.reset();
-  DestroyWindow(main);
 }
 
 TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {

@@ -14,6 +14,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
+#include "support/shown_window.h"
 
 using namespace plat;
 
@@ -102,18 +103,9 @@ TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
 TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   ClearDialogScripts();
-  MainWindowDesc d;
-  d.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
-  HWND main = CreateMainWindow(d);
-  ASSERT_NE(main, nullptr);
-  auto presenter = std::make_unique<SdlPresenter>(GetMainSdlWindow());
-  ASSERT_TRUE(presenter->Ok());
-  SetMainPresenter(presenter.get());
-  ShowWindow(main, SW_SHOW);
-  for (int i = 0; i < 20; ++i) {
-    PumpWindowEvents();
-    SDL_Delay(5);
-  }
+  testing_support::ShownMainWindow shown;
+  ASSERT_TRUE(shown.Ok());
+  HWND main = shown.Handle();
   UseImGuiDialogs();
   // Clicks at a point of the game window's client area, a few passes after the menu is drawn.
   bool timedOut = false;
@@ -157,9 +149,6 @@ TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   EXPECT_EQ(click([&](HWND dialog) { return itemCentre(dialog, kPopupFirstItemId + 1); }), 2);
   EXPECT_FALSE(timedOut);
   UseScriptedDialogs();
-  SetMainPresenter(nullptr);
-  presenter.reset();
-  DestroyWindow(main);
 }
 
 }  // namespace
