@@ -1,0 +1,5 @@
+#include "project/global_tables.h"
+
+#include "graphics/surface_table.h"
+
+void InitGlobalTables() { SetSurfaceTableAliases(g_Surfaces); }
