@@ -70,6 +70,11 @@ class cFont {
     m_lpLetterImage = lpSD;
     m_bLetterPictures = lpSD != nullptr;
   }
+  // Lower-case letters drawn as pictures of the letter image (when there is one).
+  void SetLetterPictures(bool bOn) { m_bLetterPictures = bOn && m_lpLetterImage; }
+  bool LetterPictures() const { return m_bLetterPictures; }
+  bool Shadow() const { return m_bShadow; }
+  bool Centring() const { return m_bCentring; }
 
   // Glyph caches.
   void RenderHalfCache();

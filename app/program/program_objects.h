@@ -1,9 +1,13 @@
-// Program-wide objects of the shell that start-up fills: the font table and
-// the music player.
+// Program-wide objects of the shell that start-up fills: the font table, the
+// digit strips of the three fonts and the music player.
 #pragma once
 
 #include "graphics/font.h"
 #include "sound/bgm/bgm_player.h"
 
 extern cFont g_Fonts[kFontCount];
+// The digit strips "0123456789" of font i (CreateNumberImages) and how they are
+// made: no file, colour key on, everything else 0.
+extern DDSURFACEDATA g_NumberSurfaces[kFontCount];
+extern cBmpDesc g_NumberDescs[kFontCount];
 extern cBgmPlayer g_BgmPlayer;

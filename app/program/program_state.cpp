@@ -4,6 +4,7 @@
 
 int bEditorStart = 0;
 int bDirectStage = 0;
+int bFreeStagePlay = 0;
 uint8_t bStarted = 0;
 int bAppActive = 0;
 int bReqLoadStage = 0;
@@ -26,7 +27,7 @@ void ResumeWorkers() {
 }
 
 void ResetProgramState() {
-  bEditorStart = bDirectStage = 0;
+  bEditorStart = bDirectStage = bFreeStagePlay = 0;
   bStarted = 0;
   bAppActive = 0;
   bReqLoadStage = bReqLoadReplay = bReqSaveReplay = nReqSaveReplayWhich = 0;

@@ -11,6 +11,9 @@
 extern int bEditorStart;
 // 1 when start-up played the "FreeStage" stage directly (without the editor).
 extern int bDirectStage;
+// 1 when start-up played the "FreeStage" stage directly outside the editor with
+// the project's free-stage setting on (the stage reads it).
+extern int bFreeStagePlay;
 // 1 once start-up has succeeded (gates saving the window placement).
 extern uint8_t bStarted;
 // wParam of the last WM_ACTIVATEAPP; 0 until the first one.

@@ -14,6 +14,7 @@
 #include "graphics/dd_present.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
+#include "platform/video/display_loss.h"
 
 namespace {
 
@@ -53,9 +54,18 @@ void WaitNextFrame() {
 int cSceneMgr::RestoreSurfaces() {
   if (lpDTCon) return 1;
   const DisplayRestoreHooks& hooks = GetDisplayRestoreHooks();
-  if (!hooks.RestoreSurfaces) return 1;
-  return hooks.RestoreSurfaces() ? 1 : 0;
+  if (hooks.RestoreSurfaces && !hooks.RestoreSurfaces()) return 0;
+  // The digit strips of the fonts are drawn, not loaded: a lost one is drawn again.
+  for (int i = 0; i < kFontCount; ++i) {
+    plat::Surface* strip = g_NumberSurfaces[i].Pixels();
+    if (!strip || plat::IsSurfaceLost(strip) != plat::DDERR_SURFACELOST) continue;
+    if (plat::RestoreSurface(strip) != plat::DD_OK) continue;  // the display is still away: next frame
+    if (g_NumberDescs[i].m_nDDMemory != 1) RenderDigitStrip(&g_NumberSurfaces[i], &g_Fonts[i]);
+  }
+  return 1;
 }
+
+int bDDCopyPresent = 0;
 
 void cSceneMgr::Present() {
   if (lpDTCon) {
@@ -67,8 +77,8 @@ void cSceneMgr::Present() {
   plat::Surface* primary = PrimarySD.Pixels();
   if (!primary) return;
   const bool fastStage = g_pLiveStage && g_pLiveStage->StageFps() > 60;
-  if (DDSet.nWindowMode == 1 || fastStage || !DDVSyncPaces(m_nTargetFps)) {
-    // A window shows the primary; full screen copies when the display does not pace the frames.
+  if (DDSet.nWindowMode == 1 || bDDCopyPresent || fastStage) {
+    // The presenter shows a window's primary at once; frames are paced by WaitNextFrame.
     DDBlt(&PrimarySD, 0, 0, PrimarySD.nWidth, PrimarySD.nHeight, &BackBuffer, 0, 0, 0);
     lpDDraw->PresentPrimary();
   } else {

@@ -70,6 +70,11 @@ class cSceneMgr {
 
 extern cSceneMgr g_SceneMgr;
 
+// DirectDraw: 1 when a frame is shown by copying the back buffer (always in a
+// window; full screen when VSync is off or the monitor runs below the target
+// rate), 0 when full screen flips. Start-up sets it.
+extern int bDDCopyPresent;
+
 // The frame steps, also run by the stage's sub-loops.
 void WaitNextFrame();
 void PollInput(cVector<cKeyState>& keyStates);

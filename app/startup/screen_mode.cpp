@@ -44,3 +44,14 @@ const char* ScreenModeRefusal(const ScreenMode& mode, const ScreenModeInput& in)
 int LargestScale(int areaWidth, int areaHeight) {
   return std::max(1, std::min(areaWidth / 640, areaHeight / 480));
 }
+
+ClientPlace KeepOnWorkArea(ClientPlace p, int areaLeft, int areaTop, int areaRight, int areaBottom, int minWidth,
+                           int minHeight) {
+  const int areaWidth = std::max(areaRight - areaLeft, minWidth);
+  const int areaHeight = std::max(areaBottom - areaTop, minHeight);
+  p.width = std::clamp(p.width, minWidth, areaWidth);
+  p.height = std::clamp(p.height, minHeight, areaHeight);
+  p.x = std::clamp(p.x, areaLeft, areaLeft + areaWidth - p.width);
+  p.y = std::clamp(p.y, areaTop, areaTop + areaHeight - p.height);
+  return p;
+}

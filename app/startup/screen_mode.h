@@ -28,3 +28,12 @@ const char* ScreenModeRefusal(const ScreenMode& mode, const ScreenModeInput& in)
 
 // The largest integer scale s of 640x480 that fits the area (at least 1).
 int LargestScale(int areaWidth, int areaHeight);
+
+// A window's client rectangle.
+struct ClientPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// A stored client rectangle kept on the work area: the size no larger than the
+// area (and no smaller than the window's minimum), the position pulled inside.
+ClientPlace KeepOnWorkArea(ClientPlace place, int areaLeft, int areaTop, int areaRight, int areaBottom, int minWidth,
+                           int minHeight);

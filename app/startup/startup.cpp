@@ -13,6 +13,9 @@
 #include "app/input/key_config.h"
 #include "app/input/key_states.h"
 #include "app/main_wnd/main_wnd.h"
+#include "app/dlg/dlg.h"
+#include "app/scene/frame_requests.h"
+#include "app/scene/hbt_palette.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/screen_mode.h"
 #include "app/startup/start_state.h"
@@ -26,6 +29,7 @@
 #include "graphics/dd_init.h"
 #include "graphics/dd_palette.h"
 #include "graphics/err_box.h"
+#include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -35,7 +39,10 @@
 #include "project/global_records.h"
 #include "app/startup/player_files.h"
 #include "foundation/fatal.h"
+#include "project/global_tables.h"
+#include "project/progress_globals.h"
 #include "project/project_folders.h"
+#include "project/system_defaults.h"
 #include "sound/se/ds_sound.h"
 
 std::string sTestPlayFile;
@@ -139,7 +146,7 @@ bool StepDrawingMode(StartContext& c) {
   if (bEditorStart) {
     if (!sTestPlayFile.empty())
       std::snprintf(g_SysIni.m_szFreeStage, kFreeStageSize, "%s", sTestPlayFile.c_str());
-    else if (!g_SystemData.m_bNoFreeStage)
+    else if (g_SystemData.m_bNoFreeStage)
       g_SysIni.m_szFreeStage[0] = 0;
   }
   c.bD3D = g_SysIni.m_nDirect3D != 0;
@@ -170,16 +177,15 @@ bool StepScreenMode(StartContext& c) {
 }
 
 // Window.dat: the stored place and size; "WindowMode" 1 takes only whole scales
-// of 640x480 that fit the work area, else the largest one, centred.
+// of 640x480 that fit the work area, else the largest one, centred; "WindowMode"
+// 2 takes the stored size, kept on the work area.
 void PlaceMainWindow(StartContext& c) {
   if (g_SysIni.m_nWindowMode == 0) return;
   cWndPlacement& place = g_MainWnd.m_Placement;
   if (!place.LoadFile(kWindowDatPath)) {
     g_MainWnd.ApplyMaxScale();
-    return;
-  }
-  g_MainWnd.Move(place.m_nX, place.m_nY);
-  if (g_SysIni.m_nWindowMode == 1) {
+  } else if (g_SysIni.m_nWindowMode == 1) {
+    g_MainWnd.Move(place.m_nX, place.m_nY);
     int scale = place.m_nWidth / 640;
     bool whole = scale >= 1 && scale <= g_MainWnd.MaxScale() && place.m_nWidth == scale * 640 &&
                  place.m_nHeight == scale * 480;
@@ -188,9 +194,15 @@ void PlaceMainWindow(StartContext& c) {
     else
       g_MainWnd.ApplyMaxScale();
   } else {
-    g_MainWnd.SetClientSize(place.m_nWidth, place.m_nHeight);
+    plat::RECT area{0, 0, 640, 480};
+    plat::SystemParametersInfo(plat::SPI_GETWORKAREA, 0, &area, 0);
+    ClientPlace p = KeepOnWorkArea({place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight}, area.left, area.top,
+                                   area.right, area.bottom, 100, 100);
+    g_MainWnd.SetClientRect(p.x, p.y, p.width, p.height);
   }
   if (place.m_bMaximized) c.showCommand = plat::SW_SHOWMAXIMIZED;
+  // DirectDraw finds the window's client rectangle through its move.
+  if (!c.bD3D) plat::SendMessage(c.window, plat::WM_MOVE, 0, 0);
 }
 
 bool StepGraphics(StartContext& c) {
@@ -200,6 +212,7 @@ bool StepGraphics(StartContext& c) {
   GetElapsed(1);
   if (c.mode.nBpp == 8) g_SysIni.m_nDDVideoStretch = 0;
   InitSurfaceTable(g_BmpTable);
+  InstallFramePacing();
   int vsync = g_SysIni.m_nVSync != 0;
   auto init = [&](int d3d) {
     return DDInit(d3d, c.window, 640, 480, c.mode.nBpp, vsync, c.mode.bWindowMode, 1, 60, vsync, g_Surfaces,
@@ -210,16 +223,19 @@ bool StepGraphics(StartContext& c) {
     DDEnd();
     c.bD3D = 0;
     g_SysIni.m_nDirect3D = 0;
+    plat::ShowWindow(c.window, g_SysIni.m_nWindowMode != 0 ? c.showCommand : plat::SW_SHOWMAXIMIZED);
     ok = init(0);
   }
   if (!ok) {
     WriteLog("DDInit失敗");
     return false;
   }
-  if (c.bD3D && lpDTCon)
+  if (c.bD3D && lpDTCon) {
     lpDTCon->strErrText =
         "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem."
         "iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+    InitGlobalTables();
+  }
   PlaceMainWindow(c);
   int show = c.showCommand;
   if (!c.bD3D && g_SysIni.m_nWindowMode == 0) show = plat::SW_SHOWMAXIMIZED;
@@ -248,12 +264,35 @@ bool StepPalette(StartContext& c) {
   return true;
 }
 
-bool StepSurfacesAndFonts(StartContext& c) {
-  if (!LoadSurfaceEntries(g_Surfaces, StartupSurfaceEntries())) return false;
+bool StepPresentAndLoadingPicture(StartContext& c) {
+  if (!c.bD3D) {
+    const bool slowMonitor = plat::GetDisplayInfo().refreshRate < g_SceneMgr.m_nTargetFps;
+    bDDCopyPresent = c.mode.bWindowMode || g_SysIni.m_nVSync == 0 || slowMonitor ? 1 : 0;
+  }
+  constexpr int kLoading = 45;
+  const cBmpDesc& b = g_BmpTable[kLoading];
+  DDCheckSurfaceErr(DDCreateSurfaceFromFile(&g_Surfaces[kLoading], b.m_szFileName, b.m_bColorKey, DDSet.nBpp,
+                                            b.m_nDDMemory, b.m_nMemoryType, b.m_bShared, b.m_bPalIndexMap,
+                                            b.m_nMirrorWidth, b.m_nMirrorHeight, 0));
+  RedrawScreen();
+  return LoadSurfaceEntries(g_Surfaces, StartupSurfaceEntries());
+}
+
+bool StepFonts(StartContext& c) {
   InitFontTable(g_FontDescs);
-  for (cFontDesc& d : g_FontDescs)
+  for (cFontDesc& d : g_FontDescs) {
+    std::snprintf(d.face, sizeof d.face, "%s", FontFaceName(g_SystemData.m_nFontFace));
     if (d.cache == 2) d.cache = c.bD3D ? g_SysIni.m_nD3DFontCache : g_SysIni.m_nDDFontCache;
+  }
   if (!CreateFontTable(g_Fonts, g_FontDescs, kFontCount)) return false;
+  // The project's three font values: the shadow of every font, and of the normal
+  // font the letter pictures and the centred glyphs.
+  for (int i = 0; i < kFontCount; ++i) {
+    g_Fonts[i].SetShadow(g_SystemData.m_nFontOptionB != 0);
+    g_Fonts[i].SetLetterPictures(i == 1 && g_SystemData.m_nFontOptionA != 0);
+  }
+  g_Fonts[1].SetCentring(g_SystemData.m_nFontOptionC != 0);
+  if (!CreateNumberImages(g_NumberSurfaces, g_NumberDescs, kFontCount, g_Fonts, g_FontDescs)) return false;
   WriteLog("3");
   return true;
 }
@@ -265,6 +304,8 @@ bool StepInputAndPlayerFiles(StartContext&) {
   ApplyReplayOptionOverrides(g_SysIni, g_SystemData);
   return true;
 }
+
+bool StepBlendTable(StartContext&) { return DDSet.nBpp != 8 || LoadHbtPalette(g_OptionData.m_nColour); }
 
 bool StepSound(StartContext& c) {
   if (!c.mode.bWindowMode) g_SysIni.m_nMidiDirectMusic = 0;
@@ -308,14 +349,23 @@ bool StepDirectStage(StartContext&) {
     stage[0] = 0;
     return true;
   }
-  bDirectStage = 1;
   if (!g_StartupServices.PlayStageFile) {
+    // No stage player is linked in: the game starts at the title.
     WriteReportLogF("「%s」の読み込みに失敗しました！", name.c_str());
     stage[0] = 0;
-    bDirectStage = 0;
     return true;
   }
-  return g_StartupServices.PlayStageFile(name.c_str(), 1);
+  bDirectStage = 1;
+  const bool freeStage = g_SystemData.m_bNoFreeStage != 0 && !bEditorStart;
+  bFreeStagePlay = freeStage ? 1 : 0;
+  g_SceneMgr.m_nRankMode = freeStage ? 0 : 1;
+  if (!g_StartupServices.PlayStageFile(name.c_str(), 1)) return false;
+  g_Progress.m_bChallengeStart = 0;
+  g_SceneMgr.m_nScene = kSceneStage;
+  g_SceneMgr.m_nGameMode = 3;
+  g_SceneMgr.m_nPlayKind = 2;
+  g_SceneMgr.m_nPrevScene = 0;
+  return true;
 }
 
 struct StartupStep {
@@ -333,8 +383,10 @@ constexpr StartupStep kSteps[] = {
     {"screen mode", StepScreenMode},
     {"graphics", StepGraphics},
     {"palette", StepPalette},
-    {"surfaces and fonts", StepSurfacesAndFonts},
+    {"loading picture", StepPresentAndLoadingPicture},
+    {"fonts", StepFonts},
     {"input and player files", StepInputAndPlayerFiles},
+    {"blend table", StepBlendTable},
     {"sound", StepSound},
     {"world map and common palette", StepWorldAndPalette},
     {"direct stage", StepDirectStage},
@@ -368,13 +420,15 @@ void Shutdown() {
   plat::timeEndPeriod(1);
   DS_End();
   g_BgmPlayer.Release();
+  g_SceneMgr.DeleteScenes();
   // Each font gives back its faces and glyph caches now, while the graphics
   // layer still exists (and not at exit, after the list of live fonts is gone).
   for (cFont& font : g_Fonts) {
     font.~cFont();
     new (&font) cFont();
   }
-  g_SceneMgr.DeleteScenes();
+  for (DDSURFACEDATA& strip : g_NumberSurfaces) DDReleaseSurface(&strip);
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();
+  cHook().Remove();
 }
