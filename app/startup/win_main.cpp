@@ -8,6 +8,7 @@
 #include "app/startup/instance_guard.h"
 #include "app/startup/start_state.h"
 #include "app/startup/startup.h"
+#include "app/wnd/dd_window_hooks.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
@@ -30,6 +31,14 @@ plat::HWND CreateGameWindow(bool headless) {
   plat::HWND window = plat::CreateMainWindow(desc);
   if (!window) return nullptr;
   g_MainWnd.m_hWnd = window;
+  // Frames go to the window (a headless window keeps the presenter it has).
+  if (!headless && !plat::UseMainWindowPresenter()) {
+    plat::DestroyWindow(window);
+    g_MainWnd.m_hWnd = nullptr;
+    return nullptr;
+  }
+  // The graphics layer reaches the window through these from DDInit on.
+  InstallDDWindowHooks();
   g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
   g_MainWnd.UpdateLayout();
   g_MainWnd.CenterOnDesktop();

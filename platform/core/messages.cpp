@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/core_internal.h"
 #include "platform/core/safe_point.h"
@@ -8,6 +9,21 @@ namespace plat {
 using namespace core;
 
 namespace {
+
+std::atomic<DWORD> g_pumpThread{0};
+std::atomic<void (*)()> g_pump{nullptr};
+thread_local bool t_pumping = false;
+constexpr DWORD kPumpSliceMs = 5;
+
+bool IsPumpThread() { return g_pump.load() && g_pumpThread.load() == GetCurrentThreadId(); }
+
+// Runs the pump on its thread (never inside itself: a dialog's own pass peeks too).
+void PumpWindowSystem() {
+  if (t_pumping || !IsPumpThread()) return;
+  t_pumping = true;
+  if (auto pump = g_pump.load()) pump();
+  t_pumping = false;
+}
 
 bool Matches(const MSG& m, HWND window, UINT minMessage, UINT maxMessage) {
   if (window == HWND_THREAD_ONLY) {
@@ -143,7 +159,13 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return rec->result;
 }
 
+void SetWindowThreadPump(DWORD threadId, void (*pump)()) {
+  g_pump = pump;
+  g_pumpThread = pump ? threadId : 0;
+}
+
 BOOL PeekMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage, UINT removeFlag) {
+  PumpWindowSystem();
   ThreadObject* self = Current();
   Lock lock(S().mutex);
   Checkpoint(lock, self);
@@ -156,8 +178,16 @@ BOOL GetMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage) {
   Lock lock(S().mutex);
   if (window && window != HWND_THREAD_ONLY && !ValidWindow(window)) return -1;
   MSG taken{};
-  Wait(lock, self, [&] { return TakeMessage(self, &taken, window, minMessage, maxMessage, true); },
-       INFINITE);
+  auto ready = [&] { return TakeMessage(self, &taken, window, minMessage, maxMessage, true); };
+  if (IsPumpThread() && !t_pumping) {
+    while (!Wait(lock, self, ready, kPumpSliceMs)) {
+      lock.unlock();
+      PumpWindowSystem();
+      lock.lock();
+    }
+  } else {
+    Wait(lock, self, ready, INFINITE);
+  }
   if (msg) *msg = taken;
   return taken.message == WM_QUIT ? 0 : 1;
 }
@@ -166,8 +196,16 @@ BOOL WaitMessage() {
   ThreadObject* self = Current();
   Lock lock(S().mutex);
   uint64_t handled = self->sendsHandled;
-  Wait(lock, self, [&] { return !self->posted.empty() || self->quitPosted || self->sendsHandled != handled; },
-       INFINITE);
+  auto ready = [&] { return !self->posted.empty() || self->quitPosted || self->sendsHandled != handled; };
+  if (IsPumpThread() && !t_pumping) {
+    while (!Wait(lock, self, ready, kPumpSliceMs)) {
+      lock.unlock();
+      PumpWindowSystem();
+      lock.lock();
+    }
+    return 1;
+  }
+  Wait(lock, self, ready, INFINITE);
   return 1;
 }
 

@@ -112,6 +112,13 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage, UINT r
 BOOL GetMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage);
 // Returns once a posted message is waiting or a send has been handled.
 BOOL WaitMessage();
+
+// The window system's events reach one thread's queue through a pump (the main
+// window's thread pumps its SDL events): PeekMessage on that thread pumps first,
+// and WaitMessage / GetMessage there pump every few milliseconds while they wait,
+// so that the window's events (activation, keys, close, a termination signal)
+// wake a waiting window thread. A null pump or thread id 0 stops it.
+void SetWindowThreadPump(DWORD threadId, void (*pump)());
 // Calls the procedure of the message's window (0 for thread messages).
 LRESULT DispatchMessage(const MSG* msg);
 // Key messages turn into character messages at the window layer, which posts

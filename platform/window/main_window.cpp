@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <memory>
 
 #include "platform/core/threads.h"
 #include "platform/input/keyboard.h"
@@ -26,6 +27,7 @@ WNDPROC g_gameProc = nullptr;
 std::atomic<SdlPresenter*> g_presenter{nullptr};
 SdlEventObserver g_observer = nullptr;
 bool g_fullScreen = false;
+std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
 
 struct RunRequest {
   void (*fn)(void*);
@@ -41,6 +43,12 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
     HWND me = window;
     g_main.compare_exchange_strong(me, nullptr);
+    SetWindowThreadPump(0, nullptr);
+    if (g_ownPresenter) {
+      g_presenter = nullptr;
+      SetPresenter(nullptr);
+      g_ownPresenter.reset();
+    }
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
   }
@@ -73,6 +81,12 @@ void Show(WindowInfo&, int command) {
       SDL_RestoreWindow(g_sdl);
       break;
     default: SDL_ShowWindow(g_sdl); break;
+  }
+  if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
+    // A window shown by its program takes the keyboard: without a window manager
+    // (a bare X server) nothing else would ever give it the focus.
+    SDL_RaiseWindow(g_sdl);
+    SDL_SetWindowInputFocus(g_sdl);
   }
 }
 
@@ -196,6 +210,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
   }
   FindWindowInfo(window)->main = true;
   g_main = window;
+  if (g_sdl) SetWindowThreadPump(GetCurrentThreadId(), PumpWindowEvents);
   return window;
 }
 
@@ -203,6 +218,16 @@ HWND GetMainWindow() { return g_main.load(); }
 SDL_Window* GetMainSdlWindow() { return g_main.load() ? g_sdl : nullptr; }
 
 void SetMainPresenter(SdlPresenter* presenter) { g_presenter = presenter; }
+
+bool UseMainWindowPresenter() {
+  if (!g_sdl) return false;
+  auto presenter = std::make_shared<SdlPresenter>(g_sdl);
+  if (!presenter->Ok()) return false;
+  g_ownPresenter = presenter;
+  SetPresenter(presenter);
+  g_presenter = presenter.get();
+  return true;
+}
 SdlPresenter* GetMainPresenter() { return g_presenter.load(); }
 
 void SetSdlEventObserver(SdlEventObserver observer) { g_observer = observer; }

@@ -34,6 +34,10 @@ SDL_Window* GetMainSdlWindow();
 // The presenter drawing into the main window: the dialog layer draws over its last frame.
 void SetMainPresenter(SdlPresenter* presenter);
 SdlPresenter* GetMainPresenter();
+// Frames go to the main window: an SDL presenter on it becomes the current and
+// the main presenter (until the window is destroyed). False without an SDL window
+// or renderer.
+bool UseMainWindowPresenter();
 
 // The window thread's pass over the SDL events. Also shows the presenter's
 // newest frame.

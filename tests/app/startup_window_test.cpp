@@ -1,0 +1,128 @@
+// The whole program in a real SDL window (under Xvfb): the window takes the
+// focus, frames reach the window, and Escape pressed on the keyboard or a
+// termination signal closes the program in order.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/boot/boot_data.h"
+#include "app/scene/scene_mgr.h"
+#include "app/startup/win_main.h"
+#include "foundation/fatal.h"
+#include "platform/audio/audio.h"
+#include "platform/video/presenter.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int g_frames = 0;
+int g_presentedAtEscape = 0;
+
+// The title of the test: on its third frame the player presses Escape.
+class cEscapeKeyScene : public cScene {
+ public:
+  void Run() override {
+    if (++g_frames != 3) return;
+    g_presentedAtEscape = plat::CurrentPresenter()->PresentedCount();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+  }
+};
+cScene* MakeEscapeKeyScene(iStageLink**) { return new cEscapeKeyScene; }
+
+// A title that runs until the program is told to end.
+class cIdleScene : public cScene {
+ public:
+  void Run() override {
+    if (++g_frames == 3) testing_support::WriteAll("running", "");
+  }
+};
+cScene* MakeIdleScene(iStageLink**) { return new cIdleScene; }
+
+class StartupWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    dir_.ChangeInto();
+    g_frames = 0;
+    builder::cProjectBuilder p;
+    p.System().m_strTitle = "Window Test";
+    p.Write(fs::current_path(), "data");
+    builder::WriteDemoMedia(fs::current_path());
+    fs::create_directories("user_data");
+    cBootData boot;
+    boot.m_nDrawMode = 1;
+    boot.m_bNoAsk = 1;
+    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+  }
+  static int RunInWindow() {
+    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
+    const char* args[] = {"game"};
+    AppOptions options;
+    options.headless = false;
+    options.installBoxes = false;
+    return AppMain(1, args, options);
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(StartupWindowTest, EscapeOnTheKeyboardClosesInOrder) {
+  SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
+  const int code = RunInWindow();
+  SetSceneFactory(kSceneTitle, nullptr);
+  plat::AudioClose();
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(g_frames, 3);               // the shown window became active and ran frames
+  EXPECT_GE(g_presentedAtEscape, 2);    // frames went to the window's presenter
+  EXPECT_TRUE(fs::exists("user_data/Free.dat"));
+  EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
+}
+
+// SIGTERM reaches a running copy through its window system and closes it like
+// the window's close button: the player's files are saved, the exit code is 0.
+TEST_F(StartupWindowTest, TerminationSignalClosesInOrder) {
+  // The child must make its own connection to the display.
+  if (SDL_WasInit(0)) GTEST_SKIP() << "the window system was started by an earlier test of this process";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetSceneFactory(kSceneTitle, MakeIdleScene);
+    const int code = RunInWindow();
+    const bool saved = fs::exists("user_data/Free.dat") && fs::exists("user_data/Replay.dat");
+    ::_exit(code == 0 && saved ? 0 : 1);
+  }
+  for (int i = 0; i < 300 && !fs::exists("running"); ++i) ::usleep(20000);
+  ASSERT_TRUE(fs::exists("running"));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) ::usleep(20000);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the program did not end on SIGTERM";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
