@@ -1,10 +1,12 @@
-// From the entry point to the first frame the title scene runs, on the bundled
-// demo game (headless: no window system, null audio), and the peak resident
-// memory of the process afterwards.
+// From the entry point to the first presented frame of the title (the scene's
+// second frame runs once the first was presented), on the bundled demo game,
+// headless (no window system, null presenter) and in a real window (argument 1;
+// needs a display), with null audio; and the peak resident memory afterwards.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,10 +35,11 @@ Clock::time_point g_firstFrameAt;
 class cFirstFrameScene : public cScene {
  public:
   void Run() override {
-    if (g_firstFrame.exchange(true)) return;
+    if (++m_nFrames != 2 || g_firstFrame.exchange(true)) return;
     g_firstFrameAt = Clock::now();
     plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
   }
+  int m_nFrames = 0;
 };
 cScene* MakeScene(iStageLink**) { return new cFirstFrameScene; }
 bool AnswerYes(plat::HWND, const char*, const char*) { return true; }
@@ -50,6 +53,11 @@ long PeakResidentKb() {
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
+  const bool window = state.range(0) != 0;
+  if (window && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
   fs::path root = fs::temp_directory_path() / ("bench-startup-" + std::to_string(::getpid()));
   fs::remove_all(root);
   builder::WriteDemoGame(root);
@@ -57,12 +65,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::path previous = fs::current_path();
   fs::current_path(root);
   plat::AudioOpen(plat::AudioBackend::Null);
-  plat::SetPresenter(std::make_shared<plat::NullPresenter>());
+  if (!window) plat::SetPresenter(std::make_shared<plat::NullPresenter>());
   SetQuestionBoxHook(AnswerYes);
   SetSceneFactory(kSceneTitle, MakeScene);
   const char* argv[] = {"game"};
   AppOptions options;
-  options.headless = true;
+  options.headless = !window;
   options.installBoxes = false;
   for (auto _ : state) {
     g_firstFrame = false;
@@ -78,6 +86,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::current_path(previous);
   fs::remove_all(root);
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

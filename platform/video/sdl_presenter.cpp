@@ -32,8 +32,14 @@ void SdlPresenter::Show(Frame&& frame, bool waitShown) {
   std::swap(m_mailbox, frame);  // a frame not shown yet is dropped
   Recycle(std::move(frame));
   const uint64_t mine = ++m_posted;
-  if (waitShown)
-    m_shownCv.wait_for(lock, std::chrono::seconds(1), [&] { return m_shown >= mine; });
+  if (!waitShown) return;
+  if (std::this_thread::get_id() == m_owner) {
+    // The showing thread itself presents (the loading picture at start-up): show now.
+    lock.unlock();
+    ShowPending();
+    return;
+  }
+  m_shownCv.wait_for(lock, std::chrono::seconds(1), [&] { return m_shown >= mine; });
 }
 
 bool SdlPresenter::ShowPending() {

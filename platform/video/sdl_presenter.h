@@ -10,6 +10,8 @@
 
 #include "platform/video/presenter.h"
 
+#include <thread>
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,6 +50,7 @@ class SdlPresenter : public Presenter {
   void Draw();
 
   SDL_Window* m_window;
+  std::thread::id m_owner = std::this_thread::get_id();  // the thread that shows frames
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
   int m_texW = 0, m_texH = 0;
