@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
 #include "platform/audio/audio.h"
+#include "platform/core/messages.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
@@ -29,12 +32,14 @@ namespace fs = std::filesystem;
 
 int g_frames = 0;
 int g_presentedAtEscape = 0;
+std::atomic<bool> g_done{false};
 
 // The title of the test: on its third frame the player presses Escape.
 class cEscapeKeyScene : public cScene {
- public:
+public:
   void Run() override {
-    if (++g_frames != 3) return;
+    if (++g_frames != 3)
+      return;
     g_presentedAtEscape = plat::CurrentPresenter()->PresentedCount();
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
@@ -44,21 +49,23 @@ class cEscapeKeyScene : public cScene {
     SDL_PushEvent(&key);
   }
 };
-cScene* MakeEscapeKeyScene(iStageLink**) { return new cEscapeKeyScene; }
+cScene *MakeEscapeKeyScene(iStageLink **) { return new cEscapeKeyScene; }
 
 // A title that runs until the program is told to end.
 class cIdleScene : public cScene {
- public:
+public:
   void Run() override {
-    if (++g_frames == 3) testing_support::WriteAll("running", "");
+    if (++g_frames == 3)
+      testing_support::WriteAll("running", "");
   }
 };
-cScene* MakeIdleScene(iStageLink**) { return new cIdleScene; }
+cScene *MakeIdleScene(iStageLink **) { return new cIdleScene; }
 
 class StartupWindowTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY"))
+      GTEST_SKIP() << "no display";
     dir_.ChangeInto();
     g_frames = 0;
     builder::cProjectBuilder p;
@@ -72,8 +79,9 @@ class StartupWindowTest : public ::testing::Test {
     ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
   }
   static int RunInWindow() {
-    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-    const char* args[] = {"game"};
+    if (!plat::AudioIsOpen())
+      plat::AudioOpen(plat::AudioBackend::Null);
+    const char *args[] = {"game"};
     AppOptions options;
     options.headless = false;
     options.installBoxes = false;
@@ -82,47 +90,65 @@ class StartupWindowTest : public ::testing::Test {
   testing_support::TempDir dir_;
 };
 
-TEST_F(StartupWindowTest, EscapeOnTheKeyboardClosesInOrder) {
+// Both runs in one test, one after the other: two game windows on one display
+// would take the focus from each other.
+//
+// First SIGTERM reaches a running copy (a child process) through its window
+// system and closes it like the window's close button: the player's files are
+// saved, the exit code is 0. Then Escape pressed on the keyboard of a copy in
+// this process closes it in order.
+TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
+  {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SetSceneFactory(kSceneTitle, MakeIdleScene);
+      const int code = RunInWindow();
+      const bool saved = fs::exists("user_data/Free.dat") &&
+                         fs::exists("user_data/Replay.dat");
+      ::_exit(code == 0 && saved ? 0 : 1);
+    }
+    for (int i = 0; i < 300 && !fs::exists("running"); ++i)
+      ::usleep(20000);
+    ASSERT_TRUE(fs::exists("running"));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+      ended = ::waitpid(child, &status, WNOHANG) == child;
+      if (!ended)
+        ::usleep(20000);
+    }
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the program did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  fs::remove_all("user_data/Free.dat");
+  fs::remove_all("user_data/Replay.dat");
   SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
+  // A window that never gets the focus would wait for ever: end it after a
+  // while.
+  std::thread watchdog([] {
+    for (int i = 0; i < 200 && !g_done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!g_done && hMainWnd)
+      plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+  });
   const int code = RunInWindow();
+  g_done = true;
+  watchdog.join();
   SetSceneFactory(kSceneTitle, nullptr);
   plat::AudioClose();
   EXPECT_EQ(code, 0);
-  EXPECT_GE(g_frames, 3);               // the shown window became active and ran frames
-  EXPECT_GE(g_presentedAtEscape, 2);    // frames went to the window's presenter
+  EXPECT_GE(g_frames, 3); // the shown window became active and ran frames
+  EXPECT_GE(g_presentedAtEscape, 2); // frames went to the window's presenter
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
 }
 
-// SIGTERM reaches a running copy through its window system and closes it like
-// the window's close button: the player's files are saved, the exit code is 0.
-TEST_F(StartupWindowTest, TerminationSignalClosesInOrder) {
-  // The child must make its own connection to the display.
-  if (SDL_WasInit(0)) GTEST_SKIP() << "the window system was started by an earlier test of this process";
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SetSceneFactory(kSceneTitle, MakeIdleScene);
-    const int code = RunInWindow();
-    const bool saved = fs::exists("user_data/Free.dat") && fs::exists("user_data/Replay.dat");
-    ::_exit(code == 0 && saved ? 0 : 1);
-  }
-  for (int i = 0; i < 300 && !fs::exists("running"); ++i) ::usleep(20000);
-  ASSERT_TRUE(fs::exists("running"));
-  ::kill(child, SIGTERM);
-  int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 500 && !ended; ++i) {
-    ended = ::waitpid(child, &status, WNOHANG) == child;
-    if (!ended) ::usleep(20000);
-  }
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    FAIL() << "the program did not end on SIGTERM";
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-}  // namespace
+} // namespace
