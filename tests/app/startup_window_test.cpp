@@ -16,11 +16,13 @@
 #include <unistd.h>
 
 #include "app/boot/boot_data.h"
+#include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
+#include "platform/window/main_window.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
@@ -131,13 +133,17 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   fs::remove_all("user_data/Free.dat");
   fs::remove_all("user_data/Replay.dat");
   SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
-  // A window that never gets the focus would wait for ever: end it after a
-  // while.
+  // Other tests' windows on the same display may take the focus and leave none
+  // behind when they close: like a player clicking the window, give it back
+  // while the program is inactive; end the run if nothing helps.
   std::thread watchdog([] {
-    for (int i = 0; i < 200 && !g_done; ++i)
+    for (int i = 0; !g_done; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!g_done && hMainWnd)
-      plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+      plat::HWND window = hMainWnd;
+      if (g_done || !window || bAppActive) continue;
+      if (i % 10 == 0) plat::RunOnWindowThread([](void* w) { plat::ShowWindow(plat::HWND(w), plat::SW_SHOW); }, window);
+      if (i > 600) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
+    }
   });
   const int code = RunInWindow();
   g_done = true;
