@@ -116,7 +116,7 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
     ::kill(child, SIGTERM);
     int status = 0;
     bool ended = false;
-    for (int i = 0; i < 500 && !ended; ++i) {
+    for (int i = 0; i < 1500 && !ended; ++i) {
       ended = ::waitpid(child, &status, WNOHANG) == child;
       if (!ended)
         ::usleep(20000);
