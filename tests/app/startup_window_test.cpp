@@ -80,6 +80,7 @@ protected:
     boot.m_bNoAsk = 1;
     ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
   }
+public:
   static int RunInWindow() {
     if (!plat::AudioIsOpen())
       plat::AudioOpen(plat::AudioBackend::Null);
@@ -89,8 +90,46 @@ protected:
     options.installBoxes = false;
     return AppMain(1, args, options);
   }
+
+ protected:
   testing_support::TempDir dir_;
 };
+
+// Other tests' windows on the same display may take the focus and leave none
+// behind when they close: like a player clicking the window, the watchdog gives
+// it back while the program is inactive, and ends the run if nothing helps.
+int RunInWindowWithWatchdog() {
+  g_done = false;
+  std::thread watchdog([] {
+    for (int i = 0; !g_done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      plat::HWND window = hMainWnd;
+      if (g_done || !window || bAppActive) continue;
+      if (i % 10 == 0)
+        plat::RunOnWindowThread([](void* w) { plat::ShowWindow(plat::HWND(w), plat::SW_SHOW); }, window);
+      if (i > 600) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
+    }
+  });
+  const int code = StartupWindowTest::RunInWindow();
+  g_done = true;
+  watchdog.join();
+  return code;
+}
+
+// Ends the child for good (when the test stops early) and returns its wait status.
+int EndChild(pid_t child, bool* ended) {
+  int status = 0;
+  *ended = false;
+  for (int i = 0; i < 1500 && !*ended; ++i) {  // an orderly close on a loaded machine: 30 s at most
+    *ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!*ended) ::usleep(20000);
+  }
+  if (!*ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  return status;
+}
 
 // Both runs in one test, one after the other: two game windows on one display
 // would take the focus from each other.
@@ -100,59 +139,33 @@ protected:
 // saved, the exit code is 0. Then Escape pressed on the keyboard of a copy in
 // this process closes it in order.
 TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
-  {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SetSceneFactory(kSceneTitle, MakeIdleScene);
-      const int code = RunInWindow();
-      const bool saved = fs::exists("user_data/Free.dat") &&
-                         fs::exists("user_data/Replay.dat");
-      ::_exit(code == 0 && saved ? 0 : 1);
-    }
-    for (int i = 0; i < 300 && !fs::exists("running"); ++i)
-      ::usleep(20000);
-    ASSERT_TRUE(fs::exists("running"));
-    ::kill(child, SIGTERM);
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 1500 && !ended; ++i) {
-      ended = ::waitpid(child, &status, WNOHANG) == child;
-      if (!ended)
-        ::usleep(20000);
-    }
-    if (!ended) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      FAIL() << "the program did not end on SIGTERM";
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetSceneFactory(kSceneTitle, MakeIdleScene);
+    const int code = RunInWindowWithWatchdog();
+    const bool saved = fs::exists("user_data/Free.dat") && fs::exists("user_data/Replay.dat");
+    ::_exit(code == 0 && saved ? 0 : 1);
   }
+  for (int i = 0; i < 1500 && !fs::exists("running"); ++i) ::usleep(20000);
+  const bool running = fs::exists("running");
+  ::kill(child, SIGTERM);
+  bool ended = false;
+  const int status = EndChild(child, &ended);
+  ASSERT_TRUE(running) << "the child never ran its frames";
+  ASSERT_TRUE(ended) << "the program did not end on SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 
   fs::remove_all("user_data/Free.dat");
   fs::remove_all("user_data/Replay.dat");
   SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
-  // Other tests' windows on the same display may take the focus and leave none
-  // behind when they close: like a player clicking the window, give it back
-  // while the program is inactive; end the run if nothing helps.
-  std::thread watchdog([] {
-    for (int i = 0; !g_done; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      plat::HWND window = hMainWnd;
-      if (g_done || !window || bAppActive) continue;
-      if (i % 10 == 0) plat::RunOnWindowThread([](void* w) { plat::ShowWindow(plat::HWND(w), plat::SW_SHOW); }, window);
-      if (i > 600) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
-    }
-  });
-  const int code = RunInWindow();
-  g_done = true;
-  watchdog.join();
+  const int code = RunInWindowWithWatchdog();
   SetSceneFactory(kSceneTitle, nullptr);
   plat::AudioClose();
   EXPECT_EQ(code, 0);
-  EXPECT_GE(g_frames, 3); // the shown window became active and ran frames
-  EXPECT_GE(g_presentedAtEscape, 2); // frames went to the window's presenter
+  EXPECT_GE(g_frames, 3);             // the shown window became active and ran frames
+  EXPECT_GE(g_presentedAtEscape, 2);  // frames went to the window's presenter
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
 }
