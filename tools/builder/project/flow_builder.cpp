@@ -204,7 +204,7 @@ cFlowCmd PlaySound(int sound) {
   return cmd;
 }
 
-cFlowCmd StatusOp(const StatusOpSpec& s) {
+cFlowCmd StatusOp(const StatusOpArgs& s) {
   cFlowCmd cmd = Command(CMD_STATUS_OP);
   cVector<int32_t>& p = cmd.m_vParam;
   p.At(0) = s.destination;
@@ -220,7 +220,7 @@ cFlowCmd StatusOp(const StatusOpSpec& s) {
 }
 
 cFlowCmd AddToSystemValue(eSysStatus item, int amount) {
-  StatusOpSpec s;
+  StatusOpArgs s;
   s.destination = 0;  // a status ...
   s.subject = 5;      // ... of the system
   s.item = item;

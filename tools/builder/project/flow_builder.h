@@ -128,12 +128,12 @@ cFlowCmd PlaySound(int sound);
 // Positions 0 to 5 and 7 to 15 follow what the older-data conversions and the
 // parameter bindings name; the operation's place (6) is this builder's choice:
 // it is the one position left between the destination and the operand.
-struct StatusOpSpec {
+struct StatusOpArgs {
   int32_t destination = 0, varScope = 0, varNumber = 0, subject = 0, item = 0, flowVar = 0;
   int32_t operation = 0, operand = 0, constant = 0;
 };
 inline constexpr int kStatusOpOperation = 6;
-cFlowCmd StatusOp(const StatusOpSpec& spec);
+cFlowCmd StatusOp(const StatusOpArgs& args);
 // System values of the status operation (subject 5).
 enum eSysStatus : int32_t { kSysTime = 0, kSysScore = 3, kSysLives = 4 };
 // Adds `amount` to a system value.
