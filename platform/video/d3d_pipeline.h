@@ -97,6 +97,22 @@ inline uint32_t ShadePixel(const PipelineState& s, uint32_t texel, uint32_t diff
   return out;
 }
 
+// Whether texture stage 0 reads the texture at all (else its colour comes from
+// the diffuse colour and the texture factor alone).
+inline bool StageReadsTexture(const PipelineState& s) {
+  auto reads = [](uint32_t op, uint32_t a1, uint32_t a2) {
+    auto tex = [](uint32_t arg) { return (arg & 0xF) == D3DTA_TEXTURE; };
+    switch (op) {
+      case D3DTOP_DISABLE: return false;
+      case D3DTOP_SELECTARG1: return tex(a1);
+      case D3DTOP_SELECTARG2: return tex(a2);
+      case D3DTOP_BLENDTEXTUREALPHA: return true;
+      default: return tex(a1) || tex(a2);
+    }
+  };
+  return reads(s.colorOp, s.colorArg1, s.colorArg2) || reads(s.alphaOp, s.alphaArg1, s.alphaArg2);
+}
+
 // Blend unit: shaded source over the destination's ARGB.
 inline uint32_t BlendPixel(const PipelineState& s, uint32_t src, uint32_t dst) {
   using namespace pipeline_detail;

@@ -1,9 +1,11 @@
 #include "platform/video/d3d_raster.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/video/d3d_span.h"
 #include "platform/video/pixel_rows.h"
 
 namespace plat {
@@ -151,20 +153,9 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
   return true;
 }
 
-bool ReadsTexture(uint32_t op, uint32_t a1, uint32_t a2) {
-  switch (op) {
-    case D3DTOP_DISABLE: return false;
-    case D3DTOP_SELECTARG1: return IsTexArg(a1);
-    case D3DTOP_SELECTARG2: return IsTexArg(a2);
-    case D3DTOP_BLENDTEXTUREALPHA: return true;
-    default: return IsTexArg(a1) || IsTexArg(a2);
-  }
-}
-
 // Shading that never reads the texture gives one colour for the whole quad (fills).
 bool ConstantQuad(const PipelineState& s, Surface& target, uint32_t diffuse, const Axis& cols, const Axis& rows) {
-  if (ReadsTexture(s.colorOp, s.colorArg1, s.colorArg2) || ReadsTexture(s.alphaOp, s.alphaArg1, s.alphaArg2))
-    return false;
+  if (StageReadsTexture(s)) return false;
   const uint32_t c = ShadePixel(s, 0xFF000000u, diffuse);
   const bool alphaBlend = s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA;
   if (s.blend && alphaBlend && (c >> 24) == 0) return true;
@@ -172,6 +163,28 @@ bool ConstantQuad(const PipelineState& s, Surface& target, uint32_t diffuse, con
   const uint32_t v = FromArgb(target.Format(), c);
   FillRect(target, Rect{cols.first, rows.first, cols.end, rows.end}, v);
   return true;
+}
+
+// The quad's pixels through the pipeline: row by row in spans, or pixel by pixel
+// when the texture is the target itself (each pixel then reads the texels as the
+// pixels before it in the row left them).
+void GeneralQuad(const PipelineState& s, Surface& target, const Surface* tex, uint32_t diffuse, const Axis& cols,
+                 const Axis& rows) {
+  if (tex == &target) {
+    for (int i = rows.first; i < rows.end; ++i)
+      for (int j = cols.first; j < cols.end; ++j)
+        PutPixel(s, target, j, i, Texel(tex, cols.texel[j - cols.first], rows.texel[i - rows.first]), diffuse);
+    return;
+  }
+  SpanShader shader(s, target, true, diffuse);
+  const TexelReader reader(tex);
+  uint32_t texels[SpanShader::kMaxSpan];
+  for (int i = rows.first; i < rows.end; ++i)
+    for (int j = cols.first; j < cols.end; j += SpanShader::kMaxSpan) {
+      const int n = std::min(SpanShader::kMaxSpan, cols.end - j);
+      if (shader.NeedsTexels()) reader.ReadRow(rows.texel[i - rows.first], &cols.texel[j - cols.first], n, texels);
+      shader.Run(i, j, texels, nullptr, n);
+    }
 }
 
 bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const D3DVertex* v) {
@@ -186,9 +199,7 @@ bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const 
   if (cols.end <= cols.first || rows.end <= rows.first) return true;
   if (FastQuad(s, target, tex, diffuse, cols, rows)) return true;
   if (ConstantQuad(s, target, diffuse, cols, rows)) return true;
-  for (int i = rows.first; i < rows.end; ++i)
-    for (int j = cols.first; j < cols.end; ++j)
-      PutPixel(s, target, j, i, Texel(tex, cols.texel[j - cols.first], rows.texel[i - rows.first]), diffuse);
+  GeneralQuad(s, target, tex, diffuse, cols, rows);
   return true;
 }
 
@@ -197,32 +208,50 @@ struct FixVertex {
   uint32_t c;
 };
 
-void Triangle(const PipelineState& s, Surface& target, const Surface* tex, FixVertex a, FixVertex b, FixVertex c) {
-  auto edge = [](const FixVertex& p, const FixVertex& q, int64_t px, int64_t py) {
+// A triangle ready to draw: counter-clockwise (b and c swapped if need be), its
+// doubled area, which edges are top or left ones, and its pixel bounds in the target.
+struct TriangleSetup {
+  FixVertex a, b, c;
+  int64_t area;
+  bool tlBC, tlCA, tlAB;
+  int64_t minx, maxx, miny, maxy;
+
+  static int64_t Edge(const FixVertex& p, const FixVertex& q, int64_t px, int64_t py) {
     return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
-  };
-  int64_t area = edge(a, b, c.x, c.y);
-  if (area == 0) return;
-  if (area < 0) {
-    std::swap(b, c);
-    area = -area;
   }
-  auto topLeft = [](const FixVertex& p, const FixVertex& q) {
-    int64_t dx = q.x - p.x, dy = q.y - p.y;
+  static bool TopLeft(const FixVertex& p, const FixVertex& q) {
+    const int64_t dx = q.x - p.x, dy = q.y - p.y;
     return dy < 0 || (dy == 0 && dx > 0);
-  };
-  const bool tlBC = topLeft(b, c), tlCA = topLeft(c, a), tlAB = topLeft(a, b);
-  int64_t minx = std::max<int64_t>(0, CeilDiv16(std::min({a.x, b.x, c.x})));
-  int64_t maxx = std::min<int64_t>(target.Width() - 1, FloorDiv(std::max({a.x, b.x, c.x}), 16));
-  int64_t miny = std::max<int64_t>(0, CeilDiv16(std::min({a.y, b.y, c.y})));
-  int64_t maxy = std::min<int64_t>(target.Height() - 1, FloorDiv(std::max({a.y, b.y, c.y}), 16));
+  }
+  // False for a triangle without area.
+  bool Init(const Surface& target, FixVertex pa, FixVertex pb, FixVertex pc) {
+    a = pa, b = pb, c = pc;
+    area = Edge(a, b, c.x, c.y);
+    if (area == 0) return false;
+    if (area < 0) {
+      std::swap(b, c);
+      area = -area;
+    }
+    tlBC = TopLeft(b, c), tlCA = TopLeft(c, a), tlAB = TopLeft(a, b);
+    minx = std::max<int64_t>(0, CeilDiv16(std::min({a.x, b.x, c.x})));
+    maxx = std::min<int64_t>(target.Width() - 1, FloorDiv(std::max({a.x, b.x, c.x}), 16));
+    miny = std::max<int64_t>(0, CeilDiv16(std::min({a.y, b.y, c.y})));
+    maxy = std::min<int64_t>(target.Height() - 1, FloorDiv(std::max({a.y, b.y, c.y}), 16));
+    return true;
+  }
+};
+
+// Pixel by pixel: every pixel of the bounds tested and interpolated on its own.
+void TrianglePerPixel(const PipelineState& s, Surface& target, const Surface* tex, const TriangleSetup& t) {
+  const FixVertex &a = t.a, &b = t.b, &c = t.c;
+  const int64_t area = t.area;
   const int tw = tex ? tex->Width() : 1, th = tex ? tex->Height() : 1;
-  for (int64_t y = miny; y <= maxy; ++y)
-    for (int64_t x = minx; x <= maxx; ++x) {
+  for (int64_t y = t.miny; y <= t.maxy; ++y)
+    for (int64_t x = t.minx; x <= t.maxx; ++x) {
       const int64_t px = 16 * x, py = 16 * y;
-      int64_t w0 = edge(b, c, px, py), w1 = edge(c, a, px, py), w2 = edge(a, b, px, py);
+      int64_t w0 = t.Edge(b, c, px, py), w1 = t.Edge(c, a, px, py), w2 = t.Edge(a, b, px, py);
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      if ((w0 == 0 && !tlBC) || (w1 == 0 && !tlCA) || (w2 == 0 && !tlAB)) continue;
+      if ((w0 == 0 && !t.tlBC) || (w1 == 0 && !t.tlCA) || (w2 == 0 && !t.tlAB)) continue;
       const __int128 den = __int128(area) * 65536;
       int64_t tu = int64_t(FloorDiv128(__int128(w0) * a.u + __int128(w1) * b.u + __int128(w2) * c.u, den));
       int64_t tv = int64_t(FloorDiv128(__int128(w0) * a.v + __int128(w1) * b.v + __int128(w2) * c.v, den));
@@ -236,20 +265,163 @@ void Triangle(const PipelineState& s, Surface& target, const Surface* tex, FixVe
     }
 }
 
-}  // namespace
+int WrapWide(__int128 t, int size) {
+  const int r = int(t % size);
+  return r < 0 ? r + size : r;
+}
 
-void RasterPrimitives(const PipelineState& s, Surface& target, const Surface* tex, D3DPRIMITIVETYPE type,
-                      const D3DVertex* v, int count) {
-  if (count <= 0 || !v) return;
-  if (type == D3DPT_TRIANGLESTRIP && count == 2 && TryQuad(s, target, tex, v)) return;
+// floor(N / den) as a wrapped texel while N grows by a constant step from one pixel
+// to the next: quotient and remainder advance without dividing. I holds the
+// remainder (int64_t when den leaves room for a step, else __int128).
+template <class I>
+struct TexelStepper {
+  I r, stepR, den;
+  int t, stepWrap, size;
+
+  TexelStepper(__int128 n, __int128 step, __int128 d, int sz) : den(I(d)), size(sz) {
+    const __int128 q = FloorDiv128(n, d), stepQ = FloorDiv128(step, d);
+    r = I(n - q * d), stepR = I(step - stepQ * d);
+    t = WrapWide(q, sz), stepWrap = WrapWide(stepQ, sz);
+  }
+  void Next() {
+    r += stepR;
+    t += stepWrap;
+    if (r >= den) {
+      r -= den;
+      ++t;
+    }
+    if (t >= size) t -= size;
+  }
+};
+
+// One channel of the diffuse colour: (sum(w_k * c_k) + area / 2) / area, the sum
+// never negative inside the triangle.
+struct ChannelStepper {
+  int64_t q, r, stepQ, stepR, den;
+  ChannelStepper(int64_t n, int64_t step, int64_t d) : den(d) {
+    q = n / d, r = n % d;
+    stepQ = FloorDiv(step, d), stepR = step - stepQ * d;
+  }
+  void Next() {
+    q += stepQ;
+    r += stepR;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
+  }
+};
+
+// Row by row: the edge functions are linear along a row, so the covered pixels of a
+// row are one run found by dividing, and the attributes step from pixel to pixel.
+template <class I>
+void TriangleSpans(const PipelineState& s, Surface& target, const Surface* tex, const TriangleSetup& t) {
+  const FixVertex &a = t.a, &b = t.b, &c = t.c;
+  const int tw = tex ? tex->Width() : 1, th = tex ? tex->Height() : 1;
+  const bool uniform = a.c == b.c && b.c == c.c;
+  SpanShader shader(s, target, uniform, a.c);
+  const TexelReader reader(tex);
+  // Per edge: its start vertex pair, the change of its function from one pixel to
+  // the next in a row, and the least value a covered pixel has.
+  const FixVertex* ends[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
+  const int64_t stepW[3] = {-16 * (c.y - b.y), -16 * (a.y - c.y), -16 * (b.y - a.y)};
+  const int64_t least[3] = {t.tlBC ? 0 : 1, t.tlCA ? 0 : 1, t.tlAB ? 0 : 1};
+  const __int128 den = __int128(t.area) * 65536;
+  const __int128 stepU = __int128(stepW[0]) * a.u + __int128(stepW[1]) * b.u + __int128(stepW[2]) * c.u;
+  const __int128 stepV = __int128(stepW[0]) * a.v + __int128(stepW[1]) * b.v + __int128(stepW[2]) * c.v;
+  uint32_t texels[SpanShader::kMaxSpan], diffuse[SpanShader::kMaxSpan];
+  for (int64_t y = t.miny; y <= t.maxy; ++y) {
+    int64_t w[3];
+    int64_t lo = t.minx, hi = t.maxx;
+    for (int k = 0; k < 3; ++k) {
+      w[k] = t.Edge(*ends[k][0], *ends[k][1], 16 * t.minx, 16 * y);
+      // Pixels minx + d with w + d * step >= least.
+      const int64_t need = least[k] - w[k];
+      if (stepW[k] == 0) {
+        if (need > 0) lo = hi + 1;
+      } else if (stepW[k] > 0) {
+        lo = std::max(lo, t.minx + std::max<int64_t>(0, -FloorDiv(-need, stepW[k])));
+      } else {
+        if (need > 0) lo = hi + 1;
+        else hi = std::min(hi, t.minx + FloorDiv(-need, -stepW[k]));
+      }
+    }
+    if (lo > hi) continue;
+    const int64_t d = lo - t.minx;
+    for (int k = 0; k < 3; ++k) w[k] += d * stepW[k];
+    std::optional<TexelStepper<I>> su, sv;
+    if (shader.NeedsTexels()) {
+      su.emplace(__int128(w[0]) * a.u + __int128(w[1]) * b.u + __int128(w[2]) * c.u, stepU, den, tw);
+      sv.emplace(__int128(w[0]) * a.v + __int128(w[1]) * b.v + __int128(w[2]) * c.v, stepV, den, th);
+    }
+    std::optional<ChannelStepper> ch[4];
+    if (!uniform)
+      for (int k = 0; k < 4; ++k) {
+        const int shift = 8 * k;
+        const int64_t ca = a.c >> shift & 0xFF, cb = b.c >> shift & 0xFF, cc = c.c >> shift & 0xFF;
+        ch[k].emplace(w[0] * ca + w[1] * cb + w[2] * cc + t.area / 2,
+                      stepW[0] * ca + stepW[1] * cb + stepW[2] * cc, t.area);
+      }
+    for (int64_t x = lo; x <= hi; x += SpanShader::kMaxSpan) {
+      const int n = int(std::min<int64_t>(SpanShader::kMaxSpan, hi + 1 - x));
+      if (su) {
+        int tx = su->t, ty = sv->t;
+        reader.ReadSteps(tx, ty, n, texels, [&](int& u, int& v) {
+          su->Next();
+          sv->Next();
+          u = su->t, v = sv->t;
+        });
+      }
+      if (!uniform)
+        for (int j = 0; j < n; ++j) {
+          diffuse[j] = uint32_t(ch[0]->q | ch[1]->q << 8 | ch[2]->q << 16 | ch[3]->q << 24);
+          for (auto& c4 : ch) c4->Next();
+        }
+      shader.Run(int(y), int(x), texels, uniform ? nullptr : diffuse, n);
+    }
+  }
+}
+
+void Triangle(const PipelineState& s, Surface& target, const Surface* tex, FixVertex a, FixVertex b, FixVertex c) {
+  TriangleSetup t;
+  if (!t.Init(target, a, b, c)) return;
+  if (tex == &target)
+    TrianglePerPixel(s, target, tex, t);
+  else if (t.area < (int64_t(1) << 46))  // den = area * 65536 leaves int64_t room for a step
+    TriangleSpans<int64_t>(s, target, tex, t);
+  else
+    TriangleSpans<__int128>(s, target, tex, t);
+}
+
+template <class Draw>
+void ForEachTriangle(const Surface* tex, D3DPRIMITIVETYPE type, const D3DVertex* v, int count, Draw&& draw) {
   const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
   auto fix = [&](const D3DVertex& p) {
     return FixVertex{Fix4(p.x), Fix4(p.y), FixTex(p.u, tw), FixTex(p.v, th), p.diffuse};
   };
   for (int k = 0; k < count; ++k) {
     int i = type == D3DPT_TRIANGLESTRIP ? k : 3 * k;
-    Triangle(s, target, tex, fix(v[i]), fix(v[i + 1]), fix(v[i + 2]));
+    draw(fix(v[i]), fix(v[i + 1]), fix(v[i + 2]));
   }
+}
+
+}  // namespace
+
+void RasterPrimitives(const PipelineState& s, Surface& target, const Surface* tex, D3DPRIMITIVETYPE type,
+                      const D3DVertex* v, int count) {
+  if (count <= 0 || !v) return;
+  if (type == D3DPT_TRIANGLESTRIP && count == 2 && TryQuad(s, target, tex, v)) return;
+  ForEachTriangle(tex, type, v, count,
+                  [&](const FixVertex& a, const FixVertex& b, const FixVertex& c) { Triangle(s, target, tex, a, b, c); });
+}
+
+void RasterPrimitivesPerPixel(const PipelineState& s, Surface& target, const Surface* tex, D3DPRIMITIVETYPE type,
+                              const D3DVertex* v, int count) {
+  if (count <= 0 || !v) return;
+  ForEachTriangle(tex, type, v, count, [&](const FixVertex& a, const FixVertex& b, const FixVertex& c) {
+    TriangleSetup t;
+    if (t.Init(target, a, b, c)) TrianglePerPixel(s, target, tex, t);
+  });
 }
 
 }  // namespace plat

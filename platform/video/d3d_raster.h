@@ -14,6 +14,11 @@
 // covered when X0 <= 16i < X1, and its texel is
 //   floor((U0 * (X1 - X0) + (16i - X0) * (U1 - U0)) / ((X1 - X0) * 65536)),
 // rows likewise.
+// Drawing runs row by row: the covered pixels of a row are found by dividing the
+// edge functions once, attributes step from pixel to pixel with exact quotients and
+// remainders, and the pipeline works on whole spans (d3d_span.h). Results are those
+// of the plain per-pixel form below, which stays as the reference (and draws when a
+// texture is drawn onto itself, where the order pixels are read and written in shows).
 #pragma once
 
 #include "platform/video/d3d_pipeline.h"
@@ -24,5 +29,10 @@ namespace plat {
 // Draws primitiveCount triangles (list or strip) into target (clipped to it).
 void RasterPrimitives(const PipelineState& state, Surface& target, const Surface* texture,
                       D3DPRIMITIVETYPE type, const D3DVertex* vertices, int primitiveCount);
+
+// The same triangles, every pixel of their bounds tested and interpolated on its own
+// (no quad path): the plain form the faster paths must match.
+void RasterPrimitivesPerPixel(const PipelineState& state, Surface& target, const Surface* texture,
+                              D3DPRIMITIVETYPE type, const D3DVertex* vertices, int primitiveCount);
 
 }  // namespace plat

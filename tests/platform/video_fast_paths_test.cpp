@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -277,4 +279,121 @@ TEST(VideoFastPresent, RecycledFramesHoldOnlyTheNewPicture) {
     for (uint32_t p : f.pixels) EXPECT_EQ(p, step.pixel);
   }
   EXPECT_EQ(presenter->PresentedCount(), 5);
+}
+
+namespace {
+
+// Stage and blend states of the graphics layer's effects and a few others that take
+// the per-pixel shading and blending of the span pipeline.
+struct StateCase {
+  const char* name;
+  PipelineState state;
+  bool textured;
+  uint32_t diffuse;
+};
+
+std::vector<StateCase> SpanStates() {
+  auto make = [](uint32_t cop, uint32_t c1, uint32_t c2, uint32_t aop, uint32_t a1, uint32_t a2, bool blend,
+                 uint32_t src = D3DBLEND_SRCALPHA, uint32_t dst = D3DBLEND_INVSRCALPHA) {
+    PipelineState s;
+    s.colorOp = cop, s.colorArg1 = c1, s.colorArg2 = c2, s.alphaOp = aop, s.alphaArg1 = a1, s.alphaArg2 = a2;
+    s.blend = blend, s.srcBlend = src, s.destBlend = dst, s.textureFactor = 0x50FF2010;
+    return s;
+  };
+  const uint32_t T = D3DTA_TEXTURE, D = D3DTA_DIFFUSE, F = D3DTA_TFACTOR;
+  return {
+      {"translucent", make(D3DTOP_MODULATE, T, D, D3DTOP_MODULATE, T, D, true), true, 0x7FFFFFFF},
+      {"tint", make(D3DTOP_BLENDFACTORALPHA, T, F, D3DTOP_SELECTARG1, T, D, true), true, 0xFFFFFFFF},
+      {"fade", make(D3DTOP_SELECTARG2, T, D, D3DTOP_SELECTARG2, T, D, true), false, 0x90000000},
+      {"turned", make(D3DTOP_MODULATE, T, D, D3DTOP_SELECTARG1, T, D, true), true, 0xFFFFFFFF},
+      {"opaque coloured", make(D3DTOP_MODULATE, T, D, D3DTOP_MODULATE, T, D, false), true, 0xC080FF40},
+      {"texture alpha", make(D3DTOP_BLENDTEXTUREALPHA, D, F, D3DTOP_SELECTARG1, T, D, true), true, 0xFF3060FF},
+      {"additive", make(D3DTOP_ADD, T, D, D3DTOP_SELECTARG1, T, D, true, D3DBLEND_ONE, D3DBLEND_ONE), true,
+       0xFF402010},
+      {"subtract", make(D3DTOP_SUBTRACT, T, D, D3DTOP_ADD, T, F, true, D3DBLEND_SRCCOLOR, D3DBLEND_INVDESTALPHA), true,
+       0x40102030},
+  };
+}
+
+// A w x h quad turned by `angle` degrees about its centre, showing texels
+// [sx, sx + sw) x [sy, sy + sh) of a 24 x 16 texture, as a strip.
+struct QuadCase {
+  float cx, cy, w, h, angle, sx, sy, sw, sh;
+};
+
+void TurnedQuad(D3DVertex* q, const QuadCase& c, const uint32_t* colours) {
+  const float a = c.angle * 3.14159265f / 180, s = std::sin(a), k = std::cos(a);
+  const float corners[4][2] = {{-c.w / 2, -c.h / 2}, {-c.w / 2, c.h / 2}, {c.w / 2, -c.h / 2}, {c.w / 2, c.h / 2}};
+  const float us[4] = {c.sx, c.sx, c.sx + c.sw, c.sx + c.sw}, vs[4] = {c.sy, c.sy + c.sh, c.sy, c.sy + c.sh};
+  for (int i = 0; i < 4; ++i) {
+    const float x = corners[i][0], y = corners[i][1];
+    q[i] = {c.cx + x * k - y * s, c.cy + x * s + y * k, 0, 1, colours[i], us[i] / 24, vs[i] / 16};
+  }
+}
+
+}  // namespace
+
+TEST(VideoFastSpans, MatchThePerPixelRasteriser) {
+  // Each quad drawn three ways onto copies of one target: as a strip (the quad
+  // path or the span triangles), as a triangle list (always the span triangles),
+  // and by the per-pixel reference. One colour for the quad, or one per corner.
+  const QuadCase shapes[] = {
+      {20, 12, 16, 10, 0, 0, 0, 24, 16},            // upright: the quad path
+      {20, 12, 16, 10, 30, 0, 0, 24, 16},           // turned
+      {20, 12, 15, 9, 90, 2, 1, 15, 9},             // quarter turn
+      {20, 12, 14, 11, 180, 0, 0, 14, 11},          // half turn
+      {20.3f, 11.7f, 13, 7, -17.5f, 1, 2, 13, 7},   // between pixel centres
+      {2, 3, 20, 14, 25, 0, 0, 24, 16},             // clipped at the left and top
+      {38, 22, 18, 12, 60, 3, 3, 18, 12},           // clipped at the right and bottom
+      {20, 12, 80, 60, 15, 0, 0, 24, 16},           // covers the target: clipped on every side
+      {20.2f, 12.1f, 1.5f, 0.7f, 33, 5, 5, 2, 1},   // smaller than a pixel
+      {20, 12, 16, 10, 45, 24, 16, -24, -16},       // mirrored both ways
+      {20, 12, 30, 20, 10, -8, -5, 60, 40},         // wraps around the texture
+      {20, 12, 3e6f, 2e6f, 20, 0, 0, 24, 16},       // huge: remainders past 64 bits
+  };
+  const uint32_t corners[4] = {0x80FF0000, 0xFF00FF00, 0x400000FF, 0xC0808080};
+  const PixelFormat targets[] = {PixelFormat::X8R8G8B8, PixelFormat::A8R8G8B8, PixelFormat::R5G6B5,
+                                 PixelFormat::A1R5G5B5, PixelFormat::X1R5G5B5, PixelFormat::R8G8B8};
+  const PixelFormat textures[] = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8, PixelFormat::R5G6B5,
+                                  PixelFormat::A1R5G5B5, PixelFormat::X1R5G5B5, PixelFormat::I8};
+  const std::vector<StateCase> states = SpanStates();
+  std::mt19937 rng(5);
+  auto check = [&](const QuadCase& shape, const StateCase& st, bool perCorner, PixelFormat tf, PixelFormat gf) {
+    SCOPED_TRACE(testing::Message() << st.name << " at " << shape.cx << "," << shape.cy << " " << shape.w << "x"
+                                    << shape.h << " turned " << shape.angle << (perCorner ? " per corner" : "")
+                                    << " tex " << FormatName(tf) << " target " << FormatName(gf));
+    const Surface tex = RandomSurface(rng, 24, 16, tf);
+    const Surface target = RandomSurface(rng, 40, 24, gf);
+    uint32_t colours[4];
+    for (int i = 0; i < 4; ++i) colours[i] = perCorner ? corners[i] : st.diffuse;
+    D3DVertex q[4];
+    TurnedQuad(q, shape, colours);
+    const D3DVertex list[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
+    const Surface* t = st.textured ? &tex : nullptr;
+    Surface strip = target, tris = target, ref = target;
+    RasterPrimitives(st.state, strip, t, D3DPT_TRIANGLESTRIP, q, 2);
+    RasterPrimitives(st.state, tris, t, D3DPT_TRIANGLELIST, list, 2);
+    RasterPrimitivesPerPixel(st.state, ref, t, D3DPT_TRIANGLESTRIP, q, 2);
+    EXPECT_TRUE(SamePixels(strip, ref)) << "strip";
+    EXPECT_TRUE(SamePixels(tris, ref)) << "list";
+    return !SamePixels(ref, target);
+  };
+  for (const QuadCase& shape : shapes) {
+    bool drew = false;
+    for (const StateCase& st : states)
+      for (bool perCorner : {false, true})
+        for (size_t g = 0; g < std::size(targets); ++g) {
+          const PixelFormat tf = textures[(g + (perCorner ? 3 : 0) + (&st - states.data())) % std::size(textures)];
+          drew |= check(shape, st, perCorner, tf, targets[g]);
+        }
+    EXPECT_TRUE(drew) << shape.cx << "," << shape.cy << " turned " << shape.angle;
+  }
+  // Random quads, states and formats.
+  std::uniform_real_distribution<float> pos(-8, 48), size(0.5f, 50), angle(0, 360), tc(-30, 30);
+  for (int i = 0; i < 150; ++i) {
+    const QuadCase shape{pos(rng), pos(rng) * 0.6f, size(rng), size(rng), angle(rng), tc(rng), tc(rng), tc(rng),
+                         tc(rng)};
+    check(shape, states[rng() % states.size()], rng() % 2, textures[rng() % std::size(textures)],
+          targets[rng() % std::size(targets)]);
+  }
 }
