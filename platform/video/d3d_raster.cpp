@@ -182,7 +182,8 @@ void GeneralQuad(const PipelineState& s, Surface& target, const Surface* tex, ui
   for (int i = rows.first; i < rows.end; ++i)
     for (int j = cols.first; j < cols.end; j += SpanShader::kMaxSpan) {
       const int n = std::min(SpanShader::kMaxSpan, cols.end - j);
-      if (shader.NeedsTexels()) reader.ReadRow(rows.texel[i - rows.first], &cols.texel[j - cols.first], n, texels);
+      if (shader.NeedsTexels())
+        reader.ReadRow(rows.texel[i - rows.first], &cols.texel[j - cols.first], n, cols.contiguous, texels);
       shader.Run(i, j, texels, nullptr, n);
     }
 }
@@ -411,8 +412,9 @@ void RasterPrimitives(const PipelineState& s, Surface& target, const Surface* te
                       const D3DVertex* v, int count) {
   if (count <= 0 || !v) return;
   if (type == D3DPT_TRIANGLESTRIP && count == 2 && TryQuad(s, target, tex, v)) return;
-  ForEachTriangle(tex, type, v, count,
-                  [&](const FixVertex& a, const FixVertex& b, const FixVertex& c) { Triangle(s, target, tex, a, b, c); });
+  ForEachTriangle(tex, type, v, count, [&](const FixVertex& a, const FixVertex& b, const FixVertex& c) {
+    Triangle(s, target, tex, a, b, c);
+  });
 }
 
 void RasterPrimitivesPerPixel(const PipelineState& s, Surface& target, const Surface* tex, D3DPRIMITIVETYPE type,

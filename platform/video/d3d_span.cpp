@@ -1,6 +1,7 @@
 #include "platform/video/d3d_span.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -12,25 +13,30 @@ uint32_t TexelReader::Read(int x, int y) const { return m_tex ? m_tex->GetArgb(x
 
 namespace {
 template <PixelFormat F>
-void ReadRowAs(const uint8_t* row, const int* cols, int n, uint32_t* out) {
+void ReadRowAs(const uint8_t* row, const int* cols, int n, bool contiguous, uint32_t* out) {
   using P = Pixel<F>;
   const auto* r = reinterpret_cast<const typename P::Raw*>(row);
-  for (int j = 0; j < n; ++j) out[j] = P::ToArgb(r[cols[j]]);
+  if (contiguous) {
+    r += cols[0];
+    for (int j = 0; j < n; ++j) out[j] = P::ToArgb(r[j]);
+  } else {
+    for (int j = 0; j < n; ++j) out[j] = P::ToArgb(r[cols[j]]);
+  }
 }
 }  // namespace
 
-void TexelReader::ReadRow(int y, const int* cols, int n, uint32_t* out) const {
+void TexelReader::ReadRow(int y, const int* cols, int n, bool contiguous, uint32_t* out) const {
   if (!m_tex) {
     std::fill_n(out, n, 0xFF000000u);
     return;
   }
   const uint8_t* row = m_tex->Row(y);
   switch (m_format) {
-    case PixelFormat::X8R8G8B8: return ReadRowAs<PixelFormat::X8R8G8B8>(row, cols, n, out);
-    case PixelFormat::A8R8G8B8: return ReadRowAs<PixelFormat::A8R8G8B8>(row, cols, n, out);
-    case PixelFormat::R5G6B5: return ReadRowAs<PixelFormat::R5G6B5>(row, cols, n, out);
-    case PixelFormat::X1R5G5B5: return ReadRowAs<PixelFormat::X1R5G5B5>(row, cols, n, out);
-    case PixelFormat::A1R5G5B5: return ReadRowAs<PixelFormat::A1R5G5B5>(row, cols, n, out);
+    case PixelFormat::X8R8G8B8: return ReadRowAs<PixelFormat::X8R8G8B8>(row, cols, n, contiguous, out);
+    case PixelFormat::A8R8G8B8: return ReadRowAs<PixelFormat::A8R8G8B8>(row, cols, n, contiguous, out);
+    case PixelFormat::R5G6B5: return ReadRowAs<PixelFormat::R5G6B5>(row, cols, n, contiguous, out);
+    case PixelFormat::X1R5G5B5: return ReadRowAs<PixelFormat::X1R5G5B5>(row, cols, n, contiguous, out);
+    case PixelFormat::A1R5G5B5: return ReadRowAs<PixelFormat::A1R5G5B5>(row, cols, n, contiguous, out);
     default:
       for (int j = 0; j < n; ++j) out[j] = m_tex->GetArgb(cols[j], y);
   }
@@ -43,7 +49,7 @@ namespace {
 struct ShadeTable {
   uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, factor, diffuse;
   uint32_t values[4 * 256];
-  bool identity;
+  unsigned changed;  // bit c: channel c is not mapped to itself
 
   bool Matches(const PipelineState& s, uint32_t d) const {
     return colorOp == s.colorOp && colorArg1 == s.colorArg1 && colorArg2 == s.colorArg2 && alphaOp == s.alphaOp &&
@@ -53,13 +59,13 @@ struct ShadeTable {
     colorOp = s.colorOp, colorArg1 = s.colorArg1, colorArg2 = s.colorArg2;
     alphaOp = s.alphaOp, alphaArg1 = s.alphaArg1, alphaArg2 = s.alphaArg2;
     factor = s.textureFactor, diffuse = d;
-    identity = true;
+    changed = 0;
     // A texel with every channel k: each output channel is the table's entry k.
     for (uint32_t k = 0; k < 256; ++k) {
       const uint32_t out = ShadePixel(s, k * 0x01010101u, d);
       for (int c = 0; c < 4; ++c) {
         values[c * 256 + k] = out & 0xFFu << (8 * c);
-        identity = identity && values[c * 256 + k] == k << (8 * c);
+        if (values[c * 256 + k] != k << (8 * c)) changed |= 1u << c;
       }
     }
   }
@@ -78,6 +84,31 @@ const ShadeTable& TableFor(const PipelineState& s, uint32_t diffuse) {
   return t;
 }
 
+// The channels in M go through their tables, the others stay.
+template <unsigned M>
+void LookUpChannels(const uint32_t* table, uint32_t* t, int n) {
+  constexpr uint32_t keep = (M & 1 ? 0 : 0xFFu) | (M & 2 ? 0 : 0xFF00u) | (M & 4 ? 0 : 0xFF0000u) |
+                            (M & 8 ? 0 : 0xFF000000u);
+  for (int j = 0; j < n; ++j) {
+    const uint32_t v = t[j];
+    uint32_t o = v & keep;
+    if constexpr ((M & 1) != 0) o |= table[v & 0xFF];
+    if constexpr ((M & 2) != 0) o |= table[256 + (v >> 8 & 0xFF)];
+    if constexpr ((M & 4) != 0) o |= table[512 + (v >> 16 & 0xFF)];
+    if constexpr ((M & 8) != 0) o |= table[768 + (v >> 24)];
+    t[j] = o;
+  }
+}
+
+template <unsigned... M>
+void LookUpAs(unsigned changed, const uint32_t* table, uint32_t* t, int n, std::integer_sequence<unsigned, M...>) {
+  ((changed == M ? LookUpChannels<M>(table, t, n) : void()), ...);
+}
+
+void LookUp(unsigned changed, const uint32_t* table, uint32_t* t, int n) {
+  LookUpAs(changed, table, t, n, std::make_integer_sequence<unsigned, 16>());
+}
+
 }  // namespace
 
 SpanShader::SpanShader(const PipelineState& s, Surface& target, bool uniformDiffuse, uint32_t diffuse)
@@ -89,8 +120,9 @@ SpanShader::SpanShader(const PipelineState& s, Surface& target, bool uniformDiff
     m_constant = ShadePixel(s, 0xFF000000u, diffuse);
   } else if (reads && uniformDiffuse && s.colorOp != D3DTOP_BLENDTEXTUREALPHA) {
     const ShadeTable& t = TableFor(s, diffuse);
-    m_shade = t.identity ? Shade::Identity : Shade::Table;
+    m_shade = t.changed ? Shade::Table : Shade::Identity;
     m_table = t.values;
+    m_changed = t.changed;
   } else {
     m_shade = Shade::PerPixel;
   }
@@ -106,14 +138,7 @@ void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) 
   switch (m_shade) {
     case Shade::Identity: break;
     case Shade::Constant: std::fill_n(t, n, m_constant); break;
-    case Shade::Table: {
-      const uint32_t *t0 = m_table, *t1 = m_table + 256, *t2 = m_table + 512, *t3 = m_table + 768;
-      for (int j = 0; j < n; ++j) {
-        const uint32_t v = t[j];
-        t[j] = t0[v & 0xFF] | t1[v >> 8 & 0xFF] | t2[v >> 16 & 0xFF] | t3[v >> 24];
-      }
-      break;
-    }
+    case Shade::Table: LookUp(m_changed, m_table, t, n); break;
     case Shade::PerPixel:
       for (int j = 0; j < n; ++j)
         t[j] = ShadePixel(m_state, m_reads ? t[j] : 0xFF000000u, diffuse ? diffuse[j] : m_diffuse);

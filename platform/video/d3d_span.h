@@ -24,8 +24,8 @@ namespace plat {
 class TexelReader {
  public:
   explicit TexelReader(const Surface* tex);
-  // out[j] = ARGB of texel (cols[j], y).
-  void ReadRow(int y, const int* cols, int n, uint32_t* out) const;
+  // out[j] = ARGB of texel (cols[j], y); contiguous: cols[j] == cols[0] + j.
+  void ReadRow(int y, const int* cols, int n, bool contiguous, uint32_t* out) const;
   // ARGB of one texel.
   uint32_t Read(int x, int y) const;
   // Fetches n texels stepping through the texture: step(x, y) moves (x, y) on to the next texel.
@@ -71,6 +71,7 @@ class SpanShader {
   Blend m_blend;
   bool m_reads;  // the shading reads the texture
   const uint32_t* m_table = nullptr;  // 4 x 256: channel values already shifted in place
+  unsigned m_changed = 0;             // bit c: channel c goes through its table
 };
 
 // ---------------------------------------------------------------------------
