@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/video/pixel_rows.h"
+
 namespace plat {
 
 using span_detail::Pixel;
@@ -137,46 +139,56 @@ SpanShader::SpanShader(const PipelineState& s, Surface& target, bool uniformDiff
 void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) {
   switch (m_shade) {
     case Shade::Identity: break;
-    case Shade::Constant: std::fill_n(t, n, m_constant); break;
+    case Shade::Constant: return Store(y, x, n, [c = m_constant](int) { return c; });
     case Shade::Table: LookUp(m_changed, m_table, t, n); break;
     case Shade::PerPixel:
       for (int j = 0; j < n; ++j)
         t[j] = ShadePixel(m_state, m_reads ? t[j] : 0xFF000000u, diffuse ? diffuse[j] : m_diffuse);
       break;
   }
+  // 32-bit targets blend in the row kernel: it leaves pixels under a clear texel as
+  // they are, where the pipeline widens and narrows them (X8R8G8B8 sets their alpha).
+  const PixelFormat f = m_target.Format();
+  if (m_blend == Blend::SrcAlpha && (f == PixelFormat::A8R8G8B8 || f == PixelFormat::X8R8G8B8)) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(m_target.Row(y)) + x;
+    if (f == PixelFormat::A8R8G8B8) return BlendRowSrcAlpha32(d, t, n, 0, 0);
+    BlendRowSrcAlpha32(d, t, n, 0, 0xFF000000u);
+    return CopyRowOr32(d, d, n, 0xFF000000u);
+  }
+  Store(y, x, n, [t](int j) { return t[j]; });
+}
+
+template <class Src>
+void SpanShader::Store(int y, int x, int n, Src src) {
   uint8_t* row = m_target.Row(y);
   switch (m_target.Format()) {
-    case PixelFormat::X8R8G8B8: return Store<PixelFormat::X8R8G8B8>(row, x, t, n);
-    case PixelFormat::A8R8G8B8: return Store<PixelFormat::A8R8G8B8>(row, x, t, n);
-    case PixelFormat::R5G6B5: return Store<PixelFormat::R5G6B5>(row, x, t, n);
-    case PixelFormat::X1R5G5B5: return Store<PixelFormat::X1R5G5B5>(row, x, t, n);
-    case PixelFormat::A1R5G5B5: return Store<PixelFormat::A1R5G5B5>(row, x, t, n);
-    default: return StoreAnyFormat(y, x, t, n);
+    case PixelFormat::X8R8G8B8: return StoreAs<PixelFormat::X8R8G8B8>(row, x, n, src);
+    case PixelFormat::A8R8G8B8: return StoreAs<PixelFormat::A8R8G8B8>(row, x, n, src);
+    case PixelFormat::R5G6B5: return StoreAs<PixelFormat::R5G6B5>(row, x, n, src);
+    case PixelFormat::X1R5G5B5: return StoreAs<PixelFormat::X1R5G5B5>(row, x, n, src);
+    case PixelFormat::A1R5G5B5: return StoreAs<PixelFormat::A1R5G5B5>(row, x, n, src);
+    default:
+      for (int j = 0; j < n; ++j) {
+        const uint32_t dst = m_state.blend ? m_target.GetArgb(x + j, y) : 0;
+        m_target.SetPixel(x + j, y, FromArgb(m_target.Format(), BlendPixel(m_state, src(j), dst)));
+      }
   }
 }
 
-template <PixelFormat F>
-void SpanShader::Store(uint8_t* row, int x, const uint32_t* src, int n) {
+template <PixelFormat F, class Src>
+void SpanShader::StoreAs(uint8_t* row, int x, int n, Src& src) {
   using P = Pixel<F>;
   auto* d = reinterpret_cast<typename P::Raw*>(row) + x;
   switch (m_blend) {
     case Blend::None:
-      for (int j = 0; j < n; ++j) d[j] = P::FromArgb(src[j]);
+      for (int j = 0; j < n; ++j) d[j] = P::FromArgb(src(j));
       break;
     case Blend::SrcAlpha:
-      for (int j = 0; j < n; ++j) d[j] = P::FromArgb(BlendSrcAlpha(src[j], P::ToArgb(d[j])));
+      for (int j = 0; j < n; ++j) d[j] = P::FromArgb(BlendSrcAlpha(src(j), P::ToArgb(d[j])));
       break;
     case Blend::PerPixel:
-      for (int j = 0; j < n; ++j) d[j] = P::FromArgb(BlendPixel(m_state, src[j], P::ToArgb(d[j])));
+      for (int j = 0; j < n; ++j) d[j] = P::FromArgb(BlendPixel(m_state, src(j), P::ToArgb(d[j])));
       break;
-  }
-}
-
-void SpanShader::StoreAnyFormat(int y, int x, const uint32_t* src, int n) {
-  const PixelFormat f = m_target.Format();
-  for (int j = 0; j < n; ++j) {
-    const uint32_t dst = m_state.blend ? m_target.GetArgb(x + j, y) : 0;
-    m_target.SetPixel(x + j, y, FromArgb(f, BlendPixel(m_state, src[j], dst)));
   }
 }
 

@@ -59,9 +59,11 @@ class SpanShader {
   enum class Shade { Identity, Constant, Table, PerPixel };
   enum class Blend { None, SrcAlpha, PerPixel };
 
-  template <PixelFormat F>
-  void Store(uint8_t* row, int x, const uint32_t* src, int n);
-  void StoreAnyFormat(int y, int x, const uint32_t* src, int n);
+  // Blends src(j) into pixel x + j of row y and narrows it to the target's format.
+  template <class Src>
+  void Store(int y, int x, int n, Src src);
+  template <PixelFormat F, class Src>
+  void StoreAs(uint8_t* row, int x, int n, Src& src);
 
   const PipelineState& m_state;
   Surface& m_target;

@@ -363,7 +363,11 @@ TEST(VideoFastSpans, MatchThePerPixelRasteriser) {
                                     << shape.h << " turned " << shape.angle << (perCorner ? " per corner" : "")
                                     << " tex " << FormatName(tf) << " target " << FormatName(gf));
     const Surface tex = RandomSurface(rng, 24, 16, tf);
-    const Surface target = RandomSurface(rng, 40, 24, gf);
+    // Raw random target pixels: alpha bytes and bits the format does not keep are
+    // set too, as in a surface nothing has drawn into yet or one filled directly.
+    Surface target(40, 24, gf);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 40; ++x) target.SetPixel(x, y, rng());
     uint32_t colours[4];
     for (int i = 0; i < 4; ++i) colours[i] = perCorner ? corners[i] : st.diffuse;
     D3DVertex q[4];
