@@ -76,6 +76,14 @@ void Ours_AlphaQuad(benchmark::State& st) {
   LAYER(true);
   for (auto _ : st) DDBltAlpha(&BackBuffer, 0, 0, kSize, kSize, &layer.video, 0, 0, 1, nullptr, 128);
 }
+// Many small translucent sprites, each at its own alpha, as a stage draws them.
+void Ours_AlphaSprites(benchmark::State& st) {
+  LAYER(true);
+  for (auto _ : st)
+    for (int k = 0; k < 64; ++k)
+      DDBltAlpha(&BackBuffer, k % 8 * 32, k / 8 * 32, 32, 32, &layer.video, k * 3 % 224, k * 5 % 224, 1, nullptr,
+                 k * 4);
+}
 void Ours_HalfLocked(benchmark::State& st) {
   LAYER(true);
   for (auto _ : st) DDBltHalf(&BackBuffer, 0, 0, kSize, kSize, &layer.system, 0, 0, 1, nullptr);
@@ -153,6 +161,7 @@ void Ours_Lens(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(Ours_AlphaQuad);
+BENCHMARK(Ours_AlphaSprites);
 BENCHMARK(Ours_HalfLocked);
 BENCHMARK(Pixman_OverSolidMask);
 BENCHMARK(Ours_RotateQuad);

@@ -8,9 +8,10 @@
 // With one diffuse colour for the whole draw, each output channel of stage 0 is a
 // function of the texel's same channel alone (all operations but a colour
 // BLENDTEXTUREALPHA, which mixes in the texel's alpha): the shading becomes four
-// 256-entry tables, built from ShadePixel itself. Tables that map every value to
-// itself (a texture drawn as it is) drop out; shading that never reads the texture
-// gives one colour.
+// 256-entry tables, built from ShadePixel itself. A channel whose table maps every
+// value to itself (a texture drawn as it is) is left as it is; shading that never
+// reads the texture gives one colour. Alpha blending onto 32-bit targets runs in
+// the row kernel of pixel_rows.h.
 #pragma once
 
 #include <cstdint>
