@@ -267,7 +267,7 @@ void TrianglePerPixel(const PipelineState& s, Surface& target, const Surface* te
 }
 
 int WrapWide(__int128 t, int size) {
-  const int r = int(t % size);
+  const int r = t >= INT64_MIN && t <= INT64_MAX ? int(int64_t(t) % size) : int(t % size);
   return r < 0 ? r + size : r;
 }
 
@@ -279,8 +279,9 @@ struct TexelStepper {
   I r, stepR, den;
   int t, stepWrap, size;
 
-  TexelStepper(__int128 n, __int128 step, __int128 d, int sz) : den(I(d)), size(sz) {
-    const __int128 q = FloorDiv128(n, d), stepQ = FloorDiv128(step, d);
+  // stepQ: floor(step / d), the same for every row of a triangle.
+  TexelStepper(__int128 n, __int128 step, __int128 stepQ, __int128 d, int sz) : den(I(d)), size(sz) {
+    const __int128 q = FloorDiv128(n, d);
     r = I(n - q * d), stepR = I(step - stepQ * d);
     t = WrapWide(q, sz), stepWrap = WrapWide(stepQ, sz);
   }
@@ -330,6 +331,7 @@ void TriangleSpans(const PipelineState& s, Surface& target, const Surface* tex, 
   const __int128 den = __int128(t.area) * 65536;
   const __int128 stepU = __int128(stepW[0]) * a.u + __int128(stepW[1]) * b.u + __int128(stepW[2]) * c.u;
   const __int128 stepV = __int128(stepW[0]) * a.v + __int128(stepW[1]) * b.v + __int128(stepW[2]) * c.v;
+  const __int128 stepQU = FloorDiv128(stepU, den), stepQV = FloorDiv128(stepV, den);
   uint32_t texels[SpanShader::kMaxSpan], diffuse[SpanShader::kMaxSpan];
   for (int64_t y = t.miny; y <= t.maxy; ++y) {
     int64_t w[3];
@@ -352,8 +354,8 @@ void TriangleSpans(const PipelineState& s, Surface& target, const Surface* tex, 
     for (int k = 0; k < 3; ++k) w[k] += d * stepW[k];
     std::optional<TexelStepper<I>> su, sv;
     if (shader.NeedsTexels()) {
-      su.emplace(__int128(w[0]) * a.u + __int128(w[1]) * b.u + __int128(w[2]) * c.u, stepU, den, tw);
-      sv.emplace(__int128(w[0]) * a.v + __int128(w[1]) * b.v + __int128(w[2]) * c.v, stepV, den, th);
+      su.emplace(__int128(w[0]) * a.u + __int128(w[1]) * b.u + __int128(w[2]) * c.u, stepU, stepQU, den, tw);
+      sv.emplace(__int128(w[0]) * a.v + __int128(w[1]) * b.v + __int128(w[2]) * c.v, stepV, stepQV, den, th);
     }
     std::optional<ChannelStepper> ch[4];
     if (!uniform)
