@@ -3,7 +3,16 @@
 #include "foundation/question_box.h"
 #include "platform/dialog/dialog_box.h"
 
-bool GuardSingleInstance(plat::InstanceLock& lock, void (*onCloseRequest)()) {
+namespace {
+
+// An orderly close saves the player's files and ends the threads: a few seconds at most.
+plat::DWORD g_closeWaitMs = 5000;
+
+}  // namespace
+
+void SetInstanceCloseWait(plat::DWORD milliseconds) { g_closeWaitMs = milliseconds; }
+
+bool GuardSingleInstance(plat::InstanceLock& lock, bool (*onCloseRequest)()) {
   plat::WatchInstanceCloseRequests(onCloseRequest);
   plat::InstanceLockResult held = lock.Acquire(kInstanceLockFile);
   // A folder where no lock file can be made (read-only) goes without the guard.
@@ -13,11 +22,13 @@ bool GuardSingleInstance(plat::InstanceLock& lock, void (*onCloseRequest)()) {
                 "game?",
                 "二重起動"))
     return false;
-  // An orderly close saves the player's files and ends the threads: a few seconds at most.
-  constexpr plat::DWORD kOrderlyCloseMs = 5000;
-  plat::RequestInstanceClose(kInstanceLockFile);
-  if (!plat::WaitInstanceLockFree(kInstanceLockFile, kOrderlyCloseMs) ||
-      lock.Acquire(kInstanceLockFile) != plat::InstanceLockResult::kAcquired) {
+  // The request goes to the process holding the lock, never to a process a
+  // stale file names. One that cannot be asked (another user's) is not waited for;
+  // one that ended meanwhile leaves the lock free.
+  const bool asked = plat::RequestInstanceClose(kInstanceLockFile);
+  const bool closed = asked ? plat::WaitInstanceLockFree(kInstanceLockFile, g_closeWaitMs)
+                            : plat::InstanceLockHolder(kInstanceLockFile) == 0;
+  if (!closed || lock.Acquire(kInstanceLockFile) != plat::InstanceLockResult::kAcquired) {
     plat::MessageBox(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
     return false;
   }

@@ -76,11 +76,22 @@ int MessageLoop() {
 }
 
 // Another copy asked this one to close: in order, without the exit question.
-void OnInstanceCloseRequest() {
+// Runs on the window thread; leaves the request for later (result false) while
+// the program is still starting, or while the exit question is up (its "no"
+// must not drop the request).
+void CloseOnRequest(void* result) {
   plat::HWND window = hMainWnd;
-  if (!window) return;
+  if (!window || !bStarted || g_MainWnd.m_bAskingExit) return;
   g_MainWnd.m_bExitConfirmed = 1;
   plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
+  *static_cast<bool*>(result) = true;
+}
+
+bool OnInstanceCloseRequest() {
+  if (!hMainWnd || !bStarted) return false;
+  bool done = false;
+  plat::RunOnWindowThread(CloseOnRequest, &done);
+  return done;
 }
 
 void EndFailedStart(plat::HWND window) {

@@ -19,7 +19,9 @@ namespace {
 // The close request of another copy arrives as SIGUSR1 (SIGTERM and SIGINT
 // stay with the window layer, which turns them into a normal close).
 constexpr int kCloseSignal = SIGUSR1;
-volatile std::sig_atomic_t g_closeRequested = 0;
+// Written by the signal handler, read by the watcher thread (lock-free, so
+// safe in a handler).
+std::atomic<int> g_closeRequested{0};
 
 void OnCloseSignal(int) { g_closeRequested = 1; }
 
@@ -94,20 +96,25 @@ bool WaitInstanceLockFree(const char* path, DWORD milliseconds) {
   }
 }
 
-void WatchInstanceCloseRequests(void (*onRequest)()) {
-  static std::atomic<void (*)()> callback{nullptr};
-  static std::once_flag watcher;
+void WatchInstanceCloseRequests(bool (*onRequest)()) {
+  static std::atomic<bool (*)()> callback{nullptr};
+  // The process that started the watcher: a child made by fork has no watcher
+  // thread even though its parent had one, and starts its own.
+  static std::atomic<long> watcherPid{0};
   if (onRequest) {
     callback = onRequest;
-    std::call_once(watcher, [] {
+    long self = static_cast<long>(::getpid());
+    if (watcherPid.exchange(self) != self) {
       std::thread([] {
         for (;;) {
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          if (TakeInstanceCloseRequest())
-            if (auto fn = callback.load()) fn();
+          if (!g_closeRequested) continue;
+          auto fn = callback.load();
+          // A request the program cannot act on yet stays for the next pass.
+          if (fn && fn()) g_closeRequested = 0;
         }
       }).detach();
-    });
+    }
   }
   struct sigaction action {};
   action.sa_handler = OnCloseSignal;
@@ -116,10 +123,6 @@ void WatchInstanceCloseRequests(void (*onRequest)()) {
   ::sigaction(kCloseSignal, &action, nullptr);
 }
 
-bool TakeInstanceCloseRequest() {
-  if (!g_closeRequested) return false;
-  g_closeRequested = 0;
-  return true;
-}
+bool TakeInstanceCloseRequest() { return g_closeRequested.exchange(0) != 0; }
 
 }  // namespace plat

@@ -39,10 +39,12 @@ bool RequestInstanceClose(const char* path);
 bool WaitInstanceLockFree(const char* path, DWORD milliseconds);
 
 // Close requests from another copy: from this call on, a request is kept until
-// TakeInstanceCloseRequest reads it. With a callback, a watcher thread takes
-// each request within about 10 ms and calls it (on that thread), so that a
-// window thread asleep in its wait hears of it too.
-void WatchInstanceCloseRequests(void (*onRequest)() = nullptr);
+// TakeInstanceCloseRequest reads it. With a callback, a watcher thread looks
+// for a request every 10 ms or so and calls it (on that thread), so that a
+// window thread asleep in its wait hears of it too; the callback returns true
+// when it acted on the request, false to have it again on the next pass (the
+// program is not ready to close yet).
+void WatchInstanceCloseRequests(bool (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
 
 }  // namespace plat

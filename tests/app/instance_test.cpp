@@ -1,0 +1,344 @@
+// One copy per project folder, with whole programs: a second copy asked to
+// restart has the first one close in order (its files saved, no exit question)
+// and then starts; a first copy that does not close is reported; and only the
+// process really holding the lock is ever asked to close.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/boot/boot_data.h"
+#include "app/scene/scene_mgr.h"
+#include "app/startup/instance_guard.h"
+#include "app/startup/win_main.h"
+#include "foundation/fatal.h"
+#include "foundation/question_box.h"
+#include "graphics/err_box.h"
+#include "platform/audio/audio.h"
+#include "platform/core/messages.h"
+#include "platform/dialog/dialog_actions.h"
+#include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/dialog_box.h"
+#include "platform/instance/instance_lock.h"
+#include "platform/video/message_box.h"
+#include "platform/video/presenter.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQuestion = "既に起動しています。";
+constexpr const char* kCloseFailed = "プログラムの終了に失敗しました。";
+constexpr const char* kExitQuestion = "終了しますか？";
+constexpr int kWatchdogMs = 30000;  // an orderly start or close on a loaded machine, at most
+
+// Every box and question of this process: kept in memory, and in the parent's
+// view also in a file when the process is a forked first copy.
+std::vector<std::string> g_boxes;
+const char* g_boxFile = nullptr;
+bool g_answerYes = false;
+int g_frames = 0;
+int g_readyFd = -1;        // the first copy tells the test it runs its frames
+bool g_closeByPlayer = false;
+
+void Record(const char* text) {
+  g_boxes.push_back(text ? text : "");
+  if (g_boxFile) std::ofstream(g_boxFile, std::ios::app) << g_boxes.back() << "\n";
+}
+void RecordError(const char* text) { Record(text); }
+int RecordBox(const char* text, const char*, int) {
+  Record(text);
+  return plat::IDOK;
+}
+int RecordDDBox(const char* text, const char*, int) { return RecordBox(text, nullptr, 0); }
+// The next message box of the dialog layer: its text is kept, the button pressed.
+void AnswerNextBox(int button) {
+  plat::PushDialogScript([button](plat::HWND box, int) {
+    char text[512] = {};
+    plat::GetDlgItemText(box, 0xFFFF, text, sizeof text);
+    Record(text);
+    plat::ClickItem(box, button);
+  });
+}
+bool RecordQuestion(plat::HWND, const char* text, const char*) {
+  Record(text);
+  return g_answerYes;
+}
+
+// The title leaves at once for the options: there a close asks the exit question.
+class cLeaveTitleScene : public cScene {
+ public:
+  void Run() override { g_SceneMgr.m_nScene = kSceneOption; }
+};
+class cRunningScene : public cScene {
+ public:
+  void Run() override {
+    if (++g_frames != 3) return;
+    if (g_closeByPlayer) plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+    char c = 'r';
+    if (g_readyFd >= 0 && ::write(g_readyFd, &c, 1) != 1) ::_exit(5);
+  }
+};
+// The title of a copy started after the first: three frames, then Escape.
+class cEscapeScene : public cScene {
+ public:
+  void Run() override {
+    if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
+  }
+};
+cScene* MakeLeaveTitleScene(iStageLink**) { return new cLeaveTitleScene; }
+cScene* MakeRunningScene(iStageLink**) { return new cRunningScene; }
+cScene* MakeEscapeScene(iStageLink**) { return new cEscapeScene; }
+
+// Waits for one byte on the pipe for at most the watchdog's time; 0 on timeout or end.
+char ReadByte(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  if (::poll(&p, 1, kWatchdogMs) != 1 || ::read(fd, &c, 1) != 1) return 0;
+  return c;
+}
+
+// Waits for the child to end (ending it for good after the watchdog's time);
+// its exit code, or -1 when it did not exit by itself.
+int EndChild(pid_t child) {
+  int status = 0;
+  for (int i = 0; i < kWatchdogMs / 10; ++i) {
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return -1;
+}
+
+// The write ends that keep children waiting: a child made later must not keep
+// an earlier one's open.
+std::vector<int> g_releaseFds;
+
+// A process that blocks the close signal (so a request stays pending and is
+// seen), holding the lock or not, until the test lets it go.
+class cBlockedChild {
+ public:
+  bool Start(bool holdLock) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return false;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGUSR1);
+      ::sigprocmask(SIG_BLOCK, &set, nullptr);
+      for (int fd : g_releaseFds) ::close(fd);
+      ::close(ready[0]);
+      ::close(release[1]);
+      plat::InstanceLock lock;
+      char ok = !holdLock || lock.Acquire(kInstanceLockFile) == plat::InstanceLockResult::kAcquired ? 'y' : 'n';
+      if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
+      char c;
+      while (::read(release[0], &c, 1) > 0) {
+      }
+      sigset_t pending;
+      sigpending(&pending);
+      ::_exit(sigismember(&pending, SIGUSR1) ? 1 : 0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    m_releaseFd = release[1];
+    g_releaseFds.push_back(m_releaseFd);
+    const bool ok = m_pid > 0 && ReadByte(ready[0]) == 'y';
+    ::close(ready[0]);
+    return ok;
+  }
+  // Lets the child end: 1 when a close request reached it, 0 when none did.
+  int Finish() {
+    if (m_pid <= 0) return -1;
+    ::close(m_releaseFd);
+    std::erase(g_releaseFds, m_releaseFd);
+    const int code = EndChild(m_pid);
+    m_pid = -1;
+    return code;
+  }
+  ~cBlockedChild() { Finish(); }
+  pid_t Pid() const { return m_pid; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_releaseFd = -1;
+};
+
+class InstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    g_boxes.clear();
+    g_boxFile = nullptr;
+    g_answerYes = false;
+    g_frames = 0;
+    g_readyFd = -1;
+    g_closeByPlayer = false;
+    bQuit = 0;
+    g_SceneMgr.m_nScene = kSceneTitle;  // an earlier run here may have left the title
+    SetErrorBoxHook(RecordError);
+    SetQuestionBoxHook(RecordQuestion);
+    SetDDMesBox(RecordDDBox);
+    plat::SetMessageBoxBackend(RecordBox);
+    plat::ClearDialogScripts();
+    plat::TakeUnansweredDialogs();
+    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
+    SetSceneFactory(kSceneTitle, MakeEscapeScene);
+    WriteProject();
+  }
+  void TearDown() override {
+    SetInstanceCloseWait(5000);
+    SetSceneFactory(kSceneTitle, nullptr);
+    SetSceneFactory(kSceneOption, nullptr);
+    plat::AudioClose();
+    plat::SetPresenter(nullptr);
+    plat::SetMessageBoxBackend(nullptr);
+    plat::ClearDialogScripts();
+    SetErrorBoxHook(nullptr);
+    SetQuestionBoxHook(nullptr);
+  }
+  // A small project, in a window (where closing outside the title asks first).
+  static void WriteProject() {
+    builder::cProjectBuilder p;
+    p.System().m_strTitle = "Instance Test";
+    p.Write(fs::current_path(), "data");
+    builder::WriteDemoMedia(fs::current_path());
+    testing_support::WriteAll("System.ini", "WindowMode=1\nExit\n");
+    fs::create_directories("user_data");
+    cBootData boot;
+    boot.m_nDrawMode = 1;
+    boot.m_bNoAsk = 1;
+    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+  }
+  static int Run() {
+    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
+    const char* args[] = {"game"};
+    AppOptions options;
+    options.headless = true;
+    options.installBoxes = false;
+    return AppMain(1, args, options);
+  }
+  static void RunUntilOptions() {
+    SetSceneFactory(kSceneTitle, MakeLeaveTitleScene);
+    SetSceneFactory(kSceneOption, MakeRunningScene);
+  }
+  static bool Has(const std::vector<std::string>& boxes, const std::string& text) {
+    for (const std::string& b : boxes)
+      if (b.find(text) != std::string::npos) return true;
+    return false;
+  }
+  testing_support::TempDir dir_;
+};
+
+// The setup below is one where a close by the player asks the exit question.
+TEST_F(InstanceTest, PlayerCloseOutsideTheTitleAsksFirst) {
+  RunUntilOptions();
+  g_closeByPlayer = true;
+  AnswerNextBox(plat::IDYES);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Has(g_boxes, kExitQuestion));
+  EXPECT_TRUE(fs::exists("user_data/Free.dat"));
+}
+
+// The first copy (a child running the program) is in the options when a second
+// copy starts and is answered yes: the first closes in order and the second runs.
+TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    ::close(fds[0]);
+    g_readyFd = fds[1];
+    g_boxFile = "first_boxes.txt";
+    RunUntilOptions();
+    const int code = Run();
+    const bool saved = fs::exists("user_data/Free.dat") && fs::exists("user_data/Replay.dat");
+    const bool released = plat::InstanceLockHolder(kInstanceLockFile) == 0;
+    const bool noBox = plat::TakeUnansweredDialogs() == 0;
+    ::_exit(code != 0 ? 10 : !saved ? 11 : !released ? 12 : !noBox ? 13 : 0);
+  }
+  ::close(fds[1]);
+  const char ready = ReadByte(fds[0]);
+  ::close(fds[0]);
+  if (ready != 'r') {
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    FAIL() << "the first copy never ran its frames";
+  }
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), first);
+
+  g_answerYes = true;
+  const int code = Run();
+  const int firstCode = EndChild(first);
+  // 10: a failed exit code, 11: Free.dat or Replay.dat not saved, 12: lock
+  // kept, 13: a box shown (the exit question); -1: it did not close at all.
+  EXPECT_EQ(firstCode, 0);
+  EXPECT_FALSE(fs::exists("first_boxes.txt")) << testing_support::ReadAll("first_boxes.txt");
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Has(g_boxes, kQuestion));
+  EXPECT_FALSE(Has(g_boxes, kCloseFailed));
+  EXPECT_GE(g_frames, 3);  // the second copy ran
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
+}
+
+// A holder that does not close in time: the second copy reports it and ends.
+// The file names another live process: only the real holder gets the request.
+TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked) {
+  cBlockedChild holder, decoy;
+  ASSERT_TRUE(holder.Start(true));
+  ASSERT_TRUE(decoy.Start(false));
+  testing_support::WriteAll(kInstanceLockFile, std::to_string(decoy.Pid()) + "\n");
+  SetInstanceCloseWait(100);
+  g_answerYes = true;
+  AnswerNextBox(plat::IDOK);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Has(g_boxes, kQuestion));
+  EXPECT_TRUE(Has(g_boxes, kCloseFailed));
+  EXPECT_EQ(g_frames, 0);
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
+  EXPECT_EQ(holder.Finish(), 1);  // asked
+  EXPECT_EQ(decoy.Finish(), 0);   // not asked
+}
+
+// A lock file left behind naming a live process is no lock: no question, nobody
+// is signalled, the copy starts.
+TEST_F(InstanceTest, StaleLockFileStartsWithoutAskingAnyone) {
+  cBlockedChild decoy;
+  ASSERT_TRUE(decoy.Start(false));
+  testing_support::WriteAll(kInstanceLockFile, std::to_string(decoy.Pid()) + "\n");
+  g_answerYes = true;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(Has(g_boxes, kQuestion));
+  EXPECT_GE(g_frames, 3);
+  EXPECT_EQ(decoy.Finish(), 0);
+}
+
+// A request the program cannot act on yet (still starting, or the exit question
+// up) is kept and offered again until it is acted on.
+TEST(InstanceCloseRequest, KeptUntilActedOn) {
+  static std::atomic<int> calls{0};
+  calls = 0;
+  plat::WatchInstanceCloseRequests([] { return ++calls >= 3; });
+  ASSERT_EQ(::raise(SIGUSR1), 0);
+  for (int i = 0; i < kWatchdogMs && calls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
