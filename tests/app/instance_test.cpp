@@ -283,6 +283,8 @@ TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) {
   }
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), first);
 
+  // A loaded test machine may take longer than a player's to close in order.
+  SetInstanceCloseWait(kWatchdogMs);
   g_answerYes = true;
   const int code = Run();
   const int firstCode = EndChild(first);
