@@ -8,21 +8,23 @@
 namespace plat {
 namespace {
 
+// The mixer's state is never destroyed: the device's thread may still mix while
+// the program's static objects go at exit.
 std::vector<AudioSource*>& Sources() {
-  static std::vector<AudioSource*> sources;
-  return sources;
+  static auto* sources = new std::vector<AudioSource*>;
+  return *sources;
 }
 
 std::string& LastError() {
-  static std::string text;
-  return text;
+  static auto* text = new std::string;
+  return *text;
 }
 
 }  // namespace
 
 std::recursive_mutex& AudioMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 std::string AudioLastError() {

@@ -2,6 +2,7 @@
 // when the driver wants another format.
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/audio/audio.h"
@@ -17,9 +18,15 @@ void Callback(void*, Uint8* stream, int len) {
             len / static_cast<int>(sizeof(float) * kAudioChannels));
 }
 
+// At exit the device stops before the program's objects and libraries go: its
+// thread would otherwise go on mixing sources that no longer exist.
+void CloseAtExit() { AudioClose(); }
+
 }  // namespace
 
 bool SdlAudioOpen() {
+  static const bool closeAtExit = std::atexit(CloseAtExit) == 0;
+  (void)closeAtExit;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     SetAudioError(std::string("audio: ") + SDL_GetError());
     return false;

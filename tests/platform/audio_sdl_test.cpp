@@ -1,10 +1,14 @@
 // The real output path: SDL's audio device with its file-writing driver.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_buffer.h"
@@ -50,6 +54,57 @@ TEST(SdlAudio, MixedFramesReachTheDevice) {
   allQuarter = true;
   EXPECT_GE(loudSamples(&allQuarter), 2 * 1024u);
   EXPECT_TRUE(allQuarter);
+}
+
+// A source that counts its mixes.
+class cCountingSource : public plat::AudioSource {
+ public:
+  void Mix(float*, int) override { ++m_nMixes; }
+  std::atomic<int> m_nMixes{0};
+};
+
+// Made before main, so it goes after everything the program sets up for its
+// exit: when armed (in a child), it ends the child with 0 only if the device
+// mixes no more (watched for longer than several of its buffers).
+struct cExitProbe {
+  ~cExitProbe() {
+    if (!m_pSource) return;
+    const int before = m_pSource->m_nMixes;
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (m_pSource->m_nMixes != before) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  cCountingSource* m_pSource = nullptr;
+} g_exitProbe;
+
+// A program that ends with the device open (the game's normal exit) stops the
+// device before its objects go: the device's thread went on mixing sources and
+// lists already destroyed, and crashed the program at its end.
+TEST(SdlAudio, DeviceStopsAtProgramExit) {
+  testing_support::TempDir dir;
+  const std::string raw = (dir.path() / "out.raw").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    plat::AudioClose();
+    auto* source = new cCountingSource;  // lives on, like the game's synthesizer
+    plat::AudioAddSource(source);
+    if (!plat::AudioOpen(plat::AudioBackend::Sdl)) ::_exit(2);
+    for (int i = 0; i < 3000 && source->m_nMixes < 5; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (source->m_nMixes < 5) ::_exit(3);
+    g_exitProbe.m_pSource = source;
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: still mixing at exit; 2: no device; 3: never mixed";
 }
 
 }  // namespace
