@@ -1,9 +1,12 @@
-// From the entry point to the first presented frame of the title (the scene's
-// second frame runs once the first was presented), on the bundled demo game,
-// headless (no window system, null presenter) and in a real window (argument 1;
-// needs a display), with null audio; and the peak resident memory afterwards.
+// From the start of a fresh process (forked before anything of the game ran) to
+// the first presented frame of the title (the scene's second frame runs once the
+// first was presented), on the bundled demo game, headless (no window system,
+// null presenter) and in a real window (argument 1; needs a display), with null
+// audio; and that process's peak resident memory. Each iteration is a new
+// process, so libraries and caches loaded once per process count every time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/scene/scene_mgr.h"
@@ -52,6 +56,48 @@ long PeakResidentKb() {
   return 0;
 }
 
+struct RunResult {
+  double seconds = 0;  // start to first frame; negative when the demo did not start
+  long peakKb = 0;
+};
+
+// The child's part: runs the program once and reports through the pipe.
+[[noreturn]] void RunChild(int fd, bool window, Clock::time_point start) {
+  plat::AudioOpen(plat::AudioBackend::Null);
+  if (!window) plat::SetPresenter(std::make_shared<plat::NullPresenter>());
+  SetQuestionBoxHook(AnswerYes);
+  SetSceneFactory(kSceneTitle, MakeScene);
+  const char* argv[] = {"game"};
+  AppOptions options;
+  options.headless = !window;
+  options.installBoxes = false;
+  AppMain(1, argv, options);
+  RunResult r;
+  r.seconds = g_firstFrame ? std::chrono::duration<double>(g_firstFrameAt - start).count() : -1;
+  r.peakKb = PeakResidentKb();
+  if (::write(fd, &r, sizeof r) != sizeof r) ::_exit(1);
+  ::_exit(0);
+}
+
+RunResult RunOnce(bool window) {
+  RunResult r{-1, 0};
+  int fds[2];
+  if (::pipe(fds) != 0) return r;
+  const Clock::time_point start = Clock::now();  // steady across processes
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    RunChild(fds[1], window, start);
+  }
+  ::close(fds[1]);
+  if (child > 0) {
+    if (::read(fds[0], &r, sizeof r) != sizeof r) r = RunResult{-1, 0};
+    ::waitpid(child, nullptr, 0);
+  }
+  ::close(fds[0]);
+  return r;
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
   const bool window = state.range(0) != 0;
   if (window && !std::getenv("DISPLAY")) {
@@ -64,25 +110,17 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::copy(root / "default", root / "data", fs::copy_options::recursive);
   fs::path previous = fs::current_path();
   fs::current_path(root);
-  plat::AudioOpen(plat::AudioBackend::Null);
-  if (!window) plat::SetPresenter(std::make_shared<plat::NullPresenter>());
-  SetQuestionBoxHook(AnswerYes);
-  SetSceneFactory(kSceneTitle, MakeScene);
-  const char* argv[] = {"game"};
-  AppOptions options;
-  options.headless = !window;
-  options.installBoxes = false;
+  long peakKb = 0;
   for (auto _ : state) {
-    g_firstFrame = false;
-    Clock::time_point start = Clock::now();
-    AppMain(1, argv, options);
-    if (!g_firstFrame) {
+    const RunResult r = RunOnce(window);
+    if (r.seconds < 0) {
       state.SkipWithError("the demo did not start");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(g_firstFrameAt - start).count());
+    state.SetIterationTime(r.seconds);
+    peakKb = std::max(peakKb, r.peakKb);
   }
-  state.counters["peak_rss_MB"] = PeakResidentKb() / 1024.0;
+  state.counters["peak_rss_MB"] = peakKb / 1024.0;
   fs::current_path(previous);
   fs::remove_all(root);
 }
