@@ -118,8 +118,7 @@ class ImGuiBackend : public DialogBackend {
       host.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.right,
                                      c.bottom, SDL_WINDOW_SHOWN);
       if (!host.window) return false;
-      host.renderer = SDL_CreateRenderer(host.window, -1, 0);
-      if (!host.renderer) host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+      host.renderer = CreateWindowRenderer(host.window);
       if (!host.renderer) {
         SDL_DestroyWindow(host.window);
         return false;

@@ -16,11 +16,19 @@ void DestroyVideoWindow(SDL_Window* window) {
   if (window) SDL_DestroyWindow(window);
 }
 
-SdlPresenter::SdlPresenter(SDL_Window* window) : m_window(window) {
-  if (!window) return;
-  m_renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!m_renderer) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+  if (!window) return nullptr;
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && *driver && SDL_strcasecmp(driver, "software") != 0) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  }
+  // Without this SDL would back the window's surface with an OpenGL texture.
+  // (A value the player set in the environment wins over ours.)
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
+
+SdlPresenter::SdlPresenter(SDL_Window* window) : m_window(window), m_renderer(CreateWindowRenderer(window)) {}
 
 SdlPresenter::~SdlPresenter() {
   if (m_texture) SDL_DestroyTexture(m_texture);
@@ -89,7 +97,7 @@ void SdlPresenter::Draw() {
   if (!m_renderer || m_current.width <= 0 || m_current.height <= 0) return;
   if (!m_texture || m_texW != m_current.width || m_texH != m_current.height) {
     if (m_texture) SDL_DestroyTexture(m_texture);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   m_current.width, m_current.height);
     m_texW = m_current.width;
     m_texH = m_current.height;

@@ -23,6 +23,14 @@ namespace plat {
 SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool hidden);
 void DestroyVideoWindow(SDL_Window* window);
 
+// The renderer of a window of ours (the game window, a dialog's own window).
+// Frames are made in software and only scaled on the way out, so by default
+// SDL's software renderer draws straight onto the window's surface: no OpenGL
+// driver and shader compiler in memory, no wait for them at start-up. A player
+// who wants the GPU names a driver in SDL_RENDER_DRIVER (e.g. "opengl"), which
+// SDL honours; the software renderer stays the fallback. Null on failure.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+
 class SdlPresenter : public Presenter {
  public:
   // The window stays its creator's; the presenter makes its renderer on it.
