@@ -2,7 +2,11 @@
 // thread is shown by this one at an integer scale, letterboxed.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/video/sdl_presenter.h"
@@ -37,4 +41,60 @@ TEST(SdlPresenter, ShowsTheFrameHandedOverAtIntegerScale) {
     EXPECT_FALSE(presenter.ShowPending());
   }
   DestroyVideoWindow(window);
+}
+
+namespace {
+
+std::string RendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
+bool OpenGlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/libGL") != std::string::npos || line.find("/libEGL") != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// The game draws its frames itself: by default the window is drawn by SDL's
+// software renderer, and no OpenGL driver (with its shader compiler, tens of
+// megabytes) is loaded, not even behind the window's surface.
+TEST(SdlPresenter, DrawsInSoftwareWithoutOpenGlByDefault) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  unsetenv("SDL_RENDER_DRIVER");
+  SDL_Window* window = CreateVideoWindow(u8"test", 64, 48, false);
+  ASSERT_NE(window, nullptr);
+  {
+    SdlPresenter presenter(window);
+    ASSERT_TRUE(presenter.Ok());
+    EXPECT_EQ(RendererName(presenter.Renderer()), "software");
+    Frame f;
+    f.width = 32, f.height = 24;
+    f.pixels.assign(32 * 24, 0x123456);
+    presenter.Present(f, true);  // the showing thread itself: shown at once
+    Frame shown;
+    ASSERT_TRUE(presenter.ReadBack(&shown));
+    EXPECT_EQ(shown.At(32, 24), 0x123456u);
+    EXPECT_FALSE(OpenGlMapped());
+  }
+  DestroyVideoWindow(window);
+}
+
+// A player who wants the GPU names its driver in the environment.
+TEST(SdlPresenter, RenderDriverFromTheEnvironmentIsUsed) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  SDL_Window* window = CreateVideoWindow(u8"test", 64, 48, false);
+  ASSERT_NE(window, nullptr);
+  SDL_Renderer* renderer = CreateWindowRenderer(window);
+  const std::string name = RendererName(renderer);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  DestroyVideoWindow(window);
+  unsetenv("SDL_RENDER_DRIVER");
+  if (name == "software") GTEST_SKIP() << "no OpenGL on this display";
+  EXPECT_EQ(name, "opengl");
 }
