@@ -103,6 +103,10 @@ void SdlPresenter::Draw() {
     m_texH = m_current.height;
   }
   if (!m_texture) return;
+  // Window changes the system already reported (a resize, the first map) take
+  // effect now, not after this frame: each one makes SDL build the window's
+  // surface anew, and a frame drawn into a surface about to go is work lost.
+  SDL_PumpEvents();
   SDL_UpdateTexture(m_texture, nullptr, m_current.pixels.data(), m_current.width * 4);
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
