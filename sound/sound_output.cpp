@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/midi_synth.h"
 
 bool OpenSoundOutput() {
   static bool reported = false;
@@ -12,3 +13,5 @@ bool OpenSoundOutput() {
   }
   return false;
 }
+
+void PrepareMusicSynth() { plat::PrepareMidiSynth(); }

@@ -75,10 +75,13 @@ GgsState& State() {
 }  // namespace
 
 int GGS4OpenDevice(int, HWND) {
+  // Made, or waited for while it is being prepared, before taking the audio
+  // lock: the device goes on playing meanwhile.
+  MidiSynth* synth = MidiSynth::Get();
   AudioLock lock(AudioMutex());
   GgsState& g = State();
   if (!g.synth) {
-    g.synth = MidiSynth::Get();
+    g.synth = synth;
     if (!g.synth) return GGSERROR_NO_DEVICE;
     g.synth->AddSequencer(&g.sequencer);
   }

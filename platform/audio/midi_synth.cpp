@@ -3,7 +3,11 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace plat {
 
@@ -16,6 +20,35 @@ std::string& SoundFontSetting() {
 
 fluid_synth_t* Synth(void* p) { return static_cast<fluid_synth_t*>(p); }
 
+// The early making of the synthesizer. Its lock is never held while taking the
+// audio lock (callers of Get may hold that one), and the preparing thread takes
+// neither: its result is read only after it was joined.
+struct Preparation {
+  std::mutex mutex;
+  std::thread thread;   // running or finished, until joined
+  bool started = false;
+  bool taken = false;   // Get has decided the synthesizer: no preparation any more
+  MidiSynth* made = nullptr;
+  std::string error;
+};
+
+// Never destroyed, like the mixer's state: Get may still run while the
+// program's static objects go.
+Preparation& ThePreparation() {
+  static auto* preparation = new Preparation;
+  return *preparation;
+}
+
+// Waits for a running preparation; true when there was one (the result is then ready).
+bool JoinPreparation(Preparation& p) {
+  std::lock_guard lock(p.mutex);
+  if (p.thread.joinable()) p.thread.join();
+  return p.started;
+}
+
+// The program must not end with the thread running: exit waits for it.
+void JoinPreparationAtExit() { JoinPreparation(ThePreparation()); }
+
 }  // namespace
 
 void SetSoundFontPath(const std::string& path) {
@@ -23,27 +56,68 @@ void SetSoundFontPath(const std::string& path) {
   SoundFontSetting() = path;
 }
 
+void PrepareMidiSynth() {
+  std::string soundFont;
+  {
+    AudioLock lock(AudioMutex());
+    soundFont = SoundFontSetting();
+  }
+  Preparation& p = ThePreparation();
+  std::lock_guard lock(p.mutex);
+  if (p.started || p.taken) return;
+  static const bool joinAtExit = std::atexit(JoinPreparationAtExit) == 0;
+  if (!joinAtExit) return;  // Get makes it then, as without preparation
+  try {
+    p.thread = std::thread([&p, soundFont] { p.made = MidiSynth::Create(soundFont, &p.error); });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: Get makes it
+  }
+  p.started = true;
+}
+
 MidiSynth* MidiSynth::Get() {
+  Preparation& p = ThePreparation();
+  // The wait is done before taking the audio lock, so the device goes on playing
+  // meanwhile (unless the caller holds that lock itself).
+  JoinPreparation(p);
   AudioLock lock(AudioMutex());
   static MidiSynth* synth = nullptr;
   static bool tried = false;
   if (!tried) {
     tried = true;
-    // Lives to the end of the program, like the device it stands for.
-    auto* made = new MidiSynth();
+    MidiSynth* made = nullptr;
     std::string error;
-    if (made->Open(&error)) {
+    bool prepared = false;
+    {
+      std::lock_guard prepLock(p.mutex);
+      p.taken = true;
+      // Started between the wait above and now: wait for it here.
+      if (p.thread.joinable()) p.thread.join();
+      prepared = p.started;
+      made = p.made;
+      error = p.error;
+      p.made = nullptr;
+    }
+    // Lives to the end of the program, like the device it stands for.
+    if (!prepared) made = Create(SoundFontSetting(), &error);
+    if (made) {
       synth = made;
       AudioAddSource(synth);
     } else {
       SetAudioError(error);
-      delete made;
     }
   }
   return synth;
 }
 
-bool MidiSynth::Open(std::string* error) {
+MidiSynth* MidiSynth::Create(const std::string& soundFont, std::string* error) {
+  auto* made = new MidiSynth();
+  if (made->Open(soundFont, error)) return made;
+  delete made;
+  return nullptr;
+}
+
+bool MidiSynth::Open(const std::string& soundFont, std::string* error) {
   // FluidSynth's own messages would go to the console; we report our own.
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
@@ -65,7 +139,7 @@ bool MidiSynth::Open(std::string* error) {
   }
   m_lpSynth = synth;
   std::vector<std::string> candidates;
-  if (!SoundFontSetting().empty()) candidates.push_back(SoundFontSetting());
+  if (!soundFont.empty()) candidates.push_back(soundFont);
   for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"})
     candidates.push_back(std::string("/usr/share/sounds/sf2/") + name);
   for (const std::string& path : candidates) {

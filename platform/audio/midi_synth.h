@@ -30,12 +30,21 @@ class MidiSequencer {
 
 // The soundfont to try first (UTF-8 path); empty leaves only the usual places:
 // /usr/share/sounds/sf2/default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2.
+// A path set once preparation has started applies only if that preparation fails
+// to start (it then goes the synchronous way).
 void SetSoundFontPath(const std::string& path);
+
+// Starts making the synthesizer (loading its soundfont, the slow part) on a
+// thread of its own, so the program can do other start-up work meanwhile; the
+// first MidiSynth::Get waits for it. Does nothing once started or once Get has
+// run. A preparation still running at exit is waited for there.
+void PrepareMidiSynth();
 
 class MidiSynth : public AudioSource {
  public:
-  // The synthesizer, made on first use; null (and AudioLastError set) when
-  // FluidSynth fails or no soundfont loads. A failure is remembered.
+  // The synthesizer, made on first use (or taken from PrepareMidiSynth, waiting
+  // for it to finish); null (and AudioLastError set) when FluidSynth fails or no
+  // soundfont loads. A failure is remembered.
   static MidiSynth* Get();
 
   // A channel message: status | data1 << 8 | data2 << 16.
@@ -55,9 +64,14 @@ class MidiSynth : public AudioSource {
   void Mix(float* out, int frames) override;
 
  private:
+  friend void PrepareMidiSynth();
+
   MidiSynth() = default;
   ~MidiSynth() override;
-  bool Open(std::string* error);
+  // A new synthesizer with the first soundfont that loads; null and error set
+  // when none does. Touches no shared state: it runs on the preparing thread.
+  static MidiSynth* Create(const std::string& soundFont, std::string* error);
+  bool Open(const std::string& soundFont, std::string* error);
 
   void* m_lpSettings = nullptr;
   void* m_lpSynth = nullptr;
