@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -19,6 +20,8 @@ std::string& SoundFontSetting() {
 }
 
 fluid_synth_t* Synth(void* p) { return static_cast<fluid_synth_t*>(p); }
+
+std::atomic<int> g_nMade{0};
 
 // The early making of the synthesizer. Its lock is never held while taking the
 // audio lock (callers of Get may hold that one), and the preparing thread takes
@@ -75,6 +78,12 @@ void PrepareMidiSynth() {
   p.started = true;
 }
 
+bool MidiSynthPreparationPending() {
+  Preparation& p = ThePreparation();
+  std::lock_guard lock(p.mutex);
+  return p.started && !p.taken;
+}
+
 MidiSynth* MidiSynth::Get() {
   Preparation& p = ThePreparation();
   // The wait is done before taking the audio lock, so the device goes on playing
@@ -110,7 +119,10 @@ MidiSynth* MidiSynth::Get() {
   return synth;
 }
 
+int MidiSynthsMade() { return g_nMade; }
+
 MidiSynth* MidiSynth::Create(const std::string& soundFont, std::string* error) {
+  ++g_nMade;
   auto* made = new MidiSynth();
   if (made->Open(soundFont, error)) return made;
   delete made;

@@ -30,8 +30,7 @@ class MidiSequencer {
 
 // The soundfont to try first (UTF-8 path); empty leaves only the usual places:
 // /usr/share/sounds/sf2/default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2.
-// A path set once preparation has started applies only if that preparation fails
-// to start (it then goes the synchronous way).
+// Set it before PrepareMidiSynth: the preparation takes the path it finds.
 void SetSoundFontPath(const std::string& path);
 
 // Starts making the synthesizer (loading its soundfont, the slow part) on a
@@ -39,6 +38,10 @@ void SetSoundFontPath(const std::string& path);
 // first MidiSynth::Get waits for it. Does nothing once started or once Get has
 // run. A preparation still running at exit is waited for there.
 void PrepareMidiSynth();
+// Whether a preparation was started and no Get has taken its synthesizer yet.
+bool MidiSynthPreparationPending();
+// How many synthesizers the program has made (tried to make): at most one.
+int MidiSynthsMade();
 
 class MidiSynth : public AudioSource {
  public:
@@ -69,7 +72,7 @@ class MidiSynth : public AudioSource {
   MidiSynth() = default;
   ~MidiSynth() override;
   // A new synthesizer with the first soundfont that loads; null and error set
-  // when none does. Touches no shared state: it runs on the preparing thread.
+  // when none does. Takes no lock: it runs on the preparing thread.
   static MidiSynth* Create(const std::string& soundFont, std::string* error);
   bool Open(const std::string& soundFont, std::string* error);
 

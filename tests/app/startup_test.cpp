@@ -22,6 +22,7 @@
 #include "foundation/question_box.h"
 #include "graphics/err_box.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/core/messages.h"
 #include "platform/instance/instance_lock.h"
 #include "platform/video/message_box.h"
@@ -180,6 +181,26 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
     EXPECT_FALSE(fs::exists("user_data/Free.dat")) << target;
     EXPECT_FALSE(fs::exists("user_data/Replay.dat")) << target;
   }
+}
+
+// The soundfont loads from the first step on; a start that fails before the
+// sound step ends the program with that loading unfinished or untaken, and the
+// program must still end cleanly (the loading thread is waited for at exit).
+TEST_F(StartupTest, StartFailingBeforeTheSoundEndsCleanlyWithTheSynthInPreparation) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  fs::remove(*fs::directory_iterator("data/database"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (Run() != 0 || !Has("データベースの読み込みに失敗…")) ::_exit(2);
+    if (!plat::MidiSynthPreparationPending()) ::_exit(3);
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the start did not fail so; 3: nothing was prepared";
 }
 
 TEST_F(StartupTest, SystemIniWithoutExitLineGivesItsMessageAndTheDefaults) {
