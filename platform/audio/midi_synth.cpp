@@ -107,9 +107,9 @@ MidiSynth* MidiSynth::Get() {
       error = p.error;
       p.made = nullptr;
     }
-    // Lives to the end of the program, like the device it stands for.
     if (!prepared) made = Create(SoundFontSetting(), &error);
     if (made) {
+      // Lives to the end of the program, like the device it stands for.
       synth = made;
       AudioAddSource(synth);
     } else {
