@@ -269,7 +269,8 @@ TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) {
     RunUntilOptions();
     const int code = Run();
     const bool saved = fs::exists("user_data/Free.dat") && fs::exists("user_data/Replay.dat");
-    const bool released = plat::InstanceLockHolder(kInstanceLockFile) == 0;
+    // The second copy may already hold the lock it was waiting for.
+    const bool released = plat::InstanceLockHolder(kInstanceLockFile) != ::getpid();
     const bool noBox = plat::TakeUnansweredDialogs() == 0;
     ::_exit(code != 0 ? 10 : !saved ? 11 : !released ? 12 : !noBox ? 13 : 0);
   }
