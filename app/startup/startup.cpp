@@ -44,7 +44,6 @@
 #include "project/project_folders.h"
 #include "project/system_defaults.h"
 #include "sound/se/ds_sound.h"
-#include "sound/sound_output.h"
 
 std::string sTestPlayFile;
 int bStartFailed = 0;
@@ -73,8 +72,6 @@ constexpr const char* kFolders[] = {
 static_assert(sizeof(kFolders) / sizeof(kFolders[0]) == 22);
 
 bool StepClockAndVersion(StartContext&) {
-  // The soundfont loads while the window, graphics and fonts are set up.
-  PrepareMusicSynth();
   plat::timeBeginPeriod(1);
   plat::srand(plat::timeGetTime());
   nDataVersion = kDataVersion;

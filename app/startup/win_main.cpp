@@ -12,6 +12,7 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "sound/sound_output.h"
 #include "foundation/system_report.h"
 #include "foundation/thread.h"
 #include "platform/core/clock.h"
@@ -129,6 +130,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
 
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
+  // The soundfont loads while the window, graphics and fonts are set up.
+  PrepareMusicSynth();
 
   plat::HWND window = CreateGameWindow(options.headless);
   if (!window) {
