@@ -1,5 +1,7 @@
 #include "database/status_tables.h"
 
+#include "database/chara_labels.h"
+
 const cStatusEntry CharaStatusTable[17] = {
     {"キャラ変数", -999999, 999999, -999999, 999999, 0, 0, 1},
     {"HP", 0, 999999, -999999, 999999, 0, 1, 1},
@@ -34,23 +36,16 @@ const cStatusEntry EmptyStatusTable[2] = {
 };
 
 namespace {
-// The value names of the states (copies of lists kept with the block and
-// character definition labels).
 const char* const StateOnNames[] = {"ON", ""};
-const char* const StateOffOnNames[] = {"OFF", "ON", ""};
-const char* const StateFlyNames[] = {"OFF", "ON (ブロックをすり抜ける)", "ON (ブロックに当たる)",
-                                     "ON (ブロックに当たると即死)", ""};
-const char* const StateInvincibleNames[] = {"OFF", "ON (ショットが当たる)", "ON (ショットがすり抜ける)", ""};
-const char* const StateGiantNames[] = {"しない", "×4",  "×9",  "×16", "×25", "×36",
-                                       "×49",   "×64", "×81", "×100", ""};
 }  // namespace
 
+// The value names of the other states are the character definition's lists.
 const cStateEntry CharaStateTable[7] = {
     {"消滅", 0, 0, 0, StateOnNames},
-    {"透明", 0, 1, 0, StateOffOnNames},
-    {"向き固定", 0, 1, 0, StateOffOnNames},
-    {"飛行", 0, 3, 0, StateFlyNames},
-    {"無敵", 0, 2, 0, StateInvincibleNames},
-    {"巨大化", 1, 10, 1, StateGiantNames},
-    {"オートスクロールとシンクロ", 0, 1, 0, StateOffOnNames},
+    {"透明", 0, 1, 0, CharaOffOnNames},
+    {"向き固定", 0, 1, 0, CharaOffOnNames},
+    {"飛行", 0, 3, 0, CharaFlyNames},
+    {"無敵", 0, 2, 0, CharaInvincibleNames},
+    {"巨大化", 1, 10, 1, CharaGiantNames},
+    {"オートスクロールとシンクロ", 0, 1, 0, CharaOffOnNames},
 };

@@ -133,6 +133,8 @@ bool DDBuildPaletteIndexMap(DDSURFACEDATA* lpSD) {
   map->assign(size_t(lock.m_nPitchPixels) * sd->nHeight, 0);
   if (lock.m_nBytes == 2) {
     // Colours are compared packed, as the surface holds them (the alpha bit aside).
+    // Under DirectDraw the entries already hold raw channel values: they are only
+    // masked and shifted, as PalNumToRGB packs them.
     const plat::Surface* s = sd->Pixels();
     const bool keyed = sd->lpDT ? sd->lpDT->bColorKey != 0 : s->HasColorKey();
     const uint32_t alpha = uint32_t(pfSurface.nAMax) << pfSurface.nAShift;
@@ -140,7 +142,7 @@ bool DDBuildPaletteIndexMap(DDSURFACEDATA* lpSD) {
     for (int i = 0; i < 256; ++i) {
       const PALETTEENTRY& e = BasePalette[i];
       const uint32_t rgb = uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
-      packed[i] = (lpDTCon ? plat::FromArgb(s->Format(), 0xFF000000u | rgb) : Pack16(rgb)) & ~alpha;
+      packed[i] = (lpDTCon ? plat::FromArgb(s->Format(), 0xFF000000u | rgb) : PalNumToRGB(uint32_t(i))) & ~alpha;
     }
     for (int y = 0; y < sd->nHeight; ++y)
       for (int x = 0; x < sd->nWidth; ++x) {

@@ -110,6 +110,22 @@ int DDSetTransmitFromFile(const char* lpFileName) {
   return 1;
 }
 
+int DDSetProjectTransmit(const char* lpPaletteFile, bool bOwnColour, uint8_t cbRed, uint8_t cbGreen,
+                         uint8_t cbBlue) {
+  if (!bOwnColour || DDSet.nBpp == 16) {
+    if (!DDSetTransmitFromFile(lpPaletteFile)) return 0;
+  }
+  if (!bOwnColour) return 1;
+  if (DDSet.nBpp != 16) {
+    DDSetTransmit(cbRed, cbGreen, cbBlue);
+  } else if (lpDTCon) {
+    lpDTCon->rgbTexKey16 = {cbBlue, cbGreen, cbRed};
+  } else if (lpDDCon) {
+    lpDDCon->cbBmpBlue = cbBlue, lpDDCon->cbBmpGreen = cbGreen, lpDDCon->cbBmpRed = cbRed;
+  }
+  return 1;
+}
+
 uint32_t PalNumToRGB(uint32_t dwPalNum) {
   if (lpDTCon) {
     if (dwPalNum > 255) {

@@ -125,8 +125,9 @@ void DDSpriteAddLayer(DDSURFACEDATA* lpSD) {
   Batch* b = Current();
   if (!b || !b->bBatching || !b->bLayers) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
+  // Any layer of the surface, plain or exact, is already there.
   for (const Layer& l : b->layers)
-    if (l.lpSD == sd && !l.bExact) return;
+    if (l.lpSD == sd) return;
   b->layers.push_back({sd, 0, 0, 0, int32_t(b->layers.size() + 1) * kLayerStep});
 }
 

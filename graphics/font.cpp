@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "foundation/fatal.h"
@@ -25,21 +26,29 @@ std::vector<cFont*>& FontList() {
   return fonts;
 }
 
+// The colour of a palette entry as 8-bit channels. In 16-bit DirectDraw modes the
+// entries hold raw channel values, scaled here to 0..255.
 uint32_t PaletteRgb(int index) {
   const PALETTEENTRY& e = BasePalette[index & 255];
-  return uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
+  uint32_t r = e.peRed, g = e.peGreen, b = e.peBlue;
+  if (!lpDTCon && DDSet.nBpp == 16) {
+    const DDPIXELSHIFTS& f = pfSurface;
+    auto scale = [](uint32_t v, int32_t max) { return max > 0 ? std::min<uint32_t>(v * 255 / uint32_t(max), 255) : 0; };
+    r = scale(r, f.nRMax), g = scale(g, f.nGMax), b = scale(b, f.nBMax);
+  }
+  return r << 16 | g << 8 | b;
 }
 
-// Paints ink spans in one raw pixel value, clipped to the surface.
+// Paints ink spans in one raw pixel value, clipped to the rectangle [x0, x1) x [y0, y1).
 struct InkTarget {
   plat::Surface* surface;
   uint32_t pixel;
+  int x0, y0, x1, y1;
   static void Span(void* ctx, int x, int y, int length) {
     auto* t = static_cast<InkTarget*>(ctx);
-    plat::Surface* s = t->surface;
-    if (y < 0 || y >= s->Height()) return;
-    int x0 = std::max(x, 0), x1 = std::min(x + length, s->Width());
-    for (int i = x0; i < x1; ++i) s->SetPixel(i, y, t->pixel);
+    if (y < t->y0 || y >= t->y1) return;
+    const int from = std::max(x, t->x0), to = std::min(x + length, t->x1);
+    for (int i = from; i < to; ++i) t->surface->SetPixel(i, y, t->pixel);
   }
 };
 
@@ -61,30 +70,37 @@ bool IsPair(const char* p) { return IsDoubleByte(p) != 0; }
 
 }  // namespace
 
+void SetFontInfo(cFontDesc* lpDesc, const char* lpName, const int32_t* lpValues) {
+  std::memset(lpDesc, 0, sizeof *lpDesc);
+  const char* name = lpName ? lpName : "";
+  std::memcpy(lpDesc->face, name, CutAtCharBoundary(name, std::strlen(name), sizeof lpDesc->face - 1));
+  int32_t* const fields[10] = {&lpDesc->height, &lpDesc->advance,    &lpDesc->lineHeight, &lpDesc->colour,
+                               &lpDesc->shadow, &lpDesc->boxImage,   &lpDesc->frame,      &lpDesc->frameColour,
+                               &lpDesc->letterImage, &lpDesc->cache};
+  for (int i = 0; i < 10; ++i) *fields[i] = lpValues[i];
+}
+
 void InitFontTable(cFontDesc* lpDescs) {
-  const int32_t heights[kFontCount] = {10, 16, 30}, advances[kFontCount] = {10, 16, 32};
-  const int32_t caches[kFontCount] = {2, 2, 0};
-  for (int i = 0; i < kFontCount; ++i) {
-    cFontDesc& d = lpDescs[i];
-    std::memset(&d, 0, sizeof d);
-    std::strncpy(d.face, "ＭＳ ゴシック", sizeof d.face - 1);
-    d.width = 0;
-    d.height = heights[i];
-    d.advance = advances[i];
-    d.lineHeight = advances[i];
-    d.colour = 241;
-    d.shadow = 1;
-    d.boxImage = 46;
-    d.frame = 1;
-    d.frameColour = 240;
-    d.letterImage = 51;
-    d.cache = caches[i];
-  }
+  // Small, normal and large: 241 text and 240 frame colours, a shadow, the window
+  // picture as box image and the symbol sheet as letter pictures. The cache value
+  // 2 is replaced by the running back end's setting at start-up.
+  static const int32_t kValues[kFontCount][10] = {
+      {10, 10, 10, 241, 1, 46, 1, 240, 51, 2},
+      {16, 16, 16, 241, 1, 46, 1, 240, 51, 2},
+      {30, 32, 32, 241, 1, 46, 1, 240, 51, 0},
+  };
+  for (int i = 0; i < kFontCount; ++i) SetFontInfo(&lpDescs[i], "ＭＳ ゴシック", kValues[i]);
 }
 
 const std::vector<cFont*>& LiveFonts() { return FontList(); }
 
 cFont::cFont() = default;
+
+void ResetFont(cFont* lpFont) {
+  if (!lpFont) return;
+  lpFont->~cFont();
+  new (lpFont) cFont();
+}
 
 cFont::~cFont() {
   auto& list = FontList();
@@ -160,12 +176,18 @@ void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int
   auto pixelOf = [&](uint32_t argb) {
     return s->Format() == plat::PixelFormat::I8 ? uint32_t(m_nColour) : plat::FromArgb(s->Format(), argb);
   };
+  // The surface, or the cache cell being rendered.
+  int x0 = 0, y0 = 0, x1 = s->Width(), y1 = s->Height();
+  if (m_pCell) {
+    x0 = std::max(x0, m_pCell->x), y0 = std::max(y0, m_pCell->y);
+    x1 = std::min(x1, m_pCell->x + m_nAdvance), y1 = std::min(y1, m_pCell->y + m_nLineHeight);
+  }
   if (m_bShadow) {
     const int d = std::max(1, m_nLineHeight / 16);
-    InkTarget shadow{s, pixelOf(m_dwShadowColor)};
+    InkTarget shadow{s, pixelOf(m_dwShadowColor), x0, y0, x1, y1};
     m_lpFace->Draw(nX + d, nY + d, lpText, nCount, InkTarget::Span, &shadow);
   }
-  InkTarget ink{s, pixelOf(m_dwTextColor)};
+  InkTarget ink{s, pixelOf(m_dwTextColor), x0, y0, x1, y1};
   m_lpFace->Draw(nX, nY, lpText, nCount, InkTarget::Span, &ink);
 }
 
@@ -178,6 +200,14 @@ void cFont::DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpTex
   } else {
     Ink(lpTarget, nX, nY, lpText, nCount);
   }
+}
+
+void cFont::DrawGlyphInCell(DDSURFACEDATA* lpCacheSD, int nCellX, int nCellY, int nShift, const char* lpText,
+                            int nCount) {
+  const CellRect cell{nCellX, nCellY};
+  m_pCell = &cell;
+  DrawGlyph(lpCacheSD, nCellX + nShift, nCellY, lpText, nCount);
+  m_pCell = nullptr;
 }
 
 void cFont::DrawString(DDSURFACEDATA* lpTarget, int nX, int nY, DDSURFACEDATA* lpCacheSD, int nCX, int nCY,
@@ -240,7 +270,7 @@ void cFont::DrawString(DDSURFACEDATA* lpTarget, int nX, int nY, DDSURFACEDATA* l
 bool cFont::RenderNewCell(const char* lpChar) {
   const cFastFont::Entry* e = m_lpFastFont->Find(lpChar);
   if (!e) return false;
-  DrawGlyph(&m_lpFastFont->m_Surface, e->x, e->y, lpChar, 2);
+  DrawGlyphInCell(&m_lpFastFont->m_Surface, e->x, e->y, 0, lpChar, 2);
   return true;
 }
 
@@ -351,10 +381,12 @@ void cFont::RenderHalfCache() {
   // never drawn); a lead byte is thus its own glyph, never paired with its neighbour.
   const bool brackets = BracketFace();
   for (int c = 16; c < 256; ++c) {
-    if (c == ' ') continue;
     const char byte = char(c);
+    // A code the face has no glyph for (a lone lead byte, a control code) keeps
+    // its cell empty: no missing-glyph box, and no shadow of one in the row below.
+    if (c == ' ' || !m_lpFace || !m_lpFace->HasGlyph(&byte, 1)) continue;
     const int shift = brackets && (c == '(' || c == ')' || c == '{' || c == '}') ? m_nAdvance / 4 : 0;
-    DrawGlyph(&cache.m_Surface, (c % 16) * m_nAdvance + shift, (c / 16) * m_nLineHeight, &byte, 1);
+    DrawGlyphInCell(&cache.m_Surface, (c % 16) * m_nAdvance, (c / 16) * m_nLineHeight, shift, &byte, 1);
   }
 }
 
@@ -369,7 +401,7 @@ void cFont::RenderFullCache(bool bPreload) {
   }
   DDFillSurface(&cache.m_Surface, 0);
   for (const cFastFont::Entry& e : cache.m_vEntries)
-    if (std::memcmp(e.bytes, "　", 2) != 0) DrawGlyph(&cache.m_Surface, e.x, e.y, e.bytes, 2);
+    if (std::memcmp(e.bytes, "　", 2) != 0) DrawGlyphInCell(&cache.m_Surface, e.x, e.y, 0, e.bytes, 2);
 }
 
 void cFont::RebuildCaches() {

@@ -23,7 +23,12 @@ struct cFontDesc {
 };
 
 inline constexpr int kFontCount = 3;
-// Fills the three default descriptors (small, normal, large).
+// Copies a face name (up to 255 bytes, cut at a character boundary) and ten values
+// into a descriptor, in the order height, advance, lineHeight, colour, shadow,
+// boxImage, frame, frameColour, letterImage, cache; the width becomes 0 (the
+// face's own aspect).
+void SetFontInfo(cFontDesc* lpDesc, const char* lpName, const int32_t* lpValues);
+// Fills the three default descriptors (small, normal, large) through SetFontInfo.
 void InitFontTable(cFontDesc* lpDescs);
 
 struct SIZE {
@@ -65,7 +70,8 @@ class cFont {
   SIZE MeasureText(const char* lpText) const;
 
   void SetCentring(bool bOn) { m_bCentring = bOn; }
-  void SetShadow(bool bOn) { m_bShadow = bOn; }
+  // Shadows are drawn under Direct3D only: under DirectDraw the call leaves them off.
+  void SetShadow(bool bOn) { m_bShadow = bOn && lpDTCon; }
   void SetLetterImage(DDSURFACEDATA* lpSD) {
     m_lpLetterImage = lpSD;
     m_bLetterPictures = lpSD != nullptr;
@@ -100,6 +106,10 @@ class cFont {
   bool BracketFace() const;
   // Draws a character just added to the full-width cache into its cell.
   bool RenderNewCell(const char* lpChar);
+  // A glyph rendered into the cache cell at (cell x, cell y), shifted right by
+  // shift: its ink (and shadow) stays inside the cell, so that no glyph marks
+  // the cells beside or below it.
+  void DrawGlyphInCell(DDSURFACEDATA* lpCacheSD, int nCellX, int nCellY, int nShift, const char* lpText, int nCount);
 
   plat::TextFontPtr m_lpFace;
   std::string m_strFace;
@@ -114,10 +124,20 @@ class cFont {
   int m_nCache = 0;
   std::unique_ptr<cFastFont> m_lpFastFont_Half;
   std::unique_ptr<cFastFont> m_lpFastFont;
+  // The cache cell being rendered (ink is clipped to it), or null.
+  struct CellRect {
+    int x, y;
+  };
+  const CellRect* m_pCell = nullptr;
 };
 
 // The fonts alive (the device restore walks them).
 const std::vector<cFont*>& LiveFonts();
+
+// Gives back a font's face and glyph caches and leaves it as a new, empty font
+// (off the list of live fonts). Shut-down does this while the graphics layer
+// still exists.
+void ResetFont(cFont* lpFont);
 
 // Creates font i from descriptor i (surfaces by their index in the surface table
 // handed to DDInit); returns 1.

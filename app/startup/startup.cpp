@@ -251,14 +251,11 @@ bool StepPalette(StartContext& c) {
       WriteLog("DDLoadPaletteFromFile失敗");
       return false;
     }
-    if (g_SystemData.m_nColourMode == 0 || c.mode.nBpp == 16) {
-      if (!DDSetTransmitFromFile(g_BmpTable[0].m_szFileName)) {
-        WriteLog("DDSetTransmit失敗");
-        return false;
-      }
+    if (!DDSetProjectTransmit(g_BmpTable[0].m_szFileName, g_SystemData.m_nColourMode != 0, g_SystemData.m_byTransR,
+                              g_SystemData.m_byTransG, g_SystemData.m_byTransB)) {
+      WriteLog("DDSetTransmit失敗");
+      return false;
     }
-    if (g_SystemData.m_nColourMode != 0)
-      DDSetTransmit(g_SystemData.m_byTransR, g_SystemData.m_byTransG, g_SystemData.m_byTransB);
   }
   WriteLog("1");
   return true;
@@ -423,10 +420,7 @@ void Shutdown() {
   g_SceneMgr.DeleteScenes();
   // Each font gives back its faces and glyph caches now, while the graphics
   // layer still exists (and not at exit, after the list of live fonts is gone).
-  for (cFont& font : g_Fonts) {
-    font.~cFont();
-    new (&font) cFont();
-  }
+  for (cFont& font : g_Fonts) ResetFont(&font);
   for (DDSURFACEDATA& strip : g_NumberSurfaces) DDReleaseSurface(&strip);
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();

@@ -256,6 +256,14 @@ TextExtent TextFont::Measure(const char* text, int count) const {
   return extent;
 }
 
+bool TextFont::HasGlyph(const char* text, int count) const {
+  if (!text || count <= 0) return false;
+  int used = 1;
+  const uint32_t code = Cp932CharToUnicode(text, count, &used);
+  std::lock_guard<std::mutex> guard(Lock());
+  return code != 0 && FT_Get_Char_Index(m_impl->face, code) != 0;
+}
+
 int TextFont::Draw(int x, int y, const char* text, int count, SpanSink sink, void* ctx) const {
   std::lock_guard<std::mutex> guard(Lock());
   const int baseline = y + m_ascent;

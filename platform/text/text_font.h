@@ -57,6 +57,11 @@ class TextFont {
   // and the cell height, as GetTextExtentPoint32 answers.
   TextExtent Measure(const char* text, int count) const;
 
+  // Whether the face holds a glyph for the first character of the text (a byte
+  // with no Unicode form, or a code point the face lacks, has none: drawing it
+  // would show the face's missing-glyph box).
+  bool HasGlyph(const char* text, int count) const;
+
   // Calls sink for every run of ink pixels, row by row, with the cell's top-left
   // at (x, y). Returns the pen's end position (x + the width measured).
   using SpanSink = void (*)(void* ctx, int x, int y, int length);

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "database/block_labels.h"
+#include "database/chara_labels.h"
 #include "database/cond_labels.h"
 #include "database/ed_move_labels.h"
 #include "database/ed_shot_labels.h"
 #include "database/flow_labels.h"
+#include "database/item_labels.h"
 #include "database/status_tables.h"
 #include "database/sys_cmd_kinds.h"
 
@@ -48,6 +51,16 @@ const ListCase kLists[] = {
     LIST(ShotFormationNames, 6), LIST(ShotAimNames, 3), LIST(ShotTrajectoryNames, 10),
     LIST(BlockSummonNames, 3), LIST(ShotPaletteNames, 2), LIST(ShotCommonPaletteNames, 1),
     LIST(ShotTeamNames, 3),
+    // block, character and item definitions
+    LIST(BlockOffOnNames, 2), LIST(BlockOffOn2Names, 2), LIST(BlockPaletteNames, 2),
+    LIST(InheritSourceNames, 3), LIST(InheritCommonNames, 2), LIST(InheritStageNames, 2),
+    LIST(InheritNoneNames, 1), LIST(GraphicSheetNames, 5), LIST(GraphicSheet2Names, 5),
+    LIST(MarkDisplayNames, 3), LIST(CollisionNames, 3), LIST(PassFactionNames, 9),
+    LIST(BlockEffectNames, 6), LIST(ItemLinkNames, 3), LIST(ItemLinkCommonNames, 2),
+    LIST(CharaControllerNames, 2), LIST(CharaKeyPlayerNames, 1), LIST(CharaFlyNames, 4),
+    LIST(CharaInvincibleNames, 3), LIST(CharaOffOnNames, 2), LIST(SightShapeNames, 5),
+    LIST(HitRangeNames, 4), LIST(ActivationAreaNames, 4), LIST(ActivationRuleNames, 3),
+    LIST(ItemPickupNames, 3),
 };
 
 TEST(LabelTables, EveryNameListHasItsChoicesAndOneEndMark) {
@@ -70,6 +83,23 @@ TEST(LabelTables, ConditionKindsHaveNoEndMarkAndAnEmptyFirstEntry) {
   EXPECT_STREQ(CondKindNames[7], "距離条件");
 }
 
+TEST(LabelTables, ScaleListsCarryTwoEndMarksAndStatesNameTheirValuesWithTheCharacterLists) {
+  EXPECT_EQ(NameListCount(CharaGiantNames), 10);
+  EXPECT_EQ(NameListCount(CharaScaleNames), 9);
+  for (const char* const* list : {static_cast<const char* const*>(CharaGiantNames), +CharaScaleNames}) {
+    EXPECT_STREQ(list[NameListCount(list)], "");
+    EXPECT_STREQ(list[NameListCount(list) + 1], "");
+  }
+  EXPECT_STREQ(CharaScaleNames[0], CharaGiantNames[1]);
+  // Transparent, fixed facing, flying, invincible, giant scale, synchronised scroll.
+  EXPECT_EQ(CharaStateTable[1].m_pChoices, CharaOffOnNames);
+  EXPECT_EQ(CharaStateTable[2].m_pChoices, CharaOffOnNames);
+  EXPECT_EQ(CharaStateTable[3].m_pChoices, CharaFlyNames);
+  EXPECT_EQ(CharaStateTable[4].m_pChoices, CharaInvincibleNames);
+  EXPECT_EQ(CharaStateTable[5].m_pChoices, CharaGiantNames);
+  EXPECT_EQ(CharaStateTable[6].m_pChoices, CharaOffOnNames);
+}
+
 TEST(LabelTables, TextsAreShiftJisAtRunTime) {
   // "前" and the full-width "％" in code page 932.
   EXPECT_STREQ(DirNames[0], "\x91\x4f");
@@ -79,6 +109,11 @@ TEST(LabelTables, TextsAreShiftJisAtRunTime) {
   EXPECT_STREQ(SwitchLetterAllNames[26], "Z");
   EXPECT_STREQ(LowerLetterNames[26], "z");
   EXPECT_STREQ(SysFlowLetterNames[0], "全て削除");
+  // "移動速度変更 X=％", "32×32" and "1回だけ取れる" byte for byte.
+  EXPECT_STREQ(BlockEffectNames[3], "\x88\xda\x93\xae\x91\xac\x93\x78\x95\xcf\x8d\x58 X=\x81\x93");
+  EXPECT_STREQ(HitRangeNames[3], "32\x81\x7e" "32");
+  EXPECT_STREQ(ItemPickupNames[0], "1\x89\xf1\x82\xbe\x82\xaf\x8e\xe6\x82\xea\x82\xe9");
+  EXPECT_STREQ(PassFactionNames[0], "\x82\xc8\x82\xb5");
 }
 
 TEST(StatusTables, RangesOfTheStatuses) {

@@ -86,6 +86,21 @@ TEST_F(DDBitmapTest, PaletteIndexMapsMatchPackedColoursAndZeroTheRest) {
   }
 }
 
+TEST_F(DDBitmapTest, DirectDraw16PaletteIndexMapComparesRawChannels) {
+  ASSERT_TRUE(Start({0, 16, 0}));
+  for (auto& e : BasePalette) e = {1, 1, 1, 0};
+  BasePalette[7] = {31, 2, 16, 0};  // raw R5G6B5 channels, as this mode keeps them
+  // 0xFF0984 converts to (255 * 31 / 255, 9 * 63 / 255, 132 * 31 / 255) = (31, 2, 16).
+  WriteFile("p.bmp", MakeBmp(BmpSpec{2, 1, 24, false, {}, {0xFF0984, 0x123456}}));
+  DDSURFACEDATA sd;
+  ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "p.bmp", 1, 16, 0, 0, 0, 1, 0, 0, 0), 0);
+  const uint8_t* map = DDGetPaletteIndexMap(&sd);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map[0], 7);
+  EXPECT_EQ(map[1], 0);
+  DDReleaseSurface(&sd);
+}
+
 TEST_F(DDBitmapTest, ReloadHonoursOptionalEntries) {
   ASSERT_TRUE(Start({1, 32, 1}));
   WriteFile("bmp/ok.bmp", MakeBmp(BmpSpec{2, 2, 24, false, {}, {1, 2, 3, 4}}));

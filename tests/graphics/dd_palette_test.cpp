@@ -1,4 +1,5 @@
 // Palette indexes as pixels, the transparent colour and palettes read from surfaces.
+#include "graphics/dd_blit.h"
 #include "graphics/dd_init.h"
 #include "graphics/dd_palette.h"
 #include "graphics/dd_surface.h"
@@ -89,4 +90,42 @@ TEST_F(DDPaletteTest, Direct3D16TextureKeyFromAnEightBitPaletteFile) {
   EXPECT_EQ(sd.Pixels()->GetPixel(0, 0), 0u);
   EXPECT_EQ(sd.Pixels()->GetPixel(1, 0), 0x8000u | 2 << 10 | 4 << 5 | 7);
   DDReleaseSurface(&sd);
+}
+
+TEST_F(DDPaletteTest, ProjectColourIsWhatTwentyFourBitSpritesLoseInEveryMode) {
+  // The palette file's top-left pixel is entry 0, magenta; the project's own colour is green.
+  WriteFile("pal.bmp", MakeBmp(BmpSpec{1, 1, 8, false, {0xFF00FF, 0xFFFFFF}, {0}}));
+  WriteFile("s.bmp", MakeBmp(BmpSpec{4, 1, 24, false, {}, {0x000000, 0x00FF00, 0xFF00FF, 0xFFFFFF}}));
+  for (int bpp : {16, 32}) {
+    for (int d3d : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "bpp " << bpp << " d3d " << d3d);
+      ASSERT_TRUE(Start({d3d, bpp, d3d}));
+      EXPECT_EQ(DDSetProjectTransmit("missing.bmp", true, 0, 255, 0), bpp == 16 ? 0 : 1);
+      ASSERT_EQ(DDSetProjectTransmit("pal.bmp", true, 0, 255, 0), 1);
+      // Paper in a colour of its own (raw channels under 16-bit DirectDraw).
+      BasePalette[9] = d3d || bpp == 32 ? PALETTEENTRY{0, 0, 255, 0} : PALETTEENTRY{0, 0, 31, 0};
+      DDSURFACEDATA sprite, canvas;
+      ASSERT_EQ(DDCreateSurfaceFromFile(&sprite, "s.bmp", 1, bpp, 0, 0, 0, 0, 0, 0, 0), 0);
+      ASSERT_TRUE(DDCreateSurface(&canvas, 4, 2, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+      DDFillSurface(&canvas, 9);
+      DDBlt(&canvas, 0, 0, 4, 1, &sprite, 0, 0, 1);
+      const uint32_t paper = Pixel(&canvas, 0, 1);
+      std::string shown;
+      for (int x = 0; x < 4; ++x) shown += Pixel(&canvas, x, 0) == paper ? '.' : 'x';
+      // Black, magenta and white stay; green is transparent.
+      EXPECT_EQ(shown, "x.xx");
+      EXPECT_EQ(Pixel(&canvas, 0, 0) & 0xFFFFFF, 0u);
+      DDReleaseSurface(&sprite);
+      DDReleaseSurface(&canvas);
+      DDEnd();
+    }
+  }
+}
+
+TEST_F(DDPaletteTest, WithoutItsOwnColourTheProjectTakesThePaletteFilesPixel) {
+  WriteFile("pal.bmp", MakeBmp(BmpSpec{1, 1, 24, false, {}, {0x00FF00}}));
+  ASSERT_TRUE(Start({0, 32, 0}));
+  ASSERT_EQ(DDSetProjectTransmit("pal.bmp", false, 1, 2, 3), 1);
+  EXPECT_EQ(DDSet.dwTransColor, 0x00FF00u);
+  EXPECT_EQ(DDSetProjectTransmit("missing.bmp", false, 1, 2, 3), 0);
 }

@@ -78,6 +78,16 @@ TEST_F(SpriteBatchTest, RegisteredLayersDrawLastInTheOrderTheyWereRegistered) {
   EXPECT_EQ(Top(), PaletteArgb(9));
 }
 
+TEST_F(SpriteBatchTest, ALayerOfTheSurfaceAlreadyThereMakesAPlainLayerCallDoNothing) {
+  DDSpriteBegin(1);
+  DDSpriteAddLayerEx(&a, 4, 0);
+  DDSpriteAddLayer(&a);  // A has a layer (an exact one): no plain layer is added
+  Blit(&a, 0);           // not the exact layer's position: an ordinary draw
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(9));
+}
+
 TEST_F(SpriteBatchTest, InnerBatchDrawsAtItsEndBeforeTheOuterOne) {
   DDSpriteBegin(0);
   Blit(&a);
