@@ -2,6 +2,8 @@
 // DirectDraw, shadows by back end, and the half-width cache of a real face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "graphics/dd_blit.h"
@@ -137,6 +139,50 @@ TEST_F(FontModesTest, HalfWidthCacheCellsHoldOnlyTheirOwnGlyph) {
     DDReleaseSurface(&other);
     DDEnd();
   }
+}
+
+TEST(FontTable, DefaultDescriptorsAndNamesCutAtACharacter) {
+  cFontDesc descs[kFontCount];
+  std::memset(descs, 0x55, sizeof descs);
+  InitFontTable(descs);
+  // height, advance, lineHeight, colour, shadow, boxImage, frame, frameColour, letterImage, cache
+  const int32_t expected[kFontCount][10] = {{10, 10, 10, 241, 1, 46, 1, 240, 51, 2},
+                                            {16, 16, 16, 241, 1, 46, 1, 240, 51, 2},
+                                            {30, 32, 32, 241, 1, 46, 1, 240, 51, 0}};
+  for (int i = 0; i < kFontCount; ++i) {
+    SCOPED_TRACE(i);
+    const cFontDesc& d = descs[i];
+    EXPECT_STREQ(d.face, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");  // "ＭＳ ゴシック"
+    EXPECT_EQ(d.width, 0);
+    const int32_t got[10] = {d.height, d.advance,  d.lineHeight,  d.colour,      d.shadow,
+                             d.boxImage, d.frame, d.frameColour, d.letterImage, d.cache};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], expected[i][k]) << "value " << k;
+  }
+  // 150 double-byte characters: 127 of them fit in 255 bytes.
+  std::string name;
+  for (int i = 0; i < 150; ++i) name += "あ";
+  SetFontInfo(&descs[0], name.c_str(), expected[2]);
+  EXPECT_EQ(std::strlen(descs[0].face), 254u);
+  EXPECT_EQ(descs[0].lineHeight, 32);
+}
+
+TEST_F(FontModesTest, ResetFontGivesBackFaceAndCachesAndLeavesTheLiveList) {
+  ASSERT_TRUE(Start({1, 32, 1}));
+  cFont font;
+  font.Create(kTestFontFamily, 0, 10, 10, 16, kInk, 1, nullptr, 1, 240, nullptr, 1);
+  ASSERT_TRUE(font.Face() && font.HalfCache() && font.FullCache());
+  ResetFont(&font);
+  EXPECT_EQ(font.Face(), nullptr);
+  EXPECT_EQ(font.HalfCache(), nullptr);
+  EXPECT_EQ(font.FullCache(), nullptr);
+  EXPECT_FALSE(font.Shadow());
+  EXPECT_EQ(font.Advance(), 0);
+  const auto& live = LiveFonts();
+  EXPECT_EQ(std::find(live.begin(), live.end(), &font), live.end());
+  // Made again like a new font.
+  font.Create(kTestFontFamily, 0, 10, 10, 16, kInk, 0, nullptr, 1, 240, nullptr, 1);
+  EXPECT_TRUE(font.HalfCache());
+  EXPECT_NE(std::find(live.begin(), live.end(), &font), live.end());
 }
 
 }  // namespace

@@ -114,6 +114,26 @@ TEST(TextFontTest, TestFontDrawsItsExactPixelsAndExtents) {
   EXPECT_GT(inked, 20);
 }
 
+TEST(TextFontTest, GlyphsTheFaceHolds) {
+  TempDir dir;
+  InstallTestFont(dir.path());
+  auto font = plat::TextFont::Create(kTestFontFamily, 10, 0);
+  ASSERT_TRUE(font);
+  struct Case {
+    const char* text;
+    int count;
+    bool glyph;
+  } cases[] = {
+      {"A", 1, true},          {"\xB1", 1, true},   // printable ASCII, half-width katakana
+      {"\x82\xA0", 2, true},   // あ
+      {"\x82", 1, false},       // a lone lead byte
+      {"\x1F", 1, false},       // a control code the face lacks
+      {"\x88\x9F", 2, false},  // a kanji the face lacks
+      {"", 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(font->HasGlyph(c.text, c.count), c.glyph) << c.text;
+}
+
 TEST(TextFontTest, JapaneseFontDrawsHiraganaMonochromeInsideItsCell) {
   auto font = plat::TextFont::Create("ＭＳ ゴシック", 16, 0);
   ASSERT_TRUE(font);
