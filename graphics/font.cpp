@@ -33,7 +33,9 @@ uint32_t PaletteRgb(int index) {
   uint32_t r = e.peRed, g = e.peGreen, b = e.peBlue;
   if (!lpDTCon && DDSet.nBpp == 16) {
     const DDPIXELSHIFTS& f = pfSurface;
-    auto scale = [](uint32_t v, int32_t max) { return max > 0 ? std::min<uint32_t>(v * 255 / uint32_t(max), 255) : 0; };
+    auto scale = [](uint32_t v, int32_t max) {
+      return max > 0 ? std::min<uint32_t>(v * 255 / uint32_t(max), 255) : 0u;
+    };
     r = scale(r, f.nRMax), g = scale(g, f.nGMax), b = scale(b, f.nBMax);
   }
   return r << 16 | g << 8 | b;
@@ -74,8 +76,8 @@ void SetFontInfo(cFontDesc* lpDesc, const char* lpName, const int32_t* lpValues)
   std::memset(lpDesc, 0, sizeof *lpDesc);
   const char* name = lpName ? lpName : "";
   std::memcpy(lpDesc->face, name, CutAtCharBoundary(name, std::strlen(name), sizeof lpDesc->face - 1));
-  int32_t* const fields[10] = {&lpDesc->height, &lpDesc->advance,    &lpDesc->lineHeight, &lpDesc->colour,
-                               &lpDesc->shadow, &lpDesc->boxImage,   &lpDesc->frame,      &lpDesc->frameColour,
+  int32_t* const fields[10] = {&lpDesc->height,   &lpDesc->advance, &lpDesc->lineHeight, &lpDesc->colour,
+                               &lpDesc->shadow,   &lpDesc->boxImage, &lpDesc->frame,     &lpDesc->frameColour,
                                &lpDesc->letterImage, &lpDesc->cache};
   for (int i = 0; i < 10; ++i) *fields[i] = lpValues[i];
 }
@@ -178,9 +180,9 @@ void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int
   };
   // The surface, or the cache cell being rendered.
   int x0 = 0, y0 = 0, x1 = s->Width(), y1 = s->Height();
-  if (m_pCell) {
-    x0 = std::max(x0, m_pCell->x), y0 = std::max(y0, m_pCell->y);
-    x1 = std::min(x1, m_pCell->x + m_nAdvance), y1 = std::min(y1, m_pCell->y + m_nLineHeight);
+  if (m_bInCell) {
+    x0 = std::max(x0, m_nCellX), y0 = std::max(y0, m_nCellY);
+    x1 = std::min(x1, m_nCellX + m_nAdvance), y1 = std::min(y1, m_nCellY + m_nLineHeight);
   }
   if (m_bShadow) {
     const int d = std::max(1, m_nLineHeight / 16);
@@ -204,10 +206,10 @@ void cFont::DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpTex
 
 void cFont::DrawGlyphInCell(DDSURFACEDATA* lpCacheSD, int nCellX, int nCellY, int nShift, const char* lpText,
                             int nCount) {
-  const CellRect cell{nCellX, nCellY};
-  m_pCell = &cell;
+  m_bInCell = true;
+  m_nCellX = nCellX, m_nCellY = nCellY;
   DrawGlyph(lpCacheSD, nCellX + nShift, nCellY, lpText, nCount);
-  m_pCell = nullptr;
+  m_bInCell = false;
 }
 
 void cFont::DrawString(DDSURFACEDATA* lpTarget, int nX, int nY, DDSURFACEDATA* lpCacheSD, int nCX, int nCY,

@@ -124,11 +124,9 @@ class cFont {
   int m_nCache = 0;
   std::unique_ptr<cFastFont> m_lpFastFont_Half;
   std::unique_ptr<cFastFont> m_lpFastFont;
-  // The cache cell being rendered (ink is clipped to it), or null.
-  struct CellRect {
-    int x, y;
-  };
-  const CellRect* m_pCell = nullptr;
+  // While a cache cell is rendered, its top-left corner (ink is clipped to the cell).
+  bool m_bInCell = false;
+  int m_nCellX = 0, m_nCellY = 0;
 };
 
 // The fonts alive (the device restore walks them).
