@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 
 int g_frames = 0;
 int g_presentedAtEscape = 0;
+std::string g_titleAtEscape;  // the SDL window's title, UTF-8
 std::atomic<bool> g_done{false};
 
 // The title of the test: on its third frame the player presses Escape.
@@ -43,6 +44,7 @@ public:
     if (++g_frames != 3)
       return;
     g_presentedAtEscape = plat::CurrentPresenter()->PresentedCount();
+    if (const char* title = SDL_GetWindowTitle(plat::GetMainSdlWindow())) g_titleAtEscape = title;
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
@@ -71,7 +73,7 @@ protected:
     dir_.ChangeInto();
     g_frames = 0;
     builder::cProjectBuilder p;
-    p.System().m_strTitle = "Window Test";
+    p.System().m_strTitle = "窓のテスト";
     p.Write(fs::current_path(), "data");
     builder::WriteDemoMedia(fs::current_path());
     fs::create_directories("user_data");
@@ -166,6 +168,7 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   EXPECT_EQ(code, 0);
   EXPECT_GE(g_frames, 3);             // the shown window became active and ran frames
   EXPECT_GE(g_presentedAtEscape, 2);  // frames went to the window's presenter
+  EXPECT_EQ(g_titleAtEscape, reinterpret_cast<const char*>(u8"窓のテスト"));  // the game's title
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
 }
