@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "project/progress_globals.h"
@@ -14,6 +15,8 @@ const char* const MessageAutoLabels[] = {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5
 int cPlayerRecord::LoadPlayerFile(const std::string& path) {
   int loaded = LoadFile(path);
   m_bFileRefused = !loaded && FileExists(path) ? 1 : 0;
+  // Kept for the player to mend or move: the report says so.
+  if (m_bFileRefused) WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", path.c_str());
   return loaded;
 }
 

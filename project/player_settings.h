@@ -12,7 +12,7 @@
 // damage), so that saving at shut-down does not replace it with defaults.
 class cPlayerRecord : public cRecord {
  public:
-  // LoadFile; a refused existing file sets m_bFileRefused.
+  // LoadFile; a refused existing file sets m_bFileRefused and is reported.
   int LoadPlayerFile(const std::string& path);
   // SaveFile, skipped (0) when the file was refused at start-up.
   int SaveAtShutdown(const std::string& path);

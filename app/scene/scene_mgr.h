@@ -78,6 +78,8 @@ extern int bDDCopyPresent;
 // The frame steps, also run by the stage's sub-loops.
 void WaitNextFrame();
 void PollInput(cVector<cKeyState>& keyStates);
+// The next poll counts as the first of a run again.
+void ResetPollInput();
 
 // Direct3D presents through DDFlip paced by the frame-rate control with 1 ms
 // sleeps (start-up calls this once).

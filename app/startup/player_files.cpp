@@ -3,34 +3,8 @@
 #include "app/ini/system_ini.h"
 #include "database/palette.h"
 #include "foundation/log.h"
-#include "foundation/paths.h"
 #include "project/progress_globals.h"
 #include "project/system_data.h"
-
-namespace {
-
-constexpr const char* kFreeFile = "user_data\\Free.dat";
-constexpr const char* kReplayFile = "user_data\\Replay.dat";
-constexpr const char* kOptionFile = "user_data\\Option.dat";
-
-// A file that exists but was refused is kept for the player to mend or move.
-bool g_freeRefused = false;
-bool g_replayRefused = false;
-
-bool LoadOptional(cRecord& record, const char* path) {
-  if (record.LoadFile(path)) return true;
-  if (!FileExists(path)) return true;
-  WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", path);
-  return false;
-}
-
-}  // namespace
-
-void LoadPlayerRecords() {
-  g_freeRefused = !LoadOptional(g_FreeData, kFreeFile);
-  g_replayRefused = !LoadOptional(g_ReplayInfo, kReplayFile);
-  LoadOptional(g_OptionData, kOptionFile);
-}
 
 void ApplyReplayOptionOverrides(const SysIniSettings& ini, cSystemData& system) {
   struct Override {
@@ -68,9 +42,4 @@ bool LoadWorldAndCommonPalette(const cSystemData& system) {
   g_Progress.ResetProgress(system.m_nChallengeStages);
   g_Progress.m_strRankName = "aaa";
   return true;
-}
-
-void SavePlayerRecords() {
-  if (!g_replayRefused) g_ReplayInfo.SaveFile(kReplayFile);
-  if (!g_freeRefused) g_FreeData.SaveFile(kFreeFile);
 }

@@ -1,5 +1,6 @@
-// The player's and the project's progress files start-up reads and shut-down
-// writes (kept apart from the other start-up steps).
+// What start-up does with the player's options and the project's world map and
+// common palette (the player's files themselves load and save through
+// LoadPlayerSettings and SavePlayerSettingsAtExit).
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 class cSystemData;
 struct SysIniSettings;
 
-// Free.dat, Replay.dat and Option.dat; each may be missing.
-void LoadPlayerRecords();
 // The replay keys of System.ini written into the player's options, enabling
 // their entries of the options menu.
 void ApplyReplayOptionOverrides(const SysIniSettings& ini, cSystemData& system);
@@ -17,5 +16,3 @@ int PlayerSeVolume();
 // WorldMap.dat and CommonPalette.cplt4 (reported when either fails), then a new
 // game's progress.
 bool LoadWorldAndCommonPalette(const cSystemData& system);
-// Replay.dat, then Free.dat; not over a file that existed and was refused at start.
-void SavePlayerRecords();

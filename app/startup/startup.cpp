@@ -18,6 +18,7 @@
 #include "app/scene/hbt_palette.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/screen_mode.h"
+#include "app/startup/start_links.h"
 #include "app/startup/start_state.h"
 #include "database/database.h"
 #include "database/palette.h"
@@ -77,6 +78,7 @@ bool StepClockAndVersion(StartContext&) {
   nDataVersion = kDataVersion;
   bStripCR = 1;
   bNewerFile = 0;
+  ConnectStartupHooks();
   if (g_StartupServices.InitCmdParamTable) g_StartupServices.InitCmdParamTable();
   return true;
 }
@@ -138,7 +140,7 @@ bool StepDrawingMode(StartContext& c) {
   if (g_SysIni.m_nDirect3D >= 2) {
     BootData.LoadFile(kBootDataFile);
     if (!BootData.m_bNoAsk) {
-      cDrawModeDlg dialog(IDD_DRAWMODE, nullptr, 1, nullptr);
+      cDrawModeDlg dialog(IDD_DRAWMODE, &g_MainWnd, 1, &WindowList);
       if (dialog.DoModal(0) != plat::IDOK) return false;
     }
     g_SysIni.m_nDirect3D = BootData.m_nDrawMode == 1 ? 1 : 0;
@@ -297,7 +299,7 @@ bool StepFonts(StartContext& c) {
 bool StepInputAndPlayerFiles(StartContext&) {
   for (cKeyState& keys : g_KeyStates) keys.SetDefaultJoyButtons();
   if (!LoadKeyConfig("user_data\\KeyConfig.dat", g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
-  LoadPlayerRecords();
+  LoadPlayerSettings();
   ApplyReplayOptionOverrides(g_SysIni, g_SystemData);
   return true;
 }
@@ -306,9 +308,8 @@ bool StepBlendTable(StartContext&) { return DDSet.nBpp != 8 || LoadHbtPalette(g_
 
 bool StepSound(StartContext& c) {
   if (!c.mode.bWindowMode) g_SysIni.m_nMidiDirectMusic = 0;
-  static cOggName titleOgg = {"bgm\\Title.ogg", 100};
-  static cBgmName titleMid = {"bgm\\Title.mid", 0, 100};
-  g_BgmPlayer.Init(1, &titleOgg, &titleMid, 7, g_SysIni.m_nMidiDirectMusic);
+  FillDefaultBgmNames(g_BgmOggNames, g_BgmMidiNames);
+  g_BgmPlayer.Init(1, g_BgmOggNames, g_BgmMidiNames, kBgmCount, g_SysIni.m_nMidiDirectMusic);
   int count = g_Database.m_vSound.Count() + 16;
   g_SoundBuffers.assign(count, DSSoundEntry{});
   g_SoundEntries.assign(count, cSeEntry{});
@@ -412,7 +413,7 @@ bool Startup(plat::HWND window, int showCommand) {
 
 void Shutdown() {
   if (bStarted && !bQuit && !bStartFailed) {
-    SavePlayerRecords();
+    SavePlayerSettingsAtExit();
   }
   plat::timeEndPeriod(1);
   DS_End();

@@ -15,6 +15,7 @@
 #include "sound/sound_output.h"
 #include "foundation/system_report.h"
 #include "foundation/thread.h"
+#include "graphics/display_facts.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
 #include "platform/dialog/dialog_backend.h"
@@ -114,6 +115,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   ToFullPath(report);
   if (!OpenReport(report.c_str())) return 0;
   WriteReportF("App : ver %s", "988");
+  if (!options.headless) plat::OpenDesktop();  // the screen of the report is the real one
+  SetDisplayFacts(GraphicsDisplayFacts());
   ReportSystemInfo();
 
   bStarted = 0;

@@ -16,6 +16,10 @@
 
 namespace plat {
 
+// The face and the pixel height the drawn dialogs write their texts in.
+inline constexpr const char* kDialogFontFace = "ＭＳ Ｐゴシック";
+inline constexpr int kDialogFontPixels = 13;
+
 using DialogScript = std::function<void(HWND dialog, int pass)>;
 
 void UseScriptedDialogs();

@@ -25,7 +25,7 @@ namespace plat {
 
 namespace {
 
-constexpr float kFontPixels = 13.0f;
+constexpr float kFontPixels = float(kDialogFontPixels);
 
 std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
@@ -67,7 +67,7 @@ class ImGuiBackend : public DialogBackend {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    const FaceMatch face = MatchFontFace("ＭＳ Ｐゴシック");
+    const FaceMatch face = MatchFontFace(kDialogFontFace);
     if (!face.file.empty()) {
       ImFontConfig cfg;
       cfg.FontNo = face.index;

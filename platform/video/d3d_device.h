@@ -41,6 +41,8 @@ class D3DDevice {
 
   const PresentParameters& Params() const { return m_params; }
   const SurfacePtr& GetBackBuffer() const { return m_backBuffer; }
+  // What is left of the display's video memory for default-pool textures, in bytes.
+  int64_t GetAvailableTextureMem() const { return *m_budget; }
 
   // Default pool: counted against the display's video memory (D3DERR_OUTOFVIDEOMEMORY).
   HRESULT CreateTexture(int width, int height, PixelFormat format, bool renderTarget, D3DPool pool,

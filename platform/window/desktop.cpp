@@ -75,6 +75,8 @@ BOOL SystemParametersInfo(UINT action, UINT, void* data, UINT) {
   return 1;
 }
 
+bool OpenDesktop() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
 int GetDesktopBitsPerPixel() {
   SDL_DisplayMode mode;
   if (SdlVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {

@@ -52,7 +52,16 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
   }
-  return g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+  const LRESULT result =
+      g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+  // The window's text is the SDL window's title.
+  if (message == WM_SETTEXT && g_sdl) {
+    if (const WindowInfo* info = FindWindowInfo(window)) {
+      const std::string title = Cp932ToUtf8(info->text);
+      SDL_SetWindowTitle(g_sdl, title.c_str());
+    }
+  }
+  return result;
 }
 
 // The window rectangle pushed to SDL: SDL places and sizes the client area.

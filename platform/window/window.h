@@ -202,5 +202,8 @@ void ShowCursorOverWindow(bool show);
 // Without SDL video (tests, headless runs) the desktop is this virtual one;
 // the cursor is virtual then too.
 void SetVirtualDesktop(int width, int height, const RECT& workArea);
+// Starts SDL video so that the desktop above is the real one before any window
+// exists (a program with a window calls it first); false without a display.
+bool OpenDesktop();
 
 }  // namespace plat

@@ -40,6 +40,8 @@ bool DS_IsOn() { return g_bOn; }
 bool DS_Load(DSSoundEntry* entry, const char* fileName, int copies, int volume) {
   if (!g_bOn) return true;
   std::memset(entry, 0, sizeof(*entry));
+  // An entry without a file name has no sound: nothing to load, nothing to report.
+  if (!fileName || !fileName[0]) return false;
   copies = std::max(copies, 1);
   plat::SoundBuffer** array = new (std::nothrow) plat::SoundBuffer*[copies]();
   if (!array) {

@@ -40,6 +40,7 @@ bool DS_Init(plat::HWND window, int samplesPerSec, int bitsPerSample, int channe
 // Whether DS_Init succeeded and DS_End has not run.
 bool DS_IsOn();
 int DS_LoadAll(cVector<DSSoundEntry>& table, cVector<cSeEntry>& list, int volume);
+// True when loaded (or sound is off); an empty file name loads nothing, silently.
 bool DS_Load(DSSoundEntry* entry, const char* fileName, int copies, int volume);
 void DS_Play(DSSoundEntry* entry, uint32_t flags);
 int DS_SetVolume(DSSoundEntry* entry, int copy, int volume, int relative);

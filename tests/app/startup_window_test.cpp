@@ -22,6 +22,9 @@
 #include "foundation/fatal.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
+#include "platform/dialog/dialog_actions.h"
+#include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/dialog_template.h"
 #include "platform/window/main_window.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
@@ -34,6 +37,7 @@ namespace fs = std::filesystem;
 
 int g_frames = 0;
 int g_presentedAtEscape = 0;
+std::string g_titleAtEscape;  // the SDL window's title, UTF-8
 std::atomic<bool> g_done{false};
 
 // The title of the test: on its third frame the player presses Escape.
@@ -43,6 +47,7 @@ public:
     if (++g_frames != 3)
       return;
     g_presentedAtEscape = plat::CurrentPresenter()->PresentedCount();
+    if (const char* title = SDL_GetWindowTitle(plat::GetMainSdlWindow())) g_titleAtEscape = title;
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
@@ -71,7 +76,7 @@ protected:
     dir_.ChangeInto();
     g_frames = 0;
     builder::cProjectBuilder p;
-    p.System().m_strTitle = "Window Test";
+    p.System().m_strTitle = "窓のテスト";
     p.Write(fs::current_path(), "data");
     builder::WriteDemoMedia(fs::current_path());
     fs::create_directories("user_data");
@@ -166,8 +171,39 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   EXPECT_EQ(code, 0);
   EXPECT_GE(g_frames, 3);             // the shown window became active and ran frames
   EXPECT_GE(g_presentedAtEscape, 2);  // frames went to the window's presenter
+  EXPECT_EQ(g_titleAtEscape, reinterpret_cast<const char*>(u8"窓のテスト"));  // the game's title
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
+}
+
+// Without Boot.dat the drawing-mode dialog is drawn in a window of its own
+// before the game window shows (the player's dialog back end); Start saves the
+// choice and the game runs in its window.
+TEST_F(StartupWindowTest, DrawingModeDialogIsDrawnAndStartGoesOn) {
+  fs::remove("user_data/Boot.dat");
+  plat::UseImGuiDialogs();
+  int inked = 0, width = 0, passes = 0;
+  plat::SetDialogFrameProbe([&](plat::HWND dialog, const std::vector<uint32_t>& px, int w, int) {
+    if (++passes != 4) return;
+    width = w;
+    for (uint32_t c : px) inked += ((c >> 8) & 255) < 80;
+    plat::ClickItem(dialog, 1000);
+  });
+  SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
+  const int code = RunInWindowWithWatchdog();
+  SetSceneFactory(kSceneTitle, nullptr);
+  plat::SetDialogFrameProbe(nullptr);
+  plat::UseScriptedDialogs();
+  plat::AudioClose();
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(passes, 4);
+  EXPECT_EQ(width, plat::DialogUnitsToPixelsX(222));
+  EXPECT_GT(inked, 40);  // the dialog's texts
+  EXPECT_GE(g_frames, 3);
+  cBootData saved;
+  ASSERT_EQ(saved.LoadFile(kBootDataFile), 1);
+  EXPECT_EQ(saved.m_nDrawMode, 1);
+  EXPECT_EQ(saved.m_bNoAsk, 0);
 }
 
 } // namespace

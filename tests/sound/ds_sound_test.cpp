@@ -151,6 +151,33 @@ TEST_F(DsSoundTest, BadWaveFilesAreRefusedWithTheirReportLines) {
   }
 }
 
+// An entry without a file name has no sound and no report line; a name whose
+// file is missing is reported.
+TEST_F(DsSoundTest, EmptyNameLoadsNothingSilentlyAndAMissingFileIsReported) {
+  testing_support::WriteAll("a.wav", Wave(PcmFormat(1, 22050, 8), std::string(8, '\x80'), 8));
+  cVector<cSeEntry> list(3);
+  const char* names[] = {"", "a.wav", "missing.wav"};
+  for (int i = 0; i < 3; ++i) {
+    std::strcpy(list[i].szFileName, names[i]);
+    list[i].nCopies = 1;
+  }
+  cVector<DSSoundEntry> table(3);
+  EXPECT_EQ(DS_LoadAll(table, list, 0), 1);
+  EXPECT_EQ(table[0].lpBuffers, nullptr);
+  EXPECT_NE(table[1].lpBuffers, nullptr);
+  EXPECT_EQ(table[2].lpBuffers, nullptr);
+  DS_Play(&table[0], 0);  // harmless
+  DS_End();
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  // The one line of this kind is the missing file's.
+  const std::string report = testing_support::ReadAll("Report_Game.txt");
+  const std::string line = " の読み込みに失敗しました！";
+  const size_t at = report.find(line);
+  ASSERT_NE(at, std::string::npos) << report;
+  EXPECT_EQ(report.substr(0, at).substr(at >= 11 ? at - 11 : 0), "missing.wav");
+  EXPECT_EQ(report.find(line, at + 1), std::string::npos) << report;
+}
+
 TEST_F(DsSoundTest, SizesThatLieAndPadBytesAreReadSafely) {
   // A format chunk of 16 bytes after an odd-sized chunk with its pad byte; the data
   // chunk claims far more than the file holds and ends inside a frame.

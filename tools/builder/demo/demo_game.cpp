@@ -237,8 +237,9 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   Stage1(p.AddStage("Stage1", 60, 15));
   Stage2(p.AddStage("Stage2", 70, 15));
   Stage3(p.AddStage("Stage3", 80, 15));
+  // In a window; "Direct3D" keeps its default 2, so the first start asks for the drawing mode.
   for (IniLine& line : p.Ini())
-    if (line.first == "Direct3D" || line.first == "WindowMode") line.second = "1";
+    if (line.first == "WindowMode") line.second = "1";
   p.Write(folder, "default");
 }
 
