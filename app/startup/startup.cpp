@@ -249,11 +249,13 @@ bool StepPalette(StartContext& c) {
   if (c.bD3D || lpDDPalette) {
     if (!DDLoadPaletteFromFile(BasePalette, g_BmpTable[0].m_szFileName)) {
       WriteLog("DDLoadPaletteFromFile失敗");
+      WriteReportErrF("%s のパレットの読み込みに失敗しました！", g_BmpTable[0].m_szFileName);
       return false;
     }
     if (g_SystemData.m_nColourMode == 0 || c.mode.nBpp == 16) {
       if (!DDSetTransmitFromFile(g_BmpTable[0].m_szFileName)) {
         WriteLog("DDSetTransmit失敗");
+        WriteReportErrF("%s のパレットの読み込みに失敗しました！", g_BmpTable[0].m_szFileName);
         return false;
       }
     }
@@ -431,4 +433,5 @@ void Shutdown() {
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();
   cHook().Remove();
+  ShowReportWriteFailure();
 }
