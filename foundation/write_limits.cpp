@@ -18,7 +18,12 @@ void OnRefusedWrite(const char* path, const char* reason) {
 
 }  // namespace
 
-bool ConfineWritesToProjectFolder() {
+cProjectWriteLimit::cProjectWriteLimit() {
   plat::SetWriteRefusalHook(OnRefusedWrite);
-  return plat::ConfineWritesTo(".");
+  m_bActive = plat::ConfineWritesTo(".");
+}
+
+cProjectWriteLimit::~cProjectWriteLimit() {
+  plat::ConfineWritesTo("");
+  plat::SetWriteRefusalHook(nullptr);
 }

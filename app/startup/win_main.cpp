@@ -127,7 +127,7 @@ void EndFailedStart(plat::HWND window) {
 
 int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   SetLogFile(0, "EC_Game.txt");
-  ConfineWritesToProjectFolder();
+  const cProjectWriteLimit writeLimit;
 
   bStarted = 0;
   bStartFailed = 0;
