@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,11 +152,22 @@ TEST_F(SafeStart, LinksOutOfTheFolderAreNotWrittenThrough) {
   EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
 }
 
+// A damaged palette bitmap, and a pipe in its place (which must not hang the
+// start), end the start with a box naming the file.
 TEST_F(SafeStart, DamagedPaletteBitmapIsNamed) {
-  WriteAll("bmp/plt/Palette.bmp", "BM this is no bitmap");
-  EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(Shown("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！"));
-  EXPECT_TRUE(Reported("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！"));
+  for (bool pipe : {false, true}) {
+    g_boxes.clear();
+    fs::remove("bmp/plt/Palette.bmp");
+    if (pipe) {
+      ASSERT_EQ(::mkfifo("bmp/plt/Palette.bmp", 0644), 0);
+    } else {
+      WriteAll("bmp/plt/Palette.bmp", "BM this is no bitmap");
+    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Shown("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_TRUE(Reported("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_EQ(g_frames, 0);
+  }
 }
 
 // A player's file with surplus blocks takes the fatal path: the player is told
