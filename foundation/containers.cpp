@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/record_file.h"
 #include "foundation/text.h"
 
 void ReportBadIndex(bool isList, int index, int size, int elementSize) {
@@ -12,6 +13,8 @@ void ReportBadIndex(bool isList, int index, int size, int elementSize) {
                elementSize);
   WriteLog(message.c_str());
   WriteReport(message.c_str());
+  // Read from a damaged file: the player is told which, before the close starts.
+  ReportDamagedFileBeingRead();
   FatalQuit();
 }
 

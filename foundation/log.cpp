@@ -1,8 +1,12 @@
 #include "foundation/log.h"
 
+#include <atomic>
 #include <cstdarg>
+#include <mutex>
+#include <vector>
 
 #include "foundation/fatal.h"
+#include "foundation/report_text.h"
 #include "foundation/text.h"
 #include "platform/files/file.h"
 
@@ -13,6 +17,10 @@ namespace {
 std::string g_logPath;
 bool g_logWritten = false;  // the first write of a run truncates the debug log
 std::string g_reportPath;
+std::atomic<bool> g_reportWriteFailed{false};   // a line could not be written (full disk)
+std::atomic<bool> g_reportFailureShown{false};
+std::mutex g_keptMutex;
+std::vector<std::string> g_keptLines;           // lines from before the report existed
 
 // Text mode: each line feed is stored as carriage return and line feed.
 std::string ToTextMode(const std::string& text) {
@@ -39,8 +47,13 @@ std::unique_ptr<plat::File> OpenReportForAppend() {
   return file;
 }
 
+// A line that did not reach the report file opened for it.
+void NoteWriteResult(bool ok) {
+  if (!ok) g_reportWriteFailed = true;
+}
+
 std::string FormatReportLine(const char* format, va_list args) {
-  std::string text = FormatStringV(format, args);
+  std::string text = FormatReportText(format, args);
   text.resize(CutAtCharBoundary(text.data(), text.size(), kReportLineSize - 1));
   return text;
 }
@@ -92,8 +105,36 @@ int OpenReport(const char* path) {
   auto file = plat::OpenFile(path, plat::FileMode::Create);
   if (!file) return 0;
   g_reportPath = path;
-  file->Close();
+  std::vector<std::string> kept;
+  {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    kept.swap(g_keptLines);
+  }
+  bool ok = true;
+  for (const std::string& line : kept) ok = WriteLine(*file, line.c_str()) && ok;
+  NoteWriteResult(file->Close() && ok);
   return 1;
+}
+
+void WriteReportOrKeep(const char* text) {
+  {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (g_reportPath.empty()) {
+      g_keptLines.push_back(text);
+      return;
+    }
+  }
+  WriteReport(text);
+}
+
+bool ReportWriteFailed() { return g_reportWriteFailed; }
+
+void ShowReportWriteFailure() {
+  if (!g_reportWriteFailed || g_reportFailureShown.exchange(true)) return;
+  std::string text;
+  FormatString(text, "%s に書き込めませんでした。\nディスクの空きが足りないか、ファイルが書き込み禁止です。",
+               g_reportPath.c_str());
+  ShowErrorBox(text.c_str());
 }
 
 const std::string& GetReportPath() { return g_reportPath; }
@@ -102,13 +143,15 @@ int WriteReport(const char* text) {
   auto file = OpenReportForAppend();
   if (!file) return 0;
   bool ok = WriteLine(*file, text);
-  return file->Close() && ok ? 1 : 0;
+  ok = file->Close() && ok;
+  NoteWriteResult(ok);
+  return ok ? 1 : 0;
 }
 
 int WriteReportF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = FormatStringV(format, args);
+  std::string text = FormatReportText(format, args);
   va_end(args);
   return WriteReport(text.c_str());
 }
@@ -120,8 +163,8 @@ int WriteReportLogF(const char* format, ...) {
   va_end(args);
   auto file = OpenReportForAppend();
   if (!file) return 0;
-  WriteLine(*file, text.c_str());
-  file->Close();
+  bool ok = WriteLine(*file, text.c_str());
+  NoteWriteResult(file->Close() && ok);
   WriteLog(text.c_str());
   return 1;
 }
@@ -133,10 +176,10 @@ int WriteReportErrF(const char* format, ...) {
   va_end(args);
   auto file = OpenReportForAppend();
   if (!file) return 0;
-  WriteLine(*file, text.c_str());
+  bool ok = WriteLine(*file, text.c_str());
   WriteLog(text.c_str());
   // The box is shown while the report file is still open, as the original did.
   ShowErrorBox(text.c_str());
-  file->Close();
+  NoteWriteResult(file->Close() && ok);
   return 1;
 }

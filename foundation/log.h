@@ -33,3 +33,13 @@ int WriteReportF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int WriteReportLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // As WriteReportLogF, then shows the same text in the error box.
 int WriteReportErrF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The formatted writers write the control characters of their text arguments
+// (%s) as escapes, so a name cannot start a line of its own.
+
+// A line written now when the report exists, else kept and written first by
+// OpenReport (notes from before the report is made, e.g. a refused lock file).
+void WriteReportOrKeep(const char* text);
+// True once a report line could not be written (a full disk, a read-only file).
+bool ReportWriteFailed();
+// At shut-down: when a report line was lost, says so once in an error box.
+void ShowReportWriteFailure();

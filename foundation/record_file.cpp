@@ -1,5 +1,6 @@
 #include "foundation/record_file.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "foundation/fatal.h"
@@ -10,14 +11,56 @@ int nFileVersion = 0;
 int bNewerFile = 0;
 int bStripCR = 0;
 
-cDataFile::cDataFile(std::unique_ptr<plat::File> reading)
-    : m_pRead(std::move(reading)), m_pFile(m_pRead.get()) {}
+namespace {
 
-cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing)
-    : m_pSave(std::move(writing)), m_pFile(m_pSave.get()) {}
+// The record file this thread reads now (files read inside another stack up).
+thread_local cDataFile* t_pReading = nullptr;
+
+bool IsPlayerFile(const std::string& path) {
+  static const char kFolder[] = "user_data";
+  const size_t n = sizeof kFolder - 1;
+  if (path.size() <= n || (path[n] != '\\' && path[n] != '/')) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(path[i])) != kFolder[i]) return false;
+  return true;
+}
+
+void ReportSaveFailure(const std::string& path) {
+  WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", path.c_str());
+}
+
+}  // namespace
+
+cDataFile::cDataFile(std::unique_ptr<plat::File> reading, std::string path)
+    : m_pRead(std::move(reading)), m_pFile(m_pRead.get()), m_strPath(std::move(path)) {
+  m_pOuterReading = t_pReading;
+  t_pReading = this;
+}
+
+cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path)
+    : m_pSave(std::move(writing)), m_pFile(m_pSave.get()), m_strPath(std::move(path)) {}
 
 // Without Close, a file being written is dropped and the old file stays.
-cDataFile::~cDataFile() = default;
+cDataFile::~cDataFile() {
+  for (cDataFile** link = &t_pReading; *link; link = &(*link)->m_pOuterReading) {
+    if (*link == this) {
+      *link = m_pOuterReading;
+      break;
+    }
+  }
+}
+
+void ReportDamagedFileBeingRead() {
+  cDataFile* file = t_pReading;
+  if (!file || file->m_bDamageShown) return;
+  file->m_bDamageShown = true;
+  const char* name = file->m_strPath.c_str();
+  if (IsPlayerFile(file->m_strPath)) {
+    WriteReportErrF("%s が壊れています。\nこのファイルを削除してから起動し直して下さい。", name);
+  } else {
+    WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", name);
+  }
+}
 
 size_t cDataFile::Read(void* dst, size_t n) {
   if (m_bFailed || n == 0) return 0;
@@ -86,6 +129,7 @@ bool cDataFile::Close() {
   if (m_pSave) {
     if (m_bFailed || !m_pSave->Commit()) m_bFailed = true;
     m_pSave.reset();  // removes the temporary file when not committed
+    if (m_bFailed) ReportSaveFailure(m_strPath);
   } else if (m_pRead) {
     m_pRead->Close();
   }
@@ -93,9 +137,10 @@ bool cDataFile::Close() {
 }
 
 std::unique_ptr<cDataFile> OpenDataFile(const std::string& path) {
-  std::unique_ptr<plat::File> raw = plat::OpenFile(path.empty() ? "err" : path, plat::FileMode::Read);
+  const std::string name = path.empty() ? "err" : path;
+  std::unique_ptr<plat::File> raw = plat::OpenFile(name, plat::FileMode::Read);
   if (!raw) return nullptr;
-  auto file = std::make_unique<cDataFile>(std::move(raw));
+  auto file = std::make_unique<cDataFile>(std::move(raw), name);
   unsigned char head[4];
   if (file->Read(head, 4) != 4) {
     // Too short to hold a version: not a record file.
@@ -115,8 +160,11 @@ std::unique_ptr<cDataFile> OpenDataFile(const std::string& path) {
 std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
   if (bQuit) return nullptr;
   std::unique_ptr<plat::SaveFile> raw = plat::BeginSave(path);
-  if (!raw) return nullptr;
-  auto file = std::make_unique<cDataFile>(std::move(raw));
+  if (!raw) {
+    ReportSaveFailure(path);
+    return nullptr;
+  }
+  auto file = std::make_unique<cDataFile>(std::move(raw), path);
   file->WriteInt32(nDataVersion);
   return file;
 }

@@ -32,8 +32,10 @@ extern int bStripCR;
 // An open record file, either being read or being written.
 class cDataFile {
  public:
-  explicit cDataFile(std::unique_ptr<plat::File> reading);
-  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing);
+  // The path names the file in the report: a file being read whose body
+  // takes the fatal path, and a save that fails.
+  explicit cDataFile(std::unique_ptr<plat::File> reading, std::string path = "");
+  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path = "");
   cDataFile(const cDataFile&) = delete;
   cDataFile& operator=(const cDataFile&) = delete;
   ~cDataFile();
@@ -74,9 +76,20 @@ class cDataFile {
   std::unique_ptr<plat::File> m_pRead;
   std::unique_ptr<plat::SaveFile> m_pSave;
   plat::File* m_pFile;
+  std::string m_strPath;
+  cDataFile* m_pOuterReading = nullptr;   // the file this thread was reading before this one
   bool m_bFailed = false;
   bool m_bClosed = false;
+  bool m_bDamageShown = false;
+
+  friend void ReportDamagedFileBeingRead();
 };
+
+// While a bad index takes the fatal path: when this thread is reading a record
+// file, a report line and an error box name it (once per file). A file of the
+// player's (under user_data) is named for the player to remove: it is kept
+// unchanged and would stop every later start the same way.
+void ReportDamagedFileBeingRead();
 
 // Opens a record file for reading, positioned after the version; null when it
 // cannot be opened, when its version cannot be read, or when it is newer than

@@ -251,11 +251,13 @@ bool StepPalette(StartContext& c) {
   if (c.bD3D || lpDDPalette) {
     if (!DDLoadPaletteFromFile(BasePalette, g_BmpTable[0].m_szFileName)) {
       WriteLog("DDLoadPaletteFromFile失敗");
+      WriteReportErrF("%s のパレットの読み込みに失敗しました！", g_BmpTable[0].m_szFileName);
       return false;
     }
     if (!DDSetProjectTransmit(g_BmpTable[0].m_szFileName, g_SystemData.m_nColourMode != 0, g_SystemData.m_byTransR,
                               g_SystemData.m_byTransG, g_SystemData.m_byTransB)) {
       WriteLog("DDSetTransmit失敗");
+      WriteReportErrF("%s のパレットの読み込みに失敗しました！", g_BmpTable[0].m_szFileName);
       return false;
     }
   }
@@ -426,4 +428,5 @@ void Shutdown() {
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();
   cHook().Remove();
+  ShowReportWriteFailure();
 }

@@ -15,10 +15,12 @@
 #include "sound/sound_output.h"
 #include "foundation/system_report.h"
 #include "foundation/thread.h"
+#include "foundation/write_limits.h"
 #include "graphics/display_facts.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
 #include "platform/dialog/dialog_backend.h"
+#include "platform/files/file.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -96,6 +98,23 @@ bool OnInstanceCloseRequest() {
   return done;
 }
 
+// The report log with its first lines; a folder where it cannot be made is told in a box.
+bool StartReport(bool bHeadless) {
+  std::string report = "Report_Game.txt";
+  ToFullPath(report);
+  if (!OpenReport(report.c_str())) {
+    ShowErrorBox(("「" + report + "」を作成できません。\nゲームのフォルダに書き込めないため起動できません。").c_str());
+    return false;
+  }
+  WriteReportF("App : ver %s", "988");
+  if (!bHeadless) plat::OpenDesktop();  // the screen of the report is the real one
+  SetDisplayFacts(GraphicsDisplayFacts());
+  ReportSystemInfo();
+  if (int removed = plat::RemoveOrphanSaveFiles(""))
+    WriteReportF("保存の途中で残った一時ファイルを %d 個削除しました", removed);
+  return true;
+}
+
 void EndFailedStart(plat::HWND window) {
   Shutdown();
   if (plat::IsWindow(window)) plat::DestroyWindow(window);
@@ -111,13 +130,7 @@ void EndFailedStart(plat::HWND window) {
 
 int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   SetLogFile(0, "EC_Game.txt");
-  std::string report = "Report_Game.txt";
-  ToFullPath(report);
-  if (!OpenReport(report.c_str())) return 0;
-  WriteReportF("App : ver %s", "988");
-  if (!options.headless) plat::OpenDesktop();  // the screen of the report is the real one
-  SetDisplayFacts(GraphicsDisplayFacts());
-  ReportSystemInfo();
+  const cProjectWriteLimit writeLimit;
 
   bStarted = 0;
   bStartFailed = 0;
@@ -131,8 +144,10 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
     if (!options.headless) plat::UseImGuiDialogs();
   }
 
+  // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
+  if (!StartReport(options.headless)) return 0;
   // The soundfont loads while the window, graphics and fonts are set up.
   PrepareMusicSynth();
 

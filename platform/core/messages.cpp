@@ -173,6 +173,15 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage, UINT r
   return TakeMessage(self, msg, window, minMessage, maxMessage, (removeFlag & PM_REMOVE) != 0);
 }
 
+bool QuitWaiting() {
+  ThreadObject* self = Current();
+  Lock lock(S().mutex);
+  if (self->quitPosted) return true;
+  for (const MSG& m : self->posted)
+    if (m.message == WM_QUIT) return true;
+  return false;
+}
+
 BOOL GetMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage) {
   ThreadObject* self = Current();
   Lock lock(S().mutex);

@@ -112,6 +112,9 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage, UINT r
 BOOL GetMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage);
 // Returns once a posted message is waiting or a send has been handled.
 BOOL WaitMessage();
+// True when a WM_QUIT waits in the calling thread's queue (the thread is asked
+// to end). Handles nothing and never blocks: for waits that are no safe point.
+bool QuitWaiting();
 
 // The window system's events reach one thread's queue through a pump (the main
 // window's thread pumps its SDL events): PeekMessage on that thread pumps first,

@@ -1,5 +1,10 @@
-// Opening files: a stdio stream behind the File interface.
+// Opening files: a stdio stream behind the File interface. Only plain files
+// are opened, without blocking, and a write never goes through a final link.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/core/safe_point.h"
 #include "platform/files/file.h"
@@ -40,17 +45,45 @@ bool StdFile::Close() {
 }
 
 std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) {
-  static const char* kModes[] = {"rb", "r+b", "wb"};
   std::string native = fs::Resolve(path);
   if (native.empty()) return nullptr;
+  const bool writing = mode != FileMode::Read;
+  // Reading follows links; writing never follows a link at the end of the path.
   struct stat st;
-  bool exists = ::stat(native.c_str(), &st) == 0;
+  bool exists = (writing ? ::lstat(native.c_str(), &st) : ::stat(native.c_str(), &st)) == 0;
   if (exists && S_ISDIR(st.st_mode)) return nullptr;
-  if (mode != FileMode::Read && exists && (st.st_mode & 0222) == 0) return nullptr;
+  if (writing && exists && S_ISLNK(st.st_mode)) {
+    fs::ReportRefusedWrite(native, "link");
+    return nullptr;
+  }
+  if (writing && !fs::WriteAllowed(native)) return nullptr;
+  // Only plain files: a pipe, a device or a socket could block or never end.
+  if (exists && !S_ISREG(st.st_mode)) return nullptr;
+  if (writing && exists && (st.st_mode & 0222) == 0) return nullptr;
   if (mode == FileMode::Create && !exists && fs::CreateFaults()) return nullptr;
-  std::FILE* f = std::fopen(native.c_str(), kModes[static_cast<int>(mode)]);
+  static const int kFlags[] = {O_RDONLY, O_RDWR, O_WRONLY | O_CREAT};
+  int flags = kFlags[static_cast<int>(mode)] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (writing) flags |= O_NOFOLLOW;
+  int fd = ::open(native.c_str(), flags, 0666);
   if (mode == FileMode::Create) fs::DropParentListing(native);
-  if (!f) return nullptr;
+  if (fd < 0) {
+    if (writing && errno == ELOOP) fs::ReportRefusedWrite(native, "link");
+    return nullptr;
+  }
+  // Checked again on what was opened, in case the entry changed meanwhile.
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (mode == FileMode::Create && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return nullptr;
+  }
+  static const char* kModes[] = {"rb", "r+b", "wb"};
+  std::FILE* f = ::fdopen(fd, kModes[static_cast<int>(mode)]);
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
   return std::make_unique<StdFile>(f);
 }
 

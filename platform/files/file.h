@@ -58,6 +58,11 @@ class SaveFile : public File {
 // cannot be created, or the target is read-only or a folder.
 std::unique_ptr<SaveFile> BeginSave(const std::string& path);
 
+// Removes the temporary files that saves cut short left (their process has
+// ended) in the folder and its sub-folders, links not followed; the number
+// removed. For start-up, before this process saves anything.
+int RemoveOrphanSaveFiles(const std::string& folder);
+
 // Resolves a game path to the native (UTF-8) path of what is on disk, matching
 // components ignoring case; components that match nothing are converted as they are.
 std::string ToNativePath(const std::string& path);

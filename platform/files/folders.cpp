@@ -84,6 +84,8 @@ bool FindFiles(const std::string& patternPath, std::vector<FolderEntry>& out) {
 bool MakeFolder(const std::string& path) {
   std::string native = fs::Resolve(path);
   if (native.empty() || fs::CreateFaults()) return false;
+  struct stat st;
+  if (::lstat(native.c_str(), &st) == 0 || !fs::WriteAllowed(native)) return false;
   bool ok = ::mkdir(native.c_str(), 0777) == 0;
   fs::DropParentListing(native);
   return ok;
@@ -93,6 +95,7 @@ bool RemoveFolder(const std::string& path) {
   std::string native = fs::Resolve(path);
   struct stat st;
   if (native.empty() || ::lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (!fs::WriteAllowed(native)) return false;
   bool ok = ::rmdir(native.c_str()) == 0;
   fs::DropAllListings();
   return ok;
@@ -103,6 +106,7 @@ bool RemoveFile(const std::string& path) {
   struct stat st;
   if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (!S_ISLNK(st.st_mode) && (st.st_mode & 0222) == 0) return false;
+  if (!fs::WriteAllowed(native)) return false;
   bool ok = ::unlink(native.c_str()) == 0;
   fs::DropParentListing(native);
   return ok;
@@ -112,6 +116,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
   std::string nativeFrom = fs::Resolve(from);
   std::string nativeTo = fs::Resolve(to);
   if (nativeFrom.empty() || nativeTo.empty()) return false;
+  if (!fs::WriteAllowed(nativeFrom) || !fs::WriteAllowed(nativeTo)) return false;
   bool ok = ::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE) == 0;
   if (!ok && errno == EINVAL) {
     // A file system without the no-replace flag: check, then rename.
@@ -125,7 +130,9 @@ bool RenameFile(const std::string& from, const std::string& to) {
 bool SetReadOnly(const std::string& path, bool readOnly) {
   std::string native = fs::Resolve(path);
   struct stat st;
-  if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+  // A link's target is never changed.
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+  if (!fs::WriteAllowed(native)) return false;
   mode_t mode = st.st_mode & 07777;
   mode = readOnly ? (mode & ~0222) : (mode | S_IWUSR);
   return ::chmod(native.c_str(), mode) == 0;

@@ -39,6 +39,14 @@ void DropParentListing(const std::string& native);
 // Forgets every cached listing (after a folder was removed or renamed).
 void DropAllListings();
 
+// --- Where writes may go (write_guard.cpp)
+
+// False, after telling the refusal hook, when the folder holding the native
+// path lies outside the project folder once links are followed.
+bool WriteAllowed(const std::string& native);
+// Tells the refusal hook (not re-entered while it runs) of a refused write.
+void ReportRefusedWrite(const std::string& native, const char* reason);
+
 // --- Fault switches (faults.cpp)
 
 bool CreateFaults();

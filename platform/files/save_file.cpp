@@ -15,6 +15,19 @@
 namespace plat {
 namespace {
 
+// Temporary files are named <target>.saving-<process id>-<number>.
+constexpr const char* kSavingMark = ".saving-";
+
+// The rename is on disk only once the folder is: a power cut after it loses nothing.
+void SyncFolderOf(const std::string& native) {
+  size_t slash = native.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 class StdSaveFile : public SaveFile {
  public:
   StdSaveFile(std::string target, std::string temp, std::FILE* f)
@@ -51,6 +64,7 @@ class StdSaveFile : public SaveFile {
     }
     fs::DropParentListing(target_);
     committed_ = true;
+    SyncFolderOf(target_);
     return true;
   }
 
@@ -67,16 +81,18 @@ std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
   std::string native = fs::Resolve(path);
   if (native.empty()) return nullptr;
   struct stat st;
-  bool exists = ::stat(native.c_str(), &st) == 0;
+  // A link in the target's place is replaced by the rename, never written through.
+  bool exists = ::lstat(native.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
   // The original's open for writing failed on a read-only file and on a folder.
   if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)) return nullptr;
+  if (!fs::WriteAllowed(native)) return nullptr;
   if (fs::CreateFaults()) return nullptr;
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = native + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp = native + kSavingMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return nullptr;
   }
   if (fd < 0) return nullptr;

@@ -8,9 +8,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/files/file.h"
+#include "platform/files/fs_internal.h"
 
 namespace plat {
 
@@ -34,15 +38,29 @@ struct flock WholeFile(short type) {
   return lock;
 }
 
+// Opens the lock file itself: never through a link, never anything but a plain
+// file (a pipe in its place would block the start).
 int OpenLockFile(const char* path, int flags) {
   std::string native = ToNativePath(path ? path : "");
-  return ::open(native.c_str(), flags | O_CLOEXEC, 0644);
+  int fd = ::open(native.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ELOOP && (flags & O_CREAT)) fs::ReportRefusedWrite(native, "link");
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
 InstanceLockResult InstanceLock::Acquire(const char* path) {
   Release();
+  std::string native = ToNativePath(path ? path : "");
+  if (!fs::WriteAllowed(native)) return InstanceLockResult::kError;
   int fd = OpenLockFile(path, O_RDWR | O_CREAT);
   if (fd < 0) return InstanceLockResult::kError;
   struct flock lock = WholeFile(F_WRLCK);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/messages.h"
+
 namespace plat {
 
 SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool hidden) {
@@ -47,7 +49,16 @@ void SdlPresenter::Show(Frame&& frame, bool waitShown) {
     ShowPending();
     return;
   }
-  m_shownCv.wait_for(lock, std::chrono::seconds(1), [&] { return m_shown >= mine; });
+  // At most a second; a thread asked to end stops waiting at once, since the
+  // window thread that would show the frame may be busy closing the program.
+  constexpr int kSliceMs = 5;
+  for (int waited = 0; waited < 1000; waited += kSliceMs) {
+    if (m_shownCv.wait_for(lock, std::chrono::milliseconds(kSliceMs), [&] { return m_shown >= mine; })) return;
+    lock.unlock();
+    const bool quit = QuitWaiting();
+    lock.lock();
+    if (quit) return;
+  }
 }
 
 bool SdlPresenter::ShowPending() {

@@ -240,9 +240,12 @@ TEST_F(StartupTest, SecondCopyAsksAndLeavesTheFirstAloneOnNo) {
   char ready = 0;
   ASSERT_EQ(::read(fds[0], &ready, 1), 1);
   ASSERT_EQ(ready, 'y');
+  const std::string firstReport = "App : ver 988\r\nthe first copy's lines\r\n";
+  testing_support::WriteAll("Report_Game.txt", firstReport);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Has("既に起動しています。"));
   EXPECT_EQ(g_frames, 0);
+  EXPECT_EQ(ReadAll("Report_Game.txt"), firstReport);   // the running copy's report is left alone
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), first);  // untouched
   ::kill(first, SIGKILL);
   ::waitpid(first, nullptr, 0);

@@ -1,0 +1,207 @@
+// Whole starts on hostile or damaged project folders: nothing is written
+// through a link or outside the folder, and every start that ends on a bad file
+// tells the player which file in a box.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/boot/boot_data.h"
+#include "app/scene/scene_mgr.h"
+#include "app/startup/instance_guard.h"
+#include "app/startup/win_main.h"
+#include "foundation/fatal.h"
+#include "foundation/question_box.h"
+#include "graphics/err_box.h"
+#include "platform/audio/audio.h"
+#include "platform/core/messages.h"
+#include "platform/files/file_faults.h"
+#include "platform/video/message_box.h"
+#include "platform/video/presenter.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
+
+std::vector<std::string> g_boxes;
+int g_frames = 0;
+
+void RecordError(const char* text) { g_boxes.push_back(text ? text : ""); }
+int RecordBox(const char* text, const char*, int) {
+  g_boxes.push_back(text ? text : "");
+  return plat::IDOK;
+}
+int RecordDDBox(const char* text, const char*, int) { return RecordBox(text, nullptr, 0); }
+bool AnswerNo(plat::HWND, const char* text, const char*) {
+  g_boxes.push_back(text ? text : "");
+  return false;
+}
+class cEscapeScene : public cScene {
+ public:
+  void Run() override {
+    if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
+  }
+};
+cScene* MakeEscapeScene(iStageLink**) { return new cEscapeScene; }
+
+class SafeStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    g_boxes.clear();
+    g_frames = 0;
+    bQuit = 0;
+    SetErrorBoxHook(RecordError);
+    SetQuestionBoxHook(AnswerNo);
+    SetDDMesBox(RecordDDBox);
+    plat::SetMessageBoxBackend(RecordBox);
+    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
+    SetSceneFactory(kSceneTitle, MakeEscapeScene);
+    builder::cProjectBuilder p;
+    p.System().m_strTitle = "Safe Start";
+    p.Write(fs::current_path(), "data");
+    builder::WriteDemoMedia(fs::current_path());
+    fs::create_directories("user_data");
+    cBootData boot;
+    boot.m_nDrawMode = 1;
+    boot.m_bNoAsk = 1;
+    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+  }
+  void TearDown() override {
+    plat::ClearFileFaults();
+    SetSceneFactory(kSceneTitle, nullptr);
+    plat::AudioClose();
+    plat::SetPresenter(nullptr);
+    plat::SetMessageBoxBackend(nullptr);
+    SetErrorBoxHook(nullptr);
+    SetQuestionBoxHook(nullptr);
+  }
+  static int Run() {
+    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
+    const char* args[] = {"game"};
+    AppOptions options;
+    options.headless = true;
+    options.installBoxes = false;
+    return AppMain(1, args, options);
+  }
+  static bool Shown(const std::string& text) {
+    for (const std::string& b : g_boxes)
+      if (b.find(text) != std::string::npos) return true;
+    return false;
+  }
+  static bool Reported(const std::string& text) {
+    return ReadAll("Report_Game.txt").find(text) != std::string::npos;
+  }
+  testing_support::TempDir dir_;
+  testing_support::TempDir outside_;   // the player's own files: never touched
+};
+
+// A report that cannot be made (through a link, or in a folder that takes no
+// new file) ends the start with a box naming it, not in silence.
+TEST_F(SafeStart, ReportThatCannotBeMadeIsShown) {
+  const fs::path victim = outside_.path() / ".profile";
+  WriteAll(victim, "export PATH\n");
+  fs::create_symlink(victim, "Report_Game.txt");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。")) << (g_boxes.empty() ? "" : g_boxes[0]);
+  EXPECT_EQ(ReadAll(victim), "export PATH\n");
+  EXPECT_EQ(g_frames, 0);
+
+  g_boxes.clear();
+  fs::remove("Report_Game.txt");
+  plat::FileFaults readOnly;
+  readOnly.failCreate = true;
+  plat::SetFileFaults(readOnly);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。"));
+  EXPECT_FALSE(fs::exists("Report_Game.txt"));
+}
+
+// Links to the player's files in the lock's place and in the saves' folder:
+// the game runs, writes none of them, and says what it refused.
+TEST_F(SafeStart, LinksOutOfTheFolderAreNotWrittenThrough) {
+  const fs::path lockVictim = outside_.path() / "lock_victim";
+  WriteAll(lockVictim, "mine");
+  fs::create_symlink(lockVictim, kInstanceLockFile);
+  const fs::path saves = outside_.path() / "saves";
+  fs::create_directories(saves);
+  fs::rename("user_data/Boot.dat", saves / "Boot.dat");
+  fs::remove("user_data");
+  fs::create_symlink(saves, "user_data");
+
+  EXPECT_EQ(Run(), 0);
+  EXPECT_GE(g_frames, 3);   // read through the link, the game still runs
+  EXPECT_EQ(ReadAll(lockVictim), "mine");
+  std::vector<std::string> inSaves;
+  for (const auto& e : fs::recursive_directory_iterator(saves)) inSaves.push_back(e.path().filename());
+  EXPECT_EQ(inSaves, std::vector<std::string>{"Boot.dat"});
+  EXPECT_TRUE(Reported("リンクを通しては書き込みません : Game.lock"));
+  EXPECT_TRUE(Reported("プロジェクトフォルダの外には書き込みません : user_data/Free.dat"));
+  EXPECT_TRUE(Reported("user_data\\Free.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
+}
+
+// A damaged palette bitmap, and a pipe in its place (which must not hang the
+// start), end the start with a box naming the file.
+TEST_F(SafeStart, DamagedPaletteBitmapIsNamed) {
+  for (bool pipe : {false, true}) {
+    g_boxes.clear();
+    fs::remove("bmp/plt/Palette.bmp");
+    if (pipe) {
+      ASSERT_EQ(::mkfifo("bmp/plt/Palette.bmp", 0644), 0);
+    } else {
+      WriteAll("bmp/plt/Palette.bmp", "BM this is no bitmap");
+    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Shown("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_TRUE(Reported("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_EQ(g_frames, 0);
+  }
+}
+
+// A player's file with surplus blocks takes the fatal path: the player is told
+// which file to remove, and the file is kept as it was.
+TEST_F(SafeStart, DamagedPlayerFileIsNamedForRemoval) {
+  ASSERT_EQ(Run(), 0);
+  std::string bytes = ReadAll("user_data/Free.dat");
+  ASSERT_GT(bytes.size(), 8u);
+  bytes[4] = static_cast<char>(bytes[4] + 3);
+  WriteAll("user_data/Free.dat", bytes);
+  g_boxes.clear();
+  g_frames = 0;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Shown("user_data\\Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
+  EXPECT_TRUE(Reported("err V["));
+  EXPECT_TRUE(Reported("user_data\\Free.dat が壊れています。"));
+  EXPECT_EQ(ReadAll("user_data/Free.dat"), bytes);
+  bQuit = 0;
+}
+
+// Temporary files of saves cut short by a kill go at the next start, those of
+// a live process stay.
+TEST_F(SafeStart, LeftoverTemporaryFilesAreRemovedAtStart) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string orphan = "user_data/Replay.dat.saving-" + std::to_string(gone) + "-4";
+  const std::string live = "user_data/Free.dat.saving-" + std::to_string(::getppid()) + "-0";
+  WriteAll(orphan, std::string(4096, 'x'));
+  WriteAll(live, "x");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(Reported("保存の途中で残った一時ファイルを 1 個削除しました"));
+}
+
+}  // namespace
