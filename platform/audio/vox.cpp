@@ -152,12 +152,14 @@ class VoxPlayer : public Vox, public AudioSource {
         vorbis_info* info = ov_info(&m_vf, -1);
         if (!info || info->channels < 1 || info->rate <= 0) return false;  // a broken part: the end
         m_nSection = section;
-        m_nChannels = info->channels;
+        // Vorbis orders three channels and more front left, centre, front right
+        // (except four: front left, front right, rear left, rear right).
+        m_nRight = info->channels == 1 ? 0 : info->channels == 2 || info->channels == 4 ? 1 : 2;
         m_qRates.push_back({m_vBuf.size() / 2, static_cast<double>(info->rate) / kAudioRate});
       }
       for (long i = 0; i < got; ++i) {
         float l = pcm[0][i];
-        float r = m_nChannels > 1 ? pcm[1][i] : l;
+        float r = pcm[m_nRight][i];
         m_vBuf.push_back(l);
         m_vBuf.push_back(r);
       }
@@ -193,7 +195,7 @@ class VoxPlayer : public Vox, public AudioSource {
   bool m_bOpen = false;
   bool m_bPlaying = false;
   int m_nSection = -1;  // the part the decoder read last
-  int m_nChannels = 1;  // channels of that part
+  int m_nRight = 0;     // the channel of that part played on the right
   int32_t m_nLoop = 0;
   float m_fVolume = 1.0f;
   double m_dStep = 1.0;
