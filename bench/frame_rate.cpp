@@ -8,6 +8,7 @@
 // display.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/boot/boot_data.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
-#include "foundation/record_file.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
