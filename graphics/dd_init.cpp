@@ -9,6 +9,7 @@
 #include "graphics/err_box.h"
 #include "platform/video/display.h"
 #include "platform/video/message_box.h"
+#include "platform/video/presenter.h"
 
 plat::Rect rcDDPresent{};
 
@@ -112,7 +113,8 @@ int DDInitD3D(plat::HWND, int nWidth, int nHeight, int nBpp, int) {
   pp.windowed = DDSet.nWindowMode == 1;
   // The display mode is left as it is: the vertical sync paces frames only
   // while the display runs at the target rate (DDFlip), else the timer does.
-  if (DDSet.bVSync) WriteReportLogF("RefreshRate : %d", info.refreshRate);
+  // The rate logged is the one the presenter waits for (0: it cannot wait).
+  if (DDSet.bVSync) WriteReportLogF("RefreshRate : %d", plat::CurrentPresenter()->VSyncRate());
   pp.vsync = DDSet.bVSync != 0;
 
   lpDTCon->nMaxTextureWidth = info.maxTextureWidth;

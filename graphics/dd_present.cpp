@@ -2,7 +2,7 @@
 
 #include "graphics/dd_blit.h"
 #include "graphics/dd_window.h"
-#include "platform/video/display.h"
+#include "platform/video/presenter.h"
 
 namespace {
 DDFrameGate g_gate = nullptr;
@@ -15,7 +15,7 @@ void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep) {
 }
 
 bool DDVSyncPaces(int nTargetFps) {
-  return DDSet.bVSync && plat::GetDisplayInfo().refreshRate == nTargetFps;
+  return DDSet.bVSync && plat::CurrentPresenter()->VSyncRate() == nTargetFps;
 }
 
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpBackSD, DDSURFACEDATA* lpVirSD) {

@@ -19,6 +19,7 @@ using DDSleepFunc = void (*)(unsigned nMilliseconds);
 void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep);
 
 // True when the display's vertical sync paces the frames: VSync is on and the
-// display runs at the target rate. Otherwise the frame-rate gate paces them, as
-// with VSync off; the display mode is never changed for it.
+// presenter waits for a display that runs at the target rate. Otherwise (another
+// rate, or a presenter that cannot wait for the display) the frame-rate gate
+// paces them, as with VSync off; the display mode is never changed for it.
 bool DDVSyncPaces(int nTargetFps);

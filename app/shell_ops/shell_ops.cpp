@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/shell_ops/dialog_palette.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "platform/dialog/dialog_box.h"
@@ -32,7 +33,14 @@ int OpenFileDlg(HWND owner, char* file, int size, const char* filter, const char
   ofn.lpstrDefExt = defExt;
   ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_EXPLORER;
   if (multiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
-  if (!GetOpenFileName(&ofn)) return 0;
+  // (The old-style chooser a full screen asks for on its home system has no
+  // counterpart here: the chooser is always drawn inside the game window.)
+  BOOL chosen;
+  {
+    cDialogPalette palette;
+    chosen = GetOpenFileName(&ofn);
+  }
+  if (!chosen) return 0;
   if (result) {
     // A folder followed by names (several files), or one full path.
     std::vector<std::string> parts;
@@ -66,6 +74,7 @@ int SaveFileDlg(HWND owner, char* file, const char* filter, const char* title, c
   ofn.lpstrDefExt = defExt;
   // The must-exist and multi-select flags of the open chooser do not apply to saving.
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NONETWORKBUTTON | OFN_EXPLORER;
+  cDialogPalette palette;
   return GetSaveFileName(&ofn) ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // until one fails.
 #include "app/startup/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -178,9 +179,26 @@ bool StepScreenMode(StartContext& c) {
   return true;
 }
 
+// The main window at a stored place (its top-left corner) with a client area of
+// the given size, the whole window (frame included) kept on the work area; with
+// keepSize the size stays as given and only the place moves.
+void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
+  plat::RECT area{0, 0, 640, 480};
+  plat::SystemParametersInfo(plat::SPI_GETWORKAREA, 0, &area, 0);
+  plat::RECT window{}, client{};
+  plat::GetWindowRect(g_MainWnd.m_hWnd, &window);
+  plat::GetClientRect(g_MainWnd.m_hWnd, &client);
+  const int frameW = std::max(0, int((window.right - window.left) - (client.right - client.left)));
+  const int frameH = std::max(0, int((window.bottom - window.top) - (client.bottom - client.top)));
+  const int minW = keepSize ? width + frameW : 100 + frameW, minH = keepSize ? height + frameH : 100 + frameH;
+  ClientPlace p = KeepOnWorkArea({x, y, width + frameW, height + frameH}, area.left, area.top, area.right,
+                                 area.bottom, minW, minH);
+  g_MainWnd.SetClientRect(p.x, p.y, p.width - frameW, p.height - frameH);
+}
+
 // Window.dat: the stored place and size; "WindowMode" 1 takes only whole scales
-// of 640x480 that fit the work area, else the largest one, centred; "WindowMode"
-// 2 takes the stored size, kept on the work area.
+// of 640x480 that fit the work area (at the stored place), else the largest one,
+// centred; "WindowMode" 2 takes the stored size. Either is kept on the work area.
 void PlaceMainWindow(StartContext& c) {
   if (g_SysIni.m_nWindowMode == 0) return;
   cWndPlacement& place = g_MainWnd.m_Placement;
@@ -191,16 +209,14 @@ void PlaceMainWindow(StartContext& c) {
     int scale = place.m_nWidth / 640;
     bool whole = scale >= 1 && scale <= g_MainWnd.MaxScale() && place.m_nWidth == scale * 640 &&
                  place.m_nHeight == scale * 480;
+    // Not through SetScale: it centres the new size on the old one, which here
+    // is the first layout's 640x480, and the window would drift on every start.
     if (whole)
-      g_MainWnd.SetScale(scale);
+      PlaceOnWorkArea(place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight, true);
     else
       g_MainWnd.ApplyMaxScale();
   } else {
-    plat::RECT area{0, 0, 640, 480};
-    plat::SystemParametersInfo(plat::SPI_GETWORKAREA, 0, &area, 0);
-    ClientPlace p = KeepOnWorkArea({place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight}, area.left, area.top,
-                                   area.right, area.bottom, 100, 100);
-    g_MainWnd.SetClientRect(p.x, p.y, p.width, p.height);
+    PlaceOnWorkArea(place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight, false);
   }
   if (place.m_bMaximized) c.showCommand = plat::SW_SHOWMAXIMIZED;
   // DirectDraw finds the window's client rectangle through its move.

@@ -15,9 +15,15 @@ namespace {
 // A MIDI file can hardly be larger; a bigger one is refused rather than read.
 constexpr int64_t kMaxMidiFile = 64 << 20;
 
+// After the end of a song that does not loop, its last notes release and the
+// synthesizer stays heard until it has fallen silent (below -80 dB), at most 4 s.
+constexpr int64_t kMaxRingFrames = 4 * kAudioRate;
+constexpr float kSilentPeak = 1e-4f;
+
 class GgsSequencer : public MidiSequencer {
  public:
   int Pump(MidiSynth& synth, int maxFrames) override {
+    if (ringing > 0 && synth.LastPeak() < kSilentPeak) ringing = 0;
     if (!playing || !song) return maxFrames;
     const SmfSong& s = *song;
     for (;;) {
@@ -31,6 +37,8 @@ class GgsSequencer : public MidiSequencer {
       if (next < s.events.size() || static_cast<double>(pos) < s.lengthFrames) break;
       if (!loop) {
         playing = false;
+        ReleaseAll(synth);
+        ringing = kMaxRingFrames;
         return maxFrames;
       }
       AllNotesOff(synth);
@@ -45,12 +53,18 @@ class GgsSequencer : public MidiSequencer {
 
   void Advance(int frames) override {
     if (playing && song) pos += frames;
+    if (ringing > 0) ringing = std::max<int64_t>(ringing - frames, 0);
   }
 
-  bool Audible() const override { return playing; }
+  bool Audible() const override { return playing || ringing > 0; }
 
   static void AllNotesOff(MidiSynth& synth) {
     for (uint32_t ch = 0; ch < 16; ++ch) synth.ShortMessage(0xB0 | ch | (123 << 8));
+  }
+  // Lifts the sustain pedal and lets every note go into its release.
+  static void ReleaseAll(MidiSynth& synth) {
+    for (uint32_t ch = 0; ch < 16; ++ch) synth.ShortMessage(0xB0 | ch | (64 << 8));
+    AllNotesOff(synth);
   }
 
   std::shared_ptr<SmfSong> song;
@@ -59,6 +73,7 @@ class GgsSequencer : public MidiSequencer {
   bool playing = false;
   bool paused = false;
   bool loop = false;
+  int64_t ringing = 0;  // frames the release of a finished song may still sound
 };
 
 struct GgsState {
@@ -140,6 +155,7 @@ int GGS4Play(int option, int id, int, int, int) {
   s.loop = (option & GGSPLAY_LOOP) != 0;
   s.playing = true;
   s.paused = false;
+  s.ringing = 0;
   return 0;
 }
 
@@ -148,6 +164,7 @@ void GGS4Stop(int) {
   GgsState& g = State();
   if (!g.synth) return;
   g.sequencer.playing = g.sequencer.paused = false;
+  g.sequencer.ringing = 0;
   g.sequencer.next = 0;
   g.sequencer.pos = 0;
   for (uint32_t ch = 0; ch < 16; ++ch) g.synth->ShortMessage(0xB0 | ch | (120 << 8));
@@ -160,6 +177,7 @@ void GGS4Pause() {
   if (!g.synth || !g.sequencer.playing) return;
   g.sequencer.playing = false;
   g.sequencer.paused = true;
+  g.sequencer.ringing = 0;
   GgsSequencer::AllNotesOff(*g.synth);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -233,6 +234,9 @@ void MidiSynth::Mix(float* out, int frames) {
                             done, 1);
     done += n;
   }
+  float peak = 0.0f;
+  for (int i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(m_vLeft[i]), std::fabs(m_vRight[i])});
+  m_fLastPeak = peak;
   bool audible = false;
   for (MidiSequencer* sequencer : m_vSequencers) audible = audible || sequencer->Audible();
   if (!audible) return;

@@ -59,6 +59,8 @@ class MidiSynth : public AudioSource {
   // Linear gain on the synthesizer's output.
   void SetOutputGain(float gain);
   float OutputGain() const { return m_fGain; }
+  // The largest sample of the last render (before the gain), heard or not.
+  float LastPeak() const { return m_fLastPeak; }
   // The sequencers that feed the synthesizer (the outside-player stand-in and
   // the MIDI stream device); each is pumped in every render.
   void AddSequencer(MidiSequencer* sequencer);
@@ -80,6 +82,7 @@ class MidiSynth : public AudioSource {
   void* m_lpSynth = nullptr;
   std::vector<MidiSequencer*> m_vSequencers;
   float m_fGain = 1.0f;
+  float m_fLastPeak = 0.0f;
   std::vector<float> m_vLeft, m_vRight;
 };
 

@@ -1,10 +1,12 @@
 // Ogg Vorbis streams decoded with libvorbisfile inside the audio render and
-// resampled linearly to the output rate.
+// resampled linearly to the output rate. A file may be a chain of parts with
+// their own channel counts and rates: each part is read with its own.
 #include "platform/audio/vox.h"
 
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -49,7 +51,6 @@ class VoxPlayer : public Vox, public AudioSource {
     }
     m_lpFile = std::move(file);
     m_bOpen = true;
-    m_nChannels = info->channels;
     m_dStep = static_cast<double>(info->rate) / kAudioRate;
     Rewind();
     return true;
@@ -99,6 +100,11 @@ class VoxPlayer : public Vox, public AudioSource {
   void Mix(float* out, int frames) override {
     if (!m_bPlaying) return;
     for (int i = 0; i < frames; ++i) {
+      // A new part of a chained file plays at its own rate from its first frame on.
+      while (!m_qRates.empty() && m_dPos >= static_cast<double>(m_qRates.front().frame)) {
+        m_dStep = m_qRates.front().step;
+        m_qRates.pop_front();
+      }
       size_t a = static_cast<size_t>(m_dPos);
       if (!Fill(a + 2) && m_vBuf.size() < (a + 1) * 2) {
         m_bPlaying = false;  // the end, with no loop left
@@ -118,6 +124,7 @@ class VoxPlayer : public Vox, public AudioSource {
         drop = std::min(drop, m_vBuf.size() / 2);
         m_vBuf.erase(m_vBuf.begin(), m_vBuf.begin() + drop * 2);
         m_dPos -= static_cast<double>(drop);
+        for (RateChange& r : m_qRates) r.frame -= drop;
       }
     }
   }
@@ -125,6 +132,7 @@ class VoxPlayer : public Vox, public AudioSource {
  private:
   // Decodes until the buffer holds `frames` stereo frames; false at the end (and
   // no loop left). Looping goes on decoding from the start, so the join is seamless.
+  // Channels and rate are read again whenever the decoder enters another part.
   bool Fill(size_t frames) {
     int errors = 0;
     while (m_vBuf.size() < frames * 2) {
@@ -140,9 +148,18 @@ class VoxPlayer : public Vox, public AudioSource {
         if (m_nLoop != kVoxLoopForever) --m_nLoop;
         continue;
       }
+      if (section != m_nSection) {
+        vorbis_info* info = ov_info(&m_vf, -1);
+        if (!info || info->channels < 1 || info->rate <= 0) return false;  // a broken part: the end
+        m_nSection = section;
+        // Vorbis orders three channels and more front left, centre, front right
+        // (except four: front left, front right, rear left, rear right).
+        m_nRight = info->channels == 1 ? 0 : info->channels == 2 || info->channels == 4 ? 1 : 2;
+        m_qRates.push_back({m_vBuf.size() / 2, static_cast<double>(info->rate) / kAudioRate});
+      }
       for (long i = 0; i < got; ++i) {
         float l = pcm[0][i];
-        float r = m_nChannels > 1 ? pcm[1][i] : l;
+        float r = pcm[m_nRight][i];
         m_vBuf.push_back(l);
         m_vBuf.push_back(r);
       }
@@ -152,6 +169,8 @@ class VoxPlayer : public Vox, public AudioSource {
 
   void Rewind() {
     m_vBuf.clear();
+    m_qRates.clear();
+    m_nSection = -1;
     m_dPos = 0.0;
     ov_pcm_seek(&m_vf, 0);
   }
@@ -162,18 +181,27 @@ class VoxPlayer : public Vox, public AudioSource {
     m_bPlaying = false;
     m_lpFile.reset();
     m_vBuf.clear();
+    m_qRates.clear();
   }
+
+  // Where the buffer's frames change to another part's rate.
+  struct RateChange {
+    size_t frame;  // first frame of m_vBuf at the new rate
+    double step;
+  };
 
   OggVorbis_File m_vf{};
   std::unique_ptr<File> m_lpFile;
   bool m_bOpen = false;
   bool m_bPlaying = false;
-  int m_nChannels = 2;
+  int m_nSection = -1;  // the part the decoder read last
+  int m_nRight = 0;     // the channel of that part played on the right
   int32_t m_nLoop = 0;
   float m_fVolume = 1.0f;
   double m_dStep = 1.0;
   double m_dPos = 0.0;  // in frames of m_vBuf
-  std::vector<float> m_vBuf;  // decoded stereo frames at the file's rate
+  std::vector<float> m_vBuf;  // decoded stereo frames at their part's rate
+  std::deque<RateChange> m_qRates;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/video/display.h"
 #include "platform/video/pixel_rows.h"
 
 namespace plat {
@@ -92,6 +93,8 @@ void Presenter::Recycle(Frame&& frame) {
   std::lock_guard<std::mutex> lock(m_spareMutex);
   if (frame.pixels.capacity() > m_spare.capacity()) m_spare.swap(frame.pixels);
 }
+
+int Presenter::VSyncRate() const { return GetDisplayInfo().refreshRate; }
 
 void Presenter::SetDumpFolder(const std::string& folder) { m_dumpFolder = folder; }
 

@@ -40,6 +40,11 @@ class Presenter {
   // Debug switch: write every presented frame as <folder>/frame_NNNNNN.bmp ("" = off).
   void SetDumpFolder(const std::string& folder);
   int PresentedCount() const { return m_count; }
+  // The refresh rate a present that waits for its frame to be shown is paced
+  // by (the display's vertical sync); 0 when such a present does not wait for
+  // the display, so that the caller has to pace frames itself. The base answers
+  // with the (simulated) display's rate of display.h.
+  virtual int VSyncRate() const;
 
  protected:
   virtual void Show(Frame&& frame, bool waitShown) = 0;

@@ -30,7 +30,24 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-SdlPresenter::SdlPresenter(SDL_Window* window) : m_window(window), m_renderer(CreateWindowRenderer(window)) {}
+namespace {
+
+// The display's refresh rate when the renderer waits for its vertical sync itself, else 0.
+int NativeVSyncRate(SDL_Window* window, SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (!window || !renderer || SDL_GetRendererInfo(renderer, &info) != 0) return 0;
+  if (!info.name || SDL_strcasecmp(info.name, "software") == 0) return 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+  return mode.refresh_rate;
+}
+
+}  // namespace
+
+SdlPresenter::SdlPresenter(SDL_Window* window)
+    : m_window(window), m_renderer(CreateWindowRenderer(window)), m_nVSyncRate(NativeVSyncRate(window, m_renderer)) {
+  if (m_renderer) SDL_RenderSetVSync(m_renderer, 0);
+}
 
 SdlPresenter::~SdlPresenter() {
   if (m_texture) SDL_DestroyTexture(m_texture);
@@ -41,6 +58,7 @@ void SdlPresenter::Show(Frame&& frame, bool waitShown) {
   std::unique_lock<std::mutex> lock(m_mutex);
   std::swap(m_mailbox, frame);  // a frame not shown yet is dropped
   Recycle(std::move(frame));
+  m_bWantVSync = waitShown && m_nVSyncRate > 0;
   const uint64_t mine = ++m_posted;
   if (!waitShown) return;
   if (std::this_thread::get_id() == m_owner) {
@@ -63,6 +81,7 @@ void SdlPresenter::Show(Frame&& frame, bool waitShown) {
 
 bool SdlPresenter::ShowPending() {
   uint64_t seq;
+  bool vsync;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_posted == m_shown) return false;
@@ -70,6 +89,11 @@ bool SdlPresenter::ShowPending() {
     Recycle(std::move(m_mailbox));
     m_mailbox = Frame{};
     seq = m_posted;
+    vsync = m_bWantVSync;
+  }
+  if (m_renderer && vsync != m_bVSyncOn) {
+    SDL_RenderSetVSync(m_renderer, vsync ? 1 : 0);
+    m_bVSyncOn = vsync;
   }
   Draw();
   if (m_renderer) SDL_RenderPresent(m_renderer);

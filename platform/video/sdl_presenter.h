@@ -48,6 +48,12 @@ class SdlPresenter : public Presenter {
   SDL_Renderer* Renderer() const { return m_renderer; }
   // Main thread: the window's pixels as last drawn (0x00RRGGBB), for tests.
   bool ReadBack(Frame* out);
+  // The display's refresh rate when the renderer can wait for its vertical
+  // sync, else 0: SDL's software renderer cannot (SDL would only imitate the
+  // wait with a timer), nor can any renderer on a display that reports no rate
+  // (a virtual X server). Frames presented with waitShown are then shown on the
+  // vertical sync; the others at once.
+  int VSyncRate() const override { return m_nVSyncRate; }
 
  protected:
   // Game thread: puts the frame in the mailbox; with waitShown, returns once the
@@ -66,6 +72,9 @@ class SdlPresenter : public Presenter {
   std::condition_variable m_shownCv;
   Frame m_mailbox;
   uint64_t m_posted = 0, m_shown = 0;
+  int m_nVSyncRate = 0;
+  bool m_bWantVSync = false;  // the frame in the mailbox is to be shown on the vertical sync
+  bool m_bVSyncOn = false;    // main thread: what the renderer was set to
   Frame m_current;  // main thread only
 };
 

@@ -43,6 +43,21 @@ TEST(SdlPresenter, ShowsTheFrameHandedOverAtIntegerScale) {
   DestroyVideoWindow(window);
 }
 
+// The software renderer cannot wait for the display's vertical sync (nor can
+// anything on a virtual X server, which reports no refresh rate): the presenter
+// says so, and the caller paces frames itself.
+TEST(SdlPresenter, ASoftwareRendererCannotWaitForTheDisplay) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  SDL_Window* window = CreateVideoWindow(u8"test", 64, 48, false);
+  ASSERT_NE(window, nullptr);
+  {
+    SdlPresenter presenter(window);
+    ASSERT_TRUE(presenter.Ok());
+    EXPECT_EQ(presenter.VSyncRate(), 0);
+  }
+  DestroyVideoWindow(window);
+}
+
 namespace {
 
 std::string RendererName(SDL_Renderer* renderer) {

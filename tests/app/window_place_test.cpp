@@ -1,0 +1,189 @@
+// The main window's stored place across starts, in real windows on an X server
+// of its own (large enough for a window at twice the size away from its edges):
+// a window at scale 2 comes back where it was closed, with its size, start after
+// start; a stored place off the work area is pulled back onto it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/boot/boot_data.h"
+#include "app/main_wnd/wnd_placement.h"
+#include "app/program/program_state.h"
+#include "app/scene/scene_mgr.h"
+#include "app/startup/win_main.h"
+#include "foundation/fatal.h"
+#include "foundation/record_file.h"
+#include "platform/audio/audio.h"
+#include "platform/core/messages.h"
+#include "platform/window/main_window.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenW = 2560, kScreenH = 1600;
+
+// A title that notes where the SDL window is once it has settled, then closes.
+class cPlaceProbeScene : public cScene {
+ public:
+  void Run() override {
+    if (++m_nFrames != 20) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_Window* window = plat::GetMainSdlWindow();
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    std::ofstream("shown.txt") << x << ' ' << y << ' ' << w << ' ' << h;
+    plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+  }
+  int m_nFrames = 0;
+};
+cScene* MakeProbe(iStageLink**) { return new cPlaceProbeScene; }
+
+struct Place {
+  int x, y, w, h;
+};
+
+// An X server of its own for this test; ended with the object.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char number[16] = {};
+    ssize_t got = m_pid > 0 ? ::read(fds[0], number, sizeof number - 1) : -1;
+    ::close(fds[0]);
+    if (got > 0) m_display = ":" + std::to_string(std::atoi(number));
+  }
+  ~OwnXServer() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  const std::string& Display() const { return m_display; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_display;
+};
+
+class WindowPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (Server().Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    dir_.ChangeInto();
+    builder::cProjectBuilder p;
+    p.Write(fs::current_path(), "data");
+    builder::WriteDemoMedia(fs::current_path());
+    testing_support::WriteAll("System.ini", "Direct3D=1\nWindowMode=1\nBpp=0\nVSync=1\nShowFps=0\nExit\n");
+    fs::create_directories("user_data");
+    nDataVersion = DATA_VERSION;
+    cBootData boot;
+    boot.m_nDrawMode = 1;
+    boot.m_bNoAsk = 1;
+    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+  }
+
+  void Store(Place p) {
+    cWndPlacement place;
+    place.m_nX = p.x, place.m_nY = p.y, place.m_nWidth = p.w, place.m_nHeight = p.h;
+    ASSERT_EQ(place.SaveFile(kWindowDatPath), 1);
+  }
+  // One start of the program in a process of its own on the test's X server;
+  // the place it stored at its close and where the SDL window was shown.
+  bool StartOnce(Place* stored, Place* shown) {
+    fs::remove("shown.txt");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("DISPLAY", Server().Display().c_str(), 1);
+      plat::AudioOpen(plat::AudioBackend::Null);
+      SetSceneFactory(kSceneTitle, MakeProbe);
+      const char* args[] = {"game"};
+      AppOptions options;
+      options.installBoxes = false;
+      ::_exit(AppMain(1, args, options));
+    }
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1500 && !ended; ++i) {  // 30 s at most
+      ended = ::waitpid(child, &status, WNOHANG) == child;
+      if (!ended) ::usleep(20000);
+    }
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return false;
+    }
+    cWndPlacement place;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !place.LoadFile(kWindowDatPath)) return false;
+    *stored = {place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight};
+    std::ifstream in("shown.txt");
+    return bool(in >> shown->x >> shown->y >> shown->w >> shown->h);
+  }
+
+  // Started by the first test that needs it.
+  static OwnXServer& Server() {
+    static OwnXServer server;
+    return server;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(WindowPlaceTest, PlaceAndWholeScaleSurviveRestartsAndStayOnTheWorkArea) {
+  Store({300, 200, 1280, 960});
+  Place stored{}, shown{}, firstShown{};
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(StartOnce(&stored, &shown)) << "start " << start;
+    EXPECT_EQ(stored.x, 300) << "start " << start;
+    EXPECT_EQ(stored.y, 200) << "start " << start;
+    EXPECT_EQ(stored.w, 1280) << "start " << start;
+    EXPECT_EQ(stored.h, 960) << "start " << start;
+    EXPECT_EQ(shown.w, 1280);
+    EXPECT_EQ(shown.h, 960);
+    if (start == 0) firstShown = shown;
+    EXPECT_EQ(shown.x, firstShown.x);  // the real window did not move either
+    EXPECT_EQ(shown.y, firstShown.y);
+  }
+  const int frameLeft = firstShown.x - 300, frameTop = firstShown.y - 200;
+  EXPECT_GE(frameLeft, 0);
+  EXPECT_GE(frameTop, 0);
+
+  // Stored near the far corner: the whole window is pulled back onto the screen
+  // at the same size.
+  Store({2400, 1500, 1280, 960});
+  ASSERT_TRUE(StartOnce(&stored, &shown));
+  EXPECT_EQ(stored.w, 1280);
+  EXPECT_EQ(stored.h, 960);
+  EXPECT_EQ(shown.w, 1280);
+  EXPECT_EQ(shown.h, 960);
+  EXPECT_LE(shown.x + shown.w, kScreenW);
+  EXPECT_LE(shown.y + shown.h, kScreenH);
+  EXPECT_GE(shown.x + shown.w, kScreenW - 16);  // only as far as needed
+  EXPECT_GE(shown.y + shown.h, kScreenH - 16);
+  EXPECT_EQ(shown.x - stored.x, frameLeft);
+  EXPECT_EQ(shown.y - stored.y, frameTop);
+}
+
+}  // namespace
