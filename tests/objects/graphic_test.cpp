@@ -117,7 +117,7 @@ class Drawing : public ::testing::Test {
   void SetUp() override {
     testing_support::StartGraphics(false);
     InstallObjectServices();
-    DDFillSurface(&target, 1);
+    testing_support::MakeSurface(&target, 100, 60, 1);
   }
   void TearDown() override {
     for (int i : used) DDReleaseSurface(&g_Surfaces[i]);
