@@ -9,22 +9,22 @@
 
 namespace {
 
-testkit::cWorldSpec Spec(int level) {
-  testkit::cWorldSpec spec;
-  spec.hitLevel = level;
-  spec.gravity = 0.8;
-  spec.probe = false;
-  spec.rows.assign(14, std::string(60, '.'));
-  spec.rows[4] = "....######..........######..........######..........######..";
-  spec.rows[9] = "..........######..........######..........######............";
-  spec.rows[13] = std::string(60, '#');
-  spec.rows[12] = "#..........#..........#..........#..........#..........#...#";
-  return spec;
+testkit::cWorldPlan Plan(int level) {
+  testkit::cWorldPlan plan;
+  plan.hitLevel = level;
+  plan.gravity = 0.8;
+  plan.probe = false;
+  plan.rows.assign(14, std::string(60, '.'));
+  plan.rows[4] = "....######..........######..........######..........######..";
+  plan.rows[9] = "..........######..........######..........######............";
+  plan.rows[13] = std::string(60, '#');
+  plan.rows[12] = "#..........#..........#..........#..........#..........#...#";
+  return plan;
 }
 
 void BM_Frame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  testkit::cTestWorld world(Spec(level));
+  testkit::cTestWorld world(Plan(level));
   world.AddHero(builder::HeroDef(), 1, 0);
   for (int i = 0; i < 200; ++i) {
     cCharaDef def = builder::EnemyDef("c", 1, 10, 0);

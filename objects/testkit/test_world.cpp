@@ -49,25 +49,25 @@ void SetupAxis(cScrollAxis& a, int kind, int blocks, int pitch, int shift) {
 
 }  // namespace
 
-cTestWorld::cTestWorld(const cWorldSpec& spec)
-    : m_Stage("TestStage", 1, 1), m_bProbe(spec.probe), m_nFrameRate(spec.frameRate) {
+cTestWorld::cTestWorld(const cWorldPlan& plan)
+    : m_Stage("TestStage", 1, 1), m_bProbe(plan.probe), m_nFrameRate(plan.frameRate) {
   InstallObjectServices();
-  plat::srand(spec.seed);
-  g_PlayStage.m_dGravity = spec.gravity;
-  g_PlayStage.SetHitCheckLevel(spec.hitLevel);
+  plat::srand(plan.seed);
+  g_PlayStage.m_dGravity = plan.gravity;
+  g_PlayStage.SetHitCheckLevel(plan.hitLevel);
 
   int width = 1;
-  for (const std::string& r : spec.rows) width = std::max(width, static_cast<int>(r.size()));
-  const int height = std::max(1, static_cast<int>(spec.rows.size()));
+  for (const std::string& r : plan.rows) width = std::max(width, static_cast<int>(r.size()));
+  const int height = std::max(1, static_cast<int>(plan.rows.size()));
   cStageData& data = m_Stage.Data();
   data.m_nWidth = width;
   data.m_nHeight = height;
-  data.m_dGravity = spec.gravity;
-  data.m_nHitLevel = spec.hitLevel;
+  data.m_dGravity = plan.gravity;
+  data.m_nHitLevel = plan.hitLevel;
 
   std::map<char, int> entry;
   entry['#'] = m_Stage.AddBlock(builder::SolidBlock(1));
-  for (const auto& [letter, def] : spec.legend) entry[letter] = m_Stage.AddBlock(def);
+  for (const auto& [letter, def] : plan.legend) entry[letter] = m_Stage.AddBlock(def);
 
   const int mapW = width + 2 * kStageMarginBlocks, mapH = height + 2 * kStageMarginBlocks;
   int shift = 0;
@@ -75,9 +75,9 @@ cTestWorld::cTestWorld(const cWorldSpec& spec)
   SetupAxis(m_ScrollX, 0, width, 1 << shift, shift);
   SetupAxis(m_ScrollY, 1, height, mapH, 0);
   m_vCells.assign(static_cast<size_t>(mapH) << shift, -1);
-  for (int r = 0; r < static_cast<int>(spec.rows.size()); ++r)
-    for (int c = 0; c < static_cast<int>(spec.rows[r].size()); ++c) {
-      auto it = entry.find(spec.rows[r][c]);
+  for (int r = 0; r < static_cast<int>(plan.rows.size()); ++r)
+    for (int c = 0; c < static_cast<int>(plan.rows[r].size()); ++c) {
+      auto it = entry.find(plan.rows[r][c]);
       if (it == entry.end()) continue;
       m_Stage.Block(it->second, c, r);
       m_vCells[(c + kStageMarginBlocks) + ((r + kStageMarginBlocks) << shift)] = it->second;

@@ -1,13 +1,13 @@
 // A deterministic stand-in for the running stage, for tests and benchmarks of
 // the game objects before the stage scene exists.
 //
-//   testkit::cWorldSpec spec;
-//   spec.hitLevel = 3;
-//   spec.gravity = 1.0;
-//   spec.rows = {"..........",
+//   testkit::cWorldPlan plan;
+//   plan.hitLevel = 3;
+//   plan.gravity = 1.0;
+//   plan.rows = {"..........",
 //                "..#.......",
 //                "##########"};              // '#' solid, '.' empty (play area)
-//   testkit::cTestWorld world(spec);
+//   testkit::cTestWorld world(plan);
 //   cChara& hero = world.AddHero(builder::HeroDef(), 2, 0);
 //   world.StepFrame();
 //
@@ -33,7 +33,7 @@
 
 namespace testkit {
 
-struct cWorldSpec {
+struct cWorldPlan {
   int hitLevel = 1;
   double gravity = 1.0;
   // The play area, one string per block row: '#' a solid block, '.' none;
@@ -57,7 +57,7 @@ class cTestChara : public cChara {
 
 class cTestWorld : public iStageWorld {
  public:
-  explicit cTestWorld(const cWorldSpec& spec);
+  explicit cTestWorld(const cWorldPlan& plan);
   ~cTestWorld() override;
   cTestWorld(const cTestWorld&) = delete;
   cTestWorld& operator=(const cTestWorld&) = delete;

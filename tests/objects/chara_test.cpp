@@ -95,7 +95,7 @@ TEST(Loops, AListThatWouldGrowTooLargeQuitsInsteadOfExhaustingMemory) {
 }
 
 TEST(Chara, ResetFromADefinition) {
-  testkit::cTestWorld world(FloorSpec(2));
+  testkit::cTestWorld world(FloorPlan(2));
   cCharaDef def = Walker();
   def.m_nMaxHp = 25;
   def.m_nMaxSp = 7;
@@ -157,7 +157,7 @@ TEST(Chara, AnimationSetsBecomeLoopingSequences) {
 }
 
 TEST(Chara, KeepBottomOnScaleByTheSwitches) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   struct Row {
     int compat831, compat261, keep;
     double drop;
@@ -202,7 +202,7 @@ class Holder : public iCharaLinkHolder {
 }  // namespace
 
 TEST(Links, RegisterOnceAndUnlinkBothWays) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara parent, child;
   child.RegisterLinks(&parent);
@@ -242,7 +242,7 @@ TEST(Links, DestroyingACharacterLeavesNoPointerToIt) {
 }
 
 TEST(Links, FindCharaByIdPrefersTheHero) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara& a = world.AddChara(Walker(), 3, 0);
   testkit::cTestChara& b = world.AddChara(Walker(), 4, 0);

@@ -16,7 +16,7 @@ class Clamps : public ::testing::Test {
     world.m_ScrollY.m_nUpper = 560;
     obj.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
   }
-  testkit::cTestWorld world{FloorSpec()};
+  testkit::cTestWorld world{FloorPlan()};
   cStageObj obj;
 };
 

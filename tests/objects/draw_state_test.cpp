@@ -13,7 +13,7 @@
 using namespace objects_test;
 
 TEST(ScrollAxis, ClampAdvanceSpeedAndLimits) {
-  testkit::cTestWorld world(FloorSpec(4));  // n = 4
+  testkit::cTestWorld world(FloorPlan(4));  // n = 4
   cScrollAxis a;
   a.m_nViewSize = 640;
   a.m_nOrigin = 320;
@@ -112,9 +112,9 @@ TEST(DrawVariant, GraphicRowsAddTheSetsOffsetsAndTheInvincibleColour) {
 }
 
 TEST(Vanish, WithoutAnEffectEnemiesFinishAtOnceOthersAfterASecond) {
-  testkit::cWorldSpec spec = FloorSpec();
-  spec.frameRate = 3;
-  testkit::cTestWorld world(spec);
+  testkit::cWorldPlan plan = FloorPlan();
+  plan.frameRate = 3;
+  testkit::cTestWorld world(plan);
   testkit::cTestChara enemy, friendly;
   enemy.m_nSide = 1;
   friendly.m_nSide = 0;

@@ -231,7 +231,7 @@ TEST_F(Drawing, PlainCharacterWithoutAnEffectPlayer) {
   Sheet(4, 480, 64, 20);
   DDBoxFill(&g_Surfaces[4], 32, 32, 32, 32, 21);  // graphic 1, row 1
   Sheet(5, 480, 64, 20);
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   world.m_ScrollX.m_dPos = 320;
   world.m_ScrollY.m_dPos = 320;
   testkit::cTestChara c;

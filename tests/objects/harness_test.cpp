@@ -11,12 +11,12 @@ using namespace objects_test;
 namespace {
 
 // Level 3 with gravity 0.9: n = 3, g = 0.1 per sub-step, limit 6 per sub-step.
-testkit::cWorldSpec Level3() { return FloorSpec(3, 0.9); }
+testkit::cWorldPlan Level3Plan() { return FloorPlan(3, 0.9); }
 
 }  // namespace
 
 TEST(World, FreeFallFollowsTheSubStepSums) {
-  testkit::cTestWorld world(Level3());
+  testkit::cTestWorld world(Level3Plan());
   world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
   const double y0 = c.m_rcPos.m_dTop;
@@ -31,7 +31,7 @@ TEST(World, FreeFallFollowsTheSubStepSums) {
 }
 
 TEST(World, FallingBodiesLandOnTheFloor) {
-  testkit::cTestWorld world(Level3());
+  testkit::cTestWorld world(Level3Plan());
   world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
   world.StepFrames(60);
@@ -47,8 +47,8 @@ TEST(World, FallingBodiesLandOnTheFloor) {
 }
 
 TEST(World, AJumpRisesToTheHeightAskedFor) {
-  testkit::cWorldSpec spec = Level3();
-  testkit::cTestWorld world(spec);
+  testkit::cWorldPlan plan = Level3Plan();
+  testkit::cTestWorld world(plan);
   world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara& c = world.AddChara(Walker(), 5, 8);
   world.StepFrames(30);  // settle on the floor
@@ -68,10 +68,10 @@ TEST(World, AJumpRisesToTheHeightAskedFor) {
 }
 
 TEST(World, CeilingAndWallStopTheBody) {
-  testkit::cWorldSpec spec = Level3();
-  spec.rows[3] = "......#.............";
-  spec.rows[8] = "..........#.........";
-  testkit::cTestWorld world(spec);
+  testkit::cWorldPlan plan = Level3Plan();
+  plan.rows[3] = "......#.............";
+  plan.rows[8] = "..........#.........";
+  testkit::cTestWorld world(plan);
   world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara& c = world.AddChara(Walker(), 6, 8);
   world.StepFrames(10);
@@ -94,7 +94,7 @@ TEST(World, CeilingAndWallStopTheBody) {
 }
 
 TEST(World, AFrameRunsTheSubStepsInOrder) {
-  testkit::cTestWorld world(FloorSpec(2));
+  testkit::cTestWorld world(FloorPlan(2));
   world.AddHero(builder::HeroDef(), 0, 0);
   world.AddChara(Walker(), 5, 0);
   world.StepFrame();
@@ -106,7 +106,7 @@ TEST(World, AFrameRunsTheSubStepsInOrder) {
 }
 
 TEST(World, WithoutAHeroNothingMoves) {
-  testkit::cTestWorld world(FloorSpec(2));
+  testkit::cTestWorld world(FloorPlan(2));
   testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
   const double y = c.m_rcPos.m_dTop;
   world.StepFrames(3);
@@ -114,7 +114,7 @@ TEST(World, WithoutAHeroNothingMoves) {
 }
 
 TEST(World, LifeCountersRemoveTheirCharacters) {
-  testkit::cTestWorld world(FloorSpec(2));
+  testkit::cTestWorld world(FloorPlan(2));
   world.AddHero(builder::HeroDef(), 0, 0);
   testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
   c.m_nLife = 3;  // sub-steps
@@ -127,9 +127,9 @@ namespace {
 
 // Positions and speeds of every character after a run.
 std::vector<double> RunWorld(int level) {
-  testkit::cWorldSpec spec = FloorSpec(level, 0.7);
-  spec.rows[6] = "....##.....#..##....";
-  testkit::cTestWorld world(spec);
+  testkit::cWorldPlan plan = FloorPlan(level, 0.7);
+  plan.rows[6] = "....##.....#..##....";
+  testkit::cTestWorld world(plan);
   world.AddHero(builder::HeroDef(), 1, 0);
   for (int i = 0; i < 12; ++i) {
     testkit::cTestChara& c = world.AddChara(i % 3 ? Walker() : Flyer(2), i + 3, i % 5);

@@ -24,13 +24,13 @@ class ScopedSwitch {
 };
 
 // A play area of 20 x 10 blocks, empty but for a floor on its last row.
-inline testkit::cWorldSpec FloorSpec(int level = 1, double gravity = 1.0) {
-  testkit::cWorldSpec spec;
-  spec.hitLevel = level;
-  spec.gravity = gravity;
-  spec.rows.assign(9, std::string(20, '.'));
-  spec.rows.push_back(std::string(20, '#'));
-  return spec;
+inline testkit::cWorldPlan FloorPlan(int level = 1, double gravity = 1.0) {
+  testkit::cWorldPlan plan;
+  plan.hitLevel = level;
+  plan.gravity = gravity;
+  plan.rows.assign(9, std::string(20, '.'));
+  plan.rows.push_back(std::string(20, '#'));
+  return plan;
 }
 
 // A computer character of the enemies' side that walks.

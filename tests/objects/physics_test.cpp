@@ -12,7 +12,7 @@ TEST(SubSteps, LevelsGiveStepsLimitsAndGravity) {
     double vs;
   } rows[] = {{1, 1, 6}, {10, 10, 6}, {11, 1, 60}, {19, 9, 60.0 / 9}};
   for (const Row& r : rows) {
-    testkit::cTestWorld world(FloorSpec(r.level, 0.5));
+    testkit::cTestWorld world(FloorPlan(r.level, 0.5));
     EXPECT_EQ(steps::Count(), r.n) << r.level;
     EXPECT_DOUBLE_EQ(steps::MaxSpeed(), r.vs) << r.level;
     EXPECT_DOUBLE_EQ(steps::Gravity(), 0.5 / (r.n * r.n)) << r.level;
@@ -20,8 +20,8 @@ TEST(SubSteps, LevelsGiveStepsLimitsAndGravity) {
 }
 
 TEST(SubSteps, ASpeedAboveTheLimitMovesByTheLimitAndIsCut) {
-  testkit::cWorldSpec spec = FloorSpec(1);
-  testkit::cTestWorld world(spec);
+  testkit::cWorldPlan plan = FloorPlan(1);
+  testkit::cTestWorld world(plan);
   cStageObj o;
   o.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
   o.m_rcPos.m_dLeft = 500;
@@ -52,13 +52,13 @@ TEST(Impact, DecayStopsAtZeroFromEitherSide) {
 }
 
 TEST(Impact, StopEaseIsHundredthsPerFrameSpreadOverSubSteps) {
-  testkit::cTestWorld world(FloorSpec(2));
+  testkit::cTestWorld world(FloorPlan(2));
   EXPECT_DOUBLE_EQ(DecelFromStopEase(10), 10 * 0.01 / 4);
   EXPECT_DOUBLE_EQ(DecelFromStopEase(-20), -20 * 0.01 / 4);
 }
 
 TEST(Knock, TicksMoveTowardZeroAndNeverCross) {
-  testkit::cTestWorld world(FloorSpec(3));
+  testkit::cTestWorld world(FloorPlan(3));
   testkit::cTestChara c;
   c.m_dKnockX = 0.5;
   c.TickKnockX();
@@ -82,7 +82,7 @@ TEST(Knock, TicksMoveTowardZeroAndNeverCross) {
 }
 
 TEST(Knock, ApplyKnockYByCase) {
-  testkit::cTestWorld world(FloorSpec(1));
+  testkit::cTestWorld world(FloorPlan(1));
   cBlockDef ground = builder::SolidBlock(1);
   struct Row {
     const char* name;
@@ -117,7 +117,7 @@ TEST(Knock, ApplyKnockYByCase) {
 }
 
 TEST(Knock, GravityWaitsForAnUpwardKnockRideAndLock) {
-  testkit::cTestWorld world(FloorSpec(1, 0.5));
+  testkit::cTestWorld world(FloorPlan(1, 0.5));
   testkit::cTestChara c, other;
   c.ApplyGravityIfFree();
   EXPECT_DOUBLE_EQ(c.m_dSpeedY, 0.5);
@@ -136,7 +136,7 @@ TEST(Knock, GravityWaitsForAnUpwardKnockRideAndLock) {
 }
 
 TEST(Contact, LandingRaisesTheBodyAboveTheRowItEntered) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   struct Row {
     double top;
     double after;
@@ -166,7 +166,7 @@ TEST(Contact, LandingRaisesTheBodyAboveTheRowItEntered) {
 }
 
 TEST(Contact, CeilingMovesDownToTheNextBoundary) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   for (int compat : {0, 1}) {
     ScopedSwitch s(g_SystemData.Compat781, compat);
     testkit::cTestChara c;

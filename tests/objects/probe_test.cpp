@@ -25,15 +25,15 @@ bool FailingConditions(const cBlockDef&) { return false; }
 }  // namespace
 
 TEST(Probe, CornersFindSolidBlocksForTheGroup) {
-  testkit::cWorldSpec spec;
+  testkit::cWorldPlan plan;
   cBlockDef pass = builder::SolidBlock(2);
   pass.m_cPassFaction = 3;
   cBlockDef cond = builder::SolidBlock(3);
   cond.m_vCond.push_back(cCond{});
-  spec.legend['p'] = pass;
-  spec.legend['c'] = cond;
-  spec.rows = {"#...", "....", "p..c"};
-  testkit::cTestWorld world(spec);
+  plan.legend['p'] = pass;
+  plan.legend['c'] = cond;
+  plan.rows = {"#...", "....", "p..c"};
+  testkit::cTestWorld world(plan);
   const double x0 = testkit::cTestWorld::BlockPx(0), y0 = testkit::cTestWorld::BlockPx(0);
 
   EXPECT_TRUE(Body(x0 + 16, y0 + 16).HitsBlockAtCorners());   // top-left corner in '#'
@@ -54,9 +54,9 @@ TEST(Probe, CornersFindSolidBlocksForTheGroup) {
 }
 
 TEST(Probe, OutsideTheMapCountsAsEmpty) {
-  testkit::cWorldSpec spec;
-  spec.rows = {"#"};
-  testkit::cTestWorld world(spec);
+  testkit::cWorldPlan plan;
+  plan.rows = {"#"};
+  testkit::cTestWorld world(plan);
   // The map is 21 x 21 cells with a pitch of 32: a column past the map's
   // width must not read the next row's cells.
   EXPECT_EQ(world.BlockAt(10, 10) != nullptr, true);
@@ -68,7 +68,7 @@ TEST(Probe, OutsideTheMapCountsAsEmpty) {
 }
 
 TEST(Screen, RectangleTruncationByCase) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   world.m_ScrollX.m_dPos = 400.7;
   world.m_ScrollY.m_dPos = 330.2;
   struct Row {
@@ -112,7 +112,7 @@ TEST(Screen, RectangleTruncationByCase) {
 }
 
 TEST(Screen, OnScreenAndOverlap) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   world.m_ScrollX.m_dPos = 320;
   world.m_ScrollY.m_dPos = 320;
   EXPECT_TRUE(Body(320 - 31, 320).IsOnScreen());   // right edge on the view's left
@@ -128,7 +128,7 @@ TEST(Screen, OnScreenAndOverlap) {
 }
 
 TEST(Area, InsideTheStageAndOutOfAreaBySide) {
-  testkit::cTestWorld world(FloorSpec());  // x: area 320..960, outer 1280; y: 320..640, 960
+  testkit::cTestWorld world(FloorPlan());  // x: area 320..960, outer 1280; y: 320..640, 960
   world.m_ScrollX.m_dPos = 320;
   world.m_ScrollY.m_dPos = 320;
   EXPECT_TRUE(Body(320, 320).IsInsideStage(false));
@@ -161,7 +161,7 @@ TEST(Area, InsideTheStageAndOutOfAreaBySide) {
 }
 
 TEST(Jump, ArithmeticAtLevelOne) {
-  testkit::cTestWorld world(FloorSpec(1, 1.0));
+  testkit::cTestWorld world(FloorPlan(1, 1.0));
   testkit::cTestChara enemy;
   enemy.m_nSide = 1;
   EXPECT_DOUBLE_EQ(enemy.JumpSpeedForPixels(0), -1.0);  // one sub-step of rise
@@ -174,7 +174,7 @@ TEST(Jump, ArithmeticAtLevelOne) {
 }
 
 TEST(Jump, TheOldHeroFactorAppliesToTheHerosSideOnly) {
-  testkit::cTestWorld world(FloorSpec(1, 1.0));
+  testkit::cTestWorld world(FloorPlan(1, 1.0));
   testkit::cTestChara hero, enemy;
   hero.m_nSide = 0;
   enemy.m_nSide = 1;
@@ -191,20 +191,20 @@ TEST(Jump, NoRealResultGivesZeroes) {
     int halfBlocks;
   } rows[] = {{0, 4}, {1, -4}, {-1, 4}};
   for (const Row& r : rows) {
-    testkit::cTestWorld world(FloorSpec(3, r.gravity));
+    testkit::cTestWorld world(FloorPlan(3, r.gravity));
     testkit::cTestChara c;
     c.m_nSide = 1;
     const double v = c.JumpSpeedFromHeight(static_cast<int8_t>(r.halfBlocks));
     EXPECT_EQ(v, 0) << r.gravity << " " << r.halfBlocks;
     EXPECT_EQ(c.JumpTenthsFromHeight(static_cast<int8_t>(r.halfBlocks)), 0);
   }
-  testkit::cTestWorld world(FloorSpec(3, 0));
+  testkit::cTestWorld world(FloorPlan(3, 0));
   EXPECT_EQ(JumpFramesFromSpeed(0), 0);    // 0 / 0
   EXPECT_EQ(JumpFramesFromSpeed(-3), 0);   // -3 / 0
 }
 
 TEST(Warp, ToABlockOfThePlayArea) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   testkit::cTestChara c;
   c.Setup(1, 1, 0, 1, 0, nullptr, 0, 4, 6, 24, 26, 32, 32, 0, 0, 0);
   c.m_Def.m_cScale = 1;

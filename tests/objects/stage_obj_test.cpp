@@ -51,7 +51,7 @@ class CountingObj : public cStageObj {
 };
 
 TEST(StageObj, DoublingTheScaleKeepsTheHorizontalCentre) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   CountingObj o;
   o.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
   o.m_rcPos.m_dLeft = 500;
@@ -70,7 +70,7 @@ TEST(StageObj, DoublingTheScaleKeepsTheHorizontalCentre) {
 }
 
 TEST(StageObj, ScalingAtTheOuterEdgeIsClamped) {
-  testkit::cTestWorld world(FloorSpec());
+  testkit::cTestWorld world(FloorPlan());
   cStageObj o;
   o.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
   o.m_rcPos.m_dLeft = 10;
