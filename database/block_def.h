@@ -12,6 +12,8 @@
 #include "foundation/containers.h"
 #include "foundation/record.h"
 
+struct DDSURFACEDATA;
+
 inline constexpr int kBlockInheritGroups = 11;
 // The pass-faction value that lets no faction through.
 inline constexpr uint8_t kNoPassFaction = 255;
@@ -67,6 +69,11 @@ class cBlockDef : public cRecord {
   // The contact value for an object of the faction: 0 while the block's
   // conditions do not hold or when the faction passes it, else m_cCollision.
   uint8_t IsActive(int faction) const;
+
+  // Draws the block's 32x32 graphic at (x, y) with the transparent colour
+  // (the cell from the graphic resolution of the game objects), then its mark
+  // when the mark is shown.
+  void DrawTile(DDSURFACEDATA* target, int x, int y) const;
 
  protected:
   void Declare(int version) override;

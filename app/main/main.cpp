@@ -1,4 +1,9 @@
-// The game's entry point: everything runs in the application library.
+// The game's entry point: everything runs in the application library; the
+// game objects' hooks in the lower layers are set first.
 #include "app/startup/win_main.h"
+#include "objects/object_services.h"
 
-int main(int argc, char** argv) { return AppMain(argc, argv); }
+int main(int argc, char** argv) {
+  InstallObjectServices();
+  return AppMain(argc, argv);
+}

@@ -1,0 +1,250 @@
+// The run-time character: the common base of the ordinary characters and the
+// hero. A stage object with its own copy of its definition (whose fields are
+// its changeable statuses), HP and SP with their gauges, four target slots,
+// links to its parent, children and the objects that target it, its run-time
+// flows, its running animations, its character effect, invincibility,
+// knock-back and contact state, and two hit boxes.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "database/chara_def.h"
+#include "foundation/containers.h"
+#include "objects/anime_run.h"
+#include "objects/chara_effect.h"
+#include "objects/flow_state.h"
+#include "objects/gauge.h"
+#include "objects/stage_obj.h"
+#include "objects/stage_world.h"
+
+class cBlockDef;
+class cChara;
+class cNpcExt;
+struct cGraphicSrc;
+
+inline constexpr int kTargetSlots = 4;
+inline constexpr int kFlowGroups = 27;
+inline constexpr int kCharaVars = 9;
+// Link slot of a child (slots 0..3 are target slots 1..4).
+inline constexpr int kChildSlot = 4;
+
+// A character that points at this one: from its target slot slot+1, or as
+// its child (kChildSlot).
+struct cCharaLink {
+  cChara* m_pChara = nullptr;
+  int32_t m_nSlot = 0;
+  bool operator==(const cCharaLink& o) const { return m_pChara == o.m_pChara && m_nSlot == o.m_nSlot; }
+};
+
+// A shot or other object that refers to a character; it lets go when the
+// character goes.
+class iCharaLinkHolder {
+ public:
+  virtual ~iCharaLinkHolder() = default;
+  // Kind 0: the object's target link; kind 4: its owner link.
+  virtual void DropCharaLink(int kind) = 0;
+};
+struct cShotLink {
+  iCharaLinkHolder* m_pObj = nullptr;
+  int32_t m_nKind = 0;
+  bool operator==(const cShotLink& o) const { return m_pObj == o.m_pObj && m_nKind == o.m_nKind; }
+};
+
+// An attacker from which the character stays safe for a while.
+struct cInvincibleTo {
+  int32_t m_nKey = 0;
+  int32_t m_nFrames = 0;
+};
+
+// Which characters a search accepts (never dead ones).
+struct cCharaFilter {
+  int32_t m_nDefId = -1;          // only this definition identity number; -1 any
+  bool m_bExcludeId = false;      // skip the character whose m_nId is m_nExcludeId
+  int32_t m_nExcludeId = 0;
+  bool m_bSkipInvincible1 = false;
+  bool m_bSkipInvincible2 = false;
+  bool m_bSkipBlockCharas = false;
+  bool m_bTestVar = false;        // character variable m_nVar compared with m_nValue
+  int32_t m_nVar = 0;
+  int32_t m_nOp = 0;
+  int32_t m_nValue = 0;
+
+  bool Passes(const cChara& c) const;
+};
+
+// FindNearestChara modes.
+enum eNearestMode : int { NEAREST_ON_SCREEN_FIRST = 0, NEAREST_ANY = 1, NEAREST_ON_SCREEN = 2 };
+
+class cChara : public cStageObj {
+ public:
+  cVector<cChara*> m_vTargets;  // target slots 1..4
+  cChara* m_pParent = nullptr;
+  cVector<cCharaLink> m_vLinks;
+  cVector<cShotLink> m_vShotLinks;
+  cCharaDef m_Def;
+  int32_t m_nDefSpare = 0;
+  cVector<cFlow> m_vFlows;
+  cVector<cFlowState> m_vFlowStates;
+  cVector<uint8_t> m_vGroupBusy, m_vGroupEnded, m_vGroupStarted;
+  int32_t m_bGroupEndPending = 0;
+  int32_t m_bFlowRemovePending = 0;
+  // The placement record.
+  int32_t m_nPlace[4] = {};
+  int32_t m_nPlaceState = 0;
+  // Movement and contact.
+  double m_dKnockX = 0, m_dKnockY = 0;
+  int32_t m_bKnocked = 0;
+  double m_dKnockYPrev = 0;
+  int32_t m_bMoveLocked = 0;
+  int32_t m_nLastBlockSide = -1;  // 0 left, 1 right, -1 none
+  int32_t m_bAirborne = 1;
+  int32_t m_bJumping = 0;
+  int32_t m_bRising = 0;
+  int32_t m_nJumpSpare = 0;
+  int32_t m_bCeilingHit = 0;
+  int32_t m_nAirTimer = 0;
+  const cBlockDef* m_pFootBlock = nullptr;
+  const cBlockDef* m_pFootSeen = nullptr;      // as last recorded by the block contact
+  const cBlockDef* m_pFootSeenPrev = nullptr;  // the same, previous frame
+  // Screen-position override of drawing.
+  int32_t m_bFixScreenX = 0, m_bFixScreenY = 0;
+  int32_t m_nFixScreenX = 0, m_nFixScreenY = 0;
+  int32_t m_bDead = 0;
+  int32_t m_nVanishFrames = 0;
+  // Push records.
+  int32_t m_bPushedL = 0, m_bPushedR = 0, m_bPushedT = 0, m_bPushedB = 0;
+  double m_dPushSpeedL = 0, m_dPushSpeedR = 0, m_dPushSpeedT = 0, m_dPushSpeedB = 0;
+  int32_t m_bBumped = 0;
+  cChara* m_pRide = nullptr;
+  cRectD m_rcSpare;
+  cRectD m_rcPrev;
+  int32_t m_nHp = 0;
+  cGauge m_HpGauge;
+  int32_t m_nSp = 0;
+  cGauge m_SpGauge;
+  cVector<int32_t> m_vVars;
+  int32_t m_nInvincible = 0;
+  cList<cInvincibleTo> m_lInvincibleTo;
+  cList<cAnimeRun> m_lAnimeRuns;
+  int16_t m_nEffect = 0;
+  cCharaEffect m_Effect;
+  int32_t m_bVanish = 0;
+  int32_t m_nVanishSpare = 0;
+  int32_t m_nViewPx = 0;
+  int32_t m_bHidden = 0;
+  cHitBox m_HitA, m_HitB;
+  // What the stage keeps on a character.
+  int32_t m_nLife = INT_MAX;     // sub-steps left; INT_MAX unlimited
+  int32_t m_bActivated = 0;      // the activation result
+  int32_t m_nRideId = -1;        // id of the block character ridden
+  cRectD m_rcRide;               // that character's box when last seen
+  int32_t m_nFrameWordA = 0, m_nFrameWordB = 0;  // cleared every frame
+  // Not in the definition: the animation set in use and the flow serials.
+  int32_t m_nAnimeSet = -1;
+  int32_t m_nFlowSerial = 0;
+
+  cChara();
+  ~cChara() override;
+  cChara(const cChara&) = delete;
+  cChara& operator=(const cChara&) = delete;
+
+  // The operations of the base that a character fills in.
+  void KeepBottomOnScale(int newScale, int oldScale, int keepFlag) override;
+  void SetCenter(int x, int y) override;
+  void SetCenterAndStop(int x, int y, cCmdState* move) override;
+  void SetCenterX(int x) override;
+  void SetCenterXAndStop(int x, cCmdState* move) override;
+  void SetCenterY(int y) override;
+  void SetCenterYAndStop(int y, cCmdState* move) override;
+
+  // The operations a character adds, in slot order.
+  virtual void Copy(const cChara& other);
+  virtual cNpcExt* GetNpcExt() { return nullptr; }
+  virtual int AfterMoveX() { return 0; }
+  virtual int AfterMoveY() { return 0; }
+  virtual int MoveX() { return 0; }
+  virtual int MoveY() { return 0; }
+  virtual int RunFlows() { return 0; }
+  virtual void Jump(int jumpState) {}
+
+  // Set-up from a definition (null keeps the copy) and the placement values.
+  void ResetFromDef(const cCharaDef* def, int p0, int p1, int p2, int p3, int placeParam, cChara* parent);
+  void SetAnimeSet(int set, int force);
+  void SetHitBoxA(int bottomAligned, int width, int height);
+  int Scale() const { return m_Def.m_cScale; }
+
+  // Links.
+  void RegisterLinks(cChara* parent);
+  void UnlinkAll();
+  static bool IsLinked(const cVector<cCharaLink>& links, const cCharaLink& link);
+
+  // Flows and animation runs.
+  void AddFlowState(const cFlowState& state);
+  void RelinkFlowStates();
+  int CurrentFrame(bool noAdvance);
+  void RemoveRunsOfFlow(int flowId);
+  void PauseRunsOfFlow(int flowId);
+  void ResumeRunsOfFlow(int flowId);
+  // Fires the flows of a trigger kind; a character has run-time flows only
+  // once the flow runner builds them.
+  int FireTrigger(int trigger, cChara* other = nullptr);
+
+  // Movement rules of a character.
+  void ApplyGravityIfFree();
+  void TickKnockX();
+  void TickKnockY();
+  void ClearKnockY();
+  void ApplyKnockY();
+  void OnLand();
+  void OnHitCeiling();
+  void ResetVerticalContact(bool landed);
+  bool IsOnGround() const;
+  void SetPushedL(const cStageObj& pusher);
+  void SetPushedR(const cStageObj& pusher);
+  void SetPushedT(const cStageObj& pusher);
+  void SetPushedB(const cStageObj& pusher);
+  void ClearPushed();
+  bool IsSqueezedX() const;
+  bool IsSqueezedY() const;
+  void SavePrevRect() { m_rcPrev = m_rcPos; }
+  void RestorePrevRect() { m_rcPos = m_rcPrev; }
+  // One sub-step of the basic moves (knock-back, impact, speed, clamp).
+  int MoveXStep(int mode);
+  int MoveYStep(int mode);
+
+  // Jump arithmetic.
+  double JumpSpeedForPixels(double h) const;
+  double JumpSpeedFromHeight(int8_t halfBlocks) const;
+  int JumpTenthsFromHeight(int8_t halfBlocks) const;
+
+  // Warps to a block of the play area (counted from its corner).
+  void WarpToBlock(int column, int row, int keepFlag);
+  void WarpToBlockX(int column);
+  void WarpToBlockY(int row, int keepFlag);
+
+  // Graphics.
+  int GraphicRowOffset(cGraphicSrc& src) const;
+  void DrawIcon(DDSURFACEDATA* target, int x, int y, int kind, int number, int frame) const;
+  void DrawWithEffect(DDSURFACEDATA* target, bool noAdvance);
+  int DrawVanishing(DDSURFACEDATA* target, bool noAdvance);
+  void StepEffect();
+  void DrawHpGauge(DDSURFACEDATA* target);
+  void DrawSpGauge(DDSURFACEDATA* target);
+  // Centre of the graphic cell on the screen.
+  int ScreenCentreX() const { return m_rcScreen.m_nLeft + m_nGfxW / 2; }
+  int ScreenCentreY() const { return m_rcScreen.m_nTop + m_nGfxH / 2; }
+};
+
+// Searches over a list of characters (a faction list or the stage's).
+cChara* FindFirstChara(const cCharaPtrList& list, const cCharaFilter& filter);
+cChara* FindChildChara(const cVector<cCharaLink>& links, int slotKey, int group, bool anyGroup,
+                       const cCharaFilter& filter);
+cChara* FindNearestChara(int x, int y, const cCharaPtrList& list, int mode, const cCharaFilter& filter);
+cChara* FindNearestToSelf(const cChara& self, const cCharaPtrList& list, const cCharaFilter& filter);
+cChara* FindCharaById(int id);
+
+// Jump arithmetic on the stage's constants.
+int JumpFramesFromSpeed(double v);
+inline int HalfBlocksToPixels(int h) { return 16 * h; }
+double SubstepsToSeconds(double s);

@@ -1,0 +1,45 @@
+// The character effect a character shows (burst, waves, blinking, turning...):
+// its running state, and the player that starts, steps and draws effects.
+// An all-zero state is a valid empty one.
+#pragma once
+
+#include <cstdint>
+
+struct DDSURFACEDATA;
+class cChara;
+struct cGraphicSrc;
+
+class cCharaEffect {
+ public:
+  int16_t m_nIndex = 0;          // CharaEffect.dat entry
+  int32_t m_nKind = 0;           // of that definition
+  int32_t m_nParam[5] = {};      // its parameters 1 to 5
+  int32_t m_nPlayMode = 0;       // 0 forward, 1 reversed, 2 back and forth
+  int32_t m_bLoop = 0;
+  int32_t m_nDirection = 0;      // 1 while the reversed entry plays
+  int32_t m_nCounter = 0;
+  int32_t m_nStart = 0, m_nEnd = 0;
+  double m_dValue = 0;           // current value
+  double m_dStep = 0;            // per frame
+  double m_dElapsed = 0;         // tenths of a second
+  int32_t m_nTime = 0;           // tenths of a second
+  int32_t m_nFrame = 0;          // wave phase or blink counter
+  int32_t m_bVisible = 0;
+};
+
+// Plays character effects through the effect table. Until an effect player is
+// installed no effect starts, a step reports the end and characters draw plainly.
+class iCharaEffectPlayer {
+ public:
+  virtual ~iCharaEffectPlayer() = default;
+  // Starts effect `index` on the character (mode 0 forward, 1 reversed, 2
+  // forth and back; `repeat` times); sets its m_nEffect and state.
+  virtual void Start(cChara& chara, int index, int mode, int repeat) = 0;
+  // One frame without drawing; true when the effect has ended.
+  virtual bool Step(cChara& chara) = 0;
+  // Draws the character's frame through its effect and advances it unless
+  // `noAdvance`; true when the effect has ended.
+  virtual bool Draw(cChara& chara, DDSURFACEDATA* target, const cGraphicSrc& src, bool noAdvance) = 0;
+};
+
+extern iCharaEffectPlayer* g_pCharaEffectPlayer;

@@ -1,0 +1,25 @@
+#include "objects/object_services.h"
+
+#include "app/scene/scene_mgr.h"
+#include "database/flow_services.h"
+#include "objects/graphic_src.h"
+
+namespace {
+
+DDSURFACEDATA* ResolveCell(int useCode, int sheet, int number, int frame, const cChara* chara, int extraOffset,
+                           int* srcX, int* srcY) {
+  cGraphicSrc src;
+  ResolveGraphic(useCode, sheet, number, frame, chara, extraOffset, src);
+  if (srcX) *srcX = src.m_nSrcX;
+  if (srcY) *srcY = src.m_nSrcY;
+  return src.m_pSurf[0][0];
+}
+
+int SceneGameMode() { return g_SceneMgr.m_nGameMode; }
+
+}  // namespace
+
+void InstallObjectServices() {
+  g_FlowServices.ResolveGraphic = ResolveCell;
+  g_FlowServices.GameMode = SceneGameMode;
+}

@@ -1,0 +1,62 @@
+// What the game objects see of the running stage: the members they read and
+// write (a base that the stage scene derives from) and the stage operations
+// they call. The stage scene sets g_pStageWorld to itself while it lives; the
+// test world of objects/testkit does the same for the tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+
+#include "foundation/containers.h"
+#include "objects/scroll_axis.h"
+
+class cBlockDef;
+class cChara;
+class cCmdState;
+class cFlowState;
+
+inline constexpr int kFactionCount = 8;
+// Blocks of margin around the play area on every side.
+inline constexpr int kStageMarginBlocks = 10;
+inline constexpr int kViewWidth = 640;
+inline constexpr int kViewHeight = 480;
+
+using cCharaPtrList = std::list<cChara*>;
+
+class iStageWorld {
+ public:
+  iStageWorld() { m_vFactionCharas.resize(kFactionCount); }
+  virtual ~iStageWorld() = default;
+
+  cScrollAxis m_ScrollX;
+  cScrollAxis m_ScrollY;
+  // The characters of each faction 0..7, in the order they joined.
+  cVector<cCharaPtrList> m_vFactionCharas;
+  // While a flow command runs: its character, run-time flow, that flow's two
+  // variables and the command.
+  cChara* m_pCurChara = nullptr;
+  cFlowState* m_pCurFlow = nullptr;
+  int32_t* m_pCurVars = nullptr;
+  cCmdState* m_pCurCmd = nullptr;
+  // The sub-step being run (1-based) and the sub-steps run so far.
+  int32_t m_nSubStep = 1;
+  int32_t m_nSubStepCount = 0;
+
+  // The block-map cell by index (column + (row << pitch shift)); null for an
+  // index outside the map.
+  virtual const cBlockDef* BlockCell(int index) const = 0;
+  // Frames per second of the stage.
+  virtual int FrameRate() const = 0;
+  // Hero 0, or null when the stage has none.
+  virtual cChara* Hero() = 0;
+  // Walks the stage's ordinary characters in list order and returns the
+  // first for which `match` is true (null when none is).
+  virtual cChara* FindChara(const std::function<bool(cChara&)>& match) = 0;
+
+  // The cell at a block column and row; null outside the map (a cell outside
+  // counts as empty).
+  const cBlockDef* BlockAt(int column, int row) const;
+};
+
+extern iStageWorld* g_pStageWorld;

@@ -1,0 +1,261 @@
+#include "objects/testkit/test_world.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "database/block_def.h"
+#include "objects/obj_math.h"
+#include "objects/object_services.h"
+#include "platform/core/random.h"
+#include "project/global_records.h"
+#include "project/stage_globals.h"
+
+namespace testkit {
+
+using objmath::TruncToInt;
+
+int cTestChara::AfterMoveX() {
+  RefreshRectX();
+  return 0;
+}
+
+int cTestChara::AfterMoveY() {
+  RefreshRectY();
+  return 0;
+}
+
+int cTestChara::MoveX() { return MoveXStep(CLAMP_TO_OUTER); }
+int cTestChara::MoveY() { return MoveYStep(CLAMP_TO_OUTER); }
+
+namespace {
+
+void SetupAxis(cScrollAxis& a, int kind, int blocks, int pitch, int shift) {
+  a = cScrollAxis{};
+  a.m_nKind = kind;
+  a.m_nViewSize = kind == 0 ? kViewWidth : kViewHeight;
+  a.m_nMargin = kStageMarginBlocks;
+  a.m_nOrigin = 32 * kStageMarginBlocks;
+  a.m_nEnd = a.m_nOrigin + 32 * blocks;
+  a.m_nLower = a.m_nOrigin;
+  a.m_nUpper = a.m_nEnd;
+  a.m_nMapExtent = blocks + 2 * kStageMarginBlocks;
+  a.m_nOuter = 32 * a.m_nMapExtent;
+  a.m_nPitch = pitch;
+  a.m_nShift = shift;
+  a.m_dPos = a.m_nOrigin;
+  a.Clamp();
+}
+
+}  // namespace
+
+cTestWorld::cTestWorld(const cWorldPlan& plan)
+    : m_Stage("TestStage", 1, 1), m_bProbe(plan.probe), m_nFrameRate(plan.frameRate) {
+  InstallObjectServices();
+  plat::srand(plan.seed);
+  g_PlayStage.m_dGravity = plan.gravity;
+  g_PlayStage.SetHitCheckLevel(plan.hitLevel);
+
+  int width = 1;
+  for (const std::string& r : plan.rows) width = std::max(width, static_cast<int>(r.size()));
+  const int height = std::max(1, static_cast<int>(plan.rows.size()));
+  cStageData& data = m_Stage.Data();
+  data.m_nWidth = width;
+  data.m_nHeight = height;
+  data.m_dGravity = plan.gravity;
+  data.m_nHitLevel = plan.hitLevel;
+
+  std::map<char, int> entry;
+  entry['#'] = m_Stage.AddBlock(builder::SolidBlock(1));
+  for (const auto& [letter, def] : plan.legend) entry[letter] = m_Stage.AddBlock(def);
+
+  const int mapW = width + 2 * kStageMarginBlocks, mapH = height + 2 * kStageMarginBlocks;
+  int shift = 0;
+  while ((1 << shift) < mapW) ++shift;
+  SetupAxis(m_ScrollX, 0, width, 1 << shift, shift);
+  SetupAxis(m_ScrollY, 1, height, mapH, 0);
+  m_vCells.assign(static_cast<size_t>(mapH) << shift, -1);
+  for (int r = 0; r < static_cast<int>(plan.rows.size()); ++r)
+    for (int c = 0; c < static_cast<int>(plan.rows[r].size()); ++c) {
+      auto it = entry.find(plan.rows[r][c]);
+      if (it == entry.end()) continue;
+      m_Stage.Block(it->second, c, r);
+      m_vCells[(c + kStageMarginBlocks) + ((r + kStageMarginBlocks) << shift)] = it->second;
+    }
+
+  m_pPrevWorld = g_pStageWorld;
+  g_pStageWorld = this;
+}
+
+cTestWorld::~cTestWorld() {
+  m_vCharas.clear();
+  m_pHero.reset();
+  if (g_pStageWorld == this) g_pStageWorld = m_pPrevWorld;
+}
+
+const cBlockDef* cTestWorld::BlockCell(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_vCells.size())) return nullptr;
+  const int e = m_vCells[index];
+  if (e < 0) return nullptr;
+  return &const_cast<builder::cStageBuilder&>(m_Stage).Data().m_vBlockPalette.At(e);
+}
+
+cChara* cTestWorld::FindChara(const std::function<bool(cChara&)>& match) {
+  for (auto& c : m_vCharas)
+    if (match(*c)) return c.get();
+  return nullptr;
+}
+
+cTestChara& cTestWorld::Place(std::unique_ptr<cTestChara> c, const cCharaDef& def, int column, int row) {
+  cTestChara& ch = *c;
+  ch.ResetFromDef(&def, column, row, 0, 0, 0, nullptr);
+  ch.Setup(m_nNextId++, def.Side(), def.KindB(), def.PassGroup(), def.m_sGraphic, nullptr, 0, 0, 0, 32, 32, 32, 32,
+           def.m_cFacing, def.MoveType(), 0);
+  ch.SetScale(def.m_cScale, 1, 1);
+  ch.WarpToBlock(column, row, 1);
+  ch.RefreshRectX();
+  ch.RefreshRectY();
+  ch.UpdateScreenRect();
+  const int faction = ch.m_nPassGroup;
+  if (faction >= 0 && faction < kFactionCount) m_vFactionCharas[faction].push_back(&ch);
+  c.release();
+  return ch;
+}
+
+cTestChara& cTestWorld::AddChara(const cCharaDef& def, int column, int row) {
+  m_vCharas.emplace_back(nullptr);
+  cTestChara& ch = Place(std::make_unique<cTestChara>(), def, column, row);
+  m_vCharas.back().reset(&ch);
+  ch.RegisterLinks(nullptr);
+  return ch;
+}
+
+cTestChara& cTestWorld::AddHero(const cCharaDef& def, int column, int row) {
+  cTestChara& ch = Place(std::make_unique<cTestChara>(), def, column, row);
+  m_pHero.reset(&ch);
+  return ch;
+}
+
+void cTestWorld::Log(const std::string& what) {
+  if (!m_bProbe) return;
+  char head[32];
+  std::snprintf(head, sizeof head, "s%d ", m_nSubStep);
+  m_vProbe.push_back(head + what);
+}
+
+void cTestWorld::CollideBlocksX(cChara& c) {
+  if (c.m_bFlying && c.m_nMoveMode == 0) return;
+  if (c.m_dSpeedX == 0) return;
+  const bool right = c.m_dSpeedX > 0;
+  const int col = TruncToInt(right ? c.m_rcPos.m_dRight : c.m_rcPos.m_dLeft) >> 5;
+  for (int row = c.m_nBlockT; row <= c.m_nBlockB; ++row) {
+    const cBlockDef* b = BlockAt(col, row);
+    if (!b || b->IsActive(c.m_nPassGroup) == 0) continue;
+    c.m_rcPos.m_dLeft = right ? col * 32.0 - c.m_nW : (col + 1) * 32.0;
+    c.m_dSpeedX = 0;
+    c.m_nLastBlockSide = right ? 1 : 0;
+    c.RefreshRectX();
+    Log(right ? "block right" : "block left");
+    return;
+  }
+}
+
+void cTestWorld::CollideBlocksY(cChara& c) {
+  if (c.m_bFlying && c.m_nMoveMode == 0) return;
+  auto solidInRow = [&](int row) {
+    for (int col = c.m_nBlockL; col <= c.m_nBlockR; ++col) {
+      const cBlockDef* b = BlockAt(col, row);
+      if (b && b->IsActive(c.m_nPassGroup) != 0) return b;
+    }
+    return static_cast<const cBlockDef*>(nullptr);
+  };
+  if (c.m_dSpeedY > 0 && solidInRow(c.m_nBlockB)) {
+    c.OnLand();
+    Log("land");
+  } else if (c.m_dSpeedY < 0 && solidInRow(c.m_nBlockT)) {
+    c.OnHitCeiling();
+    Log("ceiling");
+  }
+  c.m_pFootBlock = solidInRow((TruncToInt(c.m_rcPos.m_dBottom) + 1) >> 5);
+  if (!c.m_pFootBlock) c.m_bAirborne = 1;
+}
+
+void cTestWorld::MoveChara(cTestChara& c, const char* who) {
+  Log(std::string(who) + " flows");
+  c.RunFlows();
+  c.MoveX();
+  CollideBlocksX(c);
+  c.ApplyGravityIfFree();
+  c.MoveY();
+  CollideBlocksY(c);
+  c.TickKnockX();
+  c.TickKnockY();
+}
+
+void cTestWorld::SubStep() {
+  const bool heroAlive = m_pHero && !m_pHero->m_bDead;
+  // a. Conditions (every character's hold in this world).
+  Log("conditions");
+  if (m_pHero) m_pHero->m_bActive = m_pHero->m_bOnScreen = m_pHero->m_bActivated = 1;
+  for (auto& c : m_vCharas) {
+    c->m_bActive = 1;
+    c->m_bOnScreen = c->IsOnScreen();
+    c->m_bActivated = 1;
+  }
+  // b. Life counters.
+  if (heroAlive) {
+    Log("life");
+    for (size_t i = 0; i < m_vCharas.size();) {
+      cTestChara& c = *m_vCharas[i];
+      if (!c.m_bDead && c.m_nLife != INT_MAX && --c.m_nLife < 0) {
+        c.UnlinkAll();
+        if (c.m_nPassGroup >= 0 && c.m_nPassGroup < kFactionCount) m_vFactionCharas[c.m_nPassGroup].remove(&c);
+        m_vCharas.erase(m_vCharas.begin() + i);
+        continue;
+      }
+      ++i;
+    }
+  }
+  // c. Push records and the previous rectangles.
+  Log("prepare");
+  for (auto& c : m_vCharas) {
+    c->ClearPushed();
+    c->SavePrevRect();
+    if (!g_SystemData.Compat913) c->UpdateScreenRect();
+  }
+  if (m_pHero) {
+    m_pHero->ClearPushed();
+    m_pHero->SavePrevRect();
+  }
+  // d. Scroll.
+  Log("scroll");
+  m_ScrollX.Advance();
+  m_ScrollY.Advance();
+  if (!heroAlive) return;
+  // e. Block characters.
+  for (auto& c : m_vCharas)
+    if (!c->m_bDead && c->m_Def.m_cBlockChara && c->m_bActive && c->m_bActivated) MoveChara(*c, "blockchara");
+  // f. The hero.
+  MoveChara(*m_pHero, "hero");
+  // g. The other characters.
+  for (auto& c : m_vCharas)
+    if (!c->m_bDead && !c->m_Def.m_cBlockChara && c->m_bActive && c->m_bActivated) MoveChara(*c, "chara");
+  // h to k: shots, out-of-area removal, hits and items are the stage's.
+  Log("shots");
+  Log("hits");
+  Log("items");
+}
+
+void cTestWorld::StepFrame() {
+  Log("frame");
+  if (m_pHero) m_pHero->m_nFrameWordA = m_pHero->m_nFrameWordB = 0;
+  for (auto& c : m_vCharas) c->m_nFrameWordA = c->m_nFrameWordB = 0;
+  const int n = g_PlayStage.m_nSteps > 0 ? g_PlayStage.m_nSteps : 1;
+  for (int s = 1; s <= n; ++s) {
+    m_nSubStep = s;
+    ++m_nSubStepCount;
+    SubStep();
+  }
+}
+
+}  // namespace testkit

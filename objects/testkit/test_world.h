@@ -1,0 +1,109 @@
+// A deterministic stand-in for the running stage, for tests and benchmarks of
+// the game objects before the stage scene exists.
+//
+//   testkit::cWorldPlan plan;
+//   plan.hitLevel = 3;
+//   plan.gravity = 1.0;
+//   plan.rows = {"..........",
+//                "..#.......",
+//                "##########"};              // '#' solid, '.' empty (play area)
+//   testkit::cTestWorld world(plan);
+//   cChara& hero = world.AddHero(builder::HeroDef(), 2, 0);
+//   world.StepFrame();
+//
+// The world is made with the project builder (a play stage at the hit-check
+// level and gravity, its block palette), lays out the block map with the
+// 10-block margin, sets the scroll axes up and stands in as g_pStageWorld while
+// it lives. StepFrame runs the per-frame clearing and the sub-steps of a
+// frame of play in their order. What the stage owns is a stand-in: blocks
+// stop bodies (landing on a solid cell entered from above, stopping under
+// one, standing against one sideways); view limits, block characters, hits,
+// items and foot-block effects do nothing. The generator of the game thread
+// is seeded per world; no clock is read.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/chara.h"
+#include "objects/stage_world.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace testkit {
+
+struct cWorldPlan {
+  int hitLevel = 1;
+  double gravity = 1.0;
+  // The play area, one string per block row: '#' a solid block, '.' none;
+  // other letters name blocks of `legend`.
+  std::vector<std::string> rows;
+  std::map<char, cBlockDef> legend;
+  unsigned seed = 1;
+  bool probe = true;  // keep the probe log
+  int frameRate = 60;
+};
+
+// A character whose moves are the one-sub-step rules of the base with the
+// outer-edge clamp.
+class cTestChara : public cChara {
+ public:
+  int AfterMoveX() override;
+  int AfterMoveY() override;
+  int MoveX() override;
+  int MoveY() override;
+};
+
+class cTestWorld : public iStageWorld {
+ public:
+  explicit cTestWorld(const cWorldPlan& plan);
+  ~cTestWorld() override;
+  cTestWorld(const cTestWorld&) = delete;
+  cTestWorld& operator=(const cTestWorld&) = delete;
+
+  // A character from a definition placed at a block of the play area
+  // (column, row counted from its corner), 32x32 body and cell.
+  cTestChara& AddChara(const cCharaDef& def, int column, int row);
+  cTestChara& AddHero(const cCharaDef& def, int column, int row);
+
+  // One frame: the per-frame clearing, then the n sub-steps.
+  void StepFrame();
+  void StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) StepFrame();
+  }
+
+  builder::cStageBuilder& Stage() { return m_Stage; }
+  const std::vector<std::string>& Probe() const { return m_vProbe; }
+  void ClearProbe() { m_vProbe.clear(); }
+  cChara* HeroChara() { return m_pHero.get(); }
+  std::vector<std::unique_ptr<cTestChara>>& Charas() { return m_vCharas; }
+  // Pixel of a block's corner: play-area column/row to stage pixels.
+  static double BlockPx(int block) { return (block + kStageMarginBlocks) * 32.0; }
+
+  // iStageWorld.
+  const cBlockDef* BlockCell(int index) const override;
+  int FrameRate() const override { return m_nFrameRate; }
+  cChara* Hero() override { return m_pHero.get(); }
+  cChara* FindChara(const std::function<bool(cChara&)>& match) override;
+
+ private:
+  void Log(const std::string& what);
+  void SubStep();
+  void MoveChara(cTestChara& c, const char* who);
+  void CollideBlocksX(cChara& c);
+  void CollideBlocksY(cChara& c);
+  cTestChara& Place(std::unique_ptr<cTestChara> c, const cCharaDef& def, int column, int row);
+
+  builder::cStageBuilder m_Stage;
+  std::vector<int> m_vCells;  // palette entry per map cell, -1 none
+  std::unique_ptr<cTestChara> m_pHero;
+  std::vector<std::unique_ptr<cTestChara>> m_vCharas;
+  std::vector<std::string> m_vProbe;
+  bool m_bProbe;
+  int m_nFrameRate;
+  int m_nNextId = 1;
+  iStageWorld* m_pPrevWorld;
+};
+
+}  // namespace testkit
