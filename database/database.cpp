@@ -19,14 +19,13 @@ const char kPictureFile[] = "data\\database\\Picture.dat";
 const char kSoundFile[] = "data\\database\\Sound.dat";
 const char kBgmFile[] = "data\\database\\Bgm.dat";
 
-// Every record body holds at least its two counts.
-constexpr int64_t kMinBodySize = 8;
-
 // Reads one database file into its list: an int32 record count N, then N
 // bodies. N of 0 or less keeps the list as it is; otherwise the list is made
 // N long (new records at their defaults) and every record loads over what it
 // holds. False, after the failure was reported, when the file cannot be
-// opened, is newer than this program or is damaged.
+// opened, is newer than this program or is damaged (among others a count the
+// rest of the file cannot hold at the records' smallest stored size: nothing
+// is made for it).
 template <typename T>
 bool LoadList(const char* path, cVector<T>& list) {
   std::unique_ptr<cDataFile> file = OpenDataFile(path);
@@ -35,10 +34,15 @@ bool LoadList(const char* path, cVector<T>& list) {
     return false;
   }
   int32_t count = file->ReadInt32();
-  if (count > 0 && count > file->BytesLeft() / kMinBodySize) file->Fail();
+  if (count > 0 && count > file->BytesLeft() / MinBodySize<T>(nFileVersion)) file->Fail();
   if (count > 0 && !file->Failed()) {
+    const int64_t minSize = MinBodySize<T>(nFileVersion);
     list.resize(count, T());
-    for (T& record : list) record.Load(*file);
+    for (T& record : list) {
+      if (file->BytesLeft() < minSize) file->Fail();  // the file ends before its last record
+      if (file->Failed()) break;
+      record.Load(*file);
+    }
   }
   if (!CloseDataFile(file)) {
     ShowLoadFailure(path);

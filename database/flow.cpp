@@ -20,6 +20,10 @@ void cByteVecRec::Declare(int version) {
   AddMember8(&m_cKeyMode);
 }
 
+int64_t cByteVecRec::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the key count
+}
+
 void cByteVecRec::Load(cDataFile& file) {
   cRecord::Load(file);
   int32_t n = file.ReadInt32();
@@ -69,6 +73,10 @@ void cFlow::Declare(int version) {
   if (version >= 767) AddMember8(&m_cPartnerSlot);
   AddMember8(&m_cKeyLeeway);
   AddMember8(&m_cKeyRepeat);
+}
+
+int64_t cFlow::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4 + 4 + 4;  // the condition, key step and command counts
 }
 
 void cFlow::Load(cDataFile& file) {

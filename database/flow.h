@@ -42,6 +42,8 @@ class cByteVecRec : public cRecord {
   // keys as they were; fewer than KEY_STEP_KEYS keys are padded with
   // KEY_NOT_TESTED, as the key matcher reads every entry.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:
@@ -76,6 +78,8 @@ class cFlow : public cRecord {
   // The body, the conditions, the key steps and the commands; then the
   // conversions of older versions, the name emptied and CheckValues.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   // CheckValues, then the body and the three child lists.
   void Save(cDataFile& file) override;
   // The value checks of every condition, key step and command.

@@ -86,6 +86,12 @@ constexpr int kCondListVersion = 764;
 
 }  // namespace
 
+int64_t cFlowCmd::MinStoredSize(int version) {
+  // The presence words of the settings, the nested flow count and the parameter count.
+  const int settings = version >= kCondListVersion ? 3 : 2;
+  return cRecord::MinStoredSize(version) + 4 * settings + 4 + 4;
+}
+
 void cFlowCmd::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadSettings(file, m_spMove, MakeEdMove);

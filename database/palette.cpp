@@ -8,11 +8,13 @@ namespace {
 
 // int32 count; the list becomes count default entries, then each loads in
 // place, so an entry inheriting from this list sees the ones before it loaded
-// and the ones after it at their defaults.
+// and the ones after it at their defaults. A count the rest of the file cannot
+// hold at the entries' smallest stored size fails the file before anything is
+// made.
 template <typename Def>
 void LoadPaletteList(cDataFile& file, cVector<Def>& list) {
   list.clear();
-  const int32_t count = file.ReadCount();
+  const int32_t count = file.ReadCount(MinBodySize<Def>(nFileVersion));
   list.resize(count);
   for (Def& def : list) {
     if (file.Failed()) break;

@@ -17,6 +17,10 @@ void cCarryOver::Declare(int) {
   AddMember32(&m_nCarryBgm);
 }
 
+int64_t cCarryOver::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + MinBodySize<cCharaDef>(version);
+}
+
 void cCarryOver::Load(cDataFile& file) {
   cRecord::Load(file);
   m_Def.Load(file);
@@ -125,7 +129,7 @@ namespace {
 
 // An int list: count, then the values; a count of 0 keeps the list.
 void LoadIntList(cDataFile& file, cVector<int32_t>& list) {
-  int32_t count = file.ReadCount();
+  int32_t count = file.ReadCount(4);
   if (count <= 0) return;
   list.resize(count, 0);
   for (int32_t i = 0; i < count && !file.Failed(); i++) list[i] = file.ReadInt32();
