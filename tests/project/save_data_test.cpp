@@ -183,6 +183,23 @@ TEST_F(SaveDataTest, OlderVersionsAreConverted) {
   }
 }
 
+TEST_F(SaveDataTest, CountsBeyondTheFileAreRefused) {
+  // A 200 KB slot whose carry-over count claims 5,000 heroes: 40 bytes each
+  // cannot hold a carried status with its character definition.
+  std::string head = SaveFile(988, {}, std::vector<int32_t>(25, 0), {}, {});
+  const size_t lists = head.size() - 4 * 6;  // the three record counts and three empty int lists
+  std::string bytes = head.substr(0, lists) + I32(5000) + std::string(200000, '\0');
+  TempDir dir;
+  WriteAll(dir.path() / "Story01.dat", bytes);
+  cSaveData save;
+  EXPECT_EQ(save.LoadFile((dir.path() / "Story01.dat").string()), 0);
+  EXPECT_EQ(save.m_vCarryOver.Count(), 1);  // the reset size
+  // An int list whose count fits one byte per value but not four.
+  bytes = head.substr(0, lists) + I32s({0, 0, 0}) + I32(1000) + std::string(2000, '\0');
+  WriteAll(dir.path() / "Story01.dat", bytes);
+  EXPECT_EQ(save.LoadFile((dir.path() / "Story01.dat").string()), 0);
+}
+
 TEST_F(SaveDataTest, ShortListsArePaddedAndPositionsNormalized) {
   rules.challenges = 2;
   cSaveData save;
