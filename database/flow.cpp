@@ -35,7 +35,10 @@ void cByteVecRec::Load(cDataFile& file) {
     m_vKey.resize(static_cast<size_t>(n));
     file.Read(m_vKey.data(), static_cast<size_t>(n));
   }
-  if (m_vKey.Count() < KEY_STEP_KEYS) m_vKey.resize(KEY_STEP_KEYS, KEY_NOT_TESTED);
+}
+
+uint8_t cByteVecRec::KeyState(int entry) const {
+  return entry >= 0 && entry < m_vKey.Count() ? m_vKey[entry] : KEY_NOT_TESTED;
 }
 
 void cByteVecRec::Save(cDataFile& file) {
