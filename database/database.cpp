@@ -24,8 +24,8 @@ const char kBgmFile[] = "data\\database\\Bgm.dat";
 // N long (new records at their defaults) and every record loads over what it
 // holds. False, after the failure was reported, when the file cannot be
 // opened, is newer than this program or is damaged (among others a count the
-// rest of the file cannot hold at the records' smallest stored size: nothing
-// is made for it).
+// rest of the file cannot hold at the records' smallest stored size, or a
+// record stored shorter than that); a damaged file leaves the list as it was.
 template <typename T>
 bool LoadList(const char* path, cVector<T>& list) {
   std::unique_ptr<cDataFile> file = OpenDataFile(path);
@@ -33,21 +33,20 @@ bool LoadList(const char* path, cVector<T>& list) {
     ShowLoadFailure(path);
     return false;
   }
-  int32_t count = file->ReadInt32();
-  if (count > 0 && count > file->BytesLeft() / MinBodySize<T>(nFileVersion)) file->Fail();
+  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  const int32_t count = file->ReadInt32();
+  if (count > 0 && count > file->BytesLeft() / minSize) file->Fail();
+  cVector<T> loaded;
   if (count > 0 && !file->Failed()) {
-    const int64_t minSize = MinBodySize<T>(nFileVersion);
-    list.resize(count, T());
-    for (T& record : list) {
-      if (file->BytesLeft() < minSize) file->Fail();  // the file ends before its last record
-      if (file->Failed()) break;
-      record.Load(*file);
-    }
+    loaded = list;
+    loaded.resize(count, T());
+    for (T& record : loaded) LoadElement(*file, record, minSize);
   }
   if (!CloseDataFile(file)) {
     ShowLoadFailure(path);
     return false;
   }
+  if (count > 0) list.swap(loaded);
   return true;
 }
 

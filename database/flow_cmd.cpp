@@ -71,8 +71,13 @@ template <typename T>
 void LoadSettings(cDataFile& file, boost::shared_ptr<T>& settings, void (*make)(boost::shared_ptr<T>&)) {
   settings.reset();
   if (file.ReadInt32() == 0 || file.Failed()) return;
+  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  if (file.BytesLeft() < minSize) {
+    file.Fail();
+    return;
+  }
   make(settings);
-  settings->Load(file);
+  LoadElement(file, *settings, minSize);
 }
 
 template <typename T>

@@ -14,12 +14,10 @@ namespace {
 template <typename Def>
 void LoadPaletteList(cDataFile& file, cVector<Def>& list) {
   list.clear();
-  const int32_t count = file.ReadCount(MinBodySize<Def>(nFileVersion));
+  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  const int32_t count = file.ReadCount(minSize);
   list.resize(count);
-  for (Def& def : list) {
-    if (file.Failed()) break;
-    def.Load(file);
-  }
+  for (Def& def : list) LoadElement(file, def, minSize);
 }
 
 template <typename Def>

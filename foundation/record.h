@@ -176,11 +176,27 @@ int64_t MinBodySize(int version) {
   return size;
 }
 
+// Loads one element of a list (or an optional part) whose body is stored in
+// at least minSize bytes (MinBodySize). A file that ends before it, or a body
+// that takes fewer bytes, fails the file: every element a file makes has its
+// own bytes, so that no file makes more than its size allows.
+template <typename T>
+void LoadElement(cDataFile& file, T& element, int64_t minSize) {
+  if (file.Failed()) return;
+  if (file.BytesLeft() < minSize) {
+    file.Fail();
+    return;
+  }
+  const int64_t start = file.Position();
+  element.Load(file);
+  if (file.Position() - start < minSize) file.Fail();
+}
+
 // Reads a child list: an int32 count, then each child's body. The list is
-// emptied and gets one copy of the prototype per child, each then loaded.
-// A count that the rest of the file cannot hold at the children's smallest
-// stored size fails the file, and so does a file that ends before the last
-// child: the list then keeps the children read so far.
+// emptied and gets one copy of the prototype per child, each then loaded
+// (LoadElement). A count that the rest of the file cannot hold at the
+// children's smallest stored size fails the file, and so does a child that
+// is cut short: the list then keeps the children read so far.
 template <typename List>
 void LoadRecordList(cDataFile& file, List& list,
                     const typename List::value_type& prototype = typename List::value_type()) {
@@ -194,7 +210,8 @@ void LoadRecordList(cDataFile& file, List& list,
       break;
     }
     list.push_back(prototype);
-    list.back().Load(file);
+    LoadElement(file, list.back(), minSize);
+    if (file.Failed()) list.pop_back();
   }
 }
 

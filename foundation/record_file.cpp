@@ -35,6 +35,8 @@ int64_t cDataFile::BytesLeft() const {
   return left > 0 ? left : 0;
 }
 
+int64_t cDataFile::Position() const { return m_pFile->Tell(); }
+
 int32_t cDataFile::ReadCount(int64_t minSize) {
   int32_t count = ReadInt32();
   if (minSize < 1) minSize = 1;

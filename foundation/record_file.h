@@ -54,6 +54,8 @@ class cDataFile {
   // file has failed the string is left as it is.
   void ReadString(std::string& s);
   int64_t BytesLeft() const;
+  // Bytes read so far, the version included.
+  int64_t Position() const;
 
   // Writing. A failed write fails the file.
   void Write(const void* src, size_t n);

@@ -3,12 +3,6 @@
 
 namespace {
 
-// True when the next record can begin: a file that ends before it fails.
-bool RecordFollows(cDataFile& file, int64_t minSize) {
-  if (!file.Failed() && file.BytesLeft() < minSize) file.Fail();
-  return !file.Failed();
-}
-
 // A palette: the count, then each definition's body. The list is sized
 // before the definitions are read, so that what they check against while
 // loading sees the stage's own lists (with defaults where not yet read).
@@ -18,20 +12,20 @@ void LoadPalette(cDataFile& file, cVector<Def>& list) {
   int32_t count = file.ReadCount(minSize);
   list.clear();
   list.resize(count);
-  for (int32_t i = 0; i < count && RecordFollows(file, minSize); i++) list[i].Load(file);
+  for (Def& def : list) LoadElement(file, def, minSize);
 }
 
 // A placement list: the count, then for each an int32 (not used) and the body.
 template <typename Def>
 void LoadPlacementList(cDataFile& file, cVector<Def>& list) {
-  const int64_t minSize = 4 + MinBodySize<Def>(nFileVersion);
-  int32_t count = file.ReadCount(minSize);
+  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  int32_t count = file.ReadCount(4 + minSize);
   list.clear();
   list.resize(count);
-  for (int32_t i = 0; i < count && RecordFollows(file, minSize); i++) {
+  for (Def& def : list) {
     file.ReadInt32();
-    list[i].Load(file);
-    list[i].DeclareFor(nDataVersion);
+    LoadElement(file, def, minSize);
+    def.DeclareFor(nDataVersion);
   }
 }
 

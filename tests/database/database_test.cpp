@@ -123,33 +123,40 @@ TEST(Database, FailuresStopTheLoadAtTheirFile) {
 }
 
 TEST(Database, RecordCountsAreBoundByTheSmallestStoredRecord) {
-  // A Sound.dat of zeros after its count. A sound of version 988 stores at
-  // least 20 bytes (two counts, the tag and two empty strings), so 32,000 bytes
-  // hold 1,600 sounds at most, although each 8 zero bytes read as a body.
+  // A sound of version 988 stores at least 20 bytes: two counts, the tag and
+  // two empty strings; before version 151 it has no tag (16 bytes).
+  auto sounds = [](int version, int count) {
+    Bytes b;
+    for (int i = 0; i < count; i++) {
+      if (version >= 151) b.I32(1).I32(0);
+      else b.I32(0);
+      b.I32(2).Str("").Str("");
+    }
+    return b;
+  };
   Bytes zeros;
   for (int i = 0; i < 8000; i++) zeros.I32(0);
-  {
+  struct Case {
+    const char* what;
+    int version, count;
+    Bytes bodies;
+    int loaded;  // 0: refused
+  } cases[] = {
+      {"as many as the bytes hold", 988, 1600, sounds(988, 1600), 1600},
+      {"one more than the bytes hold", 988, 1601, sounds(988, 1600), 0},
+      {"an old file's smaller records", 150, 2000, sounds(150, 2000), 2000},
+      // 32,000 zero bytes read as 4,000 bodies of two empty counts: each
+      // shorter than a sound.
+      {"a file of zeros", 988, 1000, zeros, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     DbFolder folder;
-    folder.Write("Sound.dat", 988, 4000, zeros);
+    folder.Write("Sound.dat", c.version, c.count, c.bodies);
     cDatabase db;
-    EXPECT_EQ(db.LoadDatabase(), 0);
-    EXPECT_EQ(folder.Report(), "data\\database\\Sound.dat の読み込みに失敗しました！\r\n");
-    EXPECT_EQ(db.m_vSound.Count(), 2);
-  }
-  {
-    DbFolder folder;
-    folder.Write("Sound.dat", 988, 1600, zeros);
-    cDatabase db;
-    EXPECT_EQ(db.LoadDatabase(), 1);
-    EXPECT_EQ(db.m_vSound.Count(), 1600);
-  }
-  // An old file: before version 151 a sound has no tag and stores 16 bytes.
-  {
-    DbFolder folder;
-    folder.Write("Sound.dat", 150, 2000, zeros);
-    cDatabase db;
-    EXPECT_EQ(db.LoadDatabase(), 1);
-    EXPECT_EQ(db.m_vSound.Count(), 2000);
+    EXPECT_EQ(db.LoadDatabase(), c.loaded ? 1 : 0);
+    EXPECT_EQ(db.m_vSound.Count(), c.loaded ? c.loaded : 2);
+    if (!c.loaded) EXPECT_EQ(folder.Report(), "data\\database\\Sound.dat の読み込みに失敗しました！\r\n");
   }
 }
 
