@@ -1,6 +1,8 @@
 #include "foundation/log.h"
 
 #include <cstdarg>
+#include <mutex>
+#include <unordered_map>
 
 #include "foundation/fatal.h"
 #include "foundation/text.h"
@@ -37,6 +39,30 @@ std::unique_ptr<plat::File> OpenReportForAppend() {
   auto file = plat::OpenFile(g_reportPath, plat::FileMode::Update);
   if (file && !file->Seek(0, plat::SeekFrom::End)) return nullptr;
   return file;
+}
+
+// Report lines one format may write per report: a file naming a million
+// missing sounds cannot flood the report (nor take the time to write it).
+constexpr int kLinesPerFormat = 1000;
+std::mutex g_formatMutex;
+std::unordered_map<const char*, int> g_formatLines;
+
+// False once the format has written its share of lines; the first line past
+// the share says that the rest are left out.
+bool TakeReportLine(const char* format) {
+  int written;
+  {
+    std::lock_guard<std::mutex> lock(g_formatMutex);
+    written = g_formatLines[format]++;
+  }
+  if (written < kLinesPerFormat) return true;
+  if (written == kLinesPerFormat) {
+    std::string notice;
+    FormatString(notice, "Report : more than %d lines of \"%s\"; the rest are left out", kLinesPerFormat,
+                 format);
+    WriteReport(notice.c_str());
+  }
+  return false;
 }
 
 std::string FormatReportLine(const char* format, va_list args) {
@@ -93,6 +119,8 @@ int OpenReport(const char* path) {
   if (!file) return 0;
   g_reportPath = path;
   file->Close();
+  std::lock_guard<std::mutex> lock(g_formatMutex);
+  g_formatLines.clear();
   return 1;
 }
 
@@ -106,6 +134,7 @@ int WriteReport(const char* text) {
 }
 
 int WriteReportF(const char* format, ...) {
+  if (!TakeReportLine(format)) return 0;
   va_list args;
   va_start(args, format);
   std::string text = FormatStringV(format, args);
@@ -114,6 +143,7 @@ int WriteReportF(const char* format, ...) {
 }
 
 int WriteReportLogF(const char* format, ...) {
+  if (!TakeReportLine(format)) return 0;
   va_list args;
   va_start(args, format);
   std::string text = FormatReportLine(format, args);
@@ -131,6 +161,10 @@ int WriteReportErrF(const char* format, ...) {
   va_start(args, format);
   std::string text = FormatReportLine(format, args);
   va_end(args);
+  if (!TakeReportLine(format)) {
+    ShowErrorBox(text.c_str());  // the player still sees it
+    return 0;
+  }
   auto file = OpenReportForAppend();
   if (!file) return 0;
   WriteLine(*file, text.c_str());
