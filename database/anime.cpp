@@ -35,6 +35,10 @@ void cAnime::Load(cDataFile& file) {
   LoadFrameList(m_vFrame, file);
 }
 
+int64_t cAnime::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the frame count
+}
+
 void cAnime::Save(cDataFile& file) {
   cRecord::Save(file);
   SaveRecordList(file, m_vFrame);

@@ -39,6 +39,8 @@ class cAnime : public cRecord {
   void SetFrameCount(int n);
 
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

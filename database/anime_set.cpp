@@ -18,6 +18,10 @@ void cAnimeSet::SetDefault() {
   for (int i = 0; i < kAnimeSetBasicCount; i++) m_vAnime[i].m_strName = kAnimeSetNames[i];
 }
 
+int64_t cAnimeSet::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the animation count
+}
+
 void cAnimeSet::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vAnime);

@@ -25,6 +25,8 @@ class cAnimeSet : public cRecord {
   void SetDefault();
 
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

@@ -42,6 +42,11 @@ void cBlockDef::Declare(int version) {
   AddMember8(&m_cSetting);
 }
 
+int64_t cBlockDef::MinStoredSize(int version) {
+  // The placement, the inheritance flag count and the condition count.
+  return cRecord::MinStoredSize(version) + 2 + 2 + 4 + 4;
+}
+
 void cBlockDef::Load(cDataFile& file) {
   cRecord::Load(file);
   file.Read(&m_sPlaceX, sizeof m_sPlaceX);

@@ -55,6 +55,8 @@ class cBlockDef : public cRecord {
   // Body, placement, flags, conditions; the old shot-sheet numbering;
   // inheritance; ValidatePaletteLink.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   // ValidatePaletteLink, then the layout Load reads.
   void Save(cDataFile& file) override;
 

@@ -87,6 +87,11 @@ void cCharaDef::Declare(int version) {
   AddMember8(&m_cActRule);
 }
 
+int64_t cCharaDef::MinStoredSize(int version) {
+  // The placement and its link, then the inheritance flag, condition and flow counts.
+  return cRecord::MinStoredSize(version) + 2 + 2 + 4 + 4 + 4 + 4;
+}
+
 void cCharaDef::Load(cDataFile& file) {
   cRecord::Load(file);
   file.Read(&m_sPlaceX, sizeof m_sPlaceX);

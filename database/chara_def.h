@@ -93,6 +93,8 @@ class cCharaDef : public cRecord {
   // Body, placement, flags, conditions, flows; test-play flows dropped unless
   // kept; the conversions of older files; inheritance; Validate.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   // Validate, then the layout Load reads.
   void Save(cDataFile& file) override;
 

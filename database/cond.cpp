@@ -117,6 +117,10 @@ void cCondList::Declare(int version) {
   AddMember8(&m_cMode);
 }
 
+int64_t cCondList::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + (version > 765 ? 4 : 0);  // the condition count
+}
+
 void cCondList::Load(cDataFile& file) {
   cRecord::Load(file);
   if (nFileVersion > 765) LoadCondList(file, m_vCond);

@@ -99,6 +99,8 @@ class cCondList : public cRecord {
   cCondList() { Reset(); }
 
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

@@ -19,14 +19,13 @@ const char kPictureFile[] = "data\\database\\Picture.dat";
 const char kSoundFile[] = "data\\database\\Sound.dat";
 const char kBgmFile[] = "data\\database\\Bgm.dat";
 
-// Every record body holds at least its two counts.
-constexpr int64_t kMinBodySize = 8;
-
 // Reads one database file into its list: an int32 record count N, then N
 // bodies. N of 0 or less keeps the list as it is; otherwise the list is made
 // N long (new records at their defaults) and every record loads over what it
 // holds. False, after the failure was reported, when the file cannot be
-// opened, is newer than this program or is damaged.
+// opened, is newer than this program or is damaged (among others a count the
+// rest of the file cannot hold at the records' smallest stored size, or a
+// record stored shorter than that); a damaged file leaves the list as it was.
 template <typename T>
 bool LoadList(const char* path, cVector<T>& list) {
   std::unique_ptr<cDataFile> file = OpenDataFile(path);
@@ -34,16 +33,20 @@ bool LoadList(const char* path, cVector<T>& list) {
     ShowLoadFailure(path);
     return false;
   }
-  int32_t count = file->ReadInt32();
-  if (count > 0 && count > file->BytesLeft() / kMinBodySize) file->Fail();
+  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  const int32_t count = file->ReadInt32();
+  if (count > 0 && count > file->BytesLeft() / minSize) file->Fail();
+  cVector<T> loaded;
   if (count > 0 && !file->Failed()) {
-    list.resize(count, T());
-    for (T& record : list) record.Load(*file);
+    loaded = list;
+    loaded.resize(count, T());
+    for (T& record : loaded) LoadElement(*file, record, minSize);
   }
   if (!CloseDataFile(file)) {
     ShowLoadFailure(path);
     return false;
   }
+  if (count > 0) list.swap(loaded);
   return true;
 }
 

@@ -25,6 +25,10 @@ void cEffectDef::SetDefault() {
   m_vFrame.resize(1);
 }
 
+int64_t cEffectDef::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the frame count
+}
+
 void cEffectDef::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vFrame);

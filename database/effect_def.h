@@ -35,6 +35,8 @@ class cEffectDef : public cRecord {
   void SetDefault();
 
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

@@ -20,6 +20,10 @@ void cByteVecRec::Declare(int version) {
   AddMember8(&m_cKeyMode);
 }
 
+int64_t cByteVecRec::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the key count
+}
+
 void cByteVecRec::Load(cDataFile& file) {
   cRecord::Load(file);
   int32_t n = file.ReadInt32();
@@ -31,7 +35,10 @@ void cByteVecRec::Load(cDataFile& file) {
     m_vKey.resize(static_cast<size_t>(n));
     file.Read(m_vKey.data(), static_cast<size_t>(n));
   }
-  if (m_vKey.Count() < KEY_STEP_KEYS) m_vKey.resize(KEY_STEP_KEYS, KEY_NOT_TESTED);
+}
+
+uint8_t cByteVecRec::KeyState(int entry) const {
+  return entry >= 0 && entry < m_vKey.Count() ? m_vKey[entry] : KEY_NOT_TESTED;
 }
 
 void cByteVecRec::Save(cDataFile& file) {
@@ -69,6 +76,10 @@ void cFlow::Declare(int version) {
   if (version >= 767) AddMember8(&m_cPartnerSlot);
   AddMember8(&m_cKeyLeeway);
   AddMember8(&m_cKeyRepeat);
+}
+
+int64_t cFlow::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4 + 4 + 4;  // the condition, key step and command counts
 }
 
 void cFlow::Load(cDataFile& file) {

@@ -27,7 +27,9 @@ enum eKeyStepState : uint8_t { KEY_NOT_TESTED = 0, KEY_HELD = 1, KEY_RELEASED = 
 // One step of a flow's key-input sequence.
 class cByteVecRec : public cRecord {
  public:
-  cVector<uint8_t> m_vKey;  // eKeyStepState per key entry
+  // eKeyStepState per key entry, as many as the file stored (KEY_STEP_KEYS
+  // in a new step): read them through KeyState.
+  cVector<uint8_t> m_vKey;
   int8_t m_cRelDir = 0;     // 1: directions relative to the facing (mirrored while facing left)
   int16_t m_sHoldMin = 0;   // a held key passes when held at least this many frames ...
   int16_t m_sHoldMax = 0;   // ... and at most this many
@@ -38,10 +40,15 @@ class cByteVecRec : public cRecord {
   cByteVecRec();
 
   void CheckValues() {}
-  // The body, then int32 n and n key bytes. A stored n of 0 or less leaves the
-  // keys as they were; fewer than KEY_STEP_KEYS keys are padded with
-  // KEY_NOT_TESTED, as the key matcher reads every entry.
+  // The state of key entry `entry`; KEY_NOT_TESTED for an entry the step does
+  // not hold (a step stored with fewer keys tests only those it has).
+  uint8_t KeyState(int entry) const;
+  // The body, then int32 n and n key bytes: the keys become exactly those. A
+  // stored n of 0 or less leaves the keys as they were. Save writes them back
+  // as loaded.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:
@@ -76,6 +83,8 @@ class cFlow : public cRecord {
   // The body, the conditions, the key steps and the commands; then the
   // conversions of older versions, the name emptied and CheckValues.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   // CheckValues, then the body and the three child lists.
   void Save(cDataFile& file) override;
   // The value checks of every condition, key step and command.

@@ -71,8 +71,13 @@ template <typename T>
 void LoadSettings(cDataFile& file, boost::shared_ptr<T>& settings, void (*make)(boost::shared_ptr<T>&)) {
   settings.reset();
   if (file.ReadInt32() == 0 || file.Failed()) return;
+  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  if (file.BytesLeft() < minSize) {
+    file.Fail();
+    return;
+  }
   make(settings);
-  settings->Load(file);
+  LoadElement(file, *settings, minSize);
 }
 
 template <typename T>
@@ -85,6 +90,12 @@ void SaveSettings(cDataFile& file, const boost::shared_ptr<T>& settings) {
 constexpr int kCondListVersion = 764;
 
 }  // namespace
+
+int64_t cFlowCmd::MinStoredSize(int version) {
+  // The presence words of the settings, the nested flow count and the parameter count.
+  const int settings = version >= kCondListVersion ? 3 : 2;
+  return cRecord::MinStoredSize(version) + 4 * settings + 4 + 4;
+}
 
 void cFlowCmd::Load(cDataFile& file) {
   cRecord::Load(file);

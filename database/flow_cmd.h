@@ -51,6 +51,8 @@ class cFlowCmd : public cRecord {
   // parameters. Then the conversions of older versions, the removal of
   // test-play flows among the nested ones, and CheckValues.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   // CheckValues, then the layout Load reads.
   void Save(cDataFile& file) override;
 

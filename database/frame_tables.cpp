@@ -2,7 +2,17 @@
 // effects for the pattern player, and the prepared effect states.
 #include "database/database.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
+
+// A frame time in tenths of a second as 1/60 s frames, held inside the int
+// range (stored times are anything a file holds).
+int32_t StepDuration(int32_t tenths) {
+  const int64_t frames = static_cast<int64_t>(tenths) * 6;
+  return static_cast<int32_t>(std::clamp<int64_t>(frames, INT32_MIN, INT32_MAX));
+}
 
 // Steps of one frame list: frame image, time x 6 (tenths of a second to 1/60 s
 // frames), flag. List 0 is the empty entry: durations 0, flags 1, and it
@@ -20,7 +30,7 @@ void BuildSteps(const Frames& frames, bool first, LockOf lockOf, AnimeStepList& 
       step.duration = 0;
       step.flag = 1;
     } else {
-      step.duration = frames[j].m_nTime * 6;
+      step.duration = StepDuration(frames[j].m_nTime);
       if (lockOf(frames[j]) != 0) locked = true;
       step.flag = locked ? 1 : 0;
     }

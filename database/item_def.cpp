@@ -38,6 +38,11 @@ void cItemDef::Declare(int version) {
   AddMember16(&m_sSound);
 }
 
+int64_t cItemDef::MinStoredSize(int version) {
+  // The placement, then the inheritance flag, condition and command counts.
+  return cRecord::MinStoredSize(version) + 2 + 2 + 4 + 4 + 4;
+}
+
 void cItemDef::Load(cDataFile& file) {
   cRecord::Load(file);
   file.Read(&m_sPlaceX, sizeof m_sPlaceX);

@@ -54,6 +54,8 @@ class cItemDef : public cRecord {
   // Body, placement, flags, conditions, commands; the old shot-sheet
   // numbering; Inherit; Validate.
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   // Validate, then the layout Load reads.
   void Save(cDataFile& file) override;
 

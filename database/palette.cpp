@@ -8,16 +8,16 @@ namespace {
 
 // int32 count; the list becomes count default entries, then each loads in
 // place, so an entry inheriting from this list sees the ones before it loaded
-// and the ones after it at their defaults.
+// and the ones after it at their defaults. A count the rest of the file cannot
+// hold at the entries' smallest stored size fails the file before anything is
+// made.
 template <typename Def>
 void LoadPaletteList(cDataFile& file, cVector<Def>& list) {
   list.clear();
-  const int32_t count = file.ReadCount();
+  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  const int32_t count = file.ReadCount(minSize);
   list.resize(count);
-  for (Def& def : list) {
-    if (file.Failed()) break;
-    def.Load(file);
-  }
+  for (Def& def : list) LoadElement(file, def, minSize);
 }
 
 template <typename Def>

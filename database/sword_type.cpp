@@ -33,6 +33,10 @@ void cSwordType::SetDefault() {
   m_vSub[0].m_nTime = 1;
 }
 
+int64_t cSwordType::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the frame count
+}
+
 void cSwordType::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vSub);

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <mutex>
 #include <vector>
+#include <unordered_map>
 
 #include "foundation/fatal.h"
 #include "foundation/report_text.h"
@@ -50,6 +51,30 @@ std::unique_ptr<plat::File> OpenReportForAppend() {
 // A line that did not reach the report file opened for it.
 void NoteWriteResult(bool ok) {
   if (!ok) g_reportWriteFailed = true;
+}
+
+// Report lines one format may write per report: a file naming a million
+// missing sounds cannot flood the report (nor take the time to write it).
+constexpr int kLinesPerFormat = 1000;
+std::mutex g_formatMutex;
+std::unordered_map<const char*, int> g_formatLines;
+
+// False once the format has written its share of lines; the first line past
+// the share says that the rest are left out.
+bool TakeReportLine(const char* format) {
+  int written;
+  {
+    std::lock_guard<std::mutex> lock(g_formatMutex);
+    written = g_formatLines[format]++;
+  }
+  if (written < kLinesPerFormat) return true;
+  if (written == kLinesPerFormat) {
+    std::string notice;
+    FormatString(notice, "Report : more than %d lines of \"%s\"; the rest are left out", kLinesPerFormat,
+                 format);
+    WriteReport(notice.c_str());
+  }
+  return false;
 }
 
 std::string FormatReportLine(const char* format, va_list args) {
@@ -113,6 +138,8 @@ int OpenReport(const char* path) {
   bool ok = true;
   for (const std::string& line : kept) ok = WriteLine(*file, line.c_str()) && ok;
   NoteWriteResult(file->Close() && ok);
+  std::lock_guard<std::mutex> formatLock(g_formatMutex);
+  g_formatLines.clear();
   return 1;
 }
 
@@ -149,6 +176,7 @@ int WriteReport(const char* text) {
 }
 
 int WriteReportF(const char* format, ...) {
+  if (!TakeReportLine(format)) return 0;
   va_list args;
   va_start(args, format);
   std::string text = FormatReportText(format, args);
@@ -157,6 +185,7 @@ int WriteReportF(const char* format, ...) {
 }
 
 int WriteReportLogF(const char* format, ...) {
+  if (!TakeReportLine(format)) return 0;
   va_list args;
   va_start(args, format);
   std::string text = FormatReportLine(format, args);
@@ -174,6 +203,10 @@ int WriteReportErrF(const char* format, ...) {
   va_start(args, format);
   std::string text = FormatReportLine(format, args);
   va_end(args);
+  if (!TakeReportLine(format)) {
+    ShowErrorBox(text.c_str());  // the player still sees it
+    return 0;
+  }
   auto file = OpenReportForAppend();
   if (!file) return 0;
   bool ok = WriteLine(*file, text.c_str());

@@ -22,6 +22,8 @@ void WriteLogAndQuit(plat::HWND window, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // Report log.
+// Lines written through a format (the ...F writers) are limited to 1,000 per
+// format and report: the first line past that says the rest are left out.
 // Creates or truncates the report file and remembers its path; 0 when it cannot be created.
 int OpenReport(const char* path);
 // The remembered report path (empty before OpenReport succeeded).

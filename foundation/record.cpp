@@ -66,30 +66,42 @@ void cRecord::StripCR() {
   }
 }
 
+namespace {
+
+// The entry a stored index reads into: its own, or for a surplus index the
+// first one (none when the table is empty). A surplus index takes the fatal
+// path, once per file: a damaged file cannot flood the report.
+template <typename Entry>
+const Entry* EntryFor(cVector<Entry>& table, int32_t index, cDataFile& file) {
+  if (index < table.Count()) return &table[index];
+  if (file.TakeSurplusReport()) table.At(index);
+  return table.empty() ? nullptr : &table[0];
+}
+
+}  // namespace
+
 void cRecord::Load(cDataFile& file) {
   DeclareFor(nFileVersion);
   int32_t blocks = file.ReadCount();
   for (int32_t i = 0; i < blocks && !file.Failed(); i++) {
-    // Surplus blocks are reported and read into the first block.
-    const MemberEntry e = m_vMember.At(i);
-    if (m_vMember.empty()) {
+    const MemberEntry* e = EntryFor(m_vMember, i, file);
+    if (!e) {
       // Without any declared block the size of the surplus one is unknown,
       // so the rest of the body cannot be read.
       file.Fail();
       break;
     }
-    file.Read(BytesAt(e.offset), static_cast<size_t>(e.elementSize) * e.count);
+    file.Read(BytesAt(e->offset), static_cast<size_t>(e->elementSize) * e->count);
   }
-  int32_t strings = file.ReadCount();
+  int32_t strings = file.ReadCount(4);
   for (int32_t i = 0; i < strings && !file.Failed(); i++) {
-    // Surplus strings are reported and read into the first string; a record
-    // without strings reads them and drops them.
-    const StrEntry e = m_vStr.At(i);
-    if (m_vStr.empty()) {
+    // A record without strings reads surplus ones and drops them.
+    const StrEntry* e = EntryFor(m_vStr, i, file);
+    if (!e) {
       std::string dropped;
       file.ReadString(dropped);
     } else {
-      file.ReadString(StrAt(e.offset));
+      file.ReadString(StrAt(e->offset));
     }
   }
   if (bStripCR) StripCR();
@@ -107,6 +119,15 @@ void cRecord::Save(cDataFile& file) {
     StrCutAtNul(s);
     file.WriteString(s);
   }
+}
+
+int64_t cRecord::MinStoredSize(int version) {
+  DeclareFor(version);
+  int64_t size = 8;  // the block and string counts
+  for (const MemberEntry& e : m_vMember) size += static_cast<int64_t>(e.elementSize) * e.count;
+  size += 4 * static_cast<int64_t>(m_vStr.Count());  // each an empty string's length word
+  DeclareFor(nDataVersion);
+  return size;
 }
 
 int cRecord::LoadFile(const std::string& path) {

@@ -48,6 +48,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -97,6 +98,13 @@ class cRecord {
   void CopyFrom(cRecord& source);
   // Removes every carriage return from the declared strings (after a Load).
   void StripCR();
+
+  // The fewest bytes a body of this record takes in a file of the version:
+  // every block declared there in full, every string empty, and what the
+  // class appends at its smallest (empty child lists). Writers always store
+  // at least this much, so loaders bound their counts by it. A class that
+  // appends to the body adds its part to the base's.
+  virtual int64_t MinStoredSize(int version);
 
   // One record per file: 1 when the file was opened and accepted and its body
   // read without damage; 0 otherwise (an unopened or newer file leaves the
@@ -154,17 +162,56 @@ class cRecord {
   cVector<StrEntry> m_vStr;
 };
 
+// The smallest stored body of a T in a file of the version (MinStoredSize),
+// worked out once per version on a default T.
+template <typename T>
+int64_t MinBodySize(int version) {
+  thread_local int known = INT_MIN;
+  thread_local int64_t size = 0;
+  if (known != version) {
+    T scratch;
+    size = scratch.MinStoredSize(version);
+    known = version;
+  }
+  return size;
+}
+
+// Loads one element of a list (or an optional part) whose body is stored in
+// at least minSize bytes (MinBodySize). A file that ends before it, or a body
+// that takes fewer bytes, fails the file: every element a file makes has its
+// own bytes, so that no file makes more than its size allows.
+template <typename T>
+void LoadElement(cDataFile& file, T& element, int64_t minSize) {
+  if (file.Failed()) return;
+  if (file.BytesLeft() < minSize) {
+    file.Fail();
+    return;
+  }
+  const int64_t start = file.Position();
+  element.Load(file);
+  if (file.Position() - start < minSize) file.Fail();
+}
+
 // Reads a child list: an int32 count, then each child's body. The list is
-// emptied and gets one copy of the prototype per child, each then loaded.
-// An impossible count fails the file and leaves the list empty.
+// emptied and gets one copy of the prototype per child, each then loaded
+// (LoadElement). A count that the rest of the file cannot hold at the
+// children's smallest stored size fails the file, and so does a child that
+// is cut short: the list then keeps the children read so far.
 template <typename List>
 void LoadRecordList(cDataFile& file, List& list,
                     const typename List::value_type& prototype = typename List::value_type()) {
+  using T = typename List::value_type;
   list.clear();
-  int32_t count = file.ReadCount();
+  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  int32_t count = file.ReadCount(minSize);
   for (int32_t i = 0; i < count && !file.Failed(); i++) {
+    if (file.BytesLeft() < minSize) {
+      file.Fail();
+      break;
+    }
     list.push_back(prototype);
-    list.back().Load(file);
+    LoadElement(file, list.back(), minSize);
+    if (file.Failed()) list.pop_back();
   }
 }
 

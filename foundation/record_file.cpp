@@ -78,9 +78,12 @@ int64_t cDataFile::BytesLeft() const {
   return left > 0 ? left : 0;
 }
 
-int32_t cDataFile::ReadCount() {
+int64_t cDataFile::Position() const { return m_pFile->Tell(); }
+
+int32_t cDataFile::ReadCount(int64_t minSize) {
   int32_t count = ReadInt32();
-  if (count < 0 || count > BytesLeft()) {
+  if (minSize < 1) minSize = 1;
+  if (count < 0 || count > BytesLeft() / minSize) {
     Fail();
     return 0;
   }

@@ -46,21 +46,32 @@ class cDataFile {
   size_t Read(void* dst, size_t n);
   // An int32; 0 when the file ends before it.
   int32_t ReadInt32();
-  // An int32 count of things that each take at least one byte of the file:
-  // negative or more than the bytes left fails the file. 0 at the end of the file.
-  int32_t ReadCount();
+  // An int32 count of things that each take at least minSize bytes of the
+  // file: negative, or more than the bytes left can hold, fails the file and
+  // gives 0. 0 at the end of the file.
+  int32_t ReadCount(int64_t minSize = 1);
   // A stored string: int32 length + 1, then the text and its zero (nothing when
   // the length + 1 is 1). The text ends at its first zero byte. A length that
   // cannot fit fails the file; a missing length gives an empty string. Once the
   // file has failed the string is left as it is.
   void ReadString(std::string& s);
   int64_t BytesLeft() const;
+  // Bytes read so far, the version included.
+  int64_t Position() const;
 
   // Writing. A failed write fails the file.
   void Write(const void* src, size_t n);
   void WriteInt32(int32_t value);
   // The stored form of the text up to its first zero byte.
   void WriteString(const std::string& s);
+
+  // True the first time it is asked for this file: a surplus block or string
+  // takes the fatal path (and its report line) once per file.
+  bool TakeSurplusReport() {
+    const bool first = !m_bSurplusReported;
+    m_bSurplusReported = true;
+    return first;
+  }
 
   // Marks the file as failed (a damaged body).
   void Fail() { m_bFailed = true; }
@@ -81,6 +92,7 @@ class cDataFile {
   bool m_bFailed = false;
   bool m_bClosed = false;
   bool m_bDamageShown = false;
+  bool m_bSurplusReported = false;
 
   friend void ReportDamagedFileBeingRead();
 };

@@ -14,10 +14,10 @@ const char* const ColourNames[] = {"なし", "白", "黒", "赤", "緑", "青",
 
 namespace {
 
-// A real folder (a link to one does not count).
-bool IsRealFolder(const std::string& path) {
+// A folder, or a symbolic link that resolves to one.
+bool IsFolder(const std::string& path) {
   plat::FileInfo info;
-  return plat::GetFileInfo(path, info) && info.isFolder && !info.isLink;
+  return plat::GetFileInfo(path, info) && info.isFolder;
 }
 
 bool CopyOneFile(const std::string& from, const std::string& to) {
@@ -74,8 +74,8 @@ std::string FullFolderPath(const char* entry) {
 }  // namespace
 
 int EnsureDataFolder(plat::HWND window) {
-  if (IsRealFolder(PathTable[PATH_DATA])) return 1;
-  if (!IsRealFolder(PathTable[PATH_DEFAULT])) return 0;
+  if (IsFolder(PathTable[PATH_DATA])) return 1;
+  if (!IsFolder(PathTable[PATH_DEFAULT])) return 0;
   if (!AskYesNo(window, "データが存在しません！デフォルトデータを作成しますか？\n",
                 "デフォルトデータ作成の確認"))
     return 0;

@@ -17,6 +17,10 @@ void cCarryOver::Declare(int) {
   AddMember32(&m_nCarryBgm);
 }
 
+int64_t cCarryOver::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + MinBodySize<cCharaDef>(version);
+}
+
 void cCarryOver::Load(cDataFile& file) {
   cRecord::Load(file);
   m_Def.Load(file);
@@ -125,7 +129,7 @@ namespace {
 
 // An int list: count, then the values; a count of 0 keeps the list.
 void LoadIntList(cDataFile& file, cVector<int32_t>& list) {
-  int32_t count = file.ReadCount();
+  int32_t count = file.ReadCount(4);
   if (count <= 0) return;
   list.resize(count, 0);
   for (int32_t i = 0; i < count && !file.Failed(); i++) list[i] = file.ReadInt32();
@@ -142,11 +146,12 @@ void PadTo(cVector<int32_t>& list, int size) {
 
 }  // namespace
 
+// The lists indexed without the checked access (carried items, carry-over,
+// clear flags) hold at least as many entries as a new progress.
 void cSaveData::PadToResetSizes() {
   PadTo(m_vCarriedItems, kCarryItems);
   if (m_vCarryOver.empty()) m_vCarryOver.resize(1);
   PadTo(m_vClearFlags, kClearFlagCount);
-  PadTo(m_vVars, kCommonVarCount);
 }
 
 void cSaveData::Load(cDataFile& file) {
@@ -162,6 +167,7 @@ void cSaveData::Load(cDataFile& file) {
   LoadIntList(file, m_vVars);
   if (version > 914) LoadIntList(file, m_vMarkVars);
   PadToResetSizes();
+  PadTo(m_vVars, kCommonVarCount);  // a damaged short list
 
   if (version < 166) m_bBgmLoopNow = 1;
   if (version < 169) m_bSlotActive = 0;
@@ -170,10 +176,9 @@ void cSaveData::Load(cDataFile& file) {
   if (version < 191) m_nPrevMapX = m_nPrevMapY = 0;
   if (version < 194) m_nMapFacing = 0;
   if (version < 501) m_vCarriedItems.assign(kCarryItems, 1);
-  if (version < 754) {
-    // Variable 1000 exists in play: old progress gets as many as new progress.
-    m_vVars.resize(kCommonVarCount, 0);
-    m_vMarkVars.resize(kCommonVarCount, 0);
+  if (version < kOldCommonVarVersion) {
+    m_vVars.resize(kOldCommonVarCount, 0);
+    m_vMarkVars.resize(kOldCommonVarCount, 0);
   }
   if (version < 804) m_vClearFlags[0] = 1;
   Normalize();
@@ -324,8 +329,9 @@ void cSaveData::MarkStageStart() {
 void cSaveData::RestoreStageStart(int full, int playMode) {
   const int ruleMode = playMode == PLAY_REPLAY ? PLAY_FREE : playMode;
   if (full || ProgressRules().RetryRestoresVars(ruleMode)) {
+    const int count = m_vVars.Count();  // the variables keep their number
     m_vVars = m_vMarkVars;
-    PadTo(m_vVars, kCommonVarCount);
+    m_vVars.resize(static_cast<size_t>(count), 0);
   }
   m_nTotalScore = m_nMarkScore;
   if (full) m_nLives = m_nMarkLives;

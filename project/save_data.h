@@ -17,6 +17,9 @@
 // Sizes of a new progress.
 inline constexpr int kClearFlagCount = 1000;
 inline constexpr int kCommonVarCount = 1001;
+// Progress files before this version hold 1,000 common variables.
+inline constexpr int kOldCommonVarVersion = 754;
+inline constexpr int kOldCommonVarCount = 1000;
 inline constexpr int kUnlimitedLives = 999999;
 
 // One hero's carried status: HP, SP (items 11, 12), the stage time, lives and
@@ -32,6 +35,8 @@ class cCarryOver : public cRecord {
 
   cCarryOver() { Reset(); }
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

@@ -3,41 +3,29 @@
 
 namespace {
 
-// Every record body takes at least its two int32 counts.
-constexpr int64_t kMinBodyBytes = 8;
-
-// A count of records to read: a count that the rest of the file cannot hold
-// fails the file and gives 0.
-int32_t ReadRecordCount(cDataFile& file, int64_t bytesPerRecord) {
-  int32_t count = file.ReadInt32();
-  if (count < 0 || count > file.BytesLeft() / bytesPerRecord) {
-    file.Fail();
-    return 0;
-  }
-  return count;
-}
-
 // A palette: the count, then each definition's body. The list is sized
 // before the definitions are read, so that what they check against while
 // loading sees the stage's own lists (with defaults where not yet read).
 template <typename Def>
 void LoadPalette(cDataFile& file, cVector<Def>& list) {
-  int32_t count = ReadRecordCount(file, kMinBodyBytes);
+  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  int32_t count = file.ReadCount(minSize);
   list.clear();
   list.resize(count);
-  for (int32_t i = 0; i < count && !file.Failed(); i++) list[i].Load(file);
+  for (Def& def : list) LoadElement(file, def, minSize);
 }
 
 // A placement list: the count, then for each an int32 (not used) and the body.
 template <typename Def>
 void LoadPlacementList(cDataFile& file, cVector<Def>& list) {
-  int32_t count = ReadRecordCount(file, 4 + kMinBodyBytes);
+  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  int32_t count = file.ReadCount(4 + minSize);
   list.clear();
   list.resize(count);
-  for (int32_t i = 0; i < count && !file.Failed(); i++) {
+  for (Def& def : list) {
     file.ReadInt32();
-    list[i].Load(file);
-    list[i].DeclareFor(nDataVersion);
+    LoadElement(file, def, minSize);
+    def.DeclareFor(nDataVersion);
   }
 }
 
@@ -87,13 +75,8 @@ void cStageData::Load(cDataFile& file) {
   LoadPalettes(file);
   LoadPlacements(file);
 
-  int32_t layers = ReadRecordCount(file, kMinBodyBytes);
-  m_vBackLayers.assign(layers, cStageSubRec());
-  for (int32_t i = 0; i < layers && !file.Failed(); i++) m_vBackLayers[i].Load(file);
-
-  int32_t texts = ReadRecordCount(file, kMinBodyBytes);
-  m_vTexts.assign(texts, cStringRec());
-  for (int32_t i = 0; i < texts && !file.Failed(); i++) m_vTexts[i].Load(file);
+  LoadRecordList(file, m_vBackLayers);
+  LoadRecordList(file, m_vTexts);
 
   if (version >= kStageEndMarkVersion) file.ReadInt32();
   if (version < DATA_VERSION) ConvertOldVersion(version);

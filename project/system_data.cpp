@@ -25,7 +25,7 @@ void SaveValueList(cDataFile& file, const cVector<T>& list) {
 // A string list: an int32 count and the strings; the list gets exactly them.
 void LoadStringList(cDataFile& file, cVector<std::string>& list) {
   list.clear();
-  int32_t count = file.ReadCount();
+  int32_t count = file.ReadCount(4);  // each string at least its length word
   list.resize(static_cast<size_t>(count));
   for (std::string& s : list) file.ReadString(s);
 }
@@ -68,6 +68,10 @@ void cMenuItem::Load(cDataFile& file) {
 void cSysIntRec::Declare(int version) {
   (void)version;
   AddMember32(&m_bRanking);
+}
+
+int64_t cSysIntRec::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the ranking table count
 }
 
 void cSysIntRec::Load(cDataFile& file) {

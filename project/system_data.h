@@ -44,6 +44,8 @@ class cSysIntRec : public cRecord {
 
   cSysIntRec() : m_vRankTables(kRankTableKinds, 0) { Reset(); }
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

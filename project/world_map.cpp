@@ -53,6 +53,10 @@ void cWorldMapEntry::Declare(int) {
   AddStrMembers(&m_strEntryName);
 }
 
+int64_t cWorldMapEntry::MinStoredSize(int version) {
+  return cRecord::MinStoredSize(version) + 4;  // the record count
+}
+
 void cWorldMapEntry::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vRecords);
@@ -161,7 +165,7 @@ void cWorldMap::Load(cDataFile& file) {
 
   cRecord::Load(file);
   LoadRecordList(file, m_vChips);
-  int32_t count = file.ReadCount();
+  int32_t count = file.ReadCount(4);
   if (count > 0) {
     // The stored grid, laid out by the stored pitch when that one is sound.
     cells.assign(count, 0);

@@ -63,6 +63,8 @@ class cWorldMapEntry : public cRecord {
 
   cWorldMapEntry();
   void Load(cDataFile& file) override;
+  // The body and what Load appends to it, at their smallest.
+  int64_t MinStoredSize(int version) override;
   void Save(cDataFile& file) override;
 
  protected:

@@ -148,6 +148,28 @@ TEST_F(StartupTest, DataFolderIsMadeFromDefaultOnlyAfterYes) {
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
 }
 
+// data\ or default\ may be a link to the project's folder.
+TEST_F(StartupTest, LinkedDataOrDefaultFolderStarts) {
+  builder::cProjectBuilder p;
+  WriteProject(p, "store");
+  fs::create_directory_symlink("store", "data");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_GE(g_frames, 3);
+  EXPECT_FALSE(Has("「data」フォルダの作成に失敗…"));
+  EXPECT_TRUE(fs::exists("user_data/Free.dat"));
+
+  fs::remove("data");
+  fs::create_directory_symlink("store", "default");
+  g_boxes.clear();
+  g_frames = 0;
+  g_answerYes = true;
+  ASSERT_EQ(Run(), 0);
+  EXPECT_GE(g_frames, 3);
+  EXPECT_FALSE(Has("「data」フォルダの作成に失敗…"));
+  EXPECT_TRUE(fs::is_directory("data/database"));
+  EXPECT_FALSE(fs::is_symlink("data"));
+}
+
 // A database file missing or of a newer version ends the start with its
 // message, and the player's files are not written.
 TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {

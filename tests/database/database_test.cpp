@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "database/database_counts.h"
@@ -121,6 +122,44 @@ TEST(Database, FailuresStopTheLoadAtTheirFile) {
   }
 }
 
+TEST(Database, RecordCountsAreBoundByTheSmallestStoredRecord) {
+  // A sound of version 988 stores at least 20 bytes: two counts, the tag and
+  // two empty strings; before version 151 it has no tag (16 bytes).
+  auto sounds = [](int version, int count) {
+    Bytes b;
+    for (int i = 0; i < count; i++) {
+      if (version >= 151) b.I32(1).I32(0);
+      else b.I32(0);
+      b.I32(2).Str("").Str("");
+    }
+    return b;
+  };
+  Bytes zeros;
+  for (int i = 0; i < 8000; i++) zeros.I32(0);
+  struct Case {
+    const char* what;
+    int version, count;
+    Bytes bodies;
+    int loaded;  // 0: refused
+  } cases[] = {
+      {"as many as the bytes hold", 988, 1600, sounds(988, 1600), 1600},
+      {"one more than the bytes hold", 988, 1601, sounds(988, 1600), 0},
+      {"an old file's smaller records", 150, 2000, sounds(150, 2000), 2000},
+      // 32,000 zero bytes read as 4,000 bodies of two empty counts: each
+      // shorter than a sound.
+      {"a file of zeros", 988, 1000, zeros, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbFolder folder;
+    folder.Write("Sound.dat", c.version, c.count, c.bodies);
+    cDatabase db;
+    EXPECT_EQ(db.LoadDatabase(), c.loaded ? 1 : 0);
+    EXPECT_EQ(db.m_vSound.Count(), c.loaded ? c.loaded : 2);
+    if (!c.loaded) EXPECT_EQ(folder.Report(), "data\\database\\Sound.dat の読み込みに失敗しました！\r\n");
+  }
+}
+
 TEST(Database, TheWholeDatabaseLoadsAndFeedsTheCounts) {
   DbFolder folder;
   Bytes sword = Bytes().I32(1).I32(0).I32(3).Str("").Str("").Str("").I32(3);
@@ -219,6 +258,33 @@ TEST(Database, EffectStepTables) {
   ASSERT_EQ(steps.Count(), 2);
   EXPECT_EQ(Rows(steps[0]), (Table{{0, 0, 1}, {-2, 0, 1}}));
   EXPECT_EQ(Rows(steps[1]), (Table{{0, 6, 0}, {5, 18, 0}, {-4, 0, 0}}));
+}
+
+TEST(Database, FrameTimesNearTheIntLimitHoldInsideTheIntRange) {
+  // Frame times are tenths of a second and steps count sixths of them: stored
+  // times whose six-fold leaves the int range give the nearest int.
+  const std::vector<db_test::FrameSpec> frames = {
+      {1, INT_MAX - 5, 0}, {2, 357913941, 0}, {3, INT_MIN + 7, 0}, {4, 357913942, 0}};
+  DbFolder folder;
+  folder.Write("Anime.dat", 988, 2, AnimeBody(988, "", {}).Add(AnimeBody(988, "long", frames)));
+  Bytes effects;
+  for (int e = 0; e < 2; e++) {
+    effects.I32(4).I32(0).I32(32).I32(32).I32(0).I32(2).Str("").Str("fx.bmp");
+    effects.I32(static_cast<int32_t>(frames.size()));
+    for (const db_test::FrameSpec& f : frames) effects.I32(2).I32(f.image).I32(f.time).I32(0);
+  }
+  folder.Write("Effect.dat", 988, 2, effects);
+  cDatabase db;
+  ASSERT_EQ(db.LoadDatabase(), 1);
+  cVector<AnimeStepList> anime, effect;
+  db.BuildAnimeFrameTables(anime);
+  db.BuildEffectFrameTables(effect);
+  const Table expected = {{1, INT_MAX, 0}, {2, 2147483646, 0}, {3, INT_MIN, 0}, {4, INT_MAX, 0}, {-4, 0, 0}};
+  ASSERT_EQ(anime.Count(), 2);
+  EXPECT_EQ(Rows(anime[1]), expected);
+  ASSERT_EQ(effect.Count(), 2);
+  EXPECT_EQ(Rows(effect[1]), expected);
+  EXPECT_EQ(Rows(effect[0]), (Table{{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}, {-2, 0, 1}}));
 }
 
 namespace {

@@ -103,11 +103,11 @@ TEST_F(FlowTest, CurrentLayoutWithNameKeyStepsAndCommandsSavesTheNameEmpty) {
   EXPECT_EQ(SaveToBytes(flow), File(988, FlowBody(988, layout)));
 }
 
-TEST_F(FlowTest, KeyStepsArePaddedToNineteenKeys) {
+TEST_F(FlowTest, KeyStepsKeepTheKeysTheyStore) {
   struct Case {
     int stored;
     int want;
-  } cases[] = {{0, 19}, {5, 19}, {19, 19}, {21, 21}};
+  } cases[] = {{0, 19}, {5, 5}, {19, 19}, {21, 21}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stored << " keys");
     std::vector<uint8_t> keys(static_cast<size_t>(c.stored), 0);
@@ -117,9 +117,16 @@ TEST_F(FlowTest, KeyStepsArePaddedToNineteenKeys) {
     cFlow flow;
     LoadFromBytes(flow, File(988, FlowBody(988, layout)));
     ASSERT_EQ(flow.m_vKeyStep.Count(), 1);
-    const cVector<uint8_t>& got = flow.m_vKeyStep[0].m_vKey;
-    ASSERT_EQ(got.Count(), c.want);
-    for (int i = 0; i < c.want; i++) EXPECT_EQ(got[i], i < c.stored ? keys[i] : 0) << "key " << i;
+    const cByteVecRec& step = flow.m_vKeyStep[0];
+    EXPECT_EQ(step.m_vKey.Count(), c.want);
+    // Entries the step does not hold are not tested.
+    for (int i = -1; i < 24; i++) {
+      const uint8_t want = i >= 0 && i < c.stored ? keys[static_cast<size_t>(i)] : KEY_NOT_TESTED;
+      EXPECT_EQ(step.KeyState(i), want) << "key " << i;
+    }
+    // Saved as loaded: a step with no keys stored gets the 19 of a new step.
+    if (c.stored == 0) layout.keySteps = {KeyStepBody(std::vector<uint8_t>(19, 0))};
+    EXPECT_EQ(SaveToBytes(flow), File(988, FlowBody(988, layout)));
   }
 }
 

@@ -134,6 +134,11 @@ TEST_F(PaletteTest, LoadFileOfTheCommonPaletteAndDamagedFiles) {
   testing_support::WriteAll(path, File(988, kEmptyBase) + Int32(0x7FFFFFFF));
   cPalette damaged;
   EXPECT_EQ(damaged.LoadFile(path.string()), 0);
+  // A count that fits one byte per entry but not the smallest stored block
+  // is refused before the list is made.
+  testing_support::WriteAll(path, File(988, kEmptyBase) + Int32(20000) + std::string(40000, '\0'));
+  EXPECT_EQ(damaged.LoadFile(path.string()), 0);
+  EXPECT_EQ(damaged.m_vBlock.size(), 2u);
   // A file cut inside an entry fails too.
   const std::string whole = PaletteFile({BlockBody(988, {{"graphic", 3}}, Zeros(11))}, {}, {});
   testing_support::WriteAll(path, whole.substr(0, whole.size() - 20));

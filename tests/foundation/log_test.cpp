@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/containers.h"
@@ -52,6 +53,22 @@ TEST(ReportLog, ErrorTextGoesToTheBoxAndIsCut) {
   WriteReportLogF("%s", longText.c_str());
   SetErrorBoxHook(nullptr);
   EXPECT_EQ(ReadAll(path), "bad file\r\n" + std::string(1023, 'y') + "\r\n");
+}
+
+TEST(ReportLog, OneFormatWritesAThousandLinesAtMost) {
+  TempDir dir;
+  std::string path = (dir.path() / "Report_Game.txt").string();
+  ASSERT_EQ(OpenReport(path.c_str()), 1);
+  for (int i = 0; i < 1500; i++) WriteReportLogF("missing %d.wav", i);
+  EXPECT_EQ(WriteReportF("App : ver %s", "988"), 1);  // another format still writes
+  const std::string report = ReadAll(path);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1002);
+  EXPECT_NE(report.find("missing 999.wav\r\nReport : more than 1000 lines of \"missing %d.wav\"; the rest are "
+                        "left out\r\nApp : ver 988\r\n"),
+            std::string::npos);
+  // A new report starts counting again.
+  ASSERT_EQ(OpenReport(path.c_str()), 1);
+  EXPECT_EQ(WriteReportLogF("missing %d.wav", 0), 1);
 }
 
 TEST(DebugLog, OffWritesNothingAndFirstWriteTruncates) {

@@ -231,6 +231,14 @@ TEST_F(RecordFile, ImpossibleCountsFailTheLoad) {
       {"string one byte short", none + Bytes({0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 'a', 'b', 0x00})},
       {"huge child count", none + none + Bytes({0x00, 0x00, 0x00, 0x40})},
       {"negative child count", none + none + Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+      // Three children, but the rest holds one child's smallest body (12 bytes).
+      // A child body of two empty counts: its int32 is not stored.
+      {"child body shorter than its declaration",
+       none + none + Bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0x00})},
+      {"more children than their smallest bodies fit",
+       none + none + Bytes({0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,6 +282,63 @@ TEST_F(RecordFile, SurplusMembersAreReportedAndReadIntoTheFirst) {
   WriteAll("text.dat", Bytes({0xDC, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x00,
                               0x00, 0x00, 0x00, 0x00, 0x00}));
   EXPECT_EQ(text.LoadFile("text.dat"), 0);
+}
+
+TEST_F(RecordFile, SmallestStoredSizeFollowsTheVersion) {
+  // Version 988: counts 8, int8 1, int16[2] 4, int32 4, double 8, int32 4,
+  // int64 8, two empty strings 8.
+  EXPECT_EQ(MinBodySize<cSampleRecord>(988), 45);
+  EXPECT_EQ(MinBodySize<cSampleRecord>(900), 41);  // without the int32 of 968
+  EXPECT_EQ(MinBodySize<cSampleChild>(988), 12);
+  // Working it out leaves a record declared for the current version.
+  cSampleRecord r;
+  EXPECT_EQ(r.MinStoredSize(900), 41);
+  EXPECT_EQ(r.Members().Count(), 6);
+}
+
+TEST_F(RecordFile, AListThatEndsEarlyFailsAndKeepsWhatWasRead) {
+  // Children with a string: each at least 16 bytes. The first stores an
+  // 8-letter text, leaving 10 bytes: too few for the second.
+  struct cNote : cRecord {
+    int32_t m_nValue = 0;
+    std::string m_str;
+    void Declare(int) override {
+      AddMember32(&m_nValue);
+      AddStrMembers(&m_str);
+    }
+  };
+  struct cNotes : cRecord {
+    cVector<cNote> m_vNote;
+    void Load(cDataFile& file) override {
+      cRecord::Load(file);
+      LoadRecordList(file, m_vNote);
+    }
+  } notes;
+  WriteAll("notes.dat", Bytes({0xDC, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                               0x02, 0x00, 0x00, 0x00,  // 2 notes
+                               0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                               0x09, 0x00, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x00,
+                               0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(notes.LoadFile("notes.dat"), 0);
+  ASSERT_EQ(notes.m_vNote.Count(), 1);
+  EXPECT_EQ(notes.m_vNote[0].m_nValue, 5);
+  EXPECT_EQ(notes.m_vNote[0].m_str, "abcdefgh");
+}
+
+TEST_F(RecordFile, SurplusMembersAreReportedOncePerFile) {
+  // Two children, each storing a second block for its one int32.
+  const std::string child = Bytes({0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0x00});
+  std::string file = kCurrentFile;
+  file.resize(file.size() - 24);
+  file += child + child;
+  WriteAll("twice.dat", file);
+  cSampleRecord r;
+  EXPECT_EQ(r.LoadFile("twice.dat"), 1);
+  ASSERT_EQ(r.m_vChild.Count(), 2);
+  EXPECT_EQ(r.m_vChild[1].m_nValue, 2);  // the surplus block read into the first
+  EXPECT_EQ(bQuit, 1);
+  EXPECT_EQ(ReadAll("Report_Game.txt"), "err V[1] ( 1 , 16 )\r\n");
 }
 
 TEST_F(RecordFile, FailedSavesKeepTheOldFile) {

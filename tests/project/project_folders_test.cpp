@@ -118,12 +118,48 @@ TEST_F(EnsureDataFolderTest, FailedCopyLeavesNothingBehind) {
   EXPECT_EQ(ReadAll(dir.path() / "default" / "b.dat"), std::string(100, 'b'));
 }
 
-TEST_F(EnsureDataFolderTest, DefaultFolderThatIsALinkIsNotCopied) {
-  WriteAll(dir.path() / "real" / "System.dat", "x");
+TEST_F(EnsureDataFolderTest, FoldersThatAreLinksToFoldersAreAccepted) {
+  // data\ a link to a folder elsewhere: nothing is asked or copied.
+  WriteAll(dir.path() / "elsewhere" / "System.dat", "x");
+  fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "data");
+  EXPECT_EQ(EnsureDataFolder(nullptr), 1);
+  EXPECT_TRUE(Questions::asked.empty());
+  fs::remove(dir.path() / "data");
+
+  // default\ a link to a folder: data\ becomes a real folder with its
+  // contents; links inside are still neither followed nor copied.
+  WriteAll(dir.path() / "real" / "System.dat", "sys");
+  WriteAll(dir.path() / "real" / "database" / "Anime.dat", "anime");
+  fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "real" / "linked");
   fs::create_directory_symlink(dir.path() / "real", dir.path() / "default");
+  EXPECT_EQ(EnsureDataFolder(nullptr), 1);
+  EXPECT_EQ(Questions::asked.size(), 1u);
+  const fs::path data = dir.path() / "data";
+  EXPECT_FALSE(fs::is_symlink(data));
+  EXPECT_EQ(ReadAll(data / "System.dat"), "sys");
+  EXPECT_EQ(ReadAll(data / "database" / "Anime.dat"), "anime");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data / "linked")));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "real"));  // the link's folder is untouched
+}
+
+TEST_F(EnsureDataFolderTest, LinksThatAreNotFoldersAreNotAccepted) {
+  // default\ a link to a file, data\ a link to nothing: neither is a folder.
+  WriteAll(dir.path() / "file", "x");
+  fs::create_symlink(dir.path() / "file", dir.path() / "default");
+  fs::create_symlink(dir.path() / "nothing", dir.path() / "data");
   EXPECT_EQ(EnsureDataFolder(nullptr), 0);
   EXPECT_TRUE(Questions::asked.empty());
-  EXPECT_FALSE(fs::exists(dir.path() / "data"));
+
+  // data\ a link to a file with a real default\: the copy cannot take the
+  // link's place, and the file it points to is left as it was.
+  fs::remove(dir.path() / "default");
+  fs::remove(dir.path() / "data");
+  WriteAll(dir.path() / "default" / "System.dat", "sys");
+  fs::create_symlink(dir.path() / "file", dir.path() / "data");
+  EXPECT_EQ(EnsureDataFolder(nullptr), 0);
+  EXPECT_EQ(ReadAll(dir.path() / "file"), "x");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "data"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"data", "default", "file"}));
 }
 
 TEST(ProjectPaths, TablesNameTheProjectFiles) {

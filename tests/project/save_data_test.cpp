@@ -151,10 +151,14 @@ TEST_F(SaveDataTest, OlderVersionsAreConverted) {
   old.m_vMarkVars.clear();
   layout_bytes::LoadFromBytes(old, SaveFile(500, {{"afterClear", 2}, {"lives", 3}}, {}, flags, vars));
   EXPECT_EQ(old.m_vCarriedItems, cVector<int32_t>(25, 1));
-  EXPECT_EQ(old.m_vVars.Count(), 1001);
+  EXPECT_EQ(old.m_vVars.Count(), 1000);  // files before 754 hold exactly 1,000 variables
   EXPECT_EQ(old.m_vVars[999], 3);
-  EXPECT_EQ(old.m_vVars[1000], 0);
-  EXPECT_EQ(old.m_vMarkVars.Count(), 1001);
+  EXPECT_EQ(old.m_vMarkVars.Count(), 1000);
+  // Play keeps them at 1,000: a carried status, a mark and a retry.
+  old.StoreCarryOver(0, cCharaDef(), 1, 2, 0, 0, 0, 30, 3, 1);
+  old.MarkStageStart();
+  old.RestoreStageStart(1, PLAY_STORY);
+  EXPECT_EQ(old.m_vVars.Count(), 1000);
   EXPECT_EQ(old.m_vClearFlags[0], 1);
   EXPECT_EQ(old.m_nAfterClear, 0);
   EXPECT_EQ(old.m_nOldEntry, 2);
@@ -165,8 +169,9 @@ TEST_F(SaveDataTest, OlderVersionsAreConverted) {
 
   struct Case {
     int version;
-    int32_t bgmLoop, slotActive, facing, flag0;
-  } cases[] = {{165, 1, 0, 0, 1}, {168, 0, 0, 0, 1}, {800, 0, 1, 2, 1}, {915, 0, 1, 2, 0}};
+    int32_t bgmLoop, slotActive, facing, flag0, vars;
+  } cases[] = {{165, 1, 0, 0, 1, 1000}, {168, 0, 0, 0, 1, 1000}, {753, 0, 1, 2, 1, 1000},
+               {754, 0, 1, 2, 1, 1001}, {800, 0, 1, 2, 1, 1001}, {915, 0, 1, 2, 0, 1001}};
   for (const Case& c : cases) {
     cSaveData save;
     save.m_nMapFacing = 3;
@@ -178,9 +183,27 @@ TEST_F(SaveDataTest, OlderVersionsAreConverted) {
     EXPECT_EQ(save.m_vClearFlags[0], c.flag0) << c.version;
     EXPECT_EQ(save.m_nAfterClear, 0) << c.version;  // files up to 915 keep the old value
     EXPECT_EQ(save.m_nOldEntry, 1) << c.version;
-    EXPECT_EQ(save.m_vVars.Count(), 1001) << c.version;  // a short list is padded
+    // Before 754 exactly 1,000; later a short (damaged) list is padded.
+    EXPECT_EQ(save.m_vVars.Count(), c.vars) << c.version;
     EXPECT_EQ(save.m_vVars[0], 5) << c.version;
   }
+}
+
+TEST_F(SaveDataTest, CountsBeyondTheFileAreRefused) {
+  // A 200 KB slot whose carry-over count claims 5,000 heroes: 40 bytes each
+  // cannot hold a carried status with its character definition.
+  std::string head = SaveFile(988, {}, std::vector<int32_t>(25, 0), {}, {});
+  const size_t lists = head.size() - 4 * 6;  // the three record counts and three empty int lists
+  std::string bytes = head.substr(0, lists) + I32(5000) + std::string(200000, '\0');
+  TempDir dir;
+  WriteAll(dir.path() / "Story01.dat", bytes);
+  cSaveData save;
+  EXPECT_EQ(save.LoadFile((dir.path() / "Story01.dat").string()), 0);
+  EXPECT_EQ(save.m_vCarryOver.Count(), 1);  // the reset size
+  // An int list whose count fits one byte per value but not four.
+  bytes = head.substr(0, lists) + I32s({0, 0, 0}) + I32(1000) + std::string(2000, '\0');
+  WriteAll(dir.path() / "Story01.dat", bytes);
+  EXPECT_EQ(save.LoadFile((dir.path() / "Story01.dat").string()), 0);
 }
 
 TEST_F(SaveDataTest, ShortListsArePaddedAndPositionsNormalized) {

@@ -272,6 +272,25 @@ TEST_F(StageFileTest, ImpossibleCountsFailTheLoad) {
   EXPECT_EQ(bQuit, 0);
 }
 
+TEST_F(StageFileTest, ListCountsAreBoundByTheSmallestStoredDefinition) {
+  // 4,000 blocks of 20 bytes each (empty counts, placement, empty lists): a
+  // block of version 988 stores far more, so the count is refused before the
+  // palette is made.
+  const std::string shortBlock(20, '\0');
+  StageFile f = FullStage();
+  f.blockPalette.assign(4000, shortBlock);
+  Write("bad.stg4", f.Build());
+  EXPECT_EQ(g_PlayStage.LoadFile("bad.stg4"), 0);
+  EXPECT_LE(g_PlayStage.m_vBlockPalette.Count(), 2);
+  // The same for placed characters.
+  f = FullStage();
+  f.charas.assign(4000, std::string(28, '\0'));
+  Write("bad.stg4", f.Build());
+  EXPECT_EQ(g_PlayStage.LoadFile("bad.stg4"), 0);
+  EXPECT_TRUE(g_PlayStage.m_vCharas.empty());
+  EXPECT_EQ(bQuit, 0);
+}
+
 TEST_F(StageFileTest, SaveWithTakesTheSettingsOfTheOtherStage) {
   Write("full.stg4", FullStage().Build());
   ASSERT_EQ(g_PlayStage.LoadFile("full.stg4"), 1);
