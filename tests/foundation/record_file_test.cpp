@@ -338,7 +338,8 @@ TEST_F(RecordFile, SurplusMembersAreReportedOncePerFile) {
   ASSERT_EQ(r.m_vChild.Count(), 2);
   EXPECT_EQ(r.m_vChild[1].m_nValue, 2);  // the surplus block read into the first
   EXPECT_EQ(bQuit, 1);
-  EXPECT_EQ(ReadAll("Report_Game.txt"), "err V[1] ( 1 , 16 )\r\n");
+  EXPECT_EQ(ReadAll("Report_Game.txt"),
+            "err V[1] ( 1 , 16 )\r\ntwice.dat の読み込みに失敗しました！\r\nファイルが壊れています。\r\n");
 }
 
 TEST_F(RecordFile, FailedSavesKeepTheOldFile) {

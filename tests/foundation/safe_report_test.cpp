@@ -137,7 +137,7 @@ TEST_F(SafeReport, ALostReportLineIsToldOnceAtTheEnd) {
   EXPECT_NE(g_boxes[0].find("Report_Game.txt に書き込めませんでした。"), std::string::npos);
 }
 
-// Surplus blocks take the fatal path; the file is named in the report and a
+// Surplus blocks take the fatal path once per file; the file is named in the report and a
 // box, once; a player's file is named for the player to remove.
 TEST_F(SafeReport, DamagedRecordFileOnTheFatalPathIsNamed) {
   testing_support::cSampleRecord good;
@@ -152,7 +152,7 @@ TEST_F(SafeReport, DamagedRecordFileOnTheFatalPathIsNamed) {
   r.LoadFile("user_data\\Free.dat");
   EXPECT_EQ(bQuit, 1);
   EXPECT_TRUE(Has("err V[6] ( 6 , "));
-  EXPECT_TRUE(Has("err V[8] ( 6 , "));
+  EXPECT_FALSE(Has("err V[7] ( 6 , "));  // once per file
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], "user_data\\Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。");
   EXPECT_TRUE(Has("user_data\\Free.dat が壊れています。"));
