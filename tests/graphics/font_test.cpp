@@ -48,7 +48,9 @@ TEST_P(FontTest, GlyphsLandOnTheAdvanceGridWithTheSingleByteOffset) {
       bool expected = TestGlyphInk('A', x - 3, y - 3) || TestGlyphInk(0x3042, x - 12, y - 3) ||
                       TestGlyphInk('B', x - 3, y - 19);
       ASSERT_EQ(IsInk(&canvas, x, y), expected) << x << "," << y;
-      if (!expected) ASSERT_EQ(PixelAt(&canvas, x, y), PaletteArgb(kPaper)) << x << "," << y;
+      if (!expected) {
+        ASSERT_EQ(PixelAt(&canvas, x, y), PaletteArgb(kPaper)) << x << "," << y;
+      }
     }
   }
 }
@@ -163,7 +165,9 @@ TEST_F(FontMeasureTest, ExtentsOfLines) {
     EXPECT_EQ(f.cx, c.fixedWidth) << c.text;
     EXPECT_EQ(f.cy, 16 * c.lines) << c.text;
     SIZE p = proportional.MeasureText(c.text);
-    if (c.propWidth >= 0) EXPECT_EQ(p.cx, c.propWidth) << c.text;
+    if (c.propWidth >= 0) {
+      EXPECT_EQ(p.cx, c.propWidth) << c.text;
+    }
     EXPECT_EQ(p.cy, 12 * c.lines) << c.text;
   }
 }
