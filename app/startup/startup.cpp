@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "app/boot/boot_data.h"
@@ -423,10 +422,7 @@ void Shutdown() {
   g_SceneMgr.DeleteScenes();
   // Each font gives back its faces and glyph caches now, while the graphics
   // layer still exists (and not at exit, after the list of live fonts is gone).
-  for (cFont& font : g_Fonts) {
-    font.~cFont();
-    new (&font) cFont();
-  }
+  for (cFont& font : g_Fonts) font.Release();
   for (DDSURFACEDATA& strip : g_NumberSurfaces) DDReleaseSurface(&strip);
   if (DDSet.nWindowMode) DDTerminate();
   else DDEnd();

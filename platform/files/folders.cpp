@@ -67,7 +67,11 @@ bool FindFiles(const std::string& patternPath, std::vector<FolderEntry>& out) {
     return false;
   }
   std::string folder = patternPath.substr(0, patternPath.size() - pattern.size());
+  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   if (folder.empty()) folder = ".";
+#pragma GCC diagnostic pop
   std::string nativePattern;
   if (!fs::Cp932ToUtf8(pattern, nativePattern)) nativePattern = pattern;
   std::u32string folded = fs::FoldedName(nativePattern);

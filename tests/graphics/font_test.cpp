@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/dd_blit.h"
@@ -96,6 +97,26 @@ TEST_P(FontTest, RebuiltCachesDrawTheSame) {
   font.DrawText(&other, 0, 0, "Aド");
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelAt(&canvas, x, y), PixelAt(&other, x, y)) << x << "," << y;
+}
+
+TEST_P(FontTest, ReleasedFontIsNewAgainAndCanBeMadeAgain) {
+  cFont font;
+  MakeFont(&font, 2);
+  font.SetCentring(true);
+  ASSERT_NE(font.Face(), nullptr);
+  ASSERT_NE(font.FullCache(), nullptr);
+  ASSERT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
+  font.Release();
+  EXPECT_EQ(font.Face(), nullptr);
+  EXPECT_EQ(font.HalfCache(), nullptr);
+  EXPECT_EQ(font.FullCache(), nullptr);
+  EXPECT_FALSE(font.Centring());
+  EXPECT_EQ(font.Advance(), 0);
+  EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 0);
+  MakeFont(&font, 2);
+  EXPECT_NE(font.Face(), nullptr);
+  EXPECT_NE(font.FullCache(), nullptr);
+  EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
 }
 
 TEST_P(FontTest, FullWidthCacheSizeByBackEnd) {

@@ -237,8 +237,12 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   Stage1(p.AddStage("Stage1", 60, 15));
   Stage2(p.AddStage("Stage2", 70, 15));
   Stage3(p.AddStage("Stage3", 80, 15));
+  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (IniLine& line : p.Ini())
     if (line.first == "Direct3D" || line.first == "WindowMode") line.second = "1";
+#pragma GCC diagnostic pop
   p.Write(folder, "default");
 }
 
