@@ -150,9 +150,8 @@ int ToFullPath(char* path) {
   if (current.empty()) return 0;
   std::vector<std::string> parts = PathComponents(current);
   for (std::string& p : PathComponents(path)) parts.push_back(std::move(p));
-  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   std::string full = "/" + JoinParts(Normalized(parts), 0, "/");
 #pragma GCC diagnostic pop
   if (EndsWithSeparator(path) && full.size() > 1) full += '/';

@@ -67,9 +67,8 @@ bool FindFiles(const std::string& patternPath, std::vector<FolderEntry>& out) {
     return false;
   }
   std::string folder = patternPath.substr(0, patternPath.size() - pattern.size());
-  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   if (folder.empty()) folder = ".";
 #pragma GCC diagnostic pop
   std::string nativePattern;

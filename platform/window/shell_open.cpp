@@ -14,9 +14,8 @@ namespace plat {
 
 bool OpenFolderInFileManager(const std::string& folderCp932) {
   std::string native = ToNativePath(folderCp932.empty() ? std::string(".") : folderCp932);
-  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   if (native.empty()) native = ".";
 #pragma GCC diagnostic pop
   std::string program = "xdg-open";

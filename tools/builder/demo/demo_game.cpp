@@ -237,9 +237,8 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   Stage1(p.AddStage("Stage1", 60, 15));
   Stage2(p.AddStage("Stage2", 70, 15));
   Stage3(p.AddStage("Stage3", 80, 15));
-  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   for (IniLine& line : p.Ini())
     if (line.first == "Direct3D" || line.first == "WindowMode") line.second = "1";
 #pragma GCC diagnostic pop

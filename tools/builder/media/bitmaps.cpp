@@ -59,9 +59,8 @@ const Rows kFlag = {
 
 std::string Key(std::initializer_list<std::pair<char, int>> pairs) {
   std::string key;
-  // GCC 12 warns falsely at -O3 of an overlapping copy inside std::string here.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   for (auto [c, v] : pairs) key += std::string(1, c) + std::to_string(v) + " ";
 #pragma GCC diagnostic pop
   return key;
