@@ -6,6 +6,9 @@ set(GAME_COMPILE_OPTIONS
   -fexec-charset=CP932
   -ffp-contract=off
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The product's own libraries build without warnings: any warning fails their build.
+# Tests, tools' programs and outside code keep warnings as warnings.
+option(GAME_WERROR "Treat warnings as errors in the product libraries" ON)
 set(GAME_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer
   -fno-sanitize-recover=undefined)
 
@@ -32,6 +35,9 @@ function(game_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${GL_DEPS})
     game_apply_flags(${name})
+    if(GAME_WERROR)
+      target_compile_options(${name} PRIVATE -Werror)
+    endif()
     if(GAME_SANITIZE)
       target_link_options(${name} INTERFACE ${GAME_SANITIZE_OPTIONS})
     endif()
@@ -47,3 +53,13 @@ function(game_library name)
     include(${extra})
   endforeach()
 endfunction()
+
+# Editors and clang tools look for the compile commands at the checkout's root:
+# it links to those of the build folder configured last.
+if(CMAKE_EXPORT_COMPILE_COMMANDS AND NOT PROJECT_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR)
+  file(CREATE_LINK ${PROJECT_BINARY_DIR}/compile_commands.json ${PROJECT_SOURCE_DIR}/compile_commands.json
+    SYMBOLIC RESULT link_result)
+  if(NOT link_result EQUAL 0)
+    message(STATUS "compile_commands.json not linked at the root: ${link_result}")
+  endif()
+endif()

@@ -4,6 +4,7 @@
 #include "database/inherit.h"
 #include "database/item_def.h"
 #include "database/palette_lists.h"
+#include "database/placed_def_io.h"
 #include "database/play_stage_view.h"
 #include "graphics/dd_blit.h"
 #include "graphics/surface_table.h"
@@ -48,11 +49,7 @@ int64_t cBlockDef::MinStoredSize(int version) {
 }
 
 void cBlockDef::Load(cDataFile& file) {
-  cRecord::Load(file);
-  file.Read(&m_sPlaceX, sizeof m_sPlaceX);
-  file.Read(&m_sPlaceY, sizeof m_sPlaceY);
-  LoadInheritFlags(file, m_vInherit);
-  LoadCondList(file, m_vCond);
+  LoadPlacedDef(file, *this);
   ShiftOldShotGraphic(m_cSheet, m_sGraphic);
   ApplyInheritance();
   ValidatePaletteLink();
@@ -60,11 +57,7 @@ void cBlockDef::Load(cDataFile& file) {
 
 void cBlockDef::Save(cDataFile& file) {
   ValidatePaletteLink();
-  cRecord::Save(file);
-  file.Write(&m_sPlaceX, sizeof m_sPlaceX);
-  file.Write(&m_sPlaceY, sizeof m_sPlaceY);
-  SaveInheritFlags(file, m_vInherit);
-  SaveCondList(file, m_vCond);
+  SavePlacedDef(file, *this);
 }
 
 void cBlockDef::ValidatePaletteLink() {

@@ -2,7 +2,7 @@
 
 #include "database/sys_cmd_kinds.h"
 
-const cCmdKind CmdKindTable[CMD_KIND_COUNT] = {
+constexpr cCmdKind CmdKindTable[CMD_KIND_COUNT] = {
     {"", 0},
     {"ウエイト", 0},
     {"直線移動", 0},
@@ -44,6 +44,20 @@ const cCmdKind CmdKindTable[CMD_KIND_COUNT] = {
     {"アレンジ", 5},
     {"ループ", 2},
 };
+
+namespace {
+
+// A system kind is its character twin; "フローの変更" is the one without a twin.
+constexpr std::array<cCmdKind, SYS_CMD_KIND_COUNT> MakeSysCmdKindTable() {
+  std::array<cCmdKind, SYS_CMD_KIND_COUNT> table{};
+  for (int kind = 0; kind < SYS_CMD_KIND_COUNT; ++kind) table[kind] = CmdKindTable[SysCmdKindToCharaKind(kind)];
+  table[1] = {"フローの変更", 2};
+  return table;
+}
+
+}  // namespace
+
+constexpr std::array<cCmdKind, SYS_CMD_KIND_COUNT> SysCmdKindTable = MakeSysCmdKindTable();
 
 const cCmdKind* FindCmdKind(int system, int kind) {
   if (kind < 0) return nullptr;

@@ -4,6 +4,7 @@
 #include "database/database_counts.h"
 #include "database/inherit.h"
 #include "database/palette_lists.h"
+#include "database/placed_def_io.h"
 
 bool cItemDef::SetDefault() {
   Reset();
@@ -44,11 +45,7 @@ int64_t cItemDef::MinStoredSize(int version) {
 }
 
 void cItemDef::Load(cDataFile& file) {
-  cRecord::Load(file);
-  file.Read(&m_sPlaceX, sizeof m_sPlaceX);
-  file.Read(&m_sPlaceY, sizeof m_sPlaceY);
-  LoadInheritFlags(file, m_vInherit);
-  LoadCondList(file, m_vCond);
+  LoadPlacedDef(file, *this);
   LoadCmdVector(file, m_vCmd);
   ShiftOldShotGraphic(m_cSheet, m_sGraphic);
   Inherit();
@@ -57,11 +54,7 @@ void cItemDef::Load(cDataFile& file) {
 
 void cItemDef::Save(cDataFile& file) {
   Validate();
-  cRecord::Save(file);
-  file.Write(&m_sPlaceX, sizeof m_sPlaceX);
-  file.Write(&m_sPlaceY, sizeof m_sPlaceY);
-  SaveInheritFlags(file, m_vInherit);
-  SaveCondList(file, m_vCond);
+  SavePlacedDef(file, *this);
   SaveCmdVector(file, m_vCmd);
 }
 

@@ -5,11 +5,16 @@
 // character twin.
 #pragma once
 
+#include <array>
+
 #include "database/cmd_kind.h"
 
 inline constexpr int SYS_CMD_KIND_COUNT = 25;
-extern const cCmdKind SysCmdKindTable[SYS_CMD_KIND_COUNT];
+// Built from CmdKindTable through SysCmdKindToCharaKind (database/cmd_kinds.cpp).
+extern const std::array<cCmdKind, SYS_CMD_KIND_COUNT> SysCmdKindTable;
 
 // The character command kind of a system kind (2..24), or 0 for a kind
 // without a twin.
-int SysCmdKindToCharaKind(int sysKind);
+constexpr int SysCmdKindToCharaKind(int sysKind) {
+  return sysKind >= 2 && sysKind < SYS_CMD_KIND_COUNT ? sysKind + 15 : 0;
+}

@@ -150,7 +150,10 @@ int ToFullPath(char* path) {
   if (current.empty()) return 0;
   std::vector<std::string> parts = PathComponents(current);
   for (std::string& p : PathComponents(path)) parts.push_back(std::move(p));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   std::string full = "/" + JoinParts(Normalized(parts), 0, "/");
+#pragma GCC diagnostic pop
   if (EndsWithSeparator(path) && full.size() > 1) full += '/';
   return PutPath(path, full) ? 1 : 0;
 }

@@ -70,14 +70,30 @@ struct DDSETTINGS {
   uint32_t dwTransColor = 0;  // packed transparent colour of the current mode
 };
 
+// The graphics layer's program-wide state. DDInit fills it for one back end (the
+// other back end's pointers stay null, so a null lpDTCon means DirectDraw) and
+// DDEnd empties it again.
+//   DDSet          the settings of the running mode (size, depth, window or full screen, surface table)
+//   lpDTCon        the Direct3D context, null under DirectDraw
+//   lpDDCon        the DirectDraw context (transparent colours), null under Direct3D
+//   lpDevice       the Direct3D device, owned by the back end; null under DirectDraw
+//   lpDDraw        the DirectDraw device, owned by the back end; null under Direct3D
+//   lpDDPalette    the DirectDraw palette of 8-bit modes (fades write its entries)
+//   pfScreen       the Direct3D back buffer's pixel format
+//   pfSurface      the pixel format of textures and DirectDraw surfaces
+//   BackBuffer     the frame being drawn; every scene draws here
+//   VirBackBuffer  Direct3D: the off-screen copy drawn instead while the virtual back buffer is on
+//   WorkSD         Direct3D: a work texture the quad batch fills through
+//   PrimarySD      DirectDraw: the visible surface the back buffer is flipped or copied to
+//   SaveSD         DirectDraw: the frame saved at the start of a fade, faded from each step
 extern DDSETTINGS DDSet;
 extern DTCONTEXT* lpDTCon;
 extern DDCONTEXT* lpDDCon;
 extern plat::D3DDevice* lpDevice;
 extern plat::DDrawDevice* lpDDraw;
 extern plat::PalettePtr lpDDPalette;
-extern DDPIXELSHIFTS pfScreen;   // Direct3D back buffer
-extern DDPIXELSHIFTS pfSurface;  // textures and DirectDraw surfaces
+extern DDPIXELSHIFTS pfScreen;
+extern DDPIXELSHIFTS pfSurface;
 
 extern DDSURFACEDATA BackBuffer;
 extern DDSURFACEDATA VirBackBuffer;

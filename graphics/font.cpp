@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "foundation/fatal.h"
@@ -99,14 +98,25 @@ const std::vector<cFont*>& LiveFonts() { return FontList(); }
 cFont::cFont() = default;
 
 void ResetFont(cFont* lpFont) {
-  if (!lpFont) return;
-  lpFont->~cFont();
-  new (lpFont) cFont();
+  if (lpFont) lpFont->Release();
 }
 
-cFont::~cFont() {
+cFont::~cFont() { Release(); }
+
+void cFont::Release() {
   auto& list = FontList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  m_lpFastFont.reset();
+  m_lpFastFont_Half.reset();
+  m_lpFace.reset();
+  m_strFace.clear();
+  m_nWidth = m_nHeight = m_nAdvance = m_nLineHeight = m_nColour = 0;
+  m_dwTextColor = m_dwShadowColor = 0;
+  m_bShadow = m_bCentring = m_bLetterPictures = false;
+  m_lpBoxImage = m_lpLetterImage = nullptr;
+  m_nFrame = m_nFrameColour = m_nCache = 0;
+  m_bInCell = false;
+  m_nCellX = m_nCellY = 0;
 }
 
 bool cFont::Create(const char* lpFace, int nWidth, int nHeight, int nAdvance, int nLineHeight, int nColour,

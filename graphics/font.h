@@ -42,6 +42,10 @@ class cFont {
   cFont(const cFont&) = delete;
   cFont& operator=(const cFont&) = delete;
 
+  // Gives back the face and the glyph caches and leaves the font as a new one
+  // (not among the live fonts); Create may make it again.
+  void Release();
+
   // Surfaces are pointers (box background and letter pictures; either may be null).
   bool Create(const char* lpFace, int nWidth, int nHeight, int nAdvance, int nLineHeight, int nColour, int bShadow,
               DDSURFACEDATA* lpBoxImage, int nFrame, int nFrameColour, DDSURFACEDATA* lpLetterImage, int nCache);

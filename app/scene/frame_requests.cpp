@@ -1,5 +1,6 @@
 #include "app/scene/frame_requests.h"
 
+#include "app/main_wnd/main_wnd.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "graphics/dd_blit.h"
@@ -13,18 +14,18 @@ void RequestBgm(int number, int flag, int kind, int force) {
     return;
   g_SceneMgr.m_nLastBgm = number;
   g_SceneMgr.m_nLastBgmFlag = flag;
-  plat::SendMessage(hMainWnd, 1030, plat::WPARAM(kind), 0);
+  plat::SendMessage(hMainWnd, WM_BGM, plat::WPARAM(kind), 0);
 }
 
 void RequestBgmCtrl(int number, int flag) {
   nStageBgmFlag = flag;
-  plat::SendMessage(hMainWnd, 1030, 6, plat::LPARAM(number));
+  plat::SendMessage(hMainWnd, WM_BGM, 6, plat::LPARAM(number));
 }
 
-void PlaySysSound(int n) { plat::SendMessage(hMainWnd, 1029, plat::WPARAM(n), 0); }
+void PlaySysSound(int n) { plat::SendMessage(hMainWnd, WM_SYS_SOUND, plat::WPARAM(n), 0); }
 
 void PlaySysSound16(int n) {
-  if ((n & 0xFFFF) != 0) plat::SendMessage(hMainWnd, 1029, plat::WPARAM(n + 16), 0);
+  if ((n & 0xFFFF) != 0) plat::SendMessage(hMainWnd, WM_SYS_SOUND, plat::WPARAM(n + 16), 0);
 }
 
 void RedrawScreen() {

@@ -1,6 +1,7 @@
 // The frame step run by the game thread once per frame.
 #include "app/ini/system_ini.h"
 #include "app/input/key_states.h"
+#include "app/main_wnd/main_wnd.h"
 #include "app/program/program_objects.h"
 #include "app/scene/display_restore.h"
 #include "app/scene/scene_mgr.h"
@@ -70,7 +71,7 @@ int bDDCopyPresent = 0;
 void cSceneMgr::Present() {
   if (lpDTCon) {
     if (!DDFlip(m_nTargetFps, 0, nullptr) && lpDevice && DDSet.nWindowMode == 1)
-      plat::SendMessage(hMainWnd, 1124, 0, 0);
+      plat::SendMessage(hMainWnd, WM_RESTORE_DISPLAY, 0, 0);
     return;
   }
   if (!lpDDraw) return;

@@ -67,7 +67,10 @@ bool FindFiles(const std::string& patternPath, std::vector<FolderEntry>& out) {
     return false;
   }
   std::string folder = patternPath.substr(0, patternPath.size() - pattern.size());
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   if (folder.empty()) folder = ".";
+#pragma GCC diagnostic pop
   std::string nativePattern;
   if (!fs::Cp932ToUtf8(pattern, nativePattern)) nativePattern = pattern;
   std::u32string folded = fs::FoldedName(nativePattern);

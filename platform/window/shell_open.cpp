@@ -14,7 +14,10 @@ namespace plat {
 
 bool OpenFolderInFileManager(const std::string& folderCp932) {
   std::string native = ToNativePath(folderCp932.empty() ? std::string(".") : folderCp932);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   if (native.empty()) native = ".";
+#pragma GCC diagnostic pop
   std::string program = "xdg-open";
   std::vector<char*> argv{program.data(), native.data(), nullptr};
   pid_t pid = 0;

@@ -163,7 +163,9 @@ TEST(SystemIni, ReplayKeys) {
     EXPECT_EQ(s.m_Replay[c.index].m_bGiven, c.given);
     EXPECT_EQ(s.m_Replay[c.index].m_nValue, c.value);
     for (int r = 0; r < kIniReplayKeys; ++r)
-      if (r != c.index) EXPECT_EQ(s.m_Replay[r].m_bGiven, 0);
+      if (r != c.index) {
+        EXPECT_EQ(s.m_Replay[r].m_bGiven, 0);
+      }
   }
 }
 

@@ -148,6 +148,10 @@ TEST(ShotParams, FormationAndTrajectoryDescriptors) {
 
 TEST(SysCmdKinds, TableAndCharacterTwins) {
   EXPECT_STREQ(SysCmdKindTable[0].m_strName, "");
+  EXPECT_STREQ(SysCmdKindTable[1].m_strName, "フローの変更");
+  EXPECT_EQ(SysCmdKindTable[1].m_nParams, 2);
+  EXPECT_STREQ(SysCmdKindTable[2].m_strName, "ステージクリア");
+  EXPECT_EQ(SysCmdKindTable[2].m_nParams, 11);
   EXPECT_EQ(SysCmdKindTable[4].m_nParams, 21);
   EXPECT_STREQ(SysCmdKindTable[24].m_strName, "ループ");
   EXPECT_EQ(SysCmdKindToCharaKind(1), 0);

@@ -98,7 +98,9 @@ TEST_F(SystemReport, PartOneFromTheMachine) {
   double available = static_cast<double>(std::filesystem::space(".").available);
   double capped = std::min(available, 2147483647.0);
   EXPECT_NEAR(GetDiskFree(nullptr), capped, 1048576.0);
-  if (available > 2147483647.0) EXPECT_NE(text.find("HD Free : 2048MB"), std::string::npos);
+  if (available > 2147483647.0) {
+    EXPECT_NE(text.find("HD Free : 2048MB"), std::string::npos);
+  }
 }
 
 TEST_F(SystemReport, DisplayFactsComeFromTheVideoLayer) {

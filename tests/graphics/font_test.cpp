@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/dd_blit.h"
@@ -48,7 +49,9 @@ TEST_P(FontTest, GlyphsLandOnTheAdvanceGridWithTheSingleByteOffset) {
       bool expected = TestGlyphInk('A', x - 3, y - 3) || TestGlyphInk(0x3042, x - 12, y - 3) ||
                       TestGlyphInk('B', x - 3, y - 19);
       ASSERT_EQ(IsInk(&canvas, x, y), expected) << x << "," << y;
-      if (!expected) ASSERT_EQ(PixelAt(&canvas, x, y), PaletteArgb(kPaper)) << x << "," << y;
+      if (!expected) {
+        ASSERT_EQ(PixelAt(&canvas, x, y), PaletteArgb(kPaper)) << x << "," << y;
+      }
     }
   }
 }
@@ -94,6 +97,26 @@ TEST_P(FontTest, RebuiltCachesDrawTheSame) {
   font.DrawText(&other, 0, 0, "Aド");
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelAt(&canvas, x, y), PixelAt(&other, x, y)) << x << "," << y;
+}
+
+TEST_P(FontTest, ReleasedFontIsNewAgainAndCanBeMadeAgain) {
+  cFont font;
+  MakeFont(&font, 2);
+  font.SetCentring(true);
+  ASSERT_NE(font.Face(), nullptr);
+  ASSERT_NE(font.FullCache(), nullptr);
+  ASSERT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
+  font.Release();
+  EXPECT_EQ(font.Face(), nullptr);
+  EXPECT_EQ(font.HalfCache(), nullptr);
+  EXPECT_EQ(font.FullCache(), nullptr);
+  EXPECT_FALSE(font.Centring());
+  EXPECT_EQ(font.Advance(), 0);
+  EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 0);
+  MakeFont(&font, 2);
+  EXPECT_NE(font.Face(), nullptr);
+  EXPECT_NE(font.FullCache(), nullptr);
+  EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
 }
 
 TEST_P(FontTest, FullWidthCacheSizeByBackEnd) {
@@ -163,7 +186,9 @@ TEST_F(FontMeasureTest, ExtentsOfLines) {
     EXPECT_EQ(f.cx, c.fixedWidth) << c.text;
     EXPECT_EQ(f.cy, 16 * c.lines) << c.text;
     SIZE p = proportional.MeasureText(c.text);
-    if (c.propWidth >= 0) EXPECT_EQ(p.cx, c.propWidth) << c.text;
+    if (c.propWidth >= 0) {
+      EXPECT_EQ(p.cx, c.propWidth) << c.text;
+    }
     EXPECT_EQ(p.cy, 12 * c.lines) << c.text;
   }
 }

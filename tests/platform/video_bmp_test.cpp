@@ -38,7 +38,9 @@ TEST(Bmp, DecodesEachDepthInBothRowOrders) {
       EXPECT_EQ(img.width, 3);
       EXPECT_EQ(img.height, 2);
       for (int i = 0; i < 6; ++i) EXPECT_EQ(img.ArgbAt(i % 3, i / 3), 0xFF000000u | c.expect[i]) << i;
-      if (c.bits <= 8) EXPECT_EQ(img.IndexAt(0, 1), c.pixels[3]);
+      if (c.bits <= 8) {
+        EXPECT_EQ(img.IndexAt(0, 1), c.pixels[3]);
+      }
     }
 }
 

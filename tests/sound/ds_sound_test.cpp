@@ -147,7 +147,9 @@ TEST_F(DsSoundTest, BadWaveFilesAreRefusedWithTheirReportLines) {
     EXPECT_EQ(e.lpBuffers, nullptr);
     std::string report = testing_support::ReadAll("Report_Game.txt");
     EXPECT_NE(report.find("bad.wav の読み込みに失敗しました！"), std::string::npos);
-    if (!c.reportHas.empty()) EXPECT_NE(report.find(c.reportHas), std::string::npos);
+    if (!c.reportHas.empty()) {
+      EXPECT_NE(report.find(c.reportHas), std::string::npos);
+    }
   }
 }
 

@@ -238,8 +238,11 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   Stage2(p.AddStage("Stage2", 70, 15));
   Stage3(p.AddStage("Stage3", 80, 15));
   // In a window; "Direct3D" keeps its default 2, so the first start asks for the drawing mode.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   for (IniLine& line : p.Ini())
     if (line.first == "WindowMode") line.second = "1";
+#pragma GCC diagnostic pop
   p.Write(folder, "default");
 }
 

@@ -59,7 +59,10 @@ const Rows kFlag = {
 
 std::string Key(std::initializer_list<std::pair<char, int>> pairs) {
   std::string key;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
   for (auto [c, v] : pairs) key += std::string(1, c) + std::to_string(v) + " ";
+#pragma GCC diagnostic pop
   return key;
 }
 
