@@ -38,7 +38,7 @@ void cByteVecRec::Load(cDataFile& file) {
 }
 
 uint8_t cByteVecRec::KeyState(int entry) const {
-  return entry >= 0 && entry < m_vKey.Count() ? m_vKey[entry] : KEY_NOT_TESTED;
+  return entry >= 0 && entry < m_vKey.Count() ? m_vKey[entry] : static_cast<uint8_t>(KEY_NOT_TESTED);
 }
 
 void cByteVecRec::Save(cDataFile& file) {
