@@ -22,6 +22,8 @@
 #include "foundation/fatal.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
+#include "platform/core/clock.h"
+#include "platform/setup/backends.h"
 #include "platform/window/main_window.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
@@ -34,6 +36,7 @@ namespace fs = std::filesystem;
 
 int g_frames = 0;
 int g_presentedAtEscape = 0;
+plat::BackendState g_backendsAtEscape;
 std::atomic<bool> g_done{false};
 
 // The title of the test: on its third frame the player presses Escape.
@@ -43,6 +46,7 @@ public:
     if (++g_frames != 3)
       return;
     g_presentedAtEscape = plat::CurrentPresenter()->PresentedCount();
+    g_backendsAtEscape = plat::CurrentBackends();
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
@@ -82,8 +86,8 @@ protected:
   }
 public:
   static int RunInWindow() {
-    if (!plat::AudioIsOpen())
-      plat::AudioOpen(plat::AudioBackend::Null);
+    // The game's own back ends, with SDL's dummy sound driver for the device.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const char *args[] = {"game"};
     AppOptions options;
     options.headless = false;
@@ -162,12 +166,24 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
   const int code = RunInWindowWithWatchdog();
   SetSceneFactory(kSceneTitle, nullptr);
-  plat::AudioClose();
+  plat::UseNullBackends();  // the next tests run on the null set again
+  plat::UseRealClock();
+  unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(code, 0);
   EXPECT_GE(g_frames, 3);             // the shown window became active and ran frames
   EXPECT_GE(g_presentedAtEscape, 2);  // frames went to the window's presenter
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
+  // Once set up, the game ran on every real back end.
+  using plat::BackendKind;
+  const plat::BackendState& b = g_backendsAtEscape;
+  EXPECT_EQ(b.window, BackendKind::Real);
+  EXPECT_EQ(b.presenter, BackendKind::Real);
+  EXPECT_EQ(b.audio, BackendKind::Real);
+  EXPECT_EQ(b.dialogs, BackendKind::Real);
+  EXPECT_EQ(b.messageBoxes, BackendKind::Real);
+  EXPECT_EQ(b.joysticks, BackendKind::Real);
+  EXPECT_EQ(b.clock, BackendKind::Real);
 }
 
 } // namespace
