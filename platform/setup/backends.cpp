@@ -50,6 +50,7 @@ void UseNullBackends() {
   UseScriptedDialogs();
   SetMessageBoxBackend(nullptr);
   SetPresenter(nullptr);
+  EndSdlVideo();
   if (AudioIsOpenOn(AudioBackend::Sdl)) AudioClose();
   ChooseAudioBackend(AudioBackend::Null);
   UseVirtualClock(kVirtualClockStart);

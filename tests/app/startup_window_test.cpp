@@ -22,11 +22,11 @@
 #include "foundation/fatal.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
-#include "platform/core/clock.h"
 #include "platform/setup/backends.h"
 #include "platform/window/main_window.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
+#include "support/test_backends.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -166,8 +166,7 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
   const int code = RunInWindowWithWatchdog();
   SetSceneFactory(kSceneTitle, nullptr);
-  plat::UseNullBackends();  // the next tests run on the null set again
-  plat::UseRealClock();
+  testing_support::UseTestBackends();  // the next tests run on the null set again
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(code, 0);
   EXPECT_GE(g_frames, 3);             // the shown window became active and ran frames
