@@ -11,6 +11,15 @@ set(GAME_COMPILE_OPTIONS
 option(GAME_WERROR "Treat warnings as errors in the product libraries" ON)
 set(GAME_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer
   -fno-sanitize-recover=undefined)
+set(GAME_TSAN_OPTIONS -fsanitize=thread -fno-omit-frame-pointer)
+if(GAME_TSAN)
+  # ThreadSanitizer cannot share a program with AddressSanitizer.
+  if(GAME_SANITIZE)
+    message(FATAL_ERROR "GAME_TSAN and GAME_SANITIZE exclude each other")
+  endif()
+  set(GAME_SANITIZE ON)
+  set(GAME_SANITIZE_OPTIONS ${GAME_TSAN_OPTIONS})
+endif()
 
 function(game_apply_flags target)
   target_compile_options(${target} PRIVATE ${GAME_COMPILE_OPTIONS})

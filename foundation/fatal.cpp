@@ -2,7 +2,7 @@
 
 #include "platform/core/messages.h"
 
-int bQuit = 0;
+std::atomic<int> bQuit = 0;
 std::atomic<plat::HWND> hMainWnd{nullptr};
 
 namespace {

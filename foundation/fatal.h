@@ -8,7 +8,7 @@
 #include "platform/core/handles.h"
 
 // Program-wide quit flag: while it is set no file is saved and no exit question is asked.
-extern int bQuit;
+extern std::atomic<int> bQuit;
 
 // The main window: set by the shell once its window object exists, cleared on
 // WM_DESTROY. Read from every thread.

@@ -6,10 +6,12 @@ cd "$(dirname "$0")/.."
 build=build/test
 # The compiler cache keys on paths relative to the checkout, so another clone hits it too.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# Only platform/ includes system headers and the wrapped libraries' headers.
+bash scripts/check_includes.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The sanitizers' options (leak detection on, the suppressions) are set on each
+# test by tests/CMakeLists.txt.
 # Tests run headless; the few that open a real window get a virtual X display.
 cd "$build"
 if command -v xvfb-run >/dev/null 2>&1; then

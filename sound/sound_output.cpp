@@ -6,7 +6,7 @@
 
 bool OpenSoundOutput() {
   static bool reported = false;
-  if (plat::AudioIsOpen() || plat::AudioOpen(plat::AudioBackend::Sdl)) return true;
+  if (plat::AudioIsOpen() || plat::AudioOpen()) return true;
   if (!reported) {
     reported = true;
     WriteReportF("Sound : %s", plat::AudioLastError().c_str());

@@ -13,7 +13,6 @@ bool AskBox(plat::HWND owner, const char* text, const char* caption) {
 }  // namespace
 
 void InstallDialogBoxes() {
-  plat::UseDialogMessageBoxes();
-  InstallErrorBoxHook();  // error boxes go through ErrBox, which reaches the box above
+  InstallErrorBoxHook();  // error boxes go through ErrBox and the platform's message box
   SetQuestionBoxHook(AskBox);
 }

@@ -5,14 +5,14 @@
 int bEditorStart = 0;
 int bDirectStage = 0;
 int bFreeStagePlay = 0;
-uint8_t bStarted = 0;
-int bAppActive = 0;
-int bReqLoadStage = 0;
-int bReqLoadReplay = 0;
-int bReqSaveReplay = 0;
-int nReqSaveReplayWhich = 0;
-int bReqChosen = 0;
-int bReqDone = 0;
+std::atomic<uint8_t> bStarted = 0;
+std::atomic<int> bAppActive = 0;
+std::atomic<int> bReqLoadStage = 0;
+std::atomic<int> bReqLoadReplay = 0;
+std::atomic<int> bReqSaveReplay = 0;
+std::atomic<int> nReqSaveReplayWhich = 0;
+std::atomic<int> bReqChosen = 0;
+std::atomic<int> bReqDone = 0;
 
 namespace {
 cThread* const kWorkers[] = {&thGame, &thPause, &thList, &thLoad};

@@ -1,8 +1,9 @@
-// Program-wide state of the application shell. Plain globals written by one
-// thread and polled by another (no locks): the quit flag and the main window
-// are the foundation's (foundation/fatal.h); the rest lives here.
+// Program-wide state of the application shell. The flags that one thread writes
+// and another polls are atomic (no locks); the quit flag and the main window are
+// the foundation's (foundation/fatal.h); the rest lives here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/fatal.h"
@@ -15,20 +16,20 @@ extern int bDirectStage;
 // the project's free-stage setting on (the stage reads it).
 extern int bFreeStagePlay;
 // 1 once start-up has succeeded (gates saving the window placement).
-extern uint8_t bStarted;
+extern std::atomic<uint8_t> bStarted;
 // wParam of the last WM_ACTIVATEAPP; 0 until the first one.
-extern int bAppActive;
+extern std::atomic<int> bAppActive;
 
 // Request flags raised by the game and pause threads, turned into the main
 // window's messages 1026, 1027 and 1028 by the window thread's idle step.
-extern int bReqLoadStage;
-extern int bReqLoadReplay;
-extern int bReqSaveReplay;
-extern int nReqSaveReplayWhich;  // wParam of 1028: 0 current play, 1 previous play
+extern std::atomic<int> bReqLoadStage;
+extern std::atomic<int> bReqLoadReplay;
+extern std::atomic<int> bReqSaveReplay;
+extern std::atomic<int> nReqSaveReplayWhich;  // wParam of 1028: 0 current play, 1 previous play
 // Answers of 1026 to 1028: "chosen" (1 when a file was chosen and handled),
 // then "done". A requester clears bReqDone, raises its flag and polls bReqDone.
-extern int bReqChosen;
-extern int bReqDone;
+extern std::atomic<int> bReqChosen;
+extern std::atomic<int> bReqDone;
 
 // Suspend and resume thGame, thPause, thList and thLoad, in this order.
 void SuspendWorkers();

@@ -19,8 +19,8 @@
 #include "graphics/display_facts.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
-#include "platform/dialog/dialog_backend.h"
 #include "platform/files/file.h"
+#include "platform/setup/backends.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -138,11 +138,9 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   CommandLine line = ParseCommandLine(argc, argv);
   bEditorStart = line.bEditorStart;
   sTestPlayFile = line.strStageFile;
-  if (options.installBoxes) {
-    InstallDialogBoxes();
-    // A player answers the questions in a real window; tests answer through scripts.
-    if (!options.headless) plat::UseImGuiDialogs();
-  }
+  // A player's run is on the real back ends; a headless one keeps the set it was given.
+  if (!options.headless) plat::UseRealBackends();
+  if (options.installBoxes) InstallDialogBoxes();
 
   // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;

@@ -20,11 +20,19 @@ inline constexpr int kAudioMaxFrames = 1024;
 
 enum class AudioBackend { Null, Sdl };
 
+// The back end AudioOpen() opens: Null until the back ends are assembled
+// (platform/setup/backends.h).
+void ChooseAudioBackend(AudioBackend backend);
+AudioBackend ChosenAudioBackend();
+
 // Opens the output; true when it is open (also when it already was).
 // False leaves the program silent; AudioLastError tells why.
+bool AudioOpen();
 bool AudioOpen(AudioBackend backend);
 void AudioClose();
 bool AudioIsOpen();
+// True when the output is open on that back end.
+bool AudioIsOpenOn(AudioBackend backend);
 // The last failure of the audio layer (device, synthesizer, soundfont), or empty.
 std::string AudioLastError();
 void SetAudioError(const std::string& text);

@@ -96,5 +96,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 void UseDialogMessageBoxes() { SetMessageBoxBackend(VideoLayerBox); }
+bool IsDialogMessageBoxes() { return CurrentMessageBoxBackend() == VideoLayerBox; }
 
 }  // namespace plat

@@ -21,5 +21,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
 // The video layer's message box (ShowMessageBox) shown through MessageBox.
 void UseDialogMessageBoxes();
+bool IsDialogMessageBoxes();
 
 }  // namespace plat

@@ -22,6 +22,8 @@ void SetJoystickBackend(std::shared_ptr<JoystickBackend> backend) {
   g_backend = std::move(backend);
 }
 
+std::shared_ptr<JoystickBackend> CurrentJoystickBackend() { return Backend(); }
+
 uint32_t joyGetNumDevs() {
   auto backend = Backend();
   return backend ? backend->NumDevs() : 0;

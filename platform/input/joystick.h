@@ -61,5 +61,6 @@ class JoystickBackend {
 
 // Installs a back end (null: no joysticks). Safe while other threads read.
 void SetJoystickBackend(std::shared_ptr<JoystickBackend> backend);
+std::shared_ptr<JoystickBackend> CurrentJoystickBackend();
 
 }  // namespace plat

@@ -113,6 +113,8 @@ bool StartSdlJoysticks() {
   return true;
 }
 
+bool IsSdlJoysticks() { return dynamic_cast<SdlJoysticks*>(CurrentJoystickBackend().get()) != nullptr; }
+
 void StopSdlJoysticks() {
   if (!g_started) return;
   SetJoystickBackend(nullptr);  // closes the devices (last reader done)

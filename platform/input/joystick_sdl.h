@@ -10,5 +10,7 @@ namespace plat {
 bool StartSdlJoysticks();
 // Removes the SDL back end, closes the devices and stops the subsystem.
 void StopSdlJoysticks();
+// True while the SDL back end is the installed one.
+bool IsSdlJoysticks();
 
 }  // namespace plat

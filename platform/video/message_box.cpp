@@ -11,12 +11,13 @@ namespace plat {
 namespace {
 std::atomic<MessageBoxBackend> g_backend{nullptr};
 
-int SdlBox(const char* text, const char* caption, int type) {
+}  // namespace
+
+int SdlMessageBox(const char* text, const char* caption, int type) {
   const Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   std::string t = Cp932ToUtf8(text ? text : ""), c = Cp932ToUtf8(caption ? caption : "");
   return SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), nullptr) == 0 ? IDOK : 0;
 }
-}  // namespace
 
 std::string Cp932ToUtf8(const std::string& text) {
   iconv_t cd = iconv_open("UTF-8", "CP932");
@@ -43,9 +44,10 @@ std::string Cp932ToUtf8(const std::string& text) {
 
 int ShowMessageBox(const char* text, const char* caption, int type) {
   MessageBoxBackend b = g_backend.load();
-  return b ? b(text, caption, type) : SdlBox(text, caption, type);
+  return b ? b(text, caption, type) : 0;
 }
 
 void SetMessageBoxBackend(MessageBoxBackend backend) { g_backend.store(backend); }
+MessageBoxBackend CurrentMessageBoxBackend() { return g_backend.load(); }
 
 }  // namespace plat

@@ -15,8 +15,11 @@ constexpr int IDOK = 1;
 int ShowMessageBox(const char* text, const char* caption, int type);
 
 using MessageBoxBackend = int (*)(const char* text, const char* caption, int type);
-// Null restores the SDL box.
+// Null restores the default: no box is shown (ShowMessageBox answers 0).
 void SetMessageBoxBackend(MessageBoxBackend backend);
+MessageBoxBackend CurrentMessageBoxBackend();
+// SDL's own message box.
+int SdlMessageBox(const char* text, const char* caption, int type);
 
 // CP932 bytes -> UTF-8 (bytes that do not convert become '?').
 std::string Cp932ToUtf8(const std::string& text);

@@ -226,6 +226,11 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
 HWND GetMainWindow() { return g_main.load(); }
 SDL_Window* GetMainSdlWindow() { return g_main.load() ? g_sdl : nullptr; }
 
+void EndSdlVideo() {
+  if (GetMainSdlWindow() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void SetMainPresenter(SdlPresenter* presenter) { g_presenter = presenter; }
 
 bool UseMainWindowPresenter() {

@@ -30,6 +30,9 @@ HWND CreateMainWindow(const MainWindowDesc& desc);
 HWND GetMainWindow();
 // Null for a headless main window.
 SDL_Window* GetMainSdlWindow();
+// Ends SDL's video once no main SDL window is left: the desktop is the virtual
+// one again (the null back ends).
+void EndSdlVideo();
 
 // The presenter drawing into the main window: the dialog layer draws over its last frame.
 void SetMainPresenter(SdlPresenter* presenter);

@@ -27,6 +27,7 @@
 #include "platform/instance/instance_lock.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
+#include "support/fresh_process.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
@@ -209,6 +210,7 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
 // sound step ends the program with that loading unfinished or untaken, and the
 // program must still end cleanly (the loading thread is waited for at exit).
 TEST_F(StartupTest, StartFailingBeforeTheSoundEndsCleanlyWithTheSynthInPreparation) {
+  if (testing_support::RanInFreshProcess()) return;  // no synthesizer made before
   builder::cProjectBuilder p;
   WriteProject(p);
   fs::remove(*fs::directory_iterator("data/database"));

@@ -25,9 +25,11 @@
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_template.h"
+#include "platform/setup/backends.h"
 #include "platform/window/main_window.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
+#include "support/test_backends.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 int g_frames = 0;
 int g_presentedAtEscape = 0;
 std::string g_titleAtEscape;  // the SDL window's title, UTF-8
+plat::BackendState g_backendsAtEscape;
 std::atomic<bool> g_done{false};
 
 // The title of the test: on its third frame the player presses Escape.
@@ -48,6 +51,7 @@ public:
       return;
     g_presentedAtEscape = plat::CurrentPresenter()->PresentedCount();
     if (const char* title = SDL_GetWindowTitle(plat::GetMainSdlWindow())) g_titleAtEscape = title;
+    g_backendsAtEscape = plat::CurrentBackends();
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
@@ -87,8 +91,8 @@ protected:
   }
 public:
   static int RunInWindow() {
-    if (!plat::AudioIsOpen())
-      plat::AudioOpen(plat::AudioBackend::Null);
+    // The game's own back ends, with SDL's dummy sound driver for the device.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const char *args[] = {"game"};
     AppOptions options;
     options.headless = false;
@@ -167,13 +171,24 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
   const int code = RunInWindowWithWatchdog();
   SetSceneFactory(kSceneTitle, nullptr);
-  plat::AudioClose();
+  testing_support::UseTestBackends();  // the next tests run on the null set again
+  unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(code, 0);
   EXPECT_GE(g_frames, 3);             // the shown window became active and ran frames
   EXPECT_GE(g_presentedAtEscape, 2);  // frames went to the window's presenter
   EXPECT_EQ(g_titleAtEscape, reinterpret_cast<const char*>(u8"窓のテスト"));  // the game's title
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(fs::exists("user_data/Replay.dat"));
+  // Once set up, the game ran on every real back end.
+  using plat::BackendKind;
+  const plat::BackendState& b = g_backendsAtEscape;
+  EXPECT_EQ(b.window, BackendKind::Real);
+  EXPECT_EQ(b.presenter, BackendKind::Real);
+  EXPECT_EQ(b.audio, BackendKind::Real);
+  EXPECT_EQ(b.dialogs, BackendKind::Real);
+  EXPECT_EQ(b.messageBoxes, BackendKind::Real);
+  EXPECT_EQ(b.joysticks, BackendKind::Real);
+  EXPECT_EQ(b.clock, BackendKind::Real);
 }
 
 // Without Boot.dat the drawing-mode dialog is drawn in a window of its own
@@ -181,7 +196,7 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
 // choice and the game runs in its window.
 TEST_F(StartupWindowTest, DrawingModeDialogIsDrawnAndStartGoesOn) {
   fs::remove("user_data/Boot.dat");
-  plat::UseImGuiDialogs();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   int inked = 0, width = 0, passes = 0;
   plat::SetDialogFrameProbe([&](plat::HWND dialog, const std::vector<uint32_t>& px, int w, int) {
     if (++passes != 4) return;
@@ -193,8 +208,8 @@ TEST_F(StartupWindowTest, DrawingModeDialogIsDrawnAndStartGoesOn) {
   const int code = RunInWindowWithWatchdog();
   SetSceneFactory(kSceneTitle, nullptr);
   plat::SetDialogFrameProbe(nullptr);
-  plat::UseScriptedDialogs();
-  plat::AudioClose();
+  testing_support::UseTestBackends();  // the next tests run on the null set again
+  unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(code, 0);
   EXPECT_GE(passes, 4);
   EXPECT_EQ(width, plat::DialogUnitsToPixelsX(222));

@@ -124,4 +124,5 @@ TEST(CountCycle, EveryNthCall) {
 }
 
 // Far from the wrap, and just before it so every window crosses it.
-INSTANTIATE_TEST_SUITE_P(Starts, Timers, testing::Values(100000u, 0xFFFFFFF0u, 0xFFFFFC00u));
+INSTANTIATE_TEST_SUITE_P(Starts, Timers, testing::Values(100000u, 0xFFFFFFF0u, 0xFFFFFC00u),
+                         [](const auto& info) { return "At" + std::to_string(info.param); });

@@ -78,7 +78,7 @@ TEST_P(CircleTest, BandsTakeTheirMiddleRowAndArePulledInsideTheHalfHeight) {
   ExpectRows({{16, 5}, {17, 5}, {18, 5}, {19, 5}, {12, 5}, {13, 5}, {14, 5}, {15, 5}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CircleTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}));
+INSTANTIATE_TEST_SUITE_P(Modes, CircleTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}), testing_support::ModeNames());
 
 class LensTest : public GraphicsTest, public ::testing::WithParamInterface<GraphicsMode> {
  protected:
@@ -135,7 +135,7 @@ TEST_P(LensTest, ClearFlagAndTransparentSources) {
   EXPECT_EQ(At(0, 3), Source(11, 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LensTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}));
+INSTANTIATE_TEST_SUITE_P(Modes, LensTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}), testing_support::ModeNames());
 
 class Lens16Test : public GraphicsTest {};
 

@@ -104,7 +104,7 @@ TEST_P(DDBltTest, CircleOfRadiusOnePlotsFourNeighbours) {
   EXPECT_EQ(Pixel(&BackBuffer, 3, 1), m_fill);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DDBltTest, ::testing::ValuesIn(kModes));
+INSTANTIATE_TEST_SUITE_P(Modes, DDBltTest, ::testing::ValuesIn(kModes), testing_support::ModeNames());
 
 class DDBltD3DTest : public GraphicsTest {};
 

@@ -133,7 +133,7 @@ TEST_P(HelpersTest, BitmapTextFollowsTheSheetAndWraps) {
   DDReleaseSurface(&sheet);
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, HelpersTest, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(BackEnds, HelpersTest, ::testing::Values(true, false), testing_support::BackEndNames());
 
 int g_minimised = 0;
 void Minimise(plat::HWND) { ++g_minimised; }

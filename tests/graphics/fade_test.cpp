@@ -92,7 +92,7 @@ TEST_P(D3DFadeTest, FadeDrawsOnTheVirtualBackBufferWhileItIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, D3DFadeTest,
-                         ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{1, 16, 1}, GraphicsMode{1, 16, 0}));
+                         ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{1, 16, 1}, GraphicsMode{1, 16, 0}), testing_support::ModeNames());
 
 class DDrawFadeTest : public GraphicsTest {};
 
@@ -269,4 +269,4 @@ TEST_P(SetPaletteUnPalTest, ReadsSixteenRowsOfAThirtyTwoBitSurface) {
   DDReleaseSurface(&small);
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, SetPaletteUnPalTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(BackEnds, SetPaletteUnPalTest, ::testing::Values(0, 1), testing_support::BackEndNames());

@@ -155,7 +155,7 @@ TEST_P(FontTest, JapaneseFaceDrawsTitleMenuText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, FontTest, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(BackEnds, FontTest, ::testing::Values(true, false), testing_support::BackEndNames());
 
 class FontMeasureTest : public ::testing::Test {
  protected:

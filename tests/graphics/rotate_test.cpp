@@ -91,7 +91,7 @@ TEST_P(RotateTest, ModeOneSkipsTheTransparentColour) {
   EXPECT_EQ(At(9, 10), DDSet.dwTransColor | 0xFF000000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RotateTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}));
+INSTANTIATE_TEST_SUITE_P(Modes, RotateTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}), testing_support::ModeNames());
 
 class RotateQuadTest : public GraphicsTest {};
 

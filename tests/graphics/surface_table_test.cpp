@@ -104,6 +104,6 @@ TEST_P(SurfaceTableTest, MissingRequiredFileStopsWithItsErrorBox) {
   EXPECT_EQ(g_lastBox, "bmp\\Block.bmp の読み込みに失敗！");
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, SurfaceTableTest, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(BackEnds, SurfaceTableTest, ::testing::Values(true, false), testing_support::BackEndNames());
 
 }  // namespace

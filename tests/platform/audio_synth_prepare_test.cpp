@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/midi_synth.h"
 #include "support/audio_files.h"
+#include "support/fresh_process.h"
 #include "support/temp_dir.h"
 
 using testing_support::Peak;
@@ -41,6 +42,7 @@ std::vector<float> RenderNote(plat::MidiSynth* synth) {
 }
 
 TEST(MidiSynthPreparation, GetTakesThePreparedSynthWhichSoundsLikeADirectlyMadeOne) {
+  if (testing_support::RanInFreshProcess()) return;
   testing_support::TempDir dir;
   const std::string direct = (dir.path() / "direct.raw").string();
   // A fresh process makes its synthesizer the direct way and keeps its note.
@@ -87,6 +89,7 @@ TEST(MidiSynthPreparation, GetTakesThePreparedSynthWhichSoundsLikeADirectlyMadeO
 // synthesizer, also a caller holding the audio lock (as the music player's
 // device does) while another waits without it.
 TEST(MidiSynthPreparation, GetsDuringThePreparationWaitAndShareOneSynth) {
+  if (testing_support::RanInFreshProcess()) return;
   ASSERT_TRUE(plat::AudioOpen(plat::AudioBackend::Null));
   plat::PrepareMidiSynth();
   constexpr int kCallers = 4;

@@ -15,6 +15,7 @@
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
 #include "support/shown_window.h"
+#include "support/test_backends.h"
 
 using namespace plat;
 
@@ -25,7 +26,7 @@ const char* const kItems[] = {"100% (640*480)", "200% (1280*960)", "300% (1920*1
 class PopupMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseScriptedDialogs();
+    testing_support::UseTestBackends();  // the virtual desktop: no SDL video left by a test before
     ClearDialogScripts();
     TakeUnansweredDialogs();
     SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040});

@@ -260,7 +260,10 @@ TEST(DsSoundNoDevice, AMissingDeviceIsReportedAndLeavesSoundOff) {
   OpenReport("Report_Game.txt");
   plat::AudioClose();
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  plat::ChooseAudioBackend(plat::AudioBackend::Sdl);  // the game's device, which is missing
   EXPECT_FALSE(DS_Init(nullptr, 22050, 8, 1));
+  plat::ChooseAudioBackend(plat::AudioBackend::Null);
+  unsetenv("SDL_AUDIODRIVER");
   EXPECT_FALSE(DS_IsOn());
   EXPECT_EQ(testing_support::ReadAll("Report_Game.txt").rfind("Sound : ", 0), 0u);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/dd_context.h"
+#include "support/param_names.h"
 
 namespace testing_support {
 

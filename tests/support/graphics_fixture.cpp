@@ -36,6 +36,12 @@ void GraphicsTest::TearDown() {
   plat::ResetDisplayInfo();
 }
 
+std::string GraphicsModeName(const GraphicsMode& m) {
+  return std::string(m.bD3D ? "D3D" : "DD") + std::to_string(m.nBpp) + (m.nWindowMode ? "Window" : "FullScreen");
+}
+
+void PrintTo(const GraphicsMode& m, std::ostream* os) { *os << GraphicsModeName(m); }
+
 bool GraphicsTest::Start(GraphicsMode m, int width, int height) {
   for (int i = 0; i < 256; ++i) BasePalette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
   return DDInit(m.bD3D, nullptr, width, height, m.nBpp, 0, m.nWindowMode, 1, 60, 0, nullptr, nullptr, 0, 0);

@@ -10,6 +10,7 @@
 
 #include "graphics/dd_context.h"
 #include "platform/video/presenter.h"
+#include "support/param_names.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -18,6 +19,16 @@ struct GraphicsMode {
   int bD3D;
   int nBpp;
   int nWindowMode;  // 1 window, 0 full screen
+};
+
+// Readable names of parameterised tests: "D3D32Window", "DD16FullScreen" for a
+// mode (BackEndNames in param_names.h names a back-end flag).
+std::string GraphicsModeName(const GraphicsMode& m);
+void PrintTo(const GraphicsMode& m, std::ostream* os);
+struct ModeNames {
+  std::string operator()(const ::testing::TestParamInfo<GraphicsMode>& info) const {
+    return GraphicsModeName(info.param);
+  }
 };
 
 class GraphicsTest : public ::testing::Test {

@@ -1,4 +1,7 @@
-# The ogg encoder that makes test music at run time.
+# Outside libraries the tests use themselves: the ogg encoder that makes test
+# music at run time, and SDL2 for the tests that drive the window system and
+# joysticks directly (the platform layer keeps its own libraries private).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEST_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
-target_link_libraries(test_support PUBLIC PkgConfig::TEST_VORBISENC)
+pkg_check_modules(TEST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+target_link_libraries(test_support PUBLIC PkgConfig::TEST_VORBISENC PkgConfig::TEST_SDL2)
