@@ -60,11 +60,11 @@ bool cStageObj::CheckDistanceCond(const cCond& cond, cStageObj* other) {
   const bool right = m_nFacing != 0;
   bool in;
   auto horizontal = [&](int lo, int hi, int edges) {
-    return AxisInRange(s.m_nLeft, s.m_nRight - s.m_nLeft, o.m_nLeft, o.m_nRight, other->m_nGfxOffX, lo, hi, edges, 0,
+    return AxisInRange(s.m_nLeft, m_nGfxW, o.m_nLeft, o.m_nRight, other->m_nGfxOffX, lo, hi, edges, 0,
                        *other);
   };
   auto verticalBand = [&](int lo, int hi, int edges) {
-    return AxisInRange(s.m_nTop, s.m_nBottom - s.m_nTop, o.m_nTop, o.m_nBottom, other->m_nGfxOffY, lo, hi, edges, 1,
+    return AxisInRange(s.m_nTop, m_nGfxH, o.m_nTop, o.m_nBottom, other->m_nGfxOffY, lo, hi, edges, 1,
                        *other);
   };
   switch (cond.m_cShape) {
