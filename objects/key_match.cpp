@@ -229,5 +229,13 @@ const cKeyState* cChara::PlayerKeys() const {
 int MatchFlowKeySteps(const cFlow& flow, cChara& chara) {
   cFlowState probe;
   probe.Relink(0, const_cast<cFlow*>(&flow));
-  return chara.MatchKeySequence(probe, probe.m_vKeySteps, flow.m_cKeyLeeway) ? 1 : 0;
+  // Relative steps follow the facing of the character asked about.
+  cChara* saved = nullptr;
+  if (g_pStageWorld) {
+    saved = g_pStageWorld->m_pCurChara;
+    g_pStageWorld->m_pCurChara = &chara;
+  }
+  const bool r = chara.MatchKeySequence(probe, probe.m_vKeySteps, flow.m_cKeyLeeway);
+  if (g_pStageWorld) g_pStageWorld->m_pCurChara = saved;
+  return r ? 1 : 0;
 }

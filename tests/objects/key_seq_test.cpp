@@ -2,6 +2,7 @@
 // in sequence with the tolerance, edge and repeat modes, relative steps,
 // appended flows, and the mended cursor and duration rules.
 #include "app/input/key_states.h"
+#include "database/flow_services.h"
 #include "flow_fixture.h"
 #include "objects/key_match.h"
 #include "objects/trigger_kinds.h"
@@ -253,4 +254,19 @@ TEST(KeySeq, KeysNowAndTheInputDirection) {
   EXPECT_TRUE(cChara::CheckKeyNow(ks, s));
   s.m_cKeyMode = 2;
   EXPECT_FALSE(cChara::CheckKeyNow(ks, s));
+}
+
+TEST(KeySeq, FlowModelMatcherIsInstalled) {
+  ScopedKeys keys;
+  keys.Set(kLeft, {{1, 3}, {0, 50}});
+  testkit::cTestWorld world(FloorPlan(1));
+  testkit::cTestChara& ch = world.AddChara(Walker(), 3, 3);
+  cByteVecRec forward = Held({kRight});
+  forward.m_cRelDir = 1;
+  cFlow f = KeyFlow(7, {forward}, 0, 1);
+  ch.m_nFacing = 0;
+  EXPECT_EQ(MatchKeySteps(f, ch), 1);
+  ch.m_nFacing = 1;
+  EXPECT_EQ(MatchKeySteps(f, ch), 0);
+  EXPECT_EQ(world.m_pCurChara, nullptr);
 }
