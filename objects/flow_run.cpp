@@ -66,6 +66,9 @@ int cChara::RunFlowPart(int deathMode, bool ordinary) {
     if (m_vFlowStates[i].m_bPaused || m_vFlowStates[i].m_bHalted) continue;
     const int trigger = m_vFlowStates[i].Trigger();
     if (deathMode && trigger != TRIGGER_DEATH) continue;
+    // A trigger fired by an earlier flow's command clears the current
+    // character; each flow steps with its own.
+    if (world) world->m_pCurChara = this;
     if (m_vFlowStates[i].Step() == 1 && i < m_vFlowStates.Count()) m_vFlowStates[i].Stop(*this);
     if (ordinary && m_bVanish) return 1;
     if (!deathMode && trigger != TRIGGER_DEATH && m_nHp <= 0) return 1;

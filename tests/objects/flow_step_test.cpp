@@ -339,3 +339,23 @@ TEST(FlowRemove, MarkedFlowsGoAfterTheStepWithoutSkipping) {
   EXPECT_EQ(c.m_vFlows[0].m_cTrigger, 8);
   EXPECT_EQ(c.m_bFlowRemovePending, 0);
 }
+
+namespace {
+// Fires a trigger of its character from inside a command, as a landing does.
+void FiringExec(cChara& c, cCmdState& cmd) {
+  CountExec(c, cmd);
+  c.FireTrigger(TRIGGER_HIT_BLOCK);
+}
+}  // namespace
+
+TEST(FlowStep, TriggerFiredByACommandClearsTheCurrentPointersButLaterFlowsStillStep) {
+  CountingSlots slots;
+  ScopedExecutor firing(13, FiringExec);
+  FlowWorld w(1, {FlowOf(7, {Cmd(13, 1)}), FlowOf(11, {Cmd(2, 1)}), FlowOf(7, {Cmd(3, 1)})});
+  w.chara.FireTrigger(7);
+  w.world.StepFrame();
+  EXPECT_EQ(Log().count[13], 1);
+  EXPECT_TRUE(w.chara.m_vFlowStates[1].m_bRunning);
+  EXPECT_EQ(Log().count[2], 1);
+  EXPECT_EQ(Log().count[3], 1);
+}
