@@ -22,6 +22,8 @@ void cChara::ClearFrameFlags() {
 }
 
 void cChara::RunFlowsByTrigger(int trigger, cChara* other, int flowId) {
+  // Stored flows may carry other numbers; no firing reaches them.
+  if (trigger < 0 || trigger >= kTriggerKinds) return;
   iStageWorld* world = g_pStageWorld;
   if (world) world->m_pCurChara = this;
   const bool oldLatch = g_SystemData.Compat744 && !g_SystemData.Compat525;

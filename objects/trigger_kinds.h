@@ -14,3 +14,4 @@ enum eTriggerKind : int {
   TRIGGER_STAGE_START = 25,          // "ステージ開始前"
   TRIGGER_BY_COMMAND = 26,           // "なし（フローの操作コマンドで実行）"
 };
+inline constexpr int kTriggerKinds = 27;

@@ -86,7 +86,11 @@ TEST(FlowFire, TriggerKindsAndFlowIdsFilter) {
   EXPECT_TRUE(ch.m_vFlowStates[1].m_bRunning);
   ch.RunFlowsByTrigger(20, nullptr, 0);
   EXPECT_TRUE(ch.m_vFlowStates[0].m_bRunning);
-  for (int bad : {-1, 27, 100}) ch.RunFlowsByTrigger(bad, nullptr, 0);
+  cFlow odd = FlowOf(7, {Cmd(1, 1)});
+  odd.m_cTrigger = 27;
+  testkit::cTestChara& ch2 = world.AddChara(WithFlows(Walker(), {odd}), 5, 3);
+  for (int bad : {-1, 27, 100}) ch2.RunFlowsByTrigger(bad, nullptr, 0);
+  EXPECT_FALSE(ch2.m_vFlowStates[0].m_bRunning);
   EXPECT_EQ(world.m_pCurChara, nullptr);
   EXPECT_EQ(world.m_pCurFlow, nullptr);
 }

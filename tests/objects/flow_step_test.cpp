@@ -106,16 +106,19 @@ TEST(FlowStep, AbortEndsTheStepAfterTheFrontierMoved) {
   EXPECT_EQ(Log().count[2], 0);
 }
 
-TEST(FlowStep, EmptySlotsAndTheLoopSlotDoNothing) {
+TEST(FlowStep, EmptySlotsAndKindsOutsideTheTableDoNothing) {
   Log() = ExecLog{};
-  // Kinds 0, 1, 39 and unfilled slots: the commands simply last their time.
-  FlowWorld w(1, {FlowOf(7, {Cmd(0, 0), Cmd(1, 1), Cmd(20, 0), Cmd(39, 0)})});
+  // Kinds 0 and 1, unfilled slots and kinds outside the table: the commands
+  // simply last their time (1 + 6 + 3 frames).
+  FlowWorld w(1, {FlowOf(7, {Cmd(0, 0), Cmd(1, 1), Cmd(20, 0), Cmd(90, 0), Cmd(-3, 0)})});
   w.chara.FireTrigger(7);
-  w.world.StepFrames(8);
+  w.world.StepFrames(9);
+  EXPECT_TRUE(w.chara.m_vFlowStates[0].m_bRunning);
+  w.world.StepFrames(2);
   EXPECT_TRUE(Log().count.empty());
   EXPECT_FALSE(w.chara.m_vFlowStates[0].m_bRunning);
-  EXPECT_EQ(GetCmdExecutor(-1), nullptr);
-  EXPECT_EQ(GetCmdExecutor(40), nullptr);
+  // The empty command, the wait and the loop never get an executor here.
+  for (int k : {-1, 0, 1, 39, 40}) EXPECT_EQ(GetCmdExecutor(k), nullptr) << k;
   EXPECT_EQ(SetCmdExecutor(40, CountExec), nullptr);
   EXPECT_EQ(GetCmdExecutor(40), nullptr);
 }
