@@ -74,8 +74,7 @@ int cChara::RunFlowPart(int deathMode, bool ordinary) {
     if (!deathMode && trigger != TRIGGER_DEATH && m_nHp <= 0) return 1;
   }
   ClearCurrent(world);
-  // The hero's pending change-flow commands are applied here once the
-  // system commands exist.
+  if (g_pPendingFlowChanges) g_pPendingFlowChanges->ApplyPending(*this);
   if (m_bFlowRemovePending) {
     for (int i = 0; i < m_vFlowStates.Count();) {
       if (m_vFlowStates[i].m_bDeleteMark)

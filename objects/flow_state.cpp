@@ -14,6 +14,7 @@
 #include "project/global_records.h"
 
 iFlowBindings* g_pFlowBindings = nullptr;
+iPendingFlowChanges* g_pPendingFlowChanges = nullptr;
 
 void cFlowState::Relink(int index, cFlow* flow) {
   m_nIndex = index;

@@ -114,3 +114,14 @@ class iFlowBindings {
 };
 extern iFlowBindings* g_pFlowBindings;
 
+// The change-flow commands a hero collects while its flows step, applied in
+// order once they have stepped (the system commands fill this in).
+class iPendingFlowChanges {
+ public:
+  virtual ~iPendingFlowChanges() = default;
+  // Applies and discards what `chara` collected; nothing for a character
+  // that is not a hero.
+  virtual void ApplyPending(cChara& chara) = 0;
+};
+extern iPendingFlowChanges* g_pPendingFlowChanges;
+
