@@ -25,6 +25,7 @@ void cChara::ResetFromDef(const cCharaDef* def, int p0, int p1, int p2, int p3, 
   m_pParent = parent;
   m_nDefSpare = 0;
   m_bVanish = 0;
+  m_bOwnCondLatched = 0;
   m_vGroupBusy.assign(kFlowGroups, 0);
   m_vGroupEnded.assign(kFlowGroups, 0);
   m_vGroupStarted.assign(kFlowGroups, 0);
@@ -223,6 +224,7 @@ void cChara::Copy(const cChara& o) {
   m_nFrameWordB = o.m_nFrameWordB;
   m_nAnimeSet = o.m_nAnimeSet;
   m_nFlowSerial = o.m_nFlowSerial;
+  m_bOwnCondLatched = o.m_bOwnCondLatched;
 }
 
 void cChara::AddFlowState(const cFlowState& state) {
@@ -233,11 +235,4 @@ void cChara::AddFlowState(const cFlowState& state) {
 void cChara::RelinkFlowStates() {
   for (int i = 0; i < m_vFlowStates.Count(); ++i)
     m_vFlowStates[i].Relink(i, i < m_vFlows.Count() ? &m_vFlows[i] : nullptr);
-}
-
-int cChara::FireTrigger(int trigger, cChara* other) {
-  // Firing and running the flows of a trigger is the flow runner's; without
-  // it a character has no run-time flows and nothing fires.
-  if (m_vFlowStates.empty() || !g_pFlowRunner) return 0;
-  return g_pFlowRunner->RunFlowsByTrigger(*this, trigger, other);
 }

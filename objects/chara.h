@@ -11,6 +11,7 @@
 
 #include "database/chara_def.h"
 #include "foundation/containers.h"
+#include "app/input/key_state.h"
 #include "objects/anime_run.h"
 #include "objects/chara_effect.h"
 #include "objects/flow_state.h"
@@ -20,6 +21,9 @@
 
 class cBlockDef;
 class cChara;
+class cCond;
+class cKeyState;
+struct cKeyCursor;
 class cNpcExt;
 struct cGraphicSrc;
 
@@ -143,6 +147,8 @@ class cChara : public cStageObj {
   // Not in the definition: the animation set in use and the flow serials.
   int32_t m_nAnimeSet = -1;
   int32_t m_nFlowSerial = 0;
+  // The character's own conditions have held once (with their latch flag).
+  int32_t m_bOwnCondLatched = 0;
 
   cChara();
   ~cChara() override;
@@ -186,9 +192,45 @@ class cChara : public cStageObj {
   void RemoveRunsOfFlow(int flowId);
   void PauseRunsOfFlow(int flowId);
   void ResumeRunsOfFlow(int flowId);
-  // Fires the flows of a trigger kind; a character has run-time flows only
-  // once the flow runner builds them.
+  // Starts the flows of a trigger kind whose tests pass; `other` is the
+  // trigger's other party, a flow ID of 1 or more filters by flow ID.
   int FireTrigger(int trigger, cChara* other = nullptr);
+  void RunFlowsByTrigger(int trigger, cChara* other, int flowId);
+  // The per-frame reset of the firing latches and the started groups.
+  void ClearFrameFlags();
+  // The flow part of a frame's run: scheduled animations, the running flows
+  // stepped, removals and ended groups. 1 when the character counts as dead.
+  // `ordinary`: a vanished ordinary character counts as dead at once.
+  int RunFlowPart(int deathMode, bool ordinary);
+  void StartScheduledAnimations();
+  // Removes the flow at an index (stopped, its animations removed) and
+  // relinks the rest; RemoveFlowsById removes every flow with that flow ID.
+  void RemoveFlowAt(int index);
+  // ID 0 removes every flow. The index of the first removed, -1 for none.
+  int RemoveFlowsById(int flowId);
+  void ExecCommand(cCmdState& cmd);
+  // Target slot 0..3: clear-first empties it before a character is set; a
+  // null character without clear-first leaves it. Back-links follow.
+  void SetTarget(int slot, cChara* chara, int clearFirst);
+
+  // Conditions on this character: kinds 5 and 6.
+  bool CheckStatusCond(const cCond& cond);
+  bool CheckTargetCond(const cCond& cond);
+
+  // Key-input conditions on player 1's key state.
+  bool CheckKeyInput(cFlowState& flow);
+  bool MatchKeySequence(cFlowState& flow, const cVector<const cByteVecRec*>& steps, int tolerance);
+  bool MatchKeyStep(const cByteVecRec& step, const cKeyCursor& cursor, const cKeyState& keys, int* duration) const;
+  static bool MatchKeyRun(const sKeyRun& run, int frames, const cByteVecRec& step, int required);
+  static void ShiftKeyCursor(cKeyCursor& cursor, const cKeyState& keys, int frames);
+  static bool CheckKeyNow(const cKeyState& keys, const cByteVecRec& step);
+  static int GetInputDirection(const cKeyState& keys);
+  // The key state of the character's player (side 0: its player number,
+  // others player 1's); null when there is none.
+  const cKeyState* PlayerKeys() const;
+
+  // Debug outline of one distance condition.
+  void DrawDistanceCondArea(DDSURFACEDATA* target, const cCond& cond, int phase);
 
   // Movement rules of a character.
   void ApplyGravityIfFree();

@@ -14,7 +14,8 @@ enum eCompareOp : int {
   CMP_NOT_MULTIPLE = 7,  // a != 0 and |v| not divisible by a
 };
 
-// v compared with a by the operator; any other code never holds.
+// v compared with a by the operator; any other code never holds. Computed in
+// 64 bits, so the int minimum has an absolute value and divides by -1.
 inline bool CompareValue(int32_t v, int32_t a, int op) {
   const int64_t absV = v < 0 ? -static_cast<int64_t>(v) : v;
   switch (op) {
@@ -29,3 +30,6 @@ inline bool CompareValue(int32_t v, int32_t a, int op) {
     default: return false;
   }
 }
+
+// a x b / 100, rounded half away from zero and held inside the int range.
+int PercentOf(int32_t a, int32_t b);

@@ -1,6 +1,6 @@
 // The run-time state of a character's flows: one cFlowState per flow of the
-// character's own copy, one cCmdState per command of it. Building, firing and
-// stepping them is the flow runner's work.
+// character's own copy, one cCmdState per command of it, with their life:
+// start, stepping sub-step by sub-step, stop, pause and permanent stop.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 class cByteVecRec;
 class cFlow;
 class cFlowCmd;
+class cChara;
 
 // One command of a run-time flow.
 class cCmdState {
@@ -32,6 +33,16 @@ class cCmdState {
   double m_dAngleStart = 0, m_dAngleEnd = 0;
   double m_dWaveA = 0, m_dWaveB = 0;
   int32_t m_nLastFacing = 0;
+
+  // Starts the command: the full time to run, work fields cleared, and the
+  // pending parameter bindings of the current flow applied (not to an
+  // arrange command).
+  void Reset();
+  // One execution through the character's executor table; 1 when the
+  // command finished.
+  int Step();
+  // Completes the timing of a movement command from its distance.
+  void SolveMoveTiming(const cFlowCmd& cmd, int cloneValue);
 };
 
 // A command animation scheduled by a flow.
@@ -63,20 +74,54 @@ class cFlowState {
   int32_t m_bDeleteMark = 0;
   int32_t m_nFrontier = 0;
   int32_t m_nFrames = 0;
+  int32_t m_nStartDir = 0;         // direction slot held when the flow started
+  int32_t m_bFiredThisFrame = 0;   // once-per-frame latch
+  int32_t m_bStartedThisFrame = 0;
+  int32_t m_bMsgWait = 0;          // a finished message waits for the next command
+  int32_t m_bAbortStep = 0;        // the flow list or the flow changed: end the step
   int32_t m_nVars[2] = {};         // the flow's two variables
 
   // Points the state at `flow` (its commands and key steps) as entry `index`.
   void Relink(int index, cFlow* flow);
+
+  void Start();
+  // One sub-step of the running flow; 1 when its last command finished.
+  int Step();
+  void Stop(cChara& chara);
+  void Pause() { m_bPaused = 1; }
+  void Resume() { m_bPaused = 0; }
+  // Stops the flow for ever.
+  void Interrupt(cChara& chara);
+  int Trigger() const;
+  // The exclusion group 1..26, or 0 for none (other stored letters included).
+  int Group() const;
+
+ private:
+  void RunAtOnce();
+  void MarkGroupEnded(cChara& chara);
 };
 
-class cChara;
-
-// Runs a character's flows of a trigger kind (the flow runner fills it in).
-class iFlowRunner {
+// The parameter bindings that arrange commands collect for a flow and apply
+// to the next command that starts (the binding code fills this in; until
+// then a flow collects none).
+class iFlowBindings {
  public:
-  virtual ~iFlowRunner() = default;
-  // The flows' result: 0 nothing ended, 1 the stage was cleared, 2 the character dies.
-  virtual int RunFlowsByTrigger(cChara& chara, int trigger, cChara* other) = 0;
+  virtual ~iFlowBindings() = default;
+  // Applies the bindings of `flow` to `cmd` on behalf of `chara`, then
+  // forgets them.
+  virtual void ApplyAndClear(cChara& chara, cFlowState& flow, cCmdState& cmd) = 0;
+  virtual void Clear(cFlowState& flow) = 0;
 };
+extern iFlowBindings* g_pFlowBindings;
 
-extern iFlowRunner* g_pFlowRunner;
+// The change-flow commands a hero collects while its flows step, applied in
+// order once they have stepped (the system commands fill this in).
+class iPendingFlowChanges {
+ public:
+  virtual ~iPendingFlowChanges() = default;
+  // Applies and discards what `chara` collected; nothing for a character
+  // that is not a hero.
+  virtual void ApplyPending(cChara& chara) = 0;
+};
+extern iPendingFlowChanges* g_pPendingFlowChanges;
+

@@ -4,6 +4,9 @@
 #include "database/flow_services.h"
 #include "objects/graphic_src.h"
 
+// The key-sequence matcher (key_match.cpp).
+int MatchFlowKeySteps(const cFlow& flow, cChara& chara);
+
 namespace {
 
 DDSURFACEDATA* ResolveCell(int useCode, int sheet, int number, int frame, const cChara* chara, int extraOffset,
@@ -22,4 +25,5 @@ int SceneGameMode() { return g_SceneMgr.m_nGameMode; }
 void InstallObjectServices() {
   g_FlowServices.ResolveGraphic = ResolveCell;
   g_FlowServices.GameMode = SceneGameMode;
+  g_FlowServices.MatchKeySteps = MatchFlowKeySteps;
 }

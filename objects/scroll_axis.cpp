@@ -22,6 +22,7 @@ void cScrollAxis::Advance() {
 }
 
 void cScrollAxis::SetSpeed(int on, int n) {
+  m_nSpeedValue = n;
   if (on) {
     const double steps = g_PlayStage.m_dSteps > 0 ? g_PlayStage.m_dSteps : 1.0;
     m_dSpeed = n * 0.1 / steps;

@@ -22,6 +22,7 @@ class cScrollAxis {
   int32_t m_nShift = 0;      // log2 of the pitch (horizontal), 0 vertical
   double m_dSpeed = 0;       // automatic scroll, pixels per sub-step
   int32_t m_bAuto = 0;       // the axis scrolls by itself
+  int32_t m_nSpeedValue = 0; // the speed value last set (tenths per frame)
 
   // Keeps the view inside the limits.
   void Clamp();
@@ -32,5 +33,6 @@ class cScrollAxis {
   // Limits from block numbers a and b of the play area, or its edges.
   void SetLimits(int a, int b, int useA, int useB);
   // Scrolling by itself right now (automatic, moving, not held at a limit).
+  int SpeedValue() const { return m_nSpeedValue; }
   bool IsRunning() const { return m_bAuto != 0 && m_dSpeed != 0 && m_bAtLimit == 0; }
 };

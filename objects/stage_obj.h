@@ -10,6 +10,7 @@
 #include "objects/rect_d.h"
 
 class cCmdState;
+class cCond;
 class cStageSetting;
 
 struct cRectI {
@@ -111,6 +112,9 @@ class cStageObj {
   bool OverlapsRect(double left, double top, double right, double bottom) const;
   bool IsInsideStage(bool outer) const;
   bool IsOutOfArea(const cStageSetting& area) const;
+  // Distance condition (kind 7) between this subject and `other` (hero 1 or
+  // a target); false without one.
+  bool CheckDistanceCond(const cCond& cond, cStageObj* other);
 
   // The right edge of the body from the position and the columns covered.
   void RefreshRectX();

@@ -21,12 +21,16 @@ inline constexpr int kFactionCount = 8;
 inline constexpr int kStageMarginBlocks = 10;
 inline constexpr int kViewWidth = 640;
 inline constexpr int kViewHeight = 480;
+inline constexpr int kStageVars = 1000;
 
 using cCharaPtrList = std::list<cChara*>;
 
 class iStageWorld {
  public:
-  iStageWorld() { m_vFactionCharas.resize(kFactionCount); }
+  iStageWorld() {
+    m_vFactionCharas.resize(kFactionCount);
+    m_vStageVars.assign(kStageVars, 0);
+  }
   virtual ~iStageWorld() = default;
 
   cScrollAxis m_ScrollX;
@@ -39,6 +43,10 @@ class iStageWorld {
   cFlowState* m_pCurFlow = nullptr;
   int32_t* m_pCurVars = nullptr;
   cCmdState* m_pCurCmd = nullptr;
+  // The stage variables.
+  cVector<int32_t> m_vStageVars;
+  // The stage is test-played from the editor.
+  int32_t m_bTestPlay = 0;
   // The sub-step being run (1-based) and the sub-steps run so far.
   int32_t m_nSubStep = 1;
   int32_t m_nSubStepCount = 0;

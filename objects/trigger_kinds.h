@@ -3,6 +3,7 @@
 
 enum eTriggerKind : int {
   TRIGGER_ALWAYS = 0,                // "常時"
+  TRIGGER_DEATH = 5,                 // "死亡した時"
   TRIGGER_HIT_ITEM = 10,             // "アイテムに当たった時"
   TRIGGER_HIT_BLOCK = 11,            // "ブロックに当たった時"
   TRIGGER_BLOCK_ABOVE_OR_BELOW = 15, // "自分の上下にブロックが当たった時"
@@ -10,4 +11,7 @@ enum eTriggerKind : int {
   TRIGGER_BLOCK_BELOW = 17,          // "自分の下にブロックが当たった時"
   TRIGGER_RIDDEN_BY_HERO = 18,       // "主人公に乗られている時"
   TRIGGER_RIDDEN = 19,               // "キャラに乗られている時"
+  TRIGGER_STAGE_START = 25,          // "ステージ開始前"
+  TRIGGER_BY_COMMAND = 26,           // "なし（フローの操作コマンドで実行）"
 };
+inline constexpr int kTriggerKinds = 27;

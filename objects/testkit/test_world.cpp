@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "database/block_def.h"
+#include "objects/cond_check.h"
+#include "objects/flow_build.h"
 #include "objects/obj_math.h"
 #include "objects/object_services.h"
 #include "platform/core/random.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
+#include "objects/trigger_kinds.h"
 
 namespace testkit {
 
@@ -23,6 +26,11 @@ int cTestChara::AfterMoveX() {
 int cTestChara::AfterMoveY() {
   RefreshRectY();
   return 0;
+}
+
+int cTestChara::RunFlows() {
+  m_nFlowResult = RunFlowPart(0, !m_bHero);
+  return m_nFlowResult;
 }
 
 int cTestChara::MoveX() { return MoveXStep(CLAMP_TO_OUTER); }
@@ -116,6 +124,8 @@ cTestChara& cTestWorld::Place(std::unique_ptr<cTestChara> c, const cCharaDef& de
   ch.RefreshRectX();
   ch.RefreshRectY();
   ch.UpdateScreenRect();
+  ch.m_vFlows = def.m_vFlow;
+  BuildFlowState(ch, ch.m_vFlows, 0, -1);
   const int faction = ch.m_nPassGroup;
   if (faction >= 0 && faction < kFactionCount) m_vFactionCharas[faction].push_back(&ch);
   c.release();
@@ -131,7 +141,9 @@ cTestChara& cTestWorld::AddChara(const cCharaDef& def, int column, int row) {
 }
 
 cTestChara& cTestWorld::AddHero(const cCharaDef& def, int column, int row) {
-  cTestChara& ch = Place(std::make_unique<cTestChara>(), def, column, row);
+  auto hero = std::make_unique<cTestChara>();
+  hero->m_bHero = true;
+  cTestChara& ch = Place(std::move(hero), def, column, row);
   m_pHero.reset(&ch);
   return ch;
 }
@@ -182,7 +194,8 @@ void cTestWorld::CollideBlocksY(cChara& c) {
 
 void cTestWorld::MoveChara(cTestChara& c, const char* who) {
   Log(std::string(who) + " flows");
-  c.RunFlows();
+  c.FireTrigger(TRIGGER_ALWAYS);
+  if (c.RunFlows() != 0) Log(std::string(who) + " ended by its flows");
   c.MoveX();
   CollideBlocksX(c);
   c.ApplyGravityIfFree();
@@ -194,13 +207,17 @@ void cTestWorld::MoveChara(cTestChara& c, const char* who) {
 
 void cTestWorld::SubStep() {
   const bool heroAlive = m_pHero && !m_pHero->m_bDead;
-  // a. Conditions (every character's hold in this world).
+  // a. Conditions: a character is active while its own conditions hold.
   Log("conditions");
   if (m_pHero) m_pHero->m_bActive = m_pHero->m_bOnScreen = m_pHero->m_bActivated = 1;
   for (auto& c : m_vCharas) {
-    c->m_bActive = 1;
-    c->m_bOnScreen = c->IsOnScreen();
-    c->m_bActivated = 1;
+    const cCharaDef& def = c->m_Def;
+    bool holds = def.m_cCondOnce && c->m_bOwnCondLatched;
+    if (!holds) holds = CheckCondList(def.m_vCond, def.m_cCondMode, c.get(), nullptr);
+    if (holds) c->m_bOwnCondLatched = 1;
+    c->m_bActive = holds ? 1 : 0;
+    c->m_bOnScreen = holds && c->IsOnScreen() ? 1 : 0;
+    c->m_bActivated = c->m_bActive;
   }
   // b. Life counters.
   if (heroAlive) {
@@ -248,8 +265,14 @@ void cTestWorld::SubStep() {
 
 void cTestWorld::StepFrame() {
   Log("frame");
-  if (m_pHero) m_pHero->m_nFrameWordA = m_pHero->m_nFrameWordB = 0;
-  for (auto& c : m_vCharas) c->m_nFrameWordA = c->m_nFrameWordB = 0;
+  if (m_pHero) {
+    m_pHero->ClearFrameFlags();
+    m_pHero->m_nFrameWordA = m_pHero->m_nFrameWordB = 0;
+  }
+  for (auto& c : m_vCharas) {
+    if (!c->m_bDead) c->ClearFrameFlags();
+    c->m_nFrameWordA = c->m_nFrameWordB = 0;
+  }
   const int n = g_PlayStage.m_nSteps > 0 ? g_PlayStage.m_nSteps : 1;
   for (int s = 1; s <= n; ++s) {
     m_nSubStep = s;

@@ -15,7 +15,10 @@
 // level and gravity, its block palette), lays out the block map with the
 // 10-block margin, sets the scroll axes up and stands in as g_pStageWorld while
 // it lives. StepFrame runs the per-frame clearing and the sub-steps of a
-// frame of play in their order. What the stage owns is a stand-in: blocks
+// frame of play in their order: the characters' own conditions decide who is
+// active, and each moving character fires trigger 0 and runs its flows
+// (built from its definition when it is placed). What the stage owns is a
+// stand-in: blocks
 // stop bodies (landing on a solid cell entered from above, stopping under
 // one, standing against one sideways); view limits, block characters, hits,
 // items and foot-block effects do nothing. The generator of the game thread
@@ -46,9 +49,13 @@ struct cWorldPlan {
 };
 
 // A character whose moves are the one-sub-step rules of the base with the
-// outer-edge clamp.
+// outer-edge clamp, and whose flows are the flow part of a frame's run.
 class cTestChara : public cChara {
  public:
+  bool m_bHero = false;
+  // What the last run of the flows reported.
+  int m_nFlowResult = 0;
+  int RunFlows() override;
   int AfterMoveX() override;
   int AfterMoveY() override;
   int MoveX() override;

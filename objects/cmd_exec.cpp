@@ -1,0 +1,26 @@
+#include "objects/cmd_exec.h"
+
+#include "database/flow_cmd.h"
+#include "objects/chara.h"
+#include "objects/flow_state.h"
+
+namespace {
+
+CmdExecutor g_Executors[kCmdKinds] = {};
+
+}  // namespace
+
+CmdExecutor GetCmdExecutor(int kind) { return kind >= 0 && kind < kCmdKinds ? g_Executors[kind] : nullptr; }
+
+CmdExecutor SetCmdExecutor(int kind, CmdExecutor executor) {
+  if (kind < 0 || kind >= kCmdKinds) return nullptr;
+  CmdExecutor old = g_Executors[kind];
+  g_Executors[kind] = executor;
+  return old;
+}
+
+void cChara::ExecCommand(cCmdState& cmd) {
+  if (!cmd.m_pCmd || cmd.m_pCmd->m_cSystem != 0) return;
+  // A kind outside the table does nothing.
+  if (CmdExecutor run = GetCmdExecutor(cmd.m_pCmd->m_cKind)) run(*this, cmd);
+}
