@@ -25,6 +25,7 @@
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
+#include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -34,72 +35,29 @@ namespace fs = std::filesystem;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
 
-std::vector<std::string> g_boxes;
-int g_frames = 0;
-
-void RecordError(const char* text) { g_boxes.push_back(text ? text : ""); }
-int RecordBox(const char* text, const char*, int) {
-  g_boxes.push_back(text ? text : "");
-  return plat::IDOK;
-}
-int RecordDDBox(const char* text, const char*, int) { return RecordBox(text, nullptr, 0); }
-bool AnswerNo(plat::HWND, const char* text, const char*) {
-  g_boxes.push_back(text ? text : "");
-  return false;
-}
-class cEscapeScene : public cScene {
- public:
-  void Run() override {
-    if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
-  }
-};
-cScene* MakeEscapeScene(iStageLink**) { return new cEscapeScene; }
+std::vector<std::string>& g_boxes = testing_support::g_shownBoxes;
+int& g_frames = testing_support::g_escapeTitleFrames;
 
 class SafeStart : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    g_boxes.clear();
+    testing_support::StartRecordingBoxes();
     g_frames = 0;
-    bQuit = 0;
-    SetErrorBoxHook(RecordError);
-    SetQuestionBoxHook(AnswerNo);
-    SetDDMesBox(RecordDDBox);
-    plat::SetMessageBoxBackend(RecordBox);
-    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
-    SetSceneFactory(kSceneTitle, MakeEscapeScene);
+    SetSceneFactory(kSceneTitle, testing_support::MakeEscapeTitle);
     builder::cProjectBuilder p;
     p.System().m_strTitle = "Safe Start";
     p.Write(fs::current_path(), "data");
     builder::WriteDemoMedia(fs::current_path());
-    fs::create_directories("user_data");
-    cBootData boot;
-    boot.m_nDrawMode = 1;
-    boot.m_bNoAsk = 1;
-    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+    testing_support::WriteNoAskBootData();
   }
   void TearDown() override {
     plat::ClearFileFaults();
     SetSceneFactory(kSceneTitle, nullptr);
-    plat::AudioClose();
-    plat::SetPresenter(nullptr);
-    plat::SetMessageBoxBackend(nullptr);
-    SetErrorBoxHook(nullptr);
-    SetQuestionBoxHook(nullptr);
+    testing_support::StopRecordingBoxes();
   }
-  static int Run() {
-    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-    const char* args[] = {"game"};
-    AppOptions options;
-    options.headless = true;
-    options.installBoxes = false;
-    return AppMain(1, args, options);
-  }
-  static bool Shown(const std::string& text) {
-    for (const std::string& b : g_boxes)
-      if (b.find(text) != std::string::npos) return true;
-    return false;
-  }
+  static int Run() { return testing_support::RunHeadless(); }
+  static bool Shown(const std::string& text) { return testing_support::BoxShown(text); }
   static bool Reported(const std::string& text) {
     return ReadAll("Report_Game.txt").find(text) != std::string::npos;
   }

@@ -23,6 +23,7 @@
 #include "platform/video/presenter.h"
 #include "support/bmp_fixture.h"
 #include "support/temp_dir.h"
+#include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> g_boxes;
+std::vector<std::string>& g_boxes = testing_support::g_shownBoxes;
 int g_frames = 0;
 
 // What the first frame finds.
@@ -39,17 +40,6 @@ struct Seen {
   bool shadows[kFontCount] = {};
   std::string sprite;  // a 24-bit sprite of a black and a project-coloured pixel: 'x' shown, '.' transparent
 } g_seen;
-
-void RecordError(const char* text) { g_boxes.push_back(text ? text : ""); }
-int RecordBox(const char* text, const char*, int) {
-  g_boxes.push_back(text ? text : "");
-  return plat::IDOK;
-}
-int RecordDDBox(const char* text, const char*, int) { return RecordBox(text, nullptr, 0); }
-bool RecordQuestion(plat::HWND, const char* text, const char*) {
-  g_boxes.push_back(text ? text : "");
-  return false;
-}
 
 class cProbeScene : public cScene {
  public:
@@ -80,24 +70,14 @@ class StartupGraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    g_boxes.clear();
+    testing_support::StartRecordingBoxes();
     g_frames = 0;
     g_seen = Seen{};
-    bQuit = 0;
-    SetErrorBoxHook(RecordError);
-    SetQuestionBoxHook(RecordQuestion);
-    SetDDMesBox(RecordDDBox);
-    plat::SetMessageBoxBackend(RecordBox);
-    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
     SetSceneFactory(kSceneTitle, MakeProbeScene);
   }
   void TearDown() override {
     SetSceneFactory(kSceneTitle, nullptr);
-    plat::AudioClose();
-    plat::SetPresenter(nullptr);
-    plat::SetMessageBoxBackend(nullptr);
-    SetErrorBoxHook(nullptr);
-    SetQuestionBoxHook(nullptr);
+    testing_support::StopRecordingBoxes();
   }
   // Full screen at 16 bits on the given back end; the project has its own
   // transparent colour (0, 255, 0) and asks for font shadows.
@@ -114,12 +94,7 @@ class StartupGraphicsTest : public ::testing::Test {
     testing_support::WriteAll("System.ini", "Direct3D=" + std::to_string(d3d) + "\nWindowMode=0\nBpp=16\nExit\n");
     testing_support::WriteAll("probe.bmp",
                               testing_support::MakeBmp({2, 1, 24, false, {}, {0x000000, 0x00FF00}}));
-    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-    const char* args[] = {"game"};
-    AppOptions options;
-    options.headless = true;
-    options.installBoxes = false;
-    return AppMain(1, args, options);
+    return testing_support::RunHeadless();
   }
   testing_support::TempDir dir_;
 };

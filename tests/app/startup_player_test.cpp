@@ -32,6 +32,7 @@
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
+#include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/flow_builder.h"
 #include "tools/builder/project/project_builder.h"
@@ -41,22 +42,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
 
-std::vector<std::string> g_boxes;
+std::vector<std::string>& g_boxes = testing_support::g_shownBoxes;
 int g_frames = 0;
 // What the title scene of a test does on each frame (on the game thread).
 std::function<void(int frame)> g_onFrame;
 int g_escapeFrame = 3;
-
-void RecordError(const char* text) { g_boxes.push_back(text ? text : ""); }
-int RecordBox(const char* text, const char*, int) {
-  g_boxes.push_back(text ? text : "");
-  return plat::IDOK;
-}
-// Yes to the question whether data\ is made from default\.
-bool AnswerYes(plat::HWND, const char* text, const char*) {
-  g_boxes.push_back(text ? text : "");
-  return true;
-}
 
 class cScriptedTitle : public cScene {
  public:
@@ -78,16 +68,11 @@ class StartupPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    g_boxes.clear();
+    testing_support::StartRecordingBoxes();
+    testing_support::g_questionAnswer = true;  // yes: data is made from default
     g_frames = 0;
     g_onFrame = nullptr;
     g_escapeFrame = 3;
-    bQuit = 0;
-    SetErrorBoxHook(RecordError);
-    SetQuestionBoxHook(AnswerYes);
-    SetDDMesBox([](const char* text, const char*, int) { return RecordBox(text, nullptr, 0); });
-    plat::SetMessageBoxBackend(RecordBox);
-    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
     plat::UseScriptedDialogs();
     plat::ClearDialogScripts();
     plat::TakeUnansweredDialogs();
@@ -99,11 +84,7 @@ class StartupPlayerTest : public ::testing::Test {
     g_onFrame = nullptr;
     SetSceneFactory(kSceneTitle, nullptr);
     plat::SetJoystickBackend(nullptr);
-    plat::AudioClose();
-    plat::SetPresenter(nullptr);
-    plat::SetMessageBoxBackend(nullptr);
-    SetErrorBoxHook(nullptr);
-    SetQuestionBoxHook(nullptr);
+    testing_support::StopRecordingBoxes();
   }
   // A small project with the demo's media; the drawing mode chosen before
   // unless asked to leave Boot.dat out.
@@ -111,21 +92,11 @@ class StartupPlayerTest : public ::testing::Test {
     p.System().m_strTitle = "Player Test";
     p.Write(fs::current_path(), "data");
     builder::WriteDemoMedia(fs::current_path());
-    if (!bootData) return;
-    fs::create_directories("user_data");
-    cBootData boot;
-    boot.m_nDrawMode = 1;
-    boot.m_bNoAsk = 1;
-    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+    if (bootData) testing_support::WriteNoAskBootData();
   }
   static int Run(std::vector<const char*> args = {}) {
-    args.insert(args.begin(), "game");
     g_frames = 0;
-    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-    AppOptions options;
-    options.headless = true;
-    options.installBoxes = false;
-    return AppMain(static_cast<int>(args.size()), args.data(), options);
+    return testing_support::RunHeadless(args);
   }
   static bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -29,6 +29,7 @@
 #include "platform/video/presenter.h"
 #include "support/fresh_process.h"
 #include "support/temp_dir.h"
+#include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -37,51 +38,21 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
 
-std::vector<std::string> g_boxes;
-int g_frames = 0;
-bool g_answerYes = false;
-
-void RecordError(const char* text) { g_boxes.push_back(text ? text : ""); }
-int RecordBox(const char* text, const char*, int) {
-  g_boxes.push_back(text ? text : "");
-  return plat::IDOK;
-}
-int RecordDDBox(const char* text, const char*, int) { return RecordBox(text, nullptr, 0); }
-bool RecordQuestion(plat::HWND, const char* text, const char*) {
-  g_boxes.push_back(text ? text : "");
-  return g_answerYes;
-}
-// The title scene of the test: three frames, then the player presses Escape.
-class cEscapeScene : public cScene {
- public:
-  void Run() override {
-    if (++g_frames == 3) plat::PostMessage(hMainWnd, plat::WM_KEYDOWN, 0x1B, 0);
-  }
-};
-cScene* MakeEscapeScene(iStageLink**) { return new cEscapeScene; }
+std::vector<std::string>& g_boxes = testing_support::g_shownBoxes;
+int& g_frames = testing_support::g_escapeTitleFrames;
+bool& g_answerYes = testing_support::g_questionAnswer;
 
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    g_boxes.clear();
+    testing_support::StartRecordingBoxes();
     g_frames = 0;
-    g_answerYes = false;
-    bQuit = 0;
-    SetErrorBoxHook(RecordError);
-    SetQuestionBoxHook(RecordQuestion);
-    SetDDMesBox(RecordDDBox);
-    plat::SetMessageBoxBackend(RecordBox);
-    plat::SetPresenter(std::make_shared<plat::NullPresenter>());
-    SetSceneFactory(kSceneTitle, MakeEscapeScene);
+    SetSceneFactory(kSceneTitle, testing_support::MakeEscapeTitle);
   }
   void TearDown() override {
     SetSceneFactory(kSceneTitle, nullptr);
-    plat::AudioClose();
-    plat::SetPresenter(nullptr);
-    plat::SetMessageBoxBackend(nullptr);
-    SetErrorBoxHook(nullptr);
-    SetQuestionBoxHook(nullptr);
+    testing_support::StopRecordingBoxes();
   }
   // A small project with the demo's bitmaps, sounds and music.
   void WriteProject(builder::cProjectBuilder& p, const std::string& dataFolder = "data") {
@@ -91,26 +62,9 @@ class StartupTest : public ::testing::Test {
     WriteBootData();
   }
   // The drawing mode chosen before, without asking again (no dialog headless).
-  static void WriteBootData() {
-    fs::create_directories("user_data");
-    cBootData boot;
-    boot.m_nDrawMode = 1;
-    boot.m_bNoAsk = 1;
-    ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
-  }
-  int Run(std::vector<const char*> args = {}) {
-    args.insert(args.begin(), "game");
-    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-    AppOptions options;
-    options.headless = true;
-    options.installBoxes = false;
-    return AppMain(static_cast<int>(args.size()), args.data(), options);
-  }
-  bool Has(const std::string& text) const {
-    for (const std::string& b : g_boxes)
-      if (b.find(text) != std::string::npos) return true;
-    return false;
-  }
+  static void WriteBootData() { testing_support::WriteNoAskBootData(); }
+  int Run(std::vector<const char*> args = {}) { return testing_support::RunHeadless(args); }
+  bool Has(const std::string& text) const { return testing_support::BoxShown(text); }
   testing_support::TempDir dir_;
 };
 

@@ -1,0 +1,39 @@
+// The whole program run headless as the game's entry runs it, for tests: what
+// it showed the player, the answers to its questions, the drawing mode chosen
+// before, and a title scene that closes the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class cScene;
+class iStageLink;
+
+namespace testing_support {
+
+// Every error box, message box, full-screen box and question the program
+// showed, in order.
+extern std::vector<std::string> g_shownBoxes;
+// The answer every question gets (false: no).
+extern bool g_questionAnswer;
+
+// Records the boxes and questions (the list emptied, questions answered no)
+// and gives the program the null presenter; bQuit cleared.
+void StartRecordingBoxes();
+// Takes the recorders, the presenter and the audio device away again.
+void StopRecordingBoxes();
+// True when a box or question held the text.
+bool BoxShown(const std::string& part);
+
+// Boot.dat saying the drawing mode was chosen before and not to ask again
+// (no one answers the dialog headless).
+void WriteNoAskBootData();
+
+// Runs AppMain headless on null audio with the given arguments after "game".
+int RunHeadless(std::vector<const char*> args = {});
+
+// The frames the escape title ran; it presses Escape on its third frame.
+extern int g_escapeTitleFrames;
+cScene* MakeEscapeTitle(iStageLink**);
+
+}  // namespace testing_support
