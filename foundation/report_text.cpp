@@ -8,16 +8,16 @@
 namespace {
 
 template <typename T>
-void AppendFormatted(std::string& out, const std::string& spec, T value) {
+void AppendFormatted(std::string& out, const std::string& conversion, T value) {
   char small[128];
-  int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  int n = std::snprintf(small, sizeof small, conversion.c_str(), value);
   if (n < 0) return;
   if (static_cast<size_t>(n) < sizeof small) {
     out.append(small, static_cast<size_t>(n));
     return;
   }
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), conversion.c_str(), value);
   out.append(big.data(), static_cast<size_t>(n));
 }
 
@@ -26,18 +26,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One conversion from p (just after '%'); returns the position after it.
 const char* Convert(const char* p, va_list& args, std::string& out) {
-  std::string spec = "%";
-  while (*p && IsFlag(*p)) spec += *p++;
+  std::string conversion = "%";
+  while (*p && IsFlag(*p)) conversion += *p++;
   auto number = [&]() {
     if (*p == '*') {
-      spec += std::to_string(va_arg(args, int));
+      conversion += std::to_string(va_arg(args, int));
       ++p;
     }
-    while (IsDigit(*p)) spec += *p++;
+    while (IsDigit(*p)) conversion += *p++;
   };
   number();
   if (*p == '.') {
-    spec += *p++;
+    conversion += *p++;
     number();
   }
   std::string length;
@@ -45,8 +45,8 @@ const char* Convert(const char* p, va_list& args, std::string& out) {
   const char conv = *p;
   if (!conv) return p;
   ++p;
-  spec += conv;
-  const std::string withLength = spec.substr(0, spec.size() - 1) + length + conv;
+  conversion += conv;
+  const std::string withLength = conversion.substr(0, conversion.size() - 1) + length + conv;
   switch (conv) {
     case 'd':
     case 'i':
@@ -67,18 +67,18 @@ const char* Convert(const char* p, va_list& args, std::string& out) {
       else AppendFormatted(out, withLength, va_arg(args, unsigned));
       break;
     case 'c':
-      AppendFormatted(out, spec, va_arg(args, int));
+      AppendFormatted(out, conversion, va_arg(args, int));
       break;
     case 'p':
-      AppendFormatted(out, spec, va_arg(args, void*));
+      AppendFormatted(out, conversion, va_arg(args, void*));
       break;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
       if (length == "L") AppendFormatted(out, withLength, va_arg(args, long double));
-      else AppendFormatted(out, spec, va_arg(args, double));
+      else AppendFormatted(out, conversion, va_arg(args, double));
       break;
     case 's': {
       const char* text = va_arg(args, const char*);
-      AppendFormatted(out, spec, EscapeControlChars(text ? text : "(null)").c_str());
+      AppendFormatted(out, conversion, EscapeControlChars(text ? text : "(null)").c_str());
       break;
     }
     case 'n':
@@ -88,7 +88,7 @@ const char* Convert(const char* p, va_list& args, std::string& out) {
       out += '%';
       break;
     default:
-      out += spec;
+      out += conversion;
       break;
   }
   return p;
