@@ -63,6 +63,10 @@ cTestWorld::cTestWorld(const cWorldPlan& plan)
   plat::srand(plan.seed);
   g_PlayStage.m_dGravity = plan.gravity;
   g_PlayStage.SetHitCheckLevel(plan.hitLevel);
+  // The stage's boxes and invincibility times at their defaults.
+  g_PlayStage.SetDefaultBoxes();
+  g_PlayStage.m_nHeroInvincible = g_PlayStage.m_nCharaInvincible = 0;
+  g_PlayStage.m_nHeroInvincibleTo = g_PlayStage.m_nCharaInvincibleTo = 30;
 
   int width = 1;
   for (const std::string& r : plan.rows) width = std::max(width, static_cast<int>(r.size()));
@@ -128,9 +132,10 @@ int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
   return m_nItemResult;
 }
 
-cNpc& cTestWorld::AddNpc(cCharaDef& def, int column, int row, const cItem* item) {
+cNpc& cTestWorld::AddNpc(const cCharaDef& def, int column, int row, const cItem* item) {
   cNpc& c = g_Npcs.emplace_back();
-  c.Setup(m_nNextId++, def, item, column, row, 0, 0, 0, nullptr);
+  cCharaDef copy = def;
+  c.Setup(m_nNextId++, copy, item, column, row, 0, 0, 0, nullptr);
   c.PlaceAtBlock(column, row);
   c.UpdateScreenRect();
   const int faction = c.m_nPassGroup;
@@ -139,11 +144,12 @@ cNpc& cTestWorld::AddNpc(cCharaDef& def, int column, int row, const cItem* item)
   return c;
 }
 
-cHero& cTestWorld::AddPlayer(cCharaDef& def, int column, int row) {
+cHero& cTestWorld::AddPlayer(const cCharaDef& def, int column, int row) {
   // Heroes keep their addresses: the vector was reserved for the stage.
   if (g_Heroes.size() >= g_Heroes.capacity()) return g_Heroes.back();
   cHero& h = g_Heroes.emplace_back();
-  h.StageStart(m_nNextId++, def, column, row, 0, 0, nullptr);
+  cCharaDef copy = def;
+  h.StageStart(m_nNextId++, copy, column, row, 0, 0, nullptr);
   h.m_rcPos.m_dLeft = (column + 10.0) * 32 + h.m_nBaseGfxOffX + 0.5;
   h.m_rcPos.m_dTop = (row + 10.0) * 32 + h.m_nBaseGfxOffY;
   h.KeepCentreXOnScale(h.Scale(), 1, 1);

@@ -80,8 +80,8 @@ class cTestWorld : public iStageWorld {
   // definition with the stage's boxes, carrying `item` when given) and a
   // hero in g_Heroes driven by its player's key state. The first hero added
   // is hero 0.
-  cNpc& AddNpc(cCharaDef& def, int column, int row, const cItem* item = nullptr);
-  cHero& AddPlayer(cCharaDef& def, int column, int row);
+  cNpc& AddNpc(const cCharaDef& def, int column, int row, const cItem* item = nullptr);
+  cHero& AddPlayer(const cCharaDef& def, int column, int row);
   // What taking an item reports (0, 1 stage cleared, 2 hero dead) and the
   // items taken so far.
   int m_nItemResult = 0;
