@@ -63,7 +63,7 @@ void cItem::Draw(DDSURFACEDATA* target, bool noAdvance) {
   if (m_Def.m_cHidden) return;
   const int frame = noAdvance ? m_Anime.GetFrame() : m_Anime.Step();
   cGraphicSrc src;
-  ResolveGraphic(GFX_USE_ITEM, m_Def.m_cSheet, m_nGraphic, m_Def.m_sFrame + frame, nullptr, 0, src);
+  ResolveGraphic(GFX_USE_ITEM, m_Def.m_cSheet, m_nGraphic, m_Def.m_sFrame, nullptr, frame, src);
   DDSURFACEDATA* surf = src.m_pSurf[0][0];
   const int scale = m_bCarried ? 1 : Scale();
   const int x = m_rcScreen.m_nLeft, y = m_rcScreen.m_nTop;
