@@ -343,3 +343,80 @@ TEST(Damage, ADeadCharacterIsUnlinked) {
   EXPECT_TRUE(world.m_vTaken.empty());
   g_Progress.m_nScore = 0;
 }
+
+namespace {
+
+// Records what the effects would show.
+class RecordingEffects : public iCharaEffectPlayer {
+ public:
+  RecordingEffects() : m_pOld(g_pCharaEffectPlayer) { g_pCharaEffectPlayer = this; }
+  ~RecordingEffects() override { g_pCharaEffectPlayer = m_pOld; }
+  void Start(cChara& chara, int index, int mode, int repeat) override {
+    started.push_back({index, mode, repeat});
+    chara.m_nEffect = static_cast<int16_t>(index);
+  }
+  bool Step(cChara&) override { return false; }
+  bool Draw(cChara&, DDSURFACEDATA*, const cGraphicSrc&, bool) override { return false; }
+  void AddHitEffect(int index, const cRectD& a, const cRectD& b, int scale) override {
+    hits.push_back({index, scale});
+    victimBox = a;
+    attackerBox = b;
+  }
+  std::vector<std::vector<int>> started, hits;
+  cRectD victimBox, attackerBox;
+
+ private:
+  iCharaEffectPlayer* m_pOld;
+};
+
+}  // namespace
+
+TEST(Damage, HitAndDeathEffectsGoThroughTheEffectPlayer) {
+  RecordingEffects fx;
+  testkit::cTestWorld world(Level3());
+  cCharaDef ad = Walker();
+  ad.m_nBodyPower = 1;
+  ad.m_sEffect = 4;
+  ad.m_cScale = 2;
+  cCharaDef vd = Walker();
+  vd.m_sDeathFx = 6;
+  vd.m_cDeathFxMode = 2;
+  cNpc& victim = world.AddNpc(vd, 3, 3);
+  cNpc& attacker = world.AddNpc(ad, 5, 3);
+  victim.m_nHp = 10;
+  victim.ReceiveDamage(attacker, nullptr, nullptr);
+  ASSERT_EQ(fx.hits.size(), 1u);
+  EXPECT_EQ(fx.hits[0], (std::vector<int>{4, 2}));  // at the attacker's scale
+  EXPECT_EQ(fx.victimBox.m_dLeft, victim.m_HitA.m_rc.m_dLeft);
+  EXPECT_EQ(fx.attackerBox.m_dRight, attacker.m_HitA.m_rc.m_dRight);
+  attacker.m_Def.m_sEffect = 0;
+  victim.ReceiveDamage(attacker, nullptr, nullptr);
+  EXPECT_EQ(fx.hits.size(), 1u);  // no hit effect: none shown
+  EXPECT_EQ(victim.Die(), 0);
+  ASSERT_EQ(fx.started.size(), 1u);
+  EXPECT_EQ(fx.started[0], (std::vector<int>{6, 2, 1}));
+  EXPECT_EQ(victim.m_nEffect, 6);
+  g_Progress.m_nScore = 0;
+}
+
+TEST(Damage, ACopiedCharacterKeepsItsItemAndActivation) {
+  testkit::cTestWorld world(Level3());
+  cItemDef idef;
+  idef.m_sGraphic = 3;
+  cItem carried;
+  carried.Setup(50, idef, 1);
+  cCharaDef d = Walker();
+  d.m_cActArea = 2;
+  cNpc& c = world.AddNpc(d, 3, 3, &carried);
+  c.m_nHp = 7;
+  c.m_nIndicator = 12;
+  c.m_bWasActivated = 1;
+  cNpc copy(c);
+  EXPECT_TRUE(copy.CarriesItem());
+  EXPECT_EQ(copy.m_Item.m_Def.m_sGraphic, 3);
+  EXPECT_EQ(copy.m_nHp, 7);
+  EXPECT_EQ(copy.m_nIndicator, 12);
+  EXPECT_EQ(copy.m_bIgnoreViewX, 1);
+  EXPECT_EQ(copy.m_bWasActivated, 1);
+  EXPECT_EQ(copy.m_HitB.m_nW, c.m_HitB.m_nW);
+}

@@ -4,6 +4,9 @@
 #include "flow_fixture.h"
 #include "app/input/key_states.h"
 #include "project/stage_globals.h"
+#include "graphics/dd_blit.h"
+#include "graphics/dd_surface.h"
+#include "support/draw_fixture.h"
 
 using namespace objects_test;
 using namespace flow_test;
@@ -415,4 +418,61 @@ TEST(Hero, LinksAndCopies) {
   other = h;
   EXPECT_EQ(other.m_pKeys, h.m_pKeys);
   EXPECT_EQ(other.m_nId, h.m_nId);
+}
+
+namespace {
+
+class LightDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::StartGraphics(false);
+    testing_support::MakeSurface(&target, 640, 480, 1);
+    testing_support::MakeSurface(&light, 1280, 960, 31);
+  }
+  void TearDown() override {
+    DDReleaseSurface(&light);
+    DDReleaseSurface(&target);
+    testing_support::StopGraphics();
+  }
+  uint32_t At(int x, int y) { return testing_support::PixelAt(&target, x, y); }
+  static uint32_t Colour(int i) { return testing_support::PaletteArgb(i); }
+  DDSURFACEDATA target, light;
+};
+
+}  // namespace
+
+TEST_F(LightDrawing, TheLightWindowIsCentredOnTheHero) {
+  testkit::cTestWorld world(FloorPlan(3, 0.9));
+  world.m_pLightSurface = &light;
+  struct Case {
+    int mode, left, top, facing, viewPx;
+    int x, y;  // the light pixel drawn at the target's corner
+  };
+  const Case cases[] = {
+      {1, 304, 224, 1, 0, 320, 240},    // 1280 / 2 - 16 - 304, 960 / 2 - 16 - 224
+      {2, 304, 224, 1, 10, 326, 240},   // moved by 16 - 10 toward the facing
+      {4, 304, 224, 0, 10, 314, 240},   // facing left
+      {1, -1000, 900, 1, 0, 640, 0},    // held inside the surface
+  };
+  for (const Case& k : cases) {
+    cCharaDef d = builder::HeroDef();
+    d.m_cSightShape = static_cast<uint8_t>(k.mode);
+    cHero& h = world.AddPlayer(d, 3, 2);
+    h.m_rcScreen.m_nLeft = k.left;
+    h.m_rcScreen.m_nTop = k.top;
+    h.m_nFacing = k.facing;
+    h.m_nViewPx = k.viewPx;
+    DDFillSurface(&light, 31);
+    DDBoxFill(&light, k.x, k.y, 1, 1, 30);
+    DDFillSurface(&target, 1);
+    h.DrawLight(&target);
+    EXPECT_EQ(At(0, 0), Colour(30)) << k.mode << " " << k.left;
+    EXPECT_EQ(At(1, 0), Colour(31));
+    g_Heroes.clear();
+    g_Heroes.reserve(4);
+  }
+  cHero& none = world.AddPlayer(builder::HeroDef(), 3, 2);  // light mode 0
+  DDFillSurface(&target, 1);
+  none.DrawLight(&target);
+  EXPECT_EQ(At(0, 0), Colour(1));
 }
