@@ -1,5 +1,6 @@
 // HP and SP changes with their gauges, damage by a body, knock-back,
 // invincibility and death.
+#include <climits>
 #include <cmath>
 
 #include "objects/chara.h"
@@ -42,7 +43,8 @@ double KnockSpeed(double e) {
 int cChara::ChangeHp(int delta, int force, int showGauge) {
   if (!force && delta <= 0 && m_Def.m_cInvincible != 0) return 0;
   const int max = m_Def.m_nMaxHp;
-  if (delta > 0 && delta > max - m_nHp) delta = max - m_nHp;
+  const int64_t room = static_cast<int64_t>(max) - m_nHp;
+  if (delta > 0 && delta > room) delta = static_cast<int>(room < 0 ? 0 : room);
   int64_t hp = static_cast<int64_t>(m_nHp) + delta;
   if (hp > max) hp = max;
   if (hp <= 0) {
@@ -56,7 +58,8 @@ int cChara::ChangeHp(int delta, int force, int showGauge) {
 
 void cChara::ChangeSp(int delta, int showGauge) {
   const int max = m_Def.m_nMaxSp;
-  if (delta > 0 && delta > max - m_nSp) delta = max - m_nSp;
+  const int64_t room = static_cast<int64_t>(max) - m_nSp;
+  if (delta > 0 && delta > room) delta = static_cast<int>(room < 0 ? 0 : room);
   int64_t sp = static_cast<int64_t>(m_nSp) + delta;
   if (sp > max) sp = max;
   if (sp < 0) sp = 0;
@@ -71,7 +74,8 @@ int cChara::ReceiveDamage(cChara& attacker, int* damage, int* impact) {
     p = static_cast<int>(reduced < 0 ? 0 : (reduced > kMaxPower ? kMaxPower : reduced));
   }
   if (damage) *damage = m_Def.m_cInvincible != 0 ? 0 : p;
-  const int dead = ChangeHp(-p, 0, 1);
+  // A damaged definition's lowest power heals by the most an int holds.
+  const int dead = ChangeHp(p == INT_MIN ? INT_MAX : -p, 0, 1);
   if (attacker.m_Def.m_sEffect != 0 && g_pCharaEffectPlayer)
     g_pCharaEffectPlayer->AddHitEffect(attacker.m_Def.m_sEffect, m_HitA.m_rc, attacker.m_HitA.m_rc, attacker.Scale());
   KnockFromBody(attacker, impact);
@@ -127,6 +131,12 @@ void cChara::KnockSpeeds(int e, double dx, double dy) {
 
 namespace {
 
+// n x the frames, held inside an int.
+int32_t SubSteps(int frames) {
+  const int64_t v = static_cast<int64_t>(steps::Count()) * frames;
+  return static_cast<int32_t>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v));
+}
+
 int InvincibleFrames(int side, bool perAttacker) {
   if (perAttacker) return side == 0 ? g_PlayStage.m_nHeroInvincibleTo : g_PlayStage.m_nCharaInvincibleTo;
   return side == 0 ? g_PlayStage.m_nHeroInvincible : g_PlayStage.m_nCharaInvincible;
@@ -134,11 +144,11 @@ int InvincibleFrames(int side, bool perAttacker) {
 
 }  // namespace
 
-void cChara::StartInvincible() { m_nInvincible = steps::Count() * InvincibleFrames(m_nSide, false); }
+void cChara::StartInvincible() { m_nInvincible = SubSteps(InvincibleFrames(m_nSide, false)); }
 
 void cChara::StartInvincibleTo(int key) {
   StartInvincible();
-  m_lInvincibleTo.push_back({key, steps::Count() * InvincibleFrames(m_nSide, true)});
+  m_lInvincibleTo.push_back({key, SubSteps(InvincibleFrames(m_nSide, true))});
 }
 
 void cChara::TickInvincible() {

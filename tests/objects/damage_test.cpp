@@ -1,5 +1,6 @@
 // Damage by bodies, knock-back, invincibility and death on the real
 // character classes in the test world (level 3: n = 3, g = 0.1).
+#include <climits>
 #include <cmath>
 
 #include "flow_fixture.h"
@@ -52,6 +53,8 @@ TEST(Damage, BodyDamageTable) {
       {20, 0, 2, 10, 10, 0, 10, 0, 0, 0},          // invincible: no loss, no damage reported
       {30, 5, 0, 10, 10, 25, 0, 1, 0, 0},          // HP out: reports 1, no gauge
       {2000000000, 0, 0, 10, 10, 999999, 0, 1, 0, 0},  // the power is held at 999999
+      {INT_MIN, 0, 0, 5, 10, INT_MIN, 10, 0, 50, 25},   // a damaged definition heals without overflow
+      {-3, 0, 0, 5, -4, -3, 0, 1, 0, 0},                // negative max HP: nothing to heal, HP held at 0
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "power " << k.power << " defence " << k.defence);
@@ -261,6 +264,10 @@ TEST(Damage, InvincibilityCountsSubStepsPerSideAndPerAttacker) {
   enemy.TickInvincible();
   EXPECT_FALSE(enemy.IsInvincibleTo(7));
   EXPECT_TRUE(enemy.m_lInvincibleTo.empty());
+  // A damaged setting is held inside an int.
+  g_PlayStage.m_nCharaInvincible = INT_MAX;
+  enemy.StartInvincible();
+  EXPECT_EQ(enemy.m_nInvincible, INT_MAX);
 }
 
 TEST(Damage, TheHarnessTicksInvincibilityAndKnockback) {
