@@ -156,8 +156,9 @@ int cNpc::TestActivateOnScreen(const cVector<uint8_t>& groups) {
 }
 
 int cNpc::MoveX() {
+  // Stopped at the outer edge is reported as 4.
   const int code = MoveXStep(CLAMP_TO_OUTER);
-  return code == CLAMP_AT_OUTER_NEAR ? CLAMP_OUT_VIEW_FAR : code;
+  return code == CLAMP_AT_OUTER_NEAR ? 4 : code;
 }
 
 int cNpc::MoveY() {
