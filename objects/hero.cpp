@@ -169,7 +169,7 @@ void cHero::SetMoveType(int type, int applyScale, int saveRect, int markChange) 
       else
         SetHitBoxA(st.m_bHeroHitBottom, st.m_nHeroHitW, st.m_nHeroHitH);
       break;
-    case 1: SetHitBoxA(0, m_nW, m_nH); break;
+    case 1: SetHitBoxA(0, st.m_nHeroShotHitW, st.m_nHeroShotHitH); break;
     case 2: SetHitBoxA(0, st.m_nHeroShotW, st.m_nHeroShotH); break;
     default: SetHitBoxA(0, 32, 32); break;
   }

@@ -47,7 +47,7 @@ void cNpc::Setup(int id, cCharaDef& def, const cItem* item, int p1, int p2, int 
         else
           SetHitBoxA(st.m_bCharaHitBottom, st.m_nCharaHitW, st.m_nCharaHitH);
         break;
-      case 1: SetHitBoxA(0, w, h); break;
+      case 1: SetHitBoxA(0, st.m_nCharaShotHitW, st.m_nCharaShotHitH); break;
       case 2: SetHitBoxA(0, st.m_nItemBoxW, st.m_nItemBoxH); break;
       default: SetHitBoxA(0, 32, 32); break;
     }

@@ -476,3 +476,23 @@ TEST_F(LightDrawing, TheLightWindowIsCentredOnTheHero) {
   none.DrawLight(&target);
   EXPECT_EQ(At(0, 0), Colour(1));
 }
+
+TEST(Hero, FirstHitBoxByTheDefinitionsChoice) {
+  // Walking body 16x24 at (8, 8) in the cell; choice 0 the hit range 16x24
+  // on the bottom, 1 the versus-shot range 12x8, 2 the hero-shot box 16x16,
+  // 3 the whole cell; all but 0 centred.
+  struct Case {
+    int choice, offX, offY, w, h;
+  };
+  const Case cases[] = {{0, 0, 0, 16, 24}, {1, 2, 4, 12, 8}, {2, 0, 0, 16, 16}, {3, -8, -8, 32, 32}};
+  for (const Case& k : cases) {
+    testkit::cTestWorld world(FloorPlan(3, 0.9));
+    cCharaDef d = builder::HeroDef();
+    d.m_cHitRange = static_cast<uint8_t>(k.choice);
+    cHero& h = world.AddPlayer(d, 3, 2);
+    EXPECT_EQ(h.m_HitA.m_nOffX, k.offX) << k.choice;
+    EXPECT_EQ(h.m_HitA.m_nOffY, k.offY) << k.choice;
+    EXPECT_EQ(h.m_HitA.m_nW, k.w) << k.choice;
+    EXPECT_EQ(h.m_HitA.m_nH, k.h) << k.choice;
+  }
+}

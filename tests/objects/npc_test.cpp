@@ -33,7 +33,8 @@ void ExpectBox(const cHitBox& b, Box want) {
 
 TEST(Npc, SetupBoxesFollowTheStageAndTheHitBoxChoice) {
   // Default boxes: walking body 16x24 on the cell's bottom, flying 16x16
-  // centred; hit 12x24 bottom / 12x16 centred; second box 30x30; item 28x28.
+  // centred; hit 12x24 bottom / 12x16 centred; versus-shot box 30x30 (the
+  // second box, and choice 1); item 28x28.
   struct Case {
     int flying, choice, scale;
     Box body, hitA, hitB;
@@ -41,7 +42,7 @@ TEST(Npc, SetupBoxesFollowTheStageAndTheHitBoxChoice) {
   const Case cases[] = {
       {0, 0, 1, {8, 8, 16, 24}, {2, 0, 12, 24}, {-7, -7, 30, 30}},
       {1, 0, 1, {8, 8, 16, 16}, {2, 0, 12, 16}, {-7, -7, 30, 30}},
-      {0, 1, 1, {8, 8, 16, 24}, {0, -4, 16, 24}, {-7, -7, 30, 30}},
+      {0, 1, 1, {8, 8, 16, 24}, {-7, -7, 30, 30}, {-7, -7, 30, 30}},
       {0, 2, 1, {8, 8, 16, 24}, {-6, -6, 28, 28}, {-7, -7, 30, 30}},
       {0, 3, 1, {8, 8, 16, 24}, {-8, -8, 32, 32}, {-7, -7, 30, 30}},
       {0, 0, 2, {16, 16, 32, 48}, {4, 0, 24, 48}, {-14, -14, 60, 60}},
