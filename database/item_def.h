@@ -67,6 +67,12 @@ class cItemDef : public cRecord {
   // Copies the groups whose flag is set from the source entry.
   void Inherit();
 
+  // What play reads by role.
+  // A character carrying the item shows no indicator of it: the first
+  // setting word, a property of its own (inheritance group 2) that play
+  // reads nowhere else.
+  bool IndicatorHidden() const { return m_sSettingA != 0; }
+
  protected:
   void Declare(int version) override;
 };

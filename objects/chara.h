@@ -24,7 +24,7 @@ class cChara;
 class cCond;
 class cKeyState;
 struct cKeyCursor;
-class cNpcExt;
+class cItem;
 struct cGraphicSrc;
 
 inline constexpr int kTargetSlots = 4;
@@ -149,6 +149,8 @@ class cChara : public cStageObj {
   int32_t m_nFlowSerial = 0;
   // The character's own conditions have held once (with their latch flag).
   int32_t m_bOwnCondLatched = 0;
+  // The animation a flow asked for in this frame; -1 none.
+  int32_t m_nAnimeRequest = -1;
 
   cChara();
   ~cChara() override;
@@ -166,13 +168,16 @@ class cChara : public cStageObj {
 
   // The operations a character adds, in slot order.
   virtual void Copy(const cChara& other);
-  virtual cNpcExt* GetNpcExt() { return nullptr; }
+  virtual cItem* GetNpcExt() { return nullptr; }
   virtual int AfterMoveX() { return 0; }
   virtual int AfterMoveY() { return 0; }
   virtual int MoveX() { return 0; }
   virtual int MoveY() { return 0; }
-  virtual int RunFlows() { return 0; }
-  virtual void Jump(int jumpState) {}
+  // One frame of the flows; deathRun runs only the death flows. 1 when the
+  // character counts as dead.
+  virtual int RunFlows(int deathRun) { return RunFlowPart(deathRun, false); }
+  // One sub-step of the jump command whose state is given.
+  virtual void Jump(cCmdState& jump) {}
 
   // Set-up from a definition (null keeps the copy) and the placement values.
   void ResetFromDef(const cCharaDef* def, int p0, int p1, int p2, int p3, int placeParam, cChara* parent);
@@ -203,6 +208,11 @@ class cChara : public cStageObj {
   // `ordinary`: a vanished ordinary character counts as dead at once.
   int RunFlowPart(int deathMode, bool ordinary);
   void StartScheduledAnimations();
+  // The start of a frame's run of the flows: the base speed (the scroll's
+  // when `followScroll`, else 0; vertically for a flying character only) and
+  // the per-frame resets. The end: the frame's animation.
+  void BeginFrameRun(bool followScroll);
+  void EndFrameAnimation();
   // Removes the flow at an index (stopped, its animations removed) and
   // relinks the rest; RemoveFlowsById removes every flow with that flow ID.
   void RemoveFlowAt(int index);
@@ -228,6 +238,23 @@ class cChara : public cStageObj {
   // The key state of the character's player (side 0: its player number,
   // others player 1's); null when there is none.
   const cKeyState* PlayerKeys() const;
+
+  // HP and SP (1 when HP has reached 0), damage by a body, knock-back,
+  // invincibility and death.
+  int ChangeHp(int delta, int force, int showGauge);
+  void ChangeSp(int delta, int showGauge);
+  int ReceiveDamage(cChara& attacker, int* damage, int* impact);
+  void FireDamageTriggers(cChara& attacker, int damage, int impactGiven);
+  void KnockFromBody(const cChara& attacker, int* effective);
+  void StartKnockback(int impact, double dirX, double dirY, int* effective);
+  void KnockSpeeds(int e, double dx, double dy);
+  void StartInvincible();
+  void StartInvincibleTo(int key);
+  void TickInvincible();
+  bool IsInvincible() const { return m_nInvincible > 0; }
+  bool IsInvincibleTo(int key) const;
+  // 1 when the character must stay (the stage is cleared), else 0.
+  int Die();
 
   // Debug outline of one distance condition.
   void DrawDistanceCondArea(DDSURFACEDATA* target, const cCond& cond, int phase);

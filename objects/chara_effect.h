@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "objects/rect_d.h"
+
 struct DDSURFACEDATA;
 class cChara;
 struct cGraphicSrc;
@@ -40,6 +42,9 @@ class iCharaEffectPlayer {
   // Draws the character's frame through its effect and advances it unless
   // `noAdvance`; true when the effect has ended.
   virtual bool Draw(cChara& chara, DDSURFACEDATA* target, const cGraphicSrc& src, bool noAdvance) = 0;
+  // Appends a hit effect of effect `index` between two boxes (stage pixels)
+  // at a scale to the stage's effect list.
+  virtual void AddHitEffect(int index, const cRectD& a, const cRectD& b, int scale) = 0;
 };
 
 extern iCharaEffectPlayer* g_pCharaEffectPlayer;

@@ -15,6 +15,9 @@ class cBlockDef;
 class cChara;
 class cCmdState;
 class cFlowState;
+class cHero;
+class cItem;
+struct DDSURFACEDATA;
 
 inline constexpr int kFactionCount = 8;
 // Blocks of margin around the play area on every side.
@@ -22,6 +25,8 @@ inline constexpr int kStageMarginBlocks = 10;
 inline constexpr int kViewWidth = 640;
 inline constexpr int kViewHeight = 480;
 inline constexpr int kStageVars = 1000;
+// Activation-group bytes of a stage.
+inline constexpr int kActivationGroups = 60;
 
 using cCharaPtrList = std::list<cChara*>;
 
@@ -30,6 +35,7 @@ class iStageWorld {
   iStageWorld() {
     m_vFactionCharas.resize(kFactionCount);
     m_vStageVars.assign(kStageVars, 0);
+    m_vActGroups.assign(kActivationGroups, 0);
   }
   virtual ~iStageWorld() = default;
 
@@ -50,17 +56,29 @@ class iStageWorld {
   // The sub-step being run (1-based) and the sub-steps run so far.
   int32_t m_nSubStep = 1;
   int32_t m_nSubStepCount = 0;
+  // A character's HP may have run out: the frame looks for the dead.
+  int32_t m_bDeathCheck = 0;
+  // The stage has been cleared; the stage asks to end.
+  int32_t m_bCleared = 0;
+  int32_t m_bEndRequest = 0;
+  // The activation groups woken in this frame.
+  cVector<uint8_t> m_vActGroups;
+  // The light mask surface (null while the stage has none).
+  DDSURFACEDATA* m_pLightSurface = nullptr;
 
   // The block-map cell by index (column + (row << pitch shift)); null for an
   // index outside the map.
   virtual const cBlockDef* BlockCell(int index) const = 0;
   // Frames per second of the stage.
   virtual int FrameRate() const = 0;
-  // Hero 0, or null when the stage has none.
-  virtual cChara* Hero() = 0;
-  // Walks the stage's ordinary characters in list order and returns the
-  // first for which `match` is true (null when none is).
-  virtual cChara* FindChara(const std::function<bool(cChara&)>& match) = 0;
+  // Hero 0 of g_Heroes, or null when the stage has none.
+  virtual cChara* Hero();
+  // Walks g_Npcs in list order and returns the first for which `match` is
+  // true (null when none is).
+  virtual cChara* FindChara(const std::function<bool(cChara&)>& match);
+  // The hero takes an item: its pop-up, sound and commands. 0, 1 (the stage
+  // is cleared) or 2 (the hero is dead).
+  virtual int OnItemTaken(cItem& item, cHero& hero) = 0;
 
   // The cell at a block column and row; null outside the map (a cell outside
   // counts as empty).

@@ -3,6 +3,10 @@
 
 enum eTriggerKind : int {
   TRIGGER_ALWAYS = 0,                // "常時"
+  TRIGGER_DAMAGED = 1,               // "ダメージを受けた時（設定値「威力」が0以外）"
+  TRIGGER_DAMAGE_TAKEN = 2,          // "ダメージを受けた時（受けたダメージが1以上）"
+  TRIGGER_IMPACTED = 3,
+  TRIGGER_KNOCKED = 4,
   TRIGGER_DEATH = 5,                 // "死亡した時"
   TRIGGER_HIT_ITEM = 10,             // "アイテムに当たった時"
   TRIGGER_HIT_BLOCK = 11,            // "ブロックに当たった時"

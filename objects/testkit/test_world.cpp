@@ -28,8 +28,8 @@ int cTestChara::AfterMoveY() {
   return 0;
 }
 
-int cTestChara::RunFlows() {
-  m_nFlowResult = RunFlowPart(0, !m_bHero);
+int cTestChara::RunFlows(int deathRun) {
+  m_nFlowResult = RunFlowPart(deathRun, !m_bHero);
   return m_nFlowResult;
 }
 
@@ -63,6 +63,10 @@ cTestWorld::cTestWorld(const cWorldPlan& plan)
   plat::srand(plan.seed);
   g_PlayStage.m_dGravity = plan.gravity;
   g_PlayStage.SetHitCheckLevel(plan.hitLevel);
+  // The stage's boxes and invincibility times at their defaults.
+  g_PlayStage.SetDefaultBoxes();
+  g_PlayStage.m_nHeroInvincible = g_PlayStage.m_nCharaInvincible = 0;
+  g_PlayStage.m_nHeroInvincibleTo = g_PlayStage.m_nCharaInvincibleTo = 30;
 
   int width = 1;
   for (const std::string& r : plan.rows) width = std::max(width, static_cast<int>(r.size()));
@@ -91,6 +95,10 @@ cTestWorld::cTestWorld(const cWorldPlan& plan)
       m_vCells[(c + kStageMarginBlocks) + ((r + kStageMarginBlocks) << shift)] = it->second;
     }
 
+  g_Heroes.clear();
+  g_Npcs.clear();
+  g_Items.clear();
+  g_Heroes.reserve(4);
   m_pPrevWorld = g_pStageWorld;
   g_pStageWorld = this;
 }
@@ -98,6 +106,9 @@ cTestWorld::cTestWorld(const cWorldPlan& plan)
 cTestWorld::~cTestWorld() {
   m_vCharas.clear();
   m_pHero.reset();
+  g_Npcs.clear();
+  g_Items.clear();
+  g_Heroes.clear();
   if (g_pStageWorld == this) g_pStageWorld = m_pPrevWorld;
 }
 
@@ -111,7 +122,41 @@ const cBlockDef* cTestWorld::BlockCell(int index) const {
 cChara* cTestWorld::FindChara(const std::function<bool(cChara&)>& match) {
   for (auto& c : m_vCharas)
     if (match(*c)) return c.get();
-  return nullptr;
+  return iStageWorld::FindChara(match);
+}
+
+int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
+  Log("item taken");
+  m_vTaken.push_back(item);
+  if (m_nItemResult == 1) m_bCleared = 1;
+  return m_nItemResult;
+}
+
+cNpc& cTestWorld::AddNpc(const cCharaDef& def, int column, int row, const cItem* item) {
+  cNpc& c = g_Npcs.emplace_back();
+  cCharaDef copy = def;
+  c.Setup(m_nNextId++, copy, item, column, row, 0, 0, 0, nullptr);
+  c.PlaceAtBlock(column, row);
+  c.UpdateScreenRect();
+  const int faction = c.m_nPassGroup;
+  if (faction >= 0 && faction < kFactionCount) m_vFactionCharas[faction].push_back(&c);
+  c.RegisterLinks(nullptr);
+  return c;
+}
+
+cHero& cTestWorld::AddPlayer(const cCharaDef& def, int column, int row) {
+  // Heroes keep their addresses: the vector was reserved for the stage.
+  if (g_Heroes.size() >= g_Heroes.capacity()) return g_Heroes.back();
+  cHero& h = g_Heroes.emplace_back();
+  cCharaDef copy = def;
+  h.StageStart(m_nNextId++, copy, column, row, 0, 0, nullptr);
+  h.m_rcPos.m_dLeft = (column + 10.0) * 32 + h.m_nBaseGfxOffX + 0.5;
+  h.m_rcPos.m_dTop = (row + 10.0) * 32 + h.m_nBaseGfxOffY;
+  h.KeepCentreXOnScale(h.Scale(), 1, 1);
+  h.AfterMoveX();
+  h.AfterMoveY();
+  h.UpdateScreenRect();
+  return h;
 }
 
 cTestChara& cTestWorld::Place(std::unique_ptr<cTestChara> c, const cCharaDef& def, int column, int row) {
@@ -192,10 +237,10 @@ void cTestWorld::CollideBlocksY(cChara& c) {
   if (!c.m_pFootBlock) c.m_bAirborne = 1;
 }
 
-void cTestWorld::MoveChara(cTestChara& c, const char* who) {
+void cTestWorld::MoveChara(cChara& c, const char* who) {
   Log(std::string(who) + " flows");
   c.FireTrigger(TRIGGER_ALWAYS);
-  if (c.RunFlows() != 0) Log(std::string(who) + " ended by its flows");
+  if (c.RunFlows(0) != 0) Log(std::string(who) + " ended by its flows");
   c.MoveX();
   CollideBlocksX(c);
   c.ApplyGravityIfFree();
@@ -203,10 +248,12 @@ void cTestWorld::MoveChara(cTestChara& c, const char* who) {
   CollideBlocksY(c);
   c.TickKnockX();
   c.TickKnockY();
+  c.TickInvincible();
 }
 
 void cTestWorld::SubStep() {
-  const bool heroAlive = m_pHero && !m_pHero->m_bDead;
+  cChara* hero = Hero();
+  const bool heroAlive = hero && !hero->m_bDead;
   // a. Conditions: a character is active while its own conditions hold.
   Log("conditions");
   if (m_pHero) m_pHero->m_bActive = m_pHero->m_bOnScreen = m_pHero->m_bActivated = 1;
@@ -219,6 +266,20 @@ void cTestWorld::SubStep() {
     c->m_bOnScreen = holds && c->IsOnScreen() ? 1 : 0;
     c->m_bActivated = c->m_bActive;
   }
+  for (cNpc& c : g_Npcs) {
+    const cCharaDef& def = c.m_Def;
+    bool holds = def.m_cCondOnce && c.m_bOwnCondLatched;
+    if (!holds) holds = CheckCondList(def.m_vCond, def.m_cCondMode, &c, nullptr);
+    if (holds) c.m_bOwnCondLatched = 1;
+    c.m_bActive = holds ? 1 : 0;
+    c.m_bOnScreen = holds && c.IsOnScreen() ? 1 : 0;
+  }
+  if (m_nSubStep == 1) {
+    // Activation, once a frame: the areas wake their groups first.
+    for (cNpc& c : g_Npcs) c.TestActivateArea(m_vActGroups);
+    for (cNpc& c : g_Npcs) c.m_bActivated = c.TestActivateOnScreen(m_vActGroups);
+  }
+  for (cHero& h : g_Heroes) h.m_bActive = h.m_bOnScreen = h.m_bActivated = 1;
   // b. Life counters.
   if (heroAlive) {
     Log("life");
@@ -244,6 +305,10 @@ void cTestWorld::SubStep() {
     m_pHero->ClearPushed();
     m_pHero->SavePrevRect();
   }
+  for (cHero& h : g_Heroes) {
+    h.ClearPushed();
+    h.SavePrevRect();
+  }
   // d. Scroll.
   Log("scroll");
   m_ScrollX.Advance();
@@ -252,11 +317,15 @@ void cTestWorld::SubStep() {
   // e. Block characters.
   for (auto& c : m_vCharas)
     if (!c->m_bDead && c->m_Def.m_cBlockChara && c->m_bActive && c->m_bActivated) MoveChara(*c, "blockchara");
-  // f. The hero.
-  MoveChara(*m_pHero, "hero");
+  // f. The heroes.
+  if (m_pHero) MoveChara(*m_pHero, "hero");
+  for (cHero& h : g_Heroes)
+    if (!h.m_bDead) MoveChara(h, "hero");
   // g. The other characters.
   for (auto& c : m_vCharas)
     if (!c->m_bDead && !c->m_Def.m_cBlockChara && c->m_bActive && c->m_bActivated) MoveChara(*c, "chara");
+  for (cNpc& c : g_Npcs)
+    if (!c.m_bDead && c.m_bActive && c.m_bActivated) MoveChara(c, "npc");
   // h to k: shots, out-of-area removal, hits and items are the stage's.
   Log("shots");
   Log("hits");
@@ -273,6 +342,14 @@ void cTestWorld::StepFrame() {
     if (!c->m_bDead) c->ClearFrameFlags();
     c->m_nFrameWordA = c->m_nFrameWordB = 0;
   }
+  for (cHero& h : g_Heroes) {
+    h.ClearFrameFlags();
+    h.SavePrevState();
+    h.SavePrevFacing();
+  }
+  for (cNpc& c : g_Npcs)
+    if (!c.m_bDead) c.ClearFrameFlags();
+  m_vActGroups.assign(kActivationGroups, 0);
   const int n = g_PlayStage.m_nSteps > 0 ? g_PlayStage.m_nSteps : 1;
   for (int s = 1; s <= n; ++s) {
     m_nSubStep = s;

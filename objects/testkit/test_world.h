@@ -17,7 +17,9 @@
 // it lives. StepFrame runs the per-frame clearing and the sub-steps of a
 // frame of play in their order: the characters' own conditions decide who is
 // active, and each moving character fires trigger 0 and runs its flows
-// (built from its definition when it is placed). What the stage owns is a
+// (built from its definition when it is placed). The ordinary characters of
+// g_Npcs are activated by their activation tests; every character's
+// knock-back and invincibility tick once a sub-step. What the stage owns is a
 // stand-in: blocks
 // stop bodies (landing on a solid cell entered from above, stopping under
 // one, standing against one sideways); view limits, block characters, hits,
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "objects/chara.h"
+#include "objects/stage_lists.h"
 #include "objects/stage_world.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -55,7 +58,7 @@ class cTestChara : public cChara {
   bool m_bHero = false;
   // What the last run of the flows reported.
   int m_nFlowResult = 0;
-  int RunFlows() override;
+  int RunFlows(int deathRun) override;
   int AfterMoveX() override;
   int AfterMoveY() override;
   int MoveX() override;
@@ -73,6 +76,16 @@ class cTestWorld : public iStageWorld {
   // (column, row counted from its corner), 32x32 body and cell.
   cTestChara& AddChara(const cCharaDef& def, int column, int row);
   cTestChara& AddHero(const cCharaDef& def, int column, int row);
+  // The real classes: an ordinary character in g_Npcs (set up from its
+  // definition with the stage's boxes, carrying `item` when given) and a
+  // hero in g_Heroes driven by its player's key state. The first hero added
+  // is hero 0.
+  cNpc& AddNpc(const cCharaDef& def, int column, int row, const cItem* item = nullptr);
+  cHero& AddPlayer(const cCharaDef& def, int column, int row);
+  // What taking an item reports (0, 1 stage cleared, 2 hero dead) and the
+  // items taken so far.
+  int m_nItemResult = 0;
+  std::vector<cItem> m_vTaken;
 
   // One frame: the per-frame clearing, then the n sub-steps.
   void StepFrame();
@@ -91,13 +104,14 @@ class cTestWorld : public iStageWorld {
   // iStageWorld.
   const cBlockDef* BlockCell(int index) const override;
   int FrameRate() const override { return m_nFrameRate; }
-  cChara* Hero() override { return m_pHero.get(); }
+  cChara* Hero() override { return m_pHero ? m_pHero.get() : iStageWorld::Hero(); }
+  int OnItemTaken(cItem& item, cHero& hero) override;
   cChara* FindChara(const std::function<bool(cChara&)>& match) override;
 
  private:
   void Log(const std::string& what);
   void SubStep();
-  void MoveChara(cTestChara& c, const char* who);
+  void MoveChara(cChara& c, const char* who);
   void CollideBlocksX(cChara& c);
   void CollideBlocksY(cChara& c);
   cTestChara& Place(std::unique_ptr<cTestChara> c, const cCharaDef& def, int column, int row);
