@@ -81,6 +81,8 @@ class TitleStartTest : public ::testing::Test {
     plat::SetMessageBoxBackend(RecordBox);
     plat::SetPresenter(std::make_shared<plat::NullPresenter>());
     plat::ReleaseAllKeys();
+    g_SceneMgr = {};
+    g_Cursor.Reset();
     InstallFrontEndServices();
     SetSceneFactory(kSceneTitle, MakeScriptedTitle);
   }

@@ -59,6 +59,8 @@ void SceneHarness::SetUp() {
 
 void SceneHarness::TearDown() {
   g_SceneMgr.DeleteScenes();
+  g_SceneMgr = {};
+  g_Cursor.Reset();
   for (int k = 0; k < kSceneKinds; ++k) SetSceneFactory(k, nullptr);
   ReleaseSceneSurfaces();
   for (DDSURFACEDATA& sd : g_Surfaces) DDReleaseSurface(&sd);
