@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/key_script.h"
 #include "app/scene/cursor.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
@@ -47,8 +48,7 @@ bool RecordQuestion(plat::HWND, const char* text, const char*) {
   return false;
 }
 
-// The title with keys scripted by frame once its menu runs: up (to the last
-// entry, quit), then decide.
+// The title, watched.
 class cScriptedTitle : public cTitleScene {
  public:
   void Run() override {
@@ -61,8 +61,6 @@ class cScriptedTitle : public cTitleScene {
       g_seen.menuWidth = g_SceneSurfaces.empty() ? 0 : g_SceneSurfaces[0].nWidth;
     }
     g_seen.lastRow = g_Cursor.Current().nRow;
-    plat::SetKeyDown(plat::VK_UP, frame == 2);
-    plat::SetKeyDown('Z', frame == 6);
     // Never left running whatever happens.
     if (frame == 200) RequestWindowClose(hMainWnd.load());
   }
@@ -87,6 +85,7 @@ class TitleStartTest : public ::testing::Test {
     SetSceneFactory(kSceneTitle, MakeScriptedTitle);
   }
   void TearDown() override {
+    SetKeyScript(nullptr);
     for (int k = 0; k < kSceneKinds; ++k) SetSceneFactory(k, nullptr);
     plat::ReleaseAllKeys();
     plat::AudioClose();
@@ -106,6 +105,11 @@ TEST_F(TitleStartTest, OpensOnTheTitleMenuAndItsQuitEntryEndsTheProgram) {
   builder::WriteDemoMedia(fs::current_path());
   testing_support::WriteAll("System.ini", "Direct3D=1\nWindowMode=1\nBpp=32\nExit\n");
   if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
+  // Once the title has faded in: up to the last entry (quit), then decide.
+  cKeyScript keys;
+  keys.Press(40, plat::VK_UP);
+  keys.Press(46, 'Z');
+  SetKeyScript(&keys);
   const char* args[] = {"game"};
   AppOptions options;
   options.headless = true;
@@ -118,6 +122,7 @@ TEST_F(TitleStartTest, OpensOnTheTitleMenuAndItsQuitEntryEndsTheProgram) {
   EXPECT_EQ(g_seen.menuWidth, 226);
   EXPECT_EQ(g_seen.lastRow, 6);
   EXPECT_EQ(g_SceneMgr.m_nGameMode, kEntryQuit);
+  EXPECT_TRUE(keys.Done());
 }
 
 }  // namespace
