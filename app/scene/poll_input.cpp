@@ -1,4 +1,5 @@
 #include "app/input/key_config.h"
+#include "app/input/key_script.h"
 #include "app/scene/player_option_hooks.h"
 #include "app/scene/scene_mgr.h"
 #include "app/scene/stage_link.h"
@@ -15,6 +16,7 @@ void PollInput(cVector<cKeyState>& keyStates) {
   const bool inPlay = g_SceneMgr.m_nScene == kSceneStage && g_pLiveStage && g_pLiveStage->StateIndex() == 2;
   if (GamepadOption() ? !inPlay : g_firstPoll) DetectJoysticks(g_SceneMgr.m_nTargetFps, keyStates);
   g_firstPoll = false;
+  if (cKeyScript* script = KeyScript()) script->Apply(g_SceneMgr.m_nFrameCount);
 
   if (g_KeyConfig.m_bOn) {
     keyStates.At(0);

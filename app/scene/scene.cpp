@@ -4,12 +4,14 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 
-void cScene::Run() {
+void cScene::Run() { RunLatched(31); }
+
+void cScene::RunLatched(uint16_t latchMask) {
   if (bQuit) return;
   if (!g_KeyStates.empty()) {
     cKeyState& keys = g_KeyStates.At(0);
     keys.ApplyRepeat();
-    keys.LatchPress(31);
+    keys.LatchPress(latchMask);
   }
   if (m_nState == -1) {
     try {

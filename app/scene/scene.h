@@ -27,4 +27,8 @@ class cScene {
   int32_t m_nState = -1;
   int32_t m_nPhase = 0;
   cVector<StateFunc> m_vStates;
+
+ protected:
+  // Run with the buttons of the mask latched (reported once per press).
+  void RunLatched(uint16_t latchMask);
 };
