@@ -321,9 +321,10 @@ Canvas MarkSheet() {
 }
 
 Canvas GameModeSheet() {
-  const char* kModes[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTIONS", "RANKING", "EXIT"};
-  Canvas c(192, 32 * 8);
-  for (int i = 0; i < 8; ++i) c.ShadowText(8, i * 32 + 9, kModes[i], 31, Shade(kBlue, 3), 2);
+  // One 32-pixel strip per title-menu entry kind, in kind order.
+  const char* kModes[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTIONS", "EXIT"};
+  Canvas c(192, 32 * 7);
+  for (int i = 0; i < 7; ++i) c.ShadowText(8, i * 32 + 9, kModes[i], 31, Shade(kBlue, 3), 2);
   return c;
 }
 
