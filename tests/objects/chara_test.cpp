@@ -203,7 +203,7 @@ class Holder : public iCharaLinkHolder {
 
 TEST(Links, RegisterOnceAndUnlinkBothWays) {
   testkit::cTestWorld world(FloorPlan());
-  testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 0, 0);
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 0, 0);
   cChara parent, child;
   child.RegisterLinks(&parent);
   child.RegisterLinks(&parent);
@@ -243,9 +243,9 @@ TEST(Links, DestroyingACharacterLeavesNoPointerToIt) {
 
 TEST(Links, FindCharaByIdPrefersTheHero) {
   testkit::cTestWorld world(FloorPlan());
-  testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& a = world.AddChara(Walker(), 3, 0);
-  testkit::cTestChara& b = world.AddChara(Walker(), 4, 0);
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& a = AddAwake(world, Walker(), 3, 0);
+  cNpc& b = AddAwake(world, Walker(), 4, 0);
   EXPECT_EQ(FindCharaById(hero.m_nId), &hero);
   EXPECT_EQ(FindCharaById(b.m_nId), &b);
   b.m_nId = a.m_nId;
