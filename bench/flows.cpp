@@ -32,6 +32,7 @@ cByteVecRec Held(int slot) {
 cCharaDef FlowChara(int i) {
   cCharaDef def = builder::EnemyDef("c", 1, 10, 0);
   def.m_cFlying = 1;
+  def.m_cActArea = 3;  // runs wherever it is
   // Runs one long wait, tested on variables of all three kinds.
   def.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {builder::Wait(600)},
                                           {Var(1, 3, 0, 0), Var(2, 4, 0, 2), Var(3, 1, 0, 3)}));
@@ -59,11 +60,11 @@ void BM_FlowFrame(benchmark::State& state) {
   plan.rows.assign(14, std::string(60, '.'));
   plan.rows[13] = std::string(60, '#');
   testkit::cTestWorld world(plan);
-  world.AddHero(builder::HeroDef(), 1, 0);
-  for (int i = 0; i < 200; ++i) world.AddChara(FlowChara(i), 10 + (i * 7) % 47, (i * 3) % 11);
+  world.AddPlayer(builder::HeroDef(), 1, 0);
+  for (int i = 0; i < 200; ++i) world.AddNpc(FlowChara(i), 10 + (i * 7) % 47, (i * 3) % 11);
   for (auto _ : state) world.StepFrame();
   int running = 0;
-  for (auto& c : world.Charas()) running += c->m_vFlowStates[0].m_bRunning;
+  for (cNpc& c : g_Npcs) running += c.m_vFlowStates[0].m_bRunning;
   state.counters["running"] = running;
   g_KeyStates = savedKeys;
 }

@@ -25,11 +25,12 @@ testkit::cWorldPlan Plan(int level) {
 void BM_Frame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   testkit::cTestWorld world(Plan(level));
-  world.AddHero(builder::HeroDef(), 1, 0);
+  world.AddPlayer(builder::HeroDef(), 1, 0);
   for (int i = 0; i < 200; ++i) {
     cCharaDef def = builder::EnemyDef("c", 1, 10, 0);
     def.m_cFlying = i % 4 == 0 ? 2 : 0;
-    testkit::cTestChara& c = world.AddChara(def, 1 + (i * 7) % 57, (i * 3) % 11);
+    def.m_cActArea = 3;
+    cNpc& c = world.AddNpc(def, 1 + (i * 7) % 57, (i * 3) % 11);
     c.m_dSpeedX = (i % 2 ? 1.0 : -1.0) * (0.5 + (i % 5) * 0.3) / level;
     c.m_dKnockY = i % 9 == 0 ? -0.5 : 0;
     c.m_dImpactX = i % 7 == 0 ? 0.4 : 0;
@@ -38,10 +39,10 @@ void BM_Frame(benchmark::State& state) {
   }
   for (auto _ : state) {
     world.StepFrame();
-    for (auto& c : world.Charas()) {
-      c->UpdateScreenRect();
-      if (c->m_dSpeedX == 0) c->m_dSpeedX = c->m_nLastBlockSide == 1 ? -0.7 : 0.7;
-      if (c->m_bFlying && c->HitsBlockAtCorners()) c->m_dSpeedY = -c->m_dSpeedY;
+    for (cNpc& c : g_Npcs) {
+      c.UpdateScreenRect();
+      if (c.m_dSpeedX == 0) c.m_dSpeedX = c.m_nLastBlockSide == 1 ? -0.7 : 0.7;
+      if (c.m_bFlying && c.HitsBlockAtCorners()) c.m_dSpeedY = -c.m_dSpeedY;
     }
   }
   state.counters["substeps"] = world.m_nSubStepCount / static_cast<double>(state.iterations());

@@ -6,7 +6,6 @@
 
 #include "database/block_def.h"
 #include "objects/cond_check.h"
-#include "objects/flow_build.h"
 #include "objects/obj_math.h"
 #include "objects/object_services.h"
 #include "platform/core/random.h"
@@ -17,24 +16,6 @@
 namespace testkit {
 
 using objmath::TruncToInt;
-
-int cTestChara::AfterMoveX() {
-  RefreshRectX();
-  return 0;
-}
-
-int cTestChara::AfterMoveY() {
-  RefreshRectY();
-  return 0;
-}
-
-int cTestChara::RunFlows(int deathRun) {
-  m_nFlowResult = RunFlowPart(deathRun, !m_bHero);
-  return m_nFlowResult;
-}
-
-int cTestChara::MoveX() { return MoveXStep(CLAMP_TO_OUTER); }
-int cTestChara::MoveY() { return MoveYStep(CLAMP_TO_OUTER); }
 
 namespace {
 
@@ -104,8 +85,6 @@ cTestWorld::cTestWorld(const cWorldPlan& plan)
 }
 
 cTestWorld::~cTestWorld() {
-  m_vCharas.clear();
-  m_pHero.reset();
   g_Npcs.clear();
   g_Items.clear();
   g_Heroes.clear();
@@ -117,12 +96,6 @@ const cBlockDef* cTestWorld::BlockCell(int index) const {
   const int e = m_vCells[index];
   if (e < 0) return nullptr;
   return &const_cast<builder::cStageBuilder&>(m_Stage).Data().m_vBlockPalette.At(e);
-}
-
-cChara* cTestWorld::FindChara(const std::function<bool(cChara&)>& match) {
-  for (auto& c : m_vCharas)
-    if (match(*c)) return c.get();
-  return iStageWorld::FindChara(match);
 }
 
 int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
@@ -157,40 +130,6 @@ cHero& cTestWorld::AddPlayer(const cCharaDef& def, int column, int row) {
   h.AfterMoveY();
   h.UpdateScreenRect();
   return h;
-}
-
-cTestChara& cTestWorld::Place(std::unique_ptr<cTestChara> c, const cCharaDef& def, int column, int row) {
-  cTestChara& ch = *c;
-  ch.ResetFromDef(&def, column, row, 0, 0, 0, nullptr);
-  ch.Setup(m_nNextId++, def.Side(), def.KindB(), def.PassGroup(), def.m_sGraphic, nullptr, 0, 0, 0, 32, 32, 32, 32,
-           def.m_cFacing, def.MoveType(), 0);
-  ch.SetScale(def.m_cScale, 1, 1);
-  ch.WarpToBlock(column, row, 1);
-  ch.RefreshRectX();
-  ch.RefreshRectY();
-  ch.UpdateScreenRect();
-  ch.m_vFlows = def.m_vFlow;
-  BuildFlowState(ch, ch.m_vFlows, 0, -1);
-  const int faction = ch.m_nPassGroup;
-  if (faction >= 0 && faction < kFactionCount) m_vFactionCharas[faction].push_back(&ch);
-  c.release();
-  return ch;
-}
-
-cTestChara& cTestWorld::AddChara(const cCharaDef& def, int column, int row) {
-  m_vCharas.emplace_back(nullptr);
-  cTestChara& ch = Place(std::make_unique<cTestChara>(), def, column, row);
-  m_vCharas.back().reset(&ch);
-  ch.RegisterLinks(nullptr);
-  return ch;
-}
-
-cTestChara& cTestWorld::AddHero(const cCharaDef& def, int column, int row) {
-  auto hero = std::make_unique<cTestChara>();
-  hero->m_bHero = true;
-  cTestChara& ch = Place(std::move(hero), def, column, row);
-  m_pHero.reset(&ch);
-  return ch;
 }
 
 void cTestWorld::Log(const std::string& what) {
@@ -256,16 +195,6 @@ void cTestWorld::SubStep() {
   const bool heroAlive = hero && !hero->m_bDead;
   // a. Conditions: a character is active while its own conditions hold.
   Log("conditions");
-  if (m_pHero) m_pHero->m_bActive = m_pHero->m_bOnScreen = m_pHero->m_bActivated = 1;
-  for (auto& c : m_vCharas) {
-    const cCharaDef& def = c->m_Def;
-    bool holds = def.m_cCondOnce && c->m_bOwnCondLatched;
-    if (!holds) holds = CheckCondList(def.m_vCond, def.m_cCondMode, c.get(), nullptr);
-    if (holds) c->m_bOwnCondLatched = 1;
-    c->m_bActive = holds ? 1 : 0;
-    c->m_bOnScreen = holds && c->IsOnScreen() ? 1 : 0;
-    c->m_bActivated = c->m_bActive;
-  }
   for (cNpc& c : g_Npcs) {
     const cCharaDef& def = c.m_Def;
     bool holds = def.m_cCondOnce && c.m_bOwnCondLatched;
@@ -283,27 +212,23 @@ void cTestWorld::SubStep() {
   // b. Life counters.
   if (heroAlive) {
     Log("life");
-    for (size_t i = 0; i < m_vCharas.size();) {
-      cTestChara& c = *m_vCharas[i];
+    for (auto it = g_Npcs.begin(); it != g_Npcs.end();) {
+      cNpc& c = *it;
       if (!c.m_bDead && c.m_nLife != INT_MAX && --c.m_nLife < 0) {
         c.UnlinkAll();
         if (c.m_nPassGroup >= 0 && c.m_nPassGroup < kFactionCount) m_vFactionCharas[c.m_nPassGroup].remove(&c);
-        m_vCharas.erase(m_vCharas.begin() + i);
+        it = g_Npcs.erase(it);
         continue;
       }
-      ++i;
+      ++it;
     }
   }
   // c. Push records and the previous rectangles.
   Log("prepare");
-  for (auto& c : m_vCharas) {
-    c->ClearPushed();
-    c->SavePrevRect();
-    if (!g_SystemData.Compat913) c->UpdateScreenRect();
-  }
-  if (m_pHero) {
-    m_pHero->ClearPushed();
-    m_pHero->SavePrevRect();
+  for (cNpc& c : g_Npcs) {
+    c.ClearPushed();
+    c.SavePrevRect();
+    if (!g_SystemData.Compat913) c.UpdateScreenRect();
   }
   for (cHero& h : g_Heroes) {
     h.ClearPushed();
@@ -314,18 +239,18 @@ void cTestWorld::SubStep() {
   m_ScrollX.Advance();
   m_ScrollY.Advance();
   if (!heroAlive) return;
+  auto moves = [](const cNpc& c, bool block) {
+    return !c.m_bDead && (c.m_Def.m_cBlockChara != 0) == block && c.m_bActive && c.m_bActivated;
+  };
   // e. Block characters.
-  for (auto& c : m_vCharas)
-    if (!c->m_bDead && c->m_Def.m_cBlockChara && c->m_bActive && c->m_bActivated) MoveChara(*c, "blockchara");
+  for (cNpc& c : g_Npcs)
+    if (moves(c, true)) MoveChara(c, "blockchara");
   // f. The heroes.
-  if (m_pHero) MoveChara(*m_pHero, "hero");
   for (cHero& h : g_Heroes)
     if (!h.m_bDead) MoveChara(h, "hero");
   // g. The other characters.
-  for (auto& c : m_vCharas)
-    if (!c->m_bDead && !c->m_Def.m_cBlockChara && c->m_bActive && c->m_bActivated) MoveChara(*c, "chara");
   for (cNpc& c : g_Npcs)
-    if (!c.m_bDead && c.m_bActive && c.m_bActivated) MoveChara(c, "npc");
+    if (moves(c, false)) MoveChara(c, "chara");
   // h to k: shots, out-of-area removal, hits and items are the stage's.
   Log("shots");
   Log("hits");
@@ -334,21 +259,16 @@ void cTestWorld::SubStep() {
 
 void cTestWorld::StepFrame() {
   Log("frame");
-  if (m_pHero) {
-    m_pHero->ClearFrameFlags();
-    m_pHero->m_nFrameWordA = m_pHero->m_nFrameWordB = 0;
-  }
-  for (auto& c : m_vCharas) {
-    if (!c->m_bDead) c->ClearFrameFlags();
-    c->m_nFrameWordA = c->m_nFrameWordB = 0;
-  }
   for (cHero& h : g_Heroes) {
     h.ClearFrameFlags();
+    h.m_nFrameWordA = h.m_nFrameWordB = 0;
     h.SavePrevState();
     h.SavePrevFacing();
   }
-  for (cNpc& c : g_Npcs)
+  for (cNpc& c : g_Npcs) {
     if (!c.m_bDead) c.ClearFrameFlags();
+    c.m_nFrameWordA = c.m_nFrameWordB = 0;
+  }
   m_vActGroups.assign(kActivationGroups, 0);
   const int n = g_PlayStage.m_nSteps > 0 ? g_PlayStage.m_nSteps : 1;
   for (int s = 1; s <= n; ++s) {

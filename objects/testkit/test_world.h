@@ -8,27 +8,25 @@
 //                "..#.......",
 //                "##########"};              // '#' solid, '.' empty (play area)
 //   testkit::cTestWorld world(plan);
-//   cChara& hero = world.AddHero(builder::HeroDef(), 2, 0);
+//   cHero& hero = world.AddPlayer(builder::HeroDef(), 2, 0);
 //   world.StepFrame();
 //
 // The world is made with the project builder (a play stage at the hit-check
 // level and gravity, its block palette), lays out the block map with the
 // 10-block margin, sets the scroll axes up and stands in as g_pStageWorld while
 // it lives. StepFrame runs the per-frame clearing and the sub-steps of a
-// frame of play in their order: the characters' own conditions decide who is
-// active, and each moving character fires trigger 0 and runs its flows
-// (built from its definition when it is placed). The ordinary characters of
-// g_Npcs are activated by their activation tests; every character's
-// knock-back and invincibility tick once a sub-step. What the stage owns is a
-// stand-in: blocks
-// stop bodies (landing on a solid cell entered from above, stopping under
-// one, standing against one sideways); view limits, block characters, hits,
-// items and foot-block effects do nothing. The generator of the game thread
-// is seeded per world; no clock is read.
+// frame of play in their order: an ordinary character of g_Npcs is active
+// while its own conditions hold and runs once its activation tests let it;
+// the heroes of g_Heroes always run, on their players' key states. Each
+// moving character fires trigger 0 and runs its flows, moves with gravity,
+// and its knock-back and invincibility tick once a sub-step. What the stage
+// owns is a stand-in: blocks stop bodies (landing on a solid cell entered
+// from above, stopping under one, standing against one sideways); view
+// limits, hits, items and foot-block effects do nothing. The generator of
+// the game thread is seeded per world; no clock is read.
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,20 +49,6 @@ struct cWorldPlan {
   int frameRate = 60;
 };
 
-// A character whose moves are the one-sub-step rules of the base with the
-// outer-edge clamp, and whose flows are the flow part of a frame's run.
-class cTestChara : public cChara {
- public:
-  bool m_bHero = false;
-  // What the last run of the flows reported.
-  int m_nFlowResult = 0;
-  int RunFlows(int deathRun) override;
-  int AfterMoveX() override;
-  int AfterMoveY() override;
-  int MoveX() override;
-  int MoveY() override;
-};
-
 class cTestWorld : public iStageWorld {
  public:
   explicit cTestWorld(const cWorldPlan& plan);
@@ -72,14 +56,10 @@ class cTestWorld : public iStageWorld {
   cTestWorld(const cTestWorld&) = delete;
   cTestWorld& operator=(const cTestWorld&) = delete;
 
-  // A character from a definition placed at a block of the play area
-  // (column, row counted from its corner), 32x32 body and cell.
-  cTestChara& AddChara(const cCharaDef& def, int column, int row);
-  cTestChara& AddHero(const cCharaDef& def, int column, int row);
-  // The real classes: an ordinary character in g_Npcs (set up from its
-  // definition with the stage's boxes, carrying `item` when given) and a
-  // hero in g_Heroes driven by its player's key state. The first hero added
-  // is hero 0.
+  // An ordinary character in g_Npcs (set up from its definition with the
+  // stage's boxes, carrying `item` when given) and a hero in g_Heroes driven
+  // by its player's key state, placed at a block of the play area (column,
+  // row counted from its corner). The first hero added is hero 0.
   cNpc& AddNpc(const cCharaDef& def, int column, int row, const cItem* item = nullptr);
   cHero& AddPlayer(const cCharaDef& def, int column, int row);
   // What taking an item reports (0, 1 stage cleared, 2 hero dead) and the
@@ -96,17 +76,13 @@ class cTestWorld : public iStageWorld {
   builder::cStageBuilder& Stage() { return m_Stage; }
   const std::vector<std::string>& Probe() const { return m_vProbe; }
   void ClearProbe() { m_vProbe.clear(); }
-  cChara* HeroChara() { return m_pHero.get(); }
-  std::vector<std::unique_ptr<cTestChara>>& Charas() { return m_vCharas; }
   // Pixel of a block's corner: play-area column/row to stage pixels.
   static double BlockPx(int block) { return (block + kStageMarginBlocks) * 32.0; }
 
   // iStageWorld.
   const cBlockDef* BlockCell(int index) const override;
   int FrameRate() const override { return m_nFrameRate; }
-  cChara* Hero() override { return m_pHero ? m_pHero.get() : iStageWorld::Hero(); }
   int OnItemTaken(cItem& item, cHero& hero) override;
-  cChara* FindChara(const std::function<bool(cChara&)>& match) override;
 
  private:
   void Log(const std::string& what);
@@ -114,12 +90,9 @@ class cTestWorld : public iStageWorld {
   void MoveChara(cChara& c, const char* who);
   void CollideBlocksX(cChara& c);
   void CollideBlocksY(cChara& c);
-  cTestChara& Place(std::unique_ptr<cTestChara> c, const cCharaDef& def, int column, int row);
 
   builder::cStageBuilder m_Stage;
   std::vector<int> m_vCells;  // palette entry per map cell, -1 none
-  std::unique_ptr<cTestChara> m_pHero;
-  std::vector<std::unique_ptr<cTestChara>> m_vCharas;
   std::vector<std::string> m_vProbe;
   bool m_bProbe;
   int m_nFrameRate;

@@ -102,7 +102,7 @@ TEST(Chara, ResetFromADefinition) {
   def.m_cSightRange = 6;
   def.m_sStopEase = 40;
   def.m_cSyncScroll = 1;
-  testkit::cTestChara c;
+  cChara c;
   c.m_vVars.assign(3, 5);
   c.m_bDead = 1;
   c.m_nLastBlockSide = 1;
@@ -134,7 +134,7 @@ TEST(Chara, AnimationSetsBecomeLoopingSequences) {
   set.m_vAnime[1].m_vFrame[1].m_nImage = 4;
   set.m_vAnime[1].m_vFrame[1].m_nTime = 1;
   g_Database.m_vAnimeSet.push_back(set);
-  testkit::cTestChara c;
+  cChara c;
   c.SetAnimeSet(1, 1);
   EXPECT_EQ(c.m_Anime.GetPatternCount(), 2);
   c.m_Anime.SetPattern(1, 1);
@@ -169,7 +169,7 @@ TEST(Chara, KeepBottomOnScaleByTheSwitches) {
   for (const Row& r : rows) {
     ScopedSwitch a(g_SystemData.Compat831, r.compat831);
     ScopedSwitch b(g_SystemData.Compat261, r.compat261);
-    testkit::cTestChara c;
+    cChara c;
     c.Setup(1, 1, 0, 1, 0, nullptr, 0, 4, 2, 24, 24, 32, 32, 0, 0, 0);
     c.m_rcPos.m_dTop = 500;
     c.KeepBottomOnScale(2, 1, r.keep);
@@ -180,7 +180,7 @@ TEST(Chara, KeepBottomOnScaleByTheSwitches) {
 }
 
 TEST(Chara, HitBoxACentredOrStandingInTheCell) {
-  testkit::cTestChara c;
+  cChara c;
   c.Setup(1, 1, 0, 1, 0, nullptr, 0, 4, 6, 24, 26, 32, 32, 0, 0, 0);
   c.SetHitBoxA(1, 20, 10);
   EXPECT_EQ(c.m_HitA.m_nOffX, 2);
@@ -203,8 +203,8 @@ class Holder : public iCharaLinkHolder {
 
 TEST(Links, RegisterOnceAndUnlinkBothWays) {
   testkit::cTestWorld world(FloorPlan());
-  testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara parent, child;
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 0, 0);
+  cChara parent, child;
   child.RegisterLinks(&parent);
   child.RegisterLinks(&parent);
   EXPECT_EQ(child.m_vTargets[0], &hero);
@@ -230,9 +230,9 @@ TEST(Links, RegisterOnceAndUnlinkBothWays) {
 }
 
 TEST(Links, DestroyingACharacterLeavesNoPointerToIt) {
-  testkit::cTestChara parent;
+  cChara parent;
   {
-    testkit::cTestChara child;
+    cChara child;
     child.RegisterLinks(&parent);
     parent.m_vTargets[2] = &child;
     child.m_vLinks.push_back({&parent, 2});
@@ -243,9 +243,9 @@ TEST(Links, DestroyingACharacterLeavesNoPointerToIt) {
 
 TEST(Links, FindCharaByIdPrefersTheHero) {
   testkit::cTestWorld world(FloorPlan());
-  testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& a = world.AddChara(Walker(), 3, 0);
-  testkit::cTestChara& b = world.AddChara(Walker(), 4, 0);
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& a = AddAwake(world, Walker(), 3, 0);
+  cNpc& b = AddAwake(world, Walker(), 4, 0);
   EXPECT_EQ(FindCharaById(hero.m_nId), &hero);
   EXPECT_EQ(FindCharaById(b.m_nId), &b);
   b.m_nId = a.m_nId;
@@ -257,7 +257,7 @@ namespace {
 
 // Four characters for the searches, with screen cells at the given centres.
 struct SearchSet {
-  testkit::cTestChara c[4];
+  cChara c[4];
   cCharaPtrList list;
   SearchSet() {
     for (int i = 0; i < 4; ++i) {
@@ -321,7 +321,7 @@ TEST(Search, FilterTerms) {
 
 TEST(Search, ChildrenFromTheNewestLink) {
   SearchSet s;
-  testkit::cTestChara owner;
+  cChara owner;
   owner.m_vLinks = {{&s.c[0], 4}, {&s.c[1], 0}, {&s.c[2], 4}, {&s.c[3], 4}};
   s.c[3].m_nPassGroup = 2;
   EXPECT_EQ(FindChildChara(owner.m_vLinks, 4, 1, false, cCharaFilter{}), &s.c[2]);
@@ -352,7 +352,7 @@ TEST(Search, NearestByModeWithTiesKeepingTheFirst) {
   EXPECT_EQ(FindNearestChara(40, 100, s.list, NEAREST_ON_SCREEN, {}), nullptr);
 
   // From the character's own cell, by the stage's target-search setting.
-  testkit::cTestChara self;
+  cChara self;
   self.m_nGfxW = self.m_nGfxH = 32;
   self.m_rcScreen.m_nLeft = 24;
   self.m_rcScreen.m_nTop = 84;  // centre (40, 100)
@@ -400,12 +400,12 @@ TEST(AnimeRuns, TheRunShownByPriorityAndCounter) {
       {"a plain run after a chosen one", {MakeRun(11, 1, 1, 4), MakeRun(12, 1, 0, 1)}, 11},
   };
   for (Row& r : rows) {
-    testkit::cTestChara c;
+    cChara c;
     c.m_Anime = Player(1);
     for (cAnimeRun& run : r.runs) c.m_lAnimeRuns.push_back(run);
     EXPECT_EQ(c.CurrentFrame(true), r.frame) << r.name;
   }
-  testkit::cTestChara c;
+  cChara c;
   c.m_Anime = Player(1);
   c.m_lAnimeRuns.push_back(MakeRun(11, 1, 1, -1));
   c.m_lAnimeRuns.back().m_bPaused = 1;
@@ -414,7 +414,7 @@ TEST(AnimeRuns, TheRunShownByPriorityAndCounter) {
 }
 
 TEST(AnimeRuns, AdvancingEndsRunsAndCountsDown) {
-  testkit::cTestChara c;
+  cChara c;
   c.m_Anime = Player(1);
   c.m_lAnimeRuns.push_back(MakeRun(11, 1, 1, 3, true));
   c.m_lAnimeRuns.push_back(MakeRun(12, 2, 0, 3));
@@ -426,7 +426,7 @@ TEST(AnimeRuns, AdvancingEndsRunsAndCountsDown) {
 TEST(AnimeRuns, PauseResumeAndRemoveByFlow) {
   for (int compat : {0, 1}) {
     ScopedSwitch s(g_SystemData.Compat904, compat);
-    testkit::cTestChara c;
+    cChara c;
     c.m_lAnimeRuns.push_back(MakeRun(11, 1, 0, 0));  // run out
     c.m_lAnimeRuns.push_back(MakeRun(12, 1, 0, 5));
     c.m_lAnimeRuns.push_back(MakeRun(13, 2, 0, 0));
@@ -443,7 +443,7 @@ TEST(AnimeRuns, PauseResumeAndRemoveByFlow) {
 }
 
 TEST(Chara, CopyTakesEveryPartAndRelinksFlows) {
-  testkit::cTestChara a, b;
+  cChara a, b;
   a.m_Def.m_nMaxHp = 77;
   a.m_nHp = 5;
   a.m_vVars[8] = 3;

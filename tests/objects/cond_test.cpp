@@ -61,7 +61,7 @@ cCond StateCond(int kind, int subject, int item, int value, int op) {
 
 TEST(Cond, ListsAndVariableKinds) {
   testkit::cTestWorld world(FloorPlan(1));
-  testkit::cTestChara& ch = world.AddChara(Walker(), 3, 3);
+  cNpc& ch = AddAwake(world, Walker(), 3, 3);
   cVector<int32_t> saved = g_Progress.m_vVars;
   g_Progress.m_vVars.assign(100, 0);
   g_Progress.m_vVars[7] = 12;
@@ -92,7 +92,7 @@ TEST(Cond, FlowConditionsLatchOnce) {
   f.m_vCond.push_back(builder::StageVarIs(1, 1));
   cFlow g = f;
   g.m_cCondOnce = 1;
-  testkit::cTestChara& ch = world.AddChara(WithFlows(Walker(), {f, g}), 3, 3);
+  cNpc& ch = AddAwake(world, WithFlows(Walker(), {f, g}), 3, 3);
   EXPECT_FALSE(CheckFlowConds(ch.m_vFlowStates[1], &ch));
   world.m_vStageVars[1] = 1;
   EXPECT_TRUE(CheckFlowConds(ch.m_vFlowStates[0], &ch));
@@ -104,10 +104,10 @@ TEST(Cond, FlowConditionsLatchOnce) {
 
 TEST(Cond, HarnessActivatesCharactersByTheirOwnConditions) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
   cCharaDef def = Walker();
   def.m_vCond.push_back(builder::StageVarIs(2, 1));
-  testkit::cTestChara& ch = world.AddChara(def, 3, 8);
+  cNpc& ch = AddAwake(world, def, 3, 8);
   world.StepFrame();
   EXPECT_EQ(ch.m_bActive, 0);
   EXPECT_EQ(ch.m_bOnScreen, 0);
@@ -119,8 +119,8 @@ TEST(Cond, HarnessActivatesCharactersByTheirOwnConditions) {
 
 TEST(Cond, StatusTwoReadsFlagsOfSelfTargetsAndTheScroll) {
   testkit::cTestWorld world(FloorPlan(1));
-  testkit::cTestChara& ch = world.AddChara(Walker(), 3, 3);
-  testkit::cTestChara& t = world.AddChara(Walker(), 6, 3);
+  cNpc& ch = AddAwake(world, Walker(), 3, 3);
+  cNpc& t = AddAwake(world, Walker(), 6, 3);
   ch.m_Def.m_cFlying = 2;
   t.m_Def.m_cScale = 3;
   ch.SetTarget(1, &t, 1);
@@ -141,9 +141,9 @@ TEST(Cond, StatusTwoReadsFlagsOfSelfTargetsAndTheScroll) {
 
 TEST(Cond, StatusThreeWithEmptySlotsAndNegation) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& ch = world.AddChara(Walker(), 3, 3);
-  testkit::cTestChara& t = world.AddChara(Walker(), 6, 3);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& ch = AddAwake(world, Walker(), 3, 3);
+  cNpc& t = AddAwake(world, Walker(), 6, 3);
   ch.m_nFacing = 0;
   t.m_nFacing = 1;
   ch.SetTarget(0, &t, 1);
@@ -217,8 +217,8 @@ TEST(Distance, VerticalFarEdgeFollowsTheBodyUnlessOldSwitch) {
 
 TEST(Distance, BandsAndCircleAroundTheSubject) {
   testkit::cTestWorld world(FloorPlan(1));
-  testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 10, 5);
-  testkit::cTestChara& ch = world.AddChara(Walker(), 5, 5);
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 10, 5);
+  cNpc& ch = AddAwake(world, Walker(), 5, 5);
   // Hero 5 blocks (160 px) to the right: its body box [160 + x, ...].
   ch.m_nFacing = 1;
   struct Case {
@@ -250,8 +250,8 @@ TEST(Distance, BandsAndCircleAroundTheSubject) {
 
 TEST(Distance, OtherScreenRectRefreshedUnlessOldSwitchOrOldReplay) {
   testkit::cTestWorld world(FloorPlan(1));
-  testkit::cTestChara& hero = world.AddHero(builder::HeroDef(), 10, 5);
-  testkit::cTestChara& ch = world.AddChara(Walker(), 5, 5);
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 10, 5);
+  cNpc& ch = AddAwake(world, Walker(), 5, 5);
   const cCond near = builder::HeroWithin(8);
   // The hero moved away without its screen rectangle being refreshed.
   hero.m_rcPos.m_dLeft += 400;

@@ -39,10 +39,10 @@ class DistanceDraw : public ::testing::Test {
 
 TEST_F(DistanceDraw, BandLinesInThePhaseColour) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
   cCharaDef def = Walker();
   def.m_vCond.push_back(Area(0, 2, 2));
-  testkit::cTestChara& c = world.AddChara(def, 5, 3);
+  cNpc& c = AddAwake(world, def, 5, 3);
   c.m_bActive = 1;
   ASSERT_EQ(c.m_rcScreen.m_nLeft, 160);
   SetDistanceAreaPhase(15);
@@ -64,8 +64,8 @@ TEST_F(DistanceDraw, BandLinesInThePhaseColour) {
 
 TEST_F(DistanceDraw, VerticalBandInFrontFollowsTheFacing) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 5);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& c = AddAwake(world, Walker(), 5, 5);
   c.m_bActive = 1;
   c.m_nFacing = 1;
   const int top = c.m_rcScreen.m_nTop;
@@ -78,8 +78,8 @@ TEST_F(DistanceDraw, VerticalBandInFrontFollowsTheFacing) {
 
 TEST_F(DistanceDraw, CirclesSmallDirectAndLargeStretched) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 3);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& c = AddAwake(world, Walker(), 5, 3);
   c.m_bActive = 1;
   const int cx = c.m_rcScreen.m_nLeft + 16, cy = c.m_rcScreen.m_nTop + 16;
   c.DrawDistanceCondArea(&target, Area(6, 3, 1), 8);
@@ -100,8 +100,8 @@ TEST_F(DistanceDraw, CirclesSmallDirectAndLargeStretched) {
 
 TEST_F(DistanceDraw, DisplaySwitches) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 3);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& c = AddAwake(world, Walker(), 5, 3);
   c.m_bActive = 1;
   struct Case {
     int mode, testPlay, hidden, showHidden, active, showInactive;

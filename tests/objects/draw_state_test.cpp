@@ -82,7 +82,7 @@ TEST(DrawVariant, FullColourDirect3DPicksTheFirstSurfaces) {
 
 TEST(DrawVariant, GraphicRowsAddTheSetsOffsetsAndTheInvincibleColour) {
   const DDSETTINGS saved = DDSet;
-  testkit::cTestChara c;
+  cChara c;
   c.m_Def.m_sFrame = 2;
   c.m_Def.m_sAnimeSet = 0;
   const cAnimeSet& set = g_Database.m_vAnimeSet.At(0);
@@ -115,7 +115,7 @@ TEST(Vanish, WithoutAnEffectEnemiesFinishAtOnceOthersAfterASecond) {
   testkit::cWorldPlan plan = FloorPlan();
   plan.frameRate = 3;
   testkit::cTestWorld world(plan);
-  testkit::cTestChara enemy, friendly;
+  cChara enemy, friendly;
   enemy.m_nSide = 1;
   friendly.m_nSide = 0;
   enemy.m_bHidden = friendly.m_bHidden = 1;  // nothing to draw

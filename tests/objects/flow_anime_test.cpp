@@ -50,7 +50,7 @@ TEST(FlowAnime, TimersStartTheLeadInBeforeTheirCommand) {
       // 48 sub-steps before: it starts 36 sub-steps ahead of its command.
       FlowOf(7, {Cmd(1, 4), Animated(CMD_KIND_SWORD, 3), moving}),
   };
-  testkit::cTestChara& c = world.AddChara(WithFlows(Walker(), flows), 3, 3);
+  cNpc& c = AddAwake(world, WithFlows(Walker(), flows), 3, 3);
   const cVector<cAnimeTimer>& a = c.m_vFlowStates[0].m_vAnimeTimers;
   ASSERT_EQ(a.Count(), 1);
   EXPECT_EQ(a[0].m_nStart, 0);
@@ -71,8 +71,8 @@ TEST(FlowAnime, TimersStartTheLeadInBeforeTheirCommand) {
 TEST(FlowAnime, ScheduledAnimationsStartOnTheirFrameUnlessPaused) {
   ScopedAnimes animes;
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& c = world.AddChara(
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& c = AddAwake(world, 
       WithFlows(Walker(), {FlowOf(7, {Cmd(1, 1), Animated(1, 3)}), FlowOf(8, {Animated(1, 3)})}), 3, 8);
   // Flow 0: 6 frames before, lead-in 18: it starts at once with the 12
   // frames that remain skipped.

@@ -30,7 +30,7 @@ TEST(FlowFire, TriggerFiredTwiceStartsOnceAndRetriesByTheSwitches) {
   for (const Case& k : cases) {
     ScopedSwitch a(g_SystemData.Compat744, k.c744), b(g_SystemData.Compat525, k.c525), c(g_SystemData.Compat861, k.c861);
     testkit::cTestWorld world(FloorPlan(1));
-    testkit::cTestChara& ch = world.AddChara(WithFlows(Walker(), {Conditional(11, 5)}), 3, 3);
+    cNpc& ch = AddAwake(world, WithFlows(Walker(), {Conditional(11, 5)}), 3, 3);
     ch.ClearFrameFlags();
     ch.FireTrigger(TRIGGER_HIT_BLOCK);
     EXPECT_FALSE(ch.m_vFlowStates[0].m_bRunning);
@@ -54,8 +54,8 @@ TEST(FlowFire, OneFlowOfAGroupRunsAndTheNextStartsAfterItEnded) {
   cFlow second = FlowOf(0, {Cmd(3, 0)});
   first.m_cSwitch = second.m_cSwitch = 3;
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& ch = world.AddChara(WithFlows(Walker(), {first, second}), 3, 8);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& ch = AddAwake(world, WithFlows(Walker(), {first, second}), 3, 8);
   world.StepFrame();
   EXPECT_TRUE(ch.m_vFlowStates[0].m_bRunning);
   EXPECT_EQ(ch.m_vGroupBusy[3], 1);
@@ -69,7 +69,7 @@ TEST(FlowFire, OneFlowOfAGroupRunsAndTheNextStartsAfterItEnded) {
   cFlow odd = FlowOf(0, {Cmd(4, 0)});
   odd.m_cSwitch = 40;
   cFlow odd2 = odd;
-  testkit::cTestChara& ch2 = world.AddChara(WithFlows(Walker(), {odd, odd2}), 6, 8);
+  cNpc& ch2 = AddAwake(world, WithFlows(Walker(), {odd, odd2}), 6, 8);
   world.StepFrame();
   EXPECT_EQ(Log().count[4], 2);
   EXPECT_EQ(ch2.m_vFlowStates[0].Group(), 0);
@@ -80,7 +80,7 @@ TEST(FlowFire, TriggerKindsAndFlowIdsFilter) {
   cFlow a = builder::MakeFlowWithId(2, builder::kOnBlockHit, {Cmd(1, 1)});
   cFlow b = builder::MakeFlowWithId(3, builder::kOnBlockHit, {Cmd(1, 1)});
   a.m_cTrigger = b.m_cTrigger = 20;
-  testkit::cTestChara& ch = world.AddChara(WithFlows(Walker(), {a, b}), 3, 3);
+  cNpc& ch = AddAwake(world, WithFlows(Walker(), {a, b}), 3, 3);
   ch.RunFlowsByTrigger(20, nullptr, 3);
   EXPECT_FALSE(ch.m_vFlowStates[0].m_bRunning);
   EXPECT_TRUE(ch.m_vFlowStates[1].m_bRunning);
@@ -88,7 +88,7 @@ TEST(FlowFire, TriggerKindsAndFlowIdsFilter) {
   EXPECT_TRUE(ch.m_vFlowStates[0].m_bRunning);
   cFlow odd = FlowOf(7, {Cmd(1, 1)});
   odd.m_cTrigger = 27;
-  testkit::cTestChara& ch2 = world.AddChara(WithFlows(Walker(), {odd}), 5, 3);
+  cNpc& ch2 = AddAwake(world, WithFlows(Walker(), {odd}), 5, 3);
   for (int bad : {-1, 27, 100}) ch2.RunFlowsByTrigger(bad, nullptr, 0);
   EXPECT_FALSE(ch2.m_vFlowStates[0].m_bRunning);
   EXPECT_EQ(world.m_pCurChara, nullptr);
@@ -105,9 +105,9 @@ TEST(FlowFire, OtherPartyStaysWhenTheFlowStartsAndLeavesWhenItDoesNot) {
   c.m_cSubject = 3;  // target 3
   c.m_cItem = 1;     // faces right
   f.m_vCond.push_back(c);
-  testkit::cTestChara& ch = world.AddChara(WithFlows(Walker(), {f}), 3, 3);
-  testkit::cTestChara& old = world.AddChara(Walker(), 6, 3);
-  testkit::cTestChara& other = world.AddChara(Walker(), 9, 3);
+  cNpc& ch = AddAwake(world, WithFlows(Walker(), {f}), 3, 3);
+  cNpc& old = AddAwake(world, Walker(), 6, 3);
+  cNpc& other = AddAwake(world, Walker(), 9, 3);
   ch.SetTarget(2, &old, 1);
   other.m_nFacing = 0;
   ch.FireTrigger(6, &other);
@@ -142,8 +142,8 @@ TEST(FlowFire, StartRecordsTheDirectionOfThePlayersKeys) {
   g_KeyStates[1].m_vDirLogs[9][0].m_nState = 1;
   testkit::cTestWorld world(FloorPlan(1));
   cCharaDef heroDef = WithFlows(builder::HeroDef(), {FlowOf(7, {Cmd(1, 1)})});
-  testkit::cTestChara& hero = world.AddHero(heroDef, 0, 3);
-  testkit::cTestChara& ch = world.AddChara(WithFlows(Walker(), {FlowOf(7, {Cmd(1, 1)})}), 3, 3);
+  cHero& hero = AddCellHero(world, heroDef, 0, 3);
+  cNpc& ch = AddAwake(world, WithFlows(Walker(), {FlowOf(7, {Cmd(1, 1)})}), 3, 3);
   hero.m_nKindB = 1;
   hero.FireTrigger(7);
   ch.FireTrigger(7);

@@ -15,11 +15,11 @@ namespace {
 struct FlowWorld {
   explicit FlowWorld(int level, std::vector<cFlow> flows, bool onHero = false)
       : world(FloorPlan(level)),
-        hero(world.AddHero(onHero ? WithFlows(builder::HeroDef(), flows) : builder::HeroDef(), 0, 8)),
-        chara(onHero ? hero : world.AddChara(WithFlows(Walker(), flows), 5, 8)) {}
+        hero(AddCellHero(world, onHero ? WithFlows(builder::HeroDef(), flows) : builder::HeroDef(), 0, 8)),
+        chara(onHero ? static_cast<cChara&>(hero) : AddAwake(world, WithFlows(Walker(), flows), 5, 8)) {}
   testkit::cTestWorld world;
-  testkit::cTestChara& hero;
-  testkit::cTestChara& chara;
+  cHero& hero;
+  cChara& chara;
 };
 
 }  // namespace
@@ -129,7 +129,7 @@ TEST(FlowStep, StageStartFlowRunsItsChainedLaterKindsOnce) {
   // Kinds below 16 and waiting commands are passed over; a chained command
   // that would go on is shown in the debug box and counted done.
   FlowWorld w(1, {FlowOf(25, {Cmd(2, 5, 1), Cmd(16, 5, 1), Cmd(18, 0, 1), Cmd(17, 0), Cmd(16, 0, 1)})});
-  testkit::cTestChara& c = w.chara;
+  cChara& c = w.chara;
   c.FireTrigger(TRIGGER_STAGE_START);
   EXPECT_EQ(Log().count[2], 0);
   EXPECT_EQ(Log().count[16], 2);
@@ -201,7 +201,7 @@ TEST(FlowStep, PausedAndHaltedFlowsAreNotStepped) {
 
 TEST(FlowBuild, CommandTotalsAndSpeedsFollowTheCloneValueAndLevel) {
   testkit::cTestWorld world(FloorPlan(2));
-  testkit::cTestChara& c = world.AddChara(Walker(), 3, 3);
+  cNpc& c = AddAwake(world, Walker(), 3, 3);
   c.m_nPlaceParam = 3;
   cFlowCmd move = builder::Walk(0, 10, 2);
   move.m_sTimeStep = 1;
@@ -266,7 +266,7 @@ TEST(FlowBuild, SolveMoveTimingWithBothMends) {
 
 TEST(FlowBuild, AppendedFlowsAreInsertedRelinkedAndWaitForARelease) {
   testkit::cTestWorld world(FloorPlan(1));
-  testkit::cTestChara& c = world.AddChara(WithFlows(Walker(), {FlowOf(0, {Cmd(1, 1)}), FlowOf(6, {Cmd(1, 2)})}), 3, 3);
+  cNpc& c = AddAwake(world, WithFlows(Walker(), {FlowOf(0, {Cmd(1, 1)}), FlowOf(6, {Cmd(1, 2)})}), 3, 3);
   ASSERT_EQ(c.m_vFlowStates.Count(), 2);
   EXPECT_EQ(c.m_vFlowStates[1].m_nFlowId, 1);
   cFlowVector extra = {FlowOf(7, {Cmd(2, 1), Cmd(39, 0)}), FlowOf(8, {})};
@@ -300,7 +300,7 @@ TEST(FlowRemove, RemovalRelinksAndTakesTheAnimationsOfTheFlow) {
   cFlow a = builder::MakeFlowWithId(1, builder::kOnBlockHit, {Cmd(1, 1)});
   cFlow b = builder::MakeFlowWithId(2, builder::kOnBlockHit, {Cmd(1, 1), Cmd(1, 1)});
   cFlow d = builder::MakeFlowWithId(1, builder::kOnBlockHit, {Cmd(1, 1)});
-  testkit::cTestChara& c = world.AddChara(WithFlows(Walker(), {a, b, d}), 3, 3);
+  cNpc& c = AddAwake(world, WithFlows(Walker(), {a, b, d}), 3, 3);
   c.m_lAnimeRuns.push_back(cAnimeRun{});
   c.m_lAnimeRuns.back().m_nFlowId = c.m_vFlowStates[0].m_nFlowId;
   c.m_lAnimeRuns.push_back(cAnimeRun{});
@@ -329,9 +329,9 @@ TEST(FlowRemove, RemovalRelinksAndTakesTheAnimationsOfTheFlow) {
 
 TEST(FlowRemove, MarkedFlowsGoAfterTheStepWithoutSkipping) {
   testkit::cTestWorld world(FloorPlan(1));
-  world.AddHero(builder::HeroDef(), 0, 8);
-  testkit::cTestChara& c =
-      world.AddChara(WithFlows(Walker(), {FlowOf(7, {Cmd(1, 1)}), FlowOf(7, {Cmd(1, 1)}), FlowOf(8, {Cmd(1, 1)})}), 3, 3);
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& c =
+      AddAwake(world, WithFlows(Walker(), {FlowOf(7, {Cmd(1, 1)}), FlowOf(7, {Cmd(1, 1)}), FlowOf(8, {Cmd(1, 1)})}), 3, 3);
   c.FireTrigger(7);
   ASSERT_TRUE(c.m_vFlowStates[0].m_bRunning);
   c.m_vFlowStates[0].m_bDeleteMark = 1;

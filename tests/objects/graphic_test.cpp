@@ -29,7 +29,7 @@ class SizedEntry {
 }  // namespace
 
 TEST(Graphic, SheetLayoutsByKind) {
-  testkit::cTestChara right;
+  cChara right;
   right.m_nFacing = 1;
   cGraphicSrc src;
   EXPECT_TRUE(ResolveGraphic(GFX_USE_TILE, GFX_BLOCK, 16, 0, nullptr, 0, src));
@@ -56,7 +56,7 @@ TEST(Graphic, SheetLayoutsByKind) {
 
 TEST(Graphic, CharacterSheetsAndTheirFallback) {
   SizedEntry sheet(g_Surfaces[6], 480, 128);  // the second character sheet
-  testkit::cTestChara left, right;
+  cChara left, right;
   right.m_nFacing = 1;
   cGraphicSrc src;
   EXPECT_TRUE(ResolveGraphic(GFX_USE_CHARA, GFX_CHARA, 17, 1, &left, 2, src));
@@ -82,7 +82,7 @@ TEST(Graphic, ExtraBitmapsCellsPerRow) {
   g_Database.m_vBmpCharaExc.At(1).m_nSizeOn = 1;
   g_Database.m_vBmpCharaExc.At(1).m_nSize = 2;  // 64-pixel cells
   g_StageBmpSurfaces.assign(8, DDSURFACEDATA());
-  testkit::cTestChara c;
+  cChara c;
   cGraphicSrc src;
   struct Row {
     int width;
@@ -165,7 +165,7 @@ TEST_F(Drawing, GaugeShowsBarAndChange) {
   ScopedSwitch limit(g_SystemData.m_vHudItems[HUD_HP].m_nLimit, 10);
   ScopedSwitch percent(g_SystemData.m_vHudItems[HUD_HP].m_bLimitPercent, 0);
 
-  testkit::cTestChara c;
+  cChara c;
   c.m_nGfxW = c.m_nGfxH = 32;
   c.m_rcScreen.m_nLeft = 10;  // centre 26: the gauge from x = 1
   c.m_rcScreen.m_nTop = 20;   // HP at y = 20 - 7 + 4 = 17
@@ -214,7 +214,7 @@ TEST_F(Drawing, GaugeShowsBarAndChange) {
 TEST_F(Drawing, ShortGaugeSheetsUseTheOlderRows) {
   Sheet(50, 128, 200, 10);  // rows from 128, 16 apart
   DDBoxFill(&g_Surfaces[50], 64, 144, 64, 2, 11);  // the SP column's bar row
-  testkit::cTestChara c;
+  cChara c;
   c.m_nGfxW = c.m_nGfxH = 32;
   c.m_rcScreen.m_nLeft = 10;
   c.m_rcScreen.m_nTop = 20;  // SP at y = 13
@@ -234,7 +234,7 @@ TEST_F(Drawing, PlainCharacterWithoutAnEffectPlayer) {
   testkit::cTestWorld world(FloorPlan());
   world.m_ScrollX.m_dPos = 320;
   world.m_ScrollY.m_dPos = 320;
-  testkit::cTestChara c;
+  cChara c;
   c.Setup(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
   c.m_Def.m_sFrame = 1;  // base row
   c.m_Def.m_cSheet = 1;

@@ -17,8 +17,8 @@ testkit::cWorldPlan Level3Plan() { return FloorPlan(3, 0.9); }
 
 TEST(World, FreeFallFollowsTheSubStepSums) {
   testkit::cTestWorld world(Level3Plan());
-  world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
+  AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& c = AddAwake(world, Walker(), 5, 0);
   const double y0 = c.m_rcPos.m_dTop;
   // After k sub-steps the speed is 0.1 k and the fall 0.1 k (k + 1) / 2.
   const double falls[] = {0.6, 2.1, 4.5, 7.8};
@@ -32,8 +32,8 @@ TEST(World, FreeFallFollowsTheSubStepSums) {
 
 TEST(World, FallingBodiesLandOnTheFloor) {
   testkit::cTestWorld world(Level3Plan());
-  world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
+  AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& c = AddAwake(world, Walker(), 5, 0);
   world.StepFrames(60);
   // The floor is row 9 of the play area: its top at 320 + 288 = 608. A body
   // on it sinks by gravity into the floor's row and is raised out again.
@@ -49,8 +49,8 @@ TEST(World, FallingBodiesLandOnTheFloor) {
 TEST(World, AJumpRisesToTheHeightAskedFor) {
   testkit::cWorldPlan plan = Level3Plan();
   testkit::cTestWorld world(plan);
-  world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 8);
+  AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& c = AddAwake(world, Walker(), 5, 8);
   world.StepFrames(30);  // settle on the floor
   ASSERT_EQ(c.m_bAirborne, 0);
   const double ground = c.m_rcPos.m_dTop;
@@ -72,8 +72,8 @@ TEST(World, CeilingAndWallStopTheBody) {
   plan.rows[3] = "......#.............";
   plan.rows[8] = "..........#.........";
   testkit::cTestWorld world(plan);
-  world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& c = world.AddChara(Walker(), 6, 8);
+  AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& c = AddAwake(world, Walker(), 6, 8);
   world.StepFrames(10);
   c.m_dSpeedY = c.JumpSpeedForPixels(140);
   for (int f = 0; f < 30 && !c.m_bCeilingHit; ++f) world.StepFrame();
@@ -83,11 +83,11 @@ TEST(World, CeilingAndWallStopTheBody) {
   EXPECT_LT(c.m_rcPos.m_dTop, testkit::cTestWorld::BlockPx(4) + 8);
   world.StepFrames(60);
   ASSERT_EQ(c.m_bAirborne, 0);
-  // Walking right into the block of column 10.
-  for (int f = 0; f < 60; ++f) {
-    c.m_dSpeedX = 1;
-    world.StepFrame();
-  }
+  // Pushed right into the block of column 10: the run of the flows sets the
+  // speed afresh every sub-step, so a steady impact does the pushing.
+  c.m_dImpactX = 1;
+  c.m_dDecel = 0;
+  world.StepFrames(60);
   EXPECT_DOUBLE_EQ(c.m_rcPos.m_dLeft, testkit::cTestWorld::BlockPx(10) - 32);
   EXPECT_EQ(c.m_dSpeedX, 0);
   EXPECT_EQ(c.m_nLastBlockSide, 1);
@@ -95,8 +95,8 @@ TEST(World, CeilingAndWallStopTheBody) {
 
 TEST(World, AFrameRunsTheSubStepsInOrder) {
   testkit::cTestWorld world(FloorPlan(2));
-  world.AddHero(builder::HeroDef(), 0, 0);
-  world.AddChara(Walker(), 5, 0);
+  AddCellHero(world, builder::HeroDef(), 0, 0);
+  AddAwake(world, Walker(), 5, 0);
   world.StepFrame();
   const std::vector<std::string> expected = {
       "s1 frame",   "s1 conditions", "s1 life",  "s1 prepare", "s1 scroll", "s1 hero flows", "s1 chara flows",
@@ -107,7 +107,7 @@ TEST(World, AFrameRunsTheSubStepsInOrder) {
 
 TEST(World, WithoutAHeroNothingMoves) {
   testkit::cTestWorld world(FloorPlan(2));
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
+  cNpc& c = AddAwake(world, Walker(), 5, 0);
   const double y = c.m_rcPos.m_dTop;
   world.StepFrames(3);
   EXPECT_EQ(c.m_rcPos.m_dTop, y);
@@ -115,11 +115,11 @@ TEST(World, WithoutAHeroNothingMoves) {
 
 TEST(World, LifeCountersRemoveTheirCharacters) {
   testkit::cTestWorld world(FloorPlan(2));
-  world.AddHero(builder::HeroDef(), 0, 0);
-  testkit::cTestChara& c = world.AddChara(Walker(), 5, 0);
+  AddCellHero(world, builder::HeroDef(), 0, 0);
+  cNpc& c = AddAwake(world, Walker(), 5, 0);
   c.m_nLife = 3;  // sub-steps
   world.StepFrames(2);
-  ASSERT_EQ(world.Charas().size(), 0u);
+  ASSERT_EQ(g_Npcs.size(), 0u);
   EXPECT_TRUE(world.m_vFactionCharas[1].empty());
 }
 
@@ -130,9 +130,9 @@ std::vector<double> RunWorld(int level) {
   testkit::cWorldPlan plan = FloorPlan(level, 0.7);
   plan.rows[6] = "....##.....#..##....";
   testkit::cTestWorld world(plan);
-  world.AddHero(builder::HeroDef(), 1, 0);
+  AddCellHero(world, builder::HeroDef(), 1, 0);
   for (int i = 0; i < 12; ++i) {
-    testkit::cTestChara& c = world.AddChara(i % 3 ? Walker() : Flyer(2), i + 3, i % 5);
+    cNpc& c = AddAwake(world, i % 3 ? Walker() : Flyer(2), i + 3, i % 5);
     c.m_dSpeedX = 0.37 * (i - 6) / level;
     c.m_dKnockY = i % 4 ? 0 : -0.9;
     c.m_dImpactX = 0.11 * i;
@@ -141,14 +141,14 @@ std::vector<double> RunWorld(int level) {
   }
   for (int f = 0; f < 90; ++f) {
     world.StepFrame();
-    for (auto& c : world.Charas()) c->m_dSpeedX += (plat::rand() % 7 - 3) * 0.01;
+    for (cNpc& c : g_Npcs) c.m_dSpeedX += (plat::rand() % 7 - 3) * 0.01;
   }
   std::vector<double> out;
-  for (auto& c : world.Charas()) {
-    out.push_back(c->m_rcPos.m_dLeft);
-    out.push_back(c->m_rcPos.m_dTop);
-    out.push_back(c->m_dSpeedX);
-    out.push_back(c->m_dSpeedY);
+  for (cNpc& c : g_Npcs) {
+    out.push_back(c.m_rcPos.m_dLeft);
+    out.push_back(c.m_rcPos.m_dTop);
+    out.push_back(c.m_dSpeedX);
+    out.push_back(c.m_dSpeedY);
   }
   return out;
 }

@@ -54,12 +54,12 @@ cFlow KeyFlow(int trigger, std::vector<cByteVecRec> steps, int tolerance, int re
 }
 
 struct KeyWorld {
-  explicit KeyWorld(std::vector<cFlow> flows) : world(FloorPlan(1)), ch(world.AddChara(WithFlows(Walker(), flows), 3, 3)) {
+  explicit KeyWorld(std::vector<cFlow> flows) : world(FloorPlan(1)), ch(AddAwake(world, WithFlows(Walker(), flows), 3, 3)) {
     world.m_pCurChara = &ch;
   }
   bool Check(int i) { return ch.CheckKeyInput(ch.m_vFlowStates[i]); }
   testkit::cTestWorld world;
-  testkit::cTestChara& ch;
+  cNpc& ch;
 };
 
 }  // namespace
@@ -260,7 +260,7 @@ TEST(KeySeq, FlowModelMatcherIsInstalled) {
   ScopedKeys keys;
   keys.Set(kLeft, {{1, 3}, {0, 50}});
   testkit::cTestWorld world(FloorPlan(1));
-  testkit::cTestChara& ch = world.AddChara(Walker(), 3, 3);
+  cNpc& ch = AddAwake(world, Walker(), 3, 3);
   cByteVecRec forward = Held({kRight});
   forward.m_cRelDir = 1;
   cFlow f = KeyFlow(7, {forward}, 0, 1);

@@ -9,6 +9,7 @@
 
 #include "objects/testkit/test_world.h"
 #include "project/global_records.h"
+#include "project/stage_globals.h"
 
 namespace objects_test {
 
@@ -31,6 +32,29 @@ inline testkit::cWorldPlan FloorPlan(int level = 1, double gravity = 1.0) {
   plan.rows.assign(9, std::string(20, '.'));
   plan.rows.push_back(std::string(20, '#'));
   return plan;
+}
+
+// Bodies of the whole 32x32 cell for the characters and heroes placed next
+// (the world starts with the stage's default boxes).
+inline void CellBodies() {
+  cStageData& st = g_PlayStage;
+  for (int* v : {&st.m_nCharaBoxW, &st.m_nCharaBoxH, &st.m_nCharaFlyBoxW, &st.m_nCharaFlyBoxH, &st.m_nHeroBoxW,
+                 &st.m_nHeroBoxH, &st.m_nHeroFlyBoxW, &st.m_nHeroFlyBoxH})
+    *v = 32;
+}
+
+// A character that runs wherever it is (activation ignores the view), with
+// a body of its whole cell.
+inline cNpc& AddAwake(testkit::cTestWorld& world, cCharaDef def, int column, int row) {
+  CellBodies();
+  def.m_cActArea = 3;
+  return world.AddNpc(def, column, row);
+}
+
+// A hero of player 0 with a body of its whole cell.
+inline cHero& AddCellHero(testkit::cTestWorld& world, const cCharaDef& def, int column, int row) {
+  CellBodies();
+  return world.AddPlayer(def, column, row);
 }
 
 // A computer character of the enemies' side that walks.

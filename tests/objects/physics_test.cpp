@@ -59,7 +59,7 @@ TEST(Impact, StopEaseIsHundredthsPerFrameSpreadOverSubSteps) {
 
 TEST(Knock, TicksMoveTowardZeroAndNeverCross) {
   testkit::cTestWorld world(FloorPlan(3));
-  testkit::cTestChara c;
+  cChara c;
   c.m_dKnockX = 0.5;
   c.TickKnockX();
   EXPECT_NEAR(c.m_dKnockX, 0.5 - 1.0 / 3, 1e-15);
@@ -103,7 +103,7 @@ TEST(Knock, ApplyKnockYByCase) {
   for (const Row& r : rows) {
     ScopedSwitch a(g_SystemData.Compat897, r.compat897);
     ScopedSwitch b(g_SystemData.Compat841, r.compat841);
-    testkit::cTestChara c;
+    cChara c;
     c.m_bFlying = r.flying;
     c.m_pFootBlock = r.onGround ? &ground : nullptr;
     c.m_dSpeedY = r.speed;
@@ -118,7 +118,7 @@ TEST(Knock, ApplyKnockYByCase) {
 
 TEST(Knock, GravityWaitsForAnUpwardKnockRideAndLock) {
   testkit::cTestWorld world(FloorPlan(1, 0.5));
-  testkit::cTestChara c, other;
+  cChara c, other;
   c.ApplyGravityIfFree();
   EXPECT_DOUBLE_EQ(c.m_dSpeedY, 0.5);
   c.m_dKnockY = -1;
@@ -142,8 +142,8 @@ TEST(Contact, LandingRaisesTheBodyAboveTheRowItEntered) {
     double after;
   } rows[] = {{64.7, 32.7}, {33.2, 32.2}};  // bottoms 95.7 (moves 32) and 64.2 (moves 1)
   for (const Row& r : rows) {
-    testkit::cTestChara c;
-    c.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
+    cNpc c;
+    c.cChara::Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
     c.m_rcPos.m_dTop = r.top;
     c.m_dSpeedY = 3;
     c.m_dImpactY = 1;
@@ -157,7 +157,7 @@ TEST(Contact, LandingRaisesTheBodyAboveTheRowItEntered) {
     EXPECT_EQ(c.m_bAirborne + c.m_bJumping + c.m_bRising + c.m_nAirTimer + c.m_bKnocked, 0);
     EXPECT_EQ(c.m_bCeilingHit, 0);  // an enemy forgets the ceiling
   }
-  testkit::cTestChara hero;
+  cChara hero;
   hero.m_nSide = 0;
   hero.m_nH = 32;
   hero.m_bCeilingHit = 1;
@@ -169,7 +169,7 @@ TEST(Contact, CeilingMovesDownToTheNextBoundary) {
   testkit::cTestWorld world(FloorPlan());
   for (int compat : {0, 1}) {
     ScopedSwitch s(g_SystemData.Compat781, compat);
-    testkit::cTestChara c;
+    cChara c;
     c.Setup(1, 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0, 0, 0);
     c.m_rcPos.m_dTop = 40.5;
     c.m_dSpeedY = -4;
@@ -184,7 +184,7 @@ TEST(Contact, CeilingMovesDownToTheNextBoundary) {
 }
 
 TEST(Contact, VerticalResetAndGround) {
-  testkit::cTestChara c, carrier;
+  cChara c, carrier;
   cBlockDef solid = builder::SolidBlock(1), passable = builder::SolidBlock(1);
   passable.m_cPassFaction = 1;
   c.m_nPassGroup = 1;
@@ -222,7 +222,7 @@ TEST(Push, SqueezeNeedsBothSidesAPusherMovingInAndNoParting) {
       {1, 0, 1, 0, false},    // one side only
   };
   for (const Row& r : rows) {
-    testkit::cTestChara c, pl, pr;
+    cChara c, pl, pr;
     pl.m_dSpeedX = r.speedL;
     pr.m_dSpeedX = r.speedR;
     pl.m_dSpeedY = r.speedL;
@@ -243,7 +243,7 @@ TEST(Push, SqueezeNeedsBothSidesAPusherMovingInAndNoParting) {
   }
   // With the old switch the pusher's speed is not recorded.
   ScopedSwitch s(g_SystemData.Compat912, 1);
-  testkit::cTestChara c, p;
+  cChara c, p;
   p.m_dSpeedX = 3;
   c.SetPushedL(p);
   EXPECT_EQ(c.m_bPushedL, 1);
@@ -251,7 +251,7 @@ TEST(Push, SqueezeNeedsBothSidesAPusherMovingInAndNoParting) {
 }
 
 TEST(Push, PreviousRectangleRoundTrip) {
-  testkit::cTestChara c;
+  cChara c;
   c.m_rcPos = {1, 2, 3, 4};
   c.SavePrevRect();
   c.m_rcPos = {5, 6, 7, 8};

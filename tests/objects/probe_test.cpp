@@ -162,7 +162,7 @@ TEST(Area, InsideTheStageAndOutOfAreaBySide) {
 
 TEST(Jump, ArithmeticAtLevelOne) {
   testkit::cTestWorld world(FloorPlan(1, 1.0));
-  testkit::cTestChara enemy;
+  cChara enemy;
   enemy.m_nSide = 1;
   EXPECT_DOUBLE_EQ(enemy.JumpSpeedForPixels(0), -1.0);  // one sub-step of rise
   const double v = (-1.0 - std::sqrt(513.0)) / 2;
@@ -175,7 +175,7 @@ TEST(Jump, ArithmeticAtLevelOne) {
 
 TEST(Jump, TheOldHeroFactorAppliesToTheHerosSideOnly) {
   testkit::cTestWorld world(FloorPlan(1, 1.0));
-  testkit::cTestChara hero, enemy;
+  cChara hero, enemy;
   hero.m_nSide = 0;
   enemy.m_nSide = 1;
   const double plain = enemy.JumpSpeedForPixels(64);
@@ -192,7 +192,7 @@ TEST(Jump, NoRealResultGivesZeroes) {
   } rows[] = {{0, 4}, {1, -4}, {-1, 4}};
   for (const Row& r : rows) {
     testkit::cTestWorld world(FloorPlan(3, r.gravity));
-    testkit::cTestChara c;
+    cChara c;
     c.m_nSide = 1;
     const double v = c.JumpSpeedFromHeight(static_cast<int8_t>(r.halfBlocks));
     EXPECT_EQ(v, 0) << r.gravity << " " << r.halfBlocks;
@@ -205,8 +205,8 @@ TEST(Jump, NoRealResultGivesZeroes) {
 
 TEST(Warp, ToABlockOfThePlayArea) {
   testkit::cTestWorld world(FloorPlan());
-  testkit::cTestChara c;
-  c.Setup(1, 1, 0, 1, 0, nullptr, 0, 4, 6, 24, 26, 32, 32, 0, 0, 0);
+  cNpc c;
+  c.cChara::Setup(1, 1, 0, 1, 0, nullptr, 0, 4, 6, 24, 26, 32, 32, 0, 0, 0);
   c.m_Def.m_cScale = 1;
   c.WarpToBlock(3, 2, 1);
   EXPECT_DOUBLE_EQ(c.m_rcPos.m_dLeft, 13 * 32 + 4 + 0.5);

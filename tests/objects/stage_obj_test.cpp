@@ -100,12 +100,13 @@ TEST(StageObj, CopyFromCarriesTheFields) {
 }
 
 // Counts AfterMoveX.
-class CentreChara : public testkit::cTestChara {
+class CentreChara : public cChara {
  public:
   int afterX = 0;
   int AfterMoveX() override {
     ++afterX;
-    return testkit::cTestChara::AfterMoveX();
+    RefreshRectX();
+    return 0;
   }
 };
 
