@@ -41,23 +41,6 @@ void CentredBox(cHitBox& box, int w, int h, int gfxOffX, int gfxOffY) {
   box.m_nH = box.m_nBaseH = h;
 }
 
-void ScaleBox(cHitBox& b, int scale) {
-  b.m_nOffX = b.m_nBaseOffX * scale;
-  b.m_nOffY = b.m_nBaseOffY * scale;
-  b.m_nW = b.m_nBaseW * scale;
-  b.m_nH = b.m_nBaseH * scale;
-}
-
-void BoxX(cHitBox& b, double x) {
-  b.m_rc.m_dLeft = TruncToInt(x) + b.m_nOffX;
-  b.m_rc.m_dRight = b.m_rc.m_dLeft + b.m_nW - 1;
-}
-
-void BoxY(cHitBox& b, double y) {
-  b.m_rc.m_dTop = TruncToInt(y) + b.m_nOffY;
-  b.m_rc.m_dBottom = b.m_rc.m_dTop + b.m_nH - 1;
-}
-
 // The view centred on a position, held inside the scroll limits.
 void CentreView(cScrollAxis& a, double pos, int half) {
   double p = pos - half;
@@ -181,23 +164,23 @@ void cHero::SetMoveType(int type, int applyScale, int saveRect, int markChange) 
     m_nH = m_nBaseH * s;
     m_nGfxOffX = m_nBaseGfxOffX * s;
     m_nGfxOffY = m_nBaseGfxOffY * s;
-    for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) ScaleBox(*box, s);
+    for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) box->Scale(s);
   }
   BuildHitRects();
 }
 
 void cHero::OnScaleChanged(int scale) {
-  for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) ScaleBox(*box, scale);
+  for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) box->Scale(scale);
   AfterMoveX();
   AfterMoveY();
 }
 
 void cHero::UpdateHitBoxX() {
-  for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) BoxX(*box, m_rcPos.m_dLeft);
+  for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) box->PlaceX(m_rcPos.m_dLeft);
 }
 
 void cHero::UpdateHitBoxY() {
-  for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) BoxY(*box, m_rcPos.m_dTop);
+  for (cHitBox* box : {&m_HitA, &m_HitB, &m_HitC}) box->PlaceY(m_rcPos.m_dTop);
 }
 
 void cHero::BuildHitRects() {

@@ -82,27 +82,6 @@ void cNpc::PlaceAtBlock(int column, int row) {
   AfterMoveY();
 }
 
-namespace {
-
-void ScaleBox(cHitBox& b, int scale) {
-  b.m_nOffX = b.m_nBaseOffX * scale;
-  b.m_nOffY = b.m_nBaseOffY * scale;
-  b.m_nW = b.m_nBaseW * scale;
-  b.m_nH = b.m_nBaseH * scale;
-}
-
-void BoxX(cHitBox& b, double x) {
-  b.m_rc.m_dLeft = static_cast<int>(x) + b.m_nOffX;
-  b.m_rc.m_dRight = b.m_rc.m_dLeft + b.m_nW - 1;
-}
-
-void BoxY(cHitBox& b, double y) {
-  b.m_rc.m_dTop = static_cast<int>(y) + b.m_nOffY;
-  b.m_rc.m_dBottom = b.m_rc.m_dTop + b.m_nH - 1;
-}
-
-}  // namespace
-
 void cNpc::OnScaleChanged(int scale) {
   if (m_Def.m_cBlockChara) {
     for (cHitBox* b : {&m_HitA, &m_HitB}) {
@@ -111,21 +90,21 @@ void cNpc::OnScaleChanged(int scale) {
       b->m_nH = m_nH;
     }
   } else {
-    ScaleBox(m_HitA, scale);
-    ScaleBox(m_HitB, scale);
+    m_HitA.Scale(scale);
+    m_HitB.Scale(scale);
   }
   AfterMoveX();
   AfterMoveY();
 }
 
 void cNpc::UpdateHitBoxX() {
-  BoxX(m_HitA, m_rcPos.m_dLeft);
-  BoxX(m_HitB, m_rcPos.m_dLeft);
+  m_HitA.PlaceX(m_rcPos.m_dLeft);
+  m_HitB.PlaceX(m_rcPos.m_dLeft);
 }
 
 void cNpc::UpdateHitBoxY() {
-  BoxY(m_HitA, m_rcPos.m_dTop);
-  BoxY(m_HitB, m_rcPos.m_dTop);
+  m_HitA.PlaceY(m_rcPos.m_dTop);
+  m_HitB.PlaceY(m_rcPos.m_dTop);
 }
 
 int cNpc::GroupIndex(const cCharaDef& def, int count) {
