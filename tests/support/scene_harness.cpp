@@ -73,14 +73,14 @@ void SceneHarness::TearDown() {
 
 void SceneHarness::WriteBitmap(const std::string& name, int w, int h,
                                const std::function<uint32_t(int, int)>& colour) {
-  BmpSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.topDown = true;
+  BmpSpec bmp;
+  bmp.width = w;
+  bmp.height = h;
+  bmp.topDown = true;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) spec.pixels.push_back(colour(x, y));
+    for (int x = 0; x < w; ++x) bmp.pixels.push_back(colour(x, y));
   std::filesystem::create_directories(m_dir.path() / "bmp");
-  WriteAll(m_dir.path() / "bmp" / name, MakeBmp(spec));
+  WriteAll(m_dir.path() / "bmp" / name, MakeBmp(bmp));
 }
 
 void SceneHarness::WriteTitleBitmaps(int gameModeWidth) {
