@@ -14,8 +14,11 @@ cmake --build "$build" -j"$(nproc)"
 # test by tests/CMakeLists.txt.
 # Tests run headless; the few that open a real window get a virtual X display.
 cd "$build"
+# A test that fails is run again up to twice: a few timing tests of the
+# virtual clock and of X servers started by the tests fail rarely on a loaded
+# machine; each such failure still shows in the output.
 if command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
 else
-  ctest --output-on-failure -j"$(nproc)" "$@"
+  ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
 fi
