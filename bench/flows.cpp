@@ -13,14 +13,7 @@
 
 namespace {
 
-cCond Var(int kind, int number, int value, int op) {
-  cCond c;
-  c.m_cKind = static_cast<int8_t>(kind);
-  c.m_sNumber = static_cast<int16_t>(number);
-  c.m_nValue = value;
-  c.m_cOperator = static_cast<int8_t>(op);
-  return c;
-}
+cCond Var(int kind, int number, int value, int op) { return builder::VarCompares(kind, number, value, op); }
 
 cByteVecRec Held(int slot) {
   cByteVecRec s;

@@ -9,6 +9,7 @@
 #include "objects/cond_check.h"
 #include "objects/distance_range.h"
 #include "project/progress_globals.h"
+#include "tools/builder/project/flow_builder.h"
 
 using namespace objects_test;
 using namespace flow_test;
@@ -38,14 +39,7 @@ TEST(Compare, PercentTable) {
 
 namespace {
 
-cCond VarCond(int kind, int number, int value, int op) {
-  cCond c;
-  c.m_cKind = static_cast<int8_t>(kind);
-  c.m_sNumber = static_cast<int16_t>(number);
-  c.m_nValue = value;
-  c.m_cOperator = static_cast<int8_t>(op);
-  return c;
-}
+cCond VarCond(int kind, int number, int value, int op) { return builder::VarCompares(kind, number, value, op); }
 
 cCond StateCond(int kind, int subject, int item, int value, int op) {
   cCond c;

@@ -57,14 +57,16 @@ cCond HeroWithin(int halfBlocks, eDistanceShape shape) {
   return c;
 }
 
-cCond StageVarIs(int number, int value) {
+cCond VarCompares(int kind, int number, int value, int op) {
   cCond c;
-  c.m_cKind = COND_STAGE_VAR;
+  c.m_cKind = static_cast<int8_t>(kind);
   c.m_sNumber = static_cast<int16_t>(number);
   c.m_nValue = value;
-  c.m_cOperator = 0;  // equal
+  c.m_cOperator = static_cast<int8_t>(op);
   return c;
 }
+
+cCond StageVarIs(int number, int value) { return VarCompares(COND_STAGE_VAR, number, value, 0); }  // equal
 
 cCond FlowVarIs(int flowVar, int value) {
   cCond c;

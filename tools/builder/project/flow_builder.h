@@ -46,6 +46,8 @@ cFlow MakeFlowWithId(int id, eTrigger trigger, std::vector<cFlowCmd> cmds, std::
 enum eDistanceShape : int8_t { kAcross = 0, kInFront = 1, kBehind = 2, kUpDown = 3, kCircle = 6 };
 // The hero is within halfBlocks (x 16 pixels) of the character, measured by the shape.
 cCond HeroWithin(int halfBlocks, eDistanceShape shape = kAcross);
+// A condition of `kind` on variable `number` compared with `value` by the operator `op`.
+cCond VarCompares(int kind, int number, int value, int op);
 // Stage variable `number` equals `value`.
 cCond StageVarIs(int number, int value);
 // Flow variable A (1) or B (2) of the running flow equals `value`: a status
