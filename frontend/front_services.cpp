@@ -1,8 +1,13 @@
 #include "frontend/front_services.h"
 
+#include "app/main_wnd/program_hooks.h"
 #include "app/scene/scene_mgr.h"
+#include "frontend/name_dlg.h"
+#include "frontend/rank_draw.h"
+#include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
+#include "resources/name_dialog.h"
 #include "stage/front_link.h"
 
 namespace {
@@ -12,9 +17,27 @@ cScene* MakeScene(iStageLink**) {
   return new Scene;
 }
 
+// The stage's rankings are those of the global set.
+const StageRankingHooks kStageRankings = {
+    [](int mode, const std::string& name, int a, int b, int c) { return LoadUserFile(g_RankSet, mode, name, a, b, c); },
+    [](int table, int value) { return g_RankSet.m_vTables.At(table).FindPos(value); },
+    [](int table, const std::string& name, int value) { g_RankSet.m_vTables.At(table).Add(name, value); },
+    [](int mode, const std::string& name, int a, int b, int c) { return SaveUserFile(g_RankSet, mode, name, a, b, c); },
+    DrawResultBox,
+    [](DDSURFACEDATA* target, int x, int y, int kind, int row) {
+      return DrawRanking(g_RankSet, target, x, y, kind, row);
+    },
+};
+
 }  // namespace
 
 void InstallFrontEndServices() {
   SetSceneFactory(kSceneTitle, MakeScene<cTitleScene>);
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
+  SetStageRankingHooks(kStageRankings);
+  RegisterNameDialogTemplate();
+  ProgramMessageHooks hooks = GetProgramMessageHooks();
+  hooks.RunNameDialog = [](plat::HWND owner) { RunNameDialog(owner); };
+  hooks.SetNameDialogDone = SetNameDialogDone;
+  SetProgramMessageHooks(hooks);
 }

@@ -16,3 +16,41 @@ void SetSceneSurfaceRelease(SceneSurfaceRelease release) { g_surfaceRelease = re
 void ReleaseFrontSceneSurfaces() {
   if (g_surfaceRelease) g_surfaceRelease();
 }
+
+// ---------------------------------------------------------------------------
+// Rankings
+
+namespace {
+StageRankingHooks g_ranking;
+StageRankNameSource g_rankName = nullptr;
+}  // namespace
+
+std::atomic<int> bNameDialogDone{0};
+
+void SetStageRankingHooks(const StageRankingHooks& hooks) { g_ranking = hooks; }
+
+int StageLoadRankings(int mode, const std::string& stageName, int first, int second, int third) {
+  return g_ranking.LoadUserFile ? g_ranking.LoadUserFile(mode, stageName, first, second, third) : 0;
+}
+
+int StageFindRankPos(int table, int value) { return g_ranking.FindPos ? g_ranking.FindPos(table, value) : -1; }
+
+void StageAddRank(int table, const std::string& name, int value) {
+  if (g_ranking.Add) g_ranking.Add(table, name, value);
+}
+
+int StageSaveRankings(int mode, const std::string& stageName, int first, int second, int third) {
+  return g_ranking.SaveUserFile ? g_ranking.SaveUserFile(mode, stageName, first, second, third) : 0;
+}
+
+void StageDrawResultBox(DDSURFACEDATA* target, int x, int y, const std::vector<int32_t>& positions) {
+  if (g_ranking.DrawResultBox) g_ranking.DrawResultBox(target, x, y, positions);
+}
+
+int StageDrawRanking(DDSURFACEDATA* target, int x, int y, int kind, int markerRow) {
+  return g_ranking.DrawRanking ? g_ranking.DrawRanking(target, x, y, kind, markerRow) : -1;
+}
+
+void SetStageRankNameSource(StageRankNameSource source) { g_rankName = source; }
+
+std::string* LiveStageRankName() { return g_rankName ? g_rankName() : nullptr; }

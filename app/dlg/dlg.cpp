@@ -352,6 +352,17 @@ INT_PTR cDlg::StaticDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return dlg ? dlg->OnEntry(window, message, wParam, lParam) : 0;
 }
 
+INT_PTR cDlg::ForwardTo(cDlg* dlg, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!dlg) return 0;
+  if (t_creating == dlg) {
+    t_creating = nullptr;
+    dlg->m_hWnd = window;
+    SetProp(window, "DLG_CLASS", dlg);
+  }
+  if (GetProp(window, "DLG_CLASS") != dlg) return 0;
+  return dlg->OnEntry(window, message, wParam, lParam);
+}
+
 LRESULT cDlg::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const int handled = DlgProc(window, message, wParam, lParam);
   if (message == WM_DESTROY) return 1;
@@ -373,7 +384,7 @@ INT_PTR cDlg::DoModal(int flags) {
     if (flags & 4) m_pWindowList->EnableAll(0);
   }
   t_creating = this;
-  DialogBoxParam(m_hInstance, m_nResId, m_hOwner, StaticDlgProc, 0);
+  DialogBoxParam(m_hInstance, m_nResId, m_hOwner, m_pDlgProc ? m_pDlgProc : StaticDlgProc, 0);
   t_creating = nullptr;
   m_hWnd = nullptr;
   m_bInit = 0;

@@ -177,7 +177,15 @@ class cDlg : public cWnd {
   int m_bInit = 0;
   plat::HWND m_hFocusCtrl = nullptr;
 
+  // The dialog procedure DoModal runs the dialog with: null for StaticDlgProc.
+  // A dialog class with a procedure of its own forwards through ForwardTo.
+  plat::DLGPROC m_pDlgProc = nullptr;
+
   static plat::INT_PTR StaticDlgProc(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
+  // Hands a message to the dialog object (bound to the window being made by
+  // its DoModal on the first message); 0 for a window not its own.
+  static plat::INT_PTR ForwardTo(cDlg* dlg, plat::HWND window, plat::UINT message, plat::WPARAM wParam,
+                                 plat::LPARAM lParam);
 };
 
 // The first control of the list with the id; none is fatal (quit flag, WM_CLOSE).
