@@ -91,7 +91,9 @@ void DrawResultBox(DDSURFACEDATA* target, int x, int y, const std::vector<int32_
   const cSysIntRec& mode = g_SystemData.m_vRankSettings.At(g_SceneMgr.m_nPlayKind);
   std::vector<int> shown;
   for (int kind = 0; kind < kRankTables; ++kind) {
-    if (!g_PlayStage.m_vResultLines.At(kind)) continue;
+    // A stage file may hold fewer lines: the missing ones are off.
+    const cVector<int32_t>& lines = g_PlayStage.m_vResultLines;
+    if (kind >= lines.Count() || !lines[kind]) continue;
     if (mode.m_vRankTables.At(kind) || bEditorStart) shown.push_back(kind);
   }
   if (shown.empty()) return;

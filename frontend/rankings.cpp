@@ -113,7 +113,7 @@ int UserFilePath(std::string& out, int mode, const std::string& stageName, int f
   StripPath(name);
   std::string path = std::string(PathTable[PATH_RANKING_FOLDER + mode]) + name + ExtTable[EXT_RANKING];
   if (path.size() >= kPathLimit) {
-    WriteReportF("ランキングファイルのパスが長すぎます : %s", path.c_str());
+    WriteReportF("Ranking file path too long: %s", path.c_str());
     return 0;
   }
   out = path;
