@@ -29,10 +29,11 @@ void IntToStrZero(std::string& out, int n, int width, int zeroPad, int plusSign)
   }
   if (!zeroPad)
     for (size_t i = 0; i + 1 < digits.size() && digits[i] == '0'; ++i) digits[i] = ' ';
-  out.clear();
-  if (n < 0) out = "-";
-  else if (plusSign) out = "+";
-  out += digits;
+  std::string text;
+  if (n < 0) text.push_back('-');
+  else if (plusSign) text.push_back('+');
+  text += digits;
+  out.swap(text);
 }
 
 void TimeToStr(std::string& out, int hundredths) {
