@@ -25,8 +25,7 @@ class cFrontDlg : public cDlg {
   // The dialog of this class that exists now (null when none).
   static cDlg* s_pCurrent;
 
-  static plat::INT_PTR StaticDlgProc(plat::HWND window, plat::UINT message, plat::WPARAM wParam,
-                                     plat::LPARAM lParam) {
+  static plat::INT_PTR StaticDlgProc(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
     return cDlg::ForwardTo(s_pCurrent, window, message, wParam, lParam);
   }
 

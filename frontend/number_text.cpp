@@ -30,8 +30,10 @@ void IntToStrZero(std::string& out, int n, int width, int zeroPad, int plusSign)
   if (!zeroPad)
     for (size_t i = 0; i + 1 < digits.size() && digits[i] == '0'; ++i) digits[i] = ' ';
   std::string text;
-  if (n < 0) text.push_back('-');
-  else if (plusSign) text.push_back('+');
+  if (n < 0)
+    text.push_back('-');
+  else if (plusSign)
+    text.push_back('+');
   text += digits;
   out.swap(text);
 }

@@ -43,8 +43,10 @@ int DrawMarker(DDSURFACEDATA* target, int x, int y) {
 
 std::string ValueText(int kind, int value) {
   std::string text;
-  if (kind == kTimeKind) TimeToStr(text, value);
-  else FormatString(text, "%d", value);
+  if (kind == kTimeKind)
+    TimeToStr(text, value);
+  else
+    FormatString(text, "%d", value);
   return text;
 }
 

@@ -78,8 +78,8 @@ TEST(DialogDrawing, NameDialogShowsItsLabelAndTheTypedName) {
   g_SceneMgr = {};
   EXPECT_EQ(result, 1);
   EXPECT_EQ(g_OptionData.m_strRankName, "WMW");
-  EXPECT_GT(label, 40);                     // "登録名(3文字まで)"
-  EXPECT_GT(typedName, emptyName + 30);     // the name's glyphs
+  EXPECT_GT(label, 40);                  // "登録名(3文字まで)"
+  EXPECT_GT(typedName, emptyName + 30);  // the name's glyphs
 }
 
 }  // namespace

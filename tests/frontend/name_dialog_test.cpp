@@ -120,11 +120,9 @@ TEST_F(NameDialog, ThreeCharactersFitAFourthIsRefused) {
     const char* typed;
     const char* stored;
   } cases[] = {
-      {"", "abcd", "abc"},
-      {"", "あいうえ", "あいう"},  // three double-byte characters fit
-      {"", "aあbc", "aあb"},
-      {"abc", "d", "abc"},          // typed at the end of a full box
-      {"あいう", "\xB1", "あいう"},  // a half-width katakana is a character too
+      {"", "abcd", "abc"},          {"", "あいうえ", "あいう"},  // three double-byte characters fit
+      {"", "aあbc", "aあb"},        {"abc", "d", "abc"},         // typed at the end of a full box
+      {"あいう", "\xB1", "あいう"},                              // a half-width katakana is a character too
   };
   for (const Case& c : cases) {
     g_OptionData.m_strRankName = c.start;

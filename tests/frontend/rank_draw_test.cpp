@@ -37,10 +37,19 @@ TEST(NumberText, DigitsPaddingSignsAndTimes) {
     int n, width, zeroPad, plus;
     const char* text;
   } zeros[] = {
-      {5, 3, 0, 0, "  5"},   {5, 3, 1, 0, "005"},    {-5, 3, 0, 0, "-  5"}, {-5, 3, 1, 0, "-005"},
-      {0, 3, 0, 0, "  0"},   {0, 0, 0, 0, "0"},      {1234, 2, 0, 0, "1234"}, {7, 0, 1, 1, "+7"},
-      {0, 2, 1, 1, "+00"},   {-7, 2, 1, 1, "-07"},   {100, 5, 0, 0, "  100"},
-      {-2147483647 - 1, 0, 0, 0, "-2147483648"},      {2147483647, 12, 1, 0, "002147483647"},
+      {5, 3, 0, 0, "  5"},
+      {5, 3, 1, 0, "005"},
+      {-5, 3, 0, 0, "-  5"},
+      {-5, 3, 1, 0, "-005"},
+      {0, 3, 0, 0, "  0"},
+      {0, 0, 0, 0, "0"},
+      {1234, 2, 0, 0, "1234"},
+      {7, 0, 1, 1, "+7"},
+      {0, 2, 1, 1, "+00"},
+      {-7, 2, 1, 1, "-07"},
+      {100, 5, 0, 0, "  100"},
+      {-2147483647 - 1, 0, 0, 0, "-2147483648"},
+      {2147483647, 12, 1, 0, "002147483647"},
   };
   for (const Zero& z : zeros) {
     std::string out = "old";
@@ -51,8 +60,8 @@ TEST(NumberText, DigitsPaddingSignsAndTimes) {
   struct Time {
     int t;
     const char* text;
-  } times[] = {{0, "00:00.00"}, {6012, "01:00.12"}, {599999, "99:59.99"}, {600000, "100:00.00"}, {5, "00:00.05"},
-               {-6012, "-01:00.-12"}};
+  } times[] = {{0, "00:00.00"},       {6012, "01:00.12"}, {599999, "99:59.99"},
+               {600000, "100:00.00"}, {5, "00:00.05"},    {-6012, "-01:00.-12"}};
   for (const Time& t : times) {
     std::string out;
     TimeToStr(out, t.t);
@@ -166,9 +175,9 @@ TEST_F(RankDraw, EmptyTableDrawsItsFrameTitleAndFooterButNoRows) {
   const int x = 0, y = 100;
   EXPECT_EQ(DrawRanking(g_RankSet, &canvas_, x, y, 1, 0), 1);
   EXPECT_EQ(At(x + 1, y + 1), PaletteArgb(kBox));
-  EXPECT_GT(Ink(x, y, 271, 16), 0);                // the title
-  EXPECT_GT(Ink(x + 120, y + 16, 32), 0);          // the footer right below it
-  EXPECT_EQ(Ink(x, y + 32, 271, 300), 0);          // no rows
+  EXPECT_GT(Ink(x, y, 271, 16), 0);        // the title
+  EXPECT_GT(Ink(x + 120, y + 16, 32), 0);  // the footer right below it
+  EXPECT_EQ(Ink(x, y + 32, 271, 300), 0);  // no rows
   EXPECT_EQ(At(x, y + 16), Argb(kMarker));
   EXPECT_EQ(bQuit, 0);
 }

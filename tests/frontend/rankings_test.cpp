@@ -23,9 +23,7 @@ std::string Bytes(std::initializer_list<int> bytes) {
   return s;
 }
 
-std::string Int(int32_t v) {
-  return Bytes({v & 255, (v >> 8) & 255, (v >> 16) & 255, int((uint32_t(v) >> 24) & 255)});
-}
+std::string Int(int32_t v) { return Bytes({v & 255, (v >> 8) & 255, (v >> 16) & 255, int((uint32_t(v) >> 24) & 255)}); }
 
 // One table as stored: its order and entries {used, value, name}.
 struct StoredEntry {
@@ -53,7 +51,8 @@ class RankingFiles : public ::testing::Test {
     dir_.ChangeInto();
     ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
     nDataVersion = DATA_VERSION;
-    for (const char* f : {"story", "challenge", "free"}) std::filesystem::create_directories(dir_.path() / "user_data" / f);
+    for (const char* f : {"story", "challenge", "free"})
+      std::filesystem::create_directories(dir_.path() / "user_data" / f);
     bQuit = 0;
   }
   void TearDown() override { bQuit = 0; }
