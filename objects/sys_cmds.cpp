@@ -40,8 +40,12 @@ int SysCmdChangeFlow(cHero& hero, cFlowCmd& cmd) {
 }
 
 void ChangeFlow(cHero& hero, cFlowCmd& cmd, int applyNow) {
-  const bool stepping = g_pStageWorld && g_pStageWorld->m_pCurChara == &hero;
-  if (!applyNow && !g_Heroes.empty() && &g_Heroes.front() == &hero && stepping) {
+  // Hero 1 as the current character waits; so does any hero whose flows are
+  // being stepped, even while a trigger its command fired has cleared the
+  // current character: its flow lists must not move under the step.
+  const bool current = g_pStageWorld && g_pStageWorld->m_pCurChara == &hero;
+  const bool heroOne = !g_Heroes.empty() && &g_Heroes.front() == &hero;
+  if (!applyNow && ((heroOne && current) || hero.m_bFlowsStepping)) {
     hero.m_vSysCmds.push_back(cmd);
     return;
   }

@@ -14,9 +14,10 @@ int SysCmdNothing(cHero& hero, cFlowCmd& cmd);
 // ChangeFlow without "apply now".
 int SysCmdChangeFlow(cHero& hero, cFlowCmd& cmd);
 
-// Changes the hero's flows by the command. Without `applyNow`, while hero 1's
-// own flows are being stepped, a copy of the command waits in the hero's
-// list until they have stepped (the flows' step then applies it).
+// Changes the hero's flows by the command. Without `applyNow`, while hero 1
+// is the current character or any hero's own flows are being stepped, a copy
+// of the command waits in the hero's list until they have stepped (the
+// flows' step then applies it).
 // Add appends the command's flows; change removes the flows of the ID and
 // puts the command's flows where the first of them was (at the end when
 // none was); delete removes the flows of the ID.

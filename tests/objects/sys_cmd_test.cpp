@@ -181,13 +181,15 @@ TEST_F(SysCmdTest, ChangeFlowAddsChangesAndDeletes) {
 struct DuringStep {
   int flows = -1;
   int waiting = -1;
+  bool clearCurrent = false;  // as a trigger fired by the command would
 };
 DuringStep& During() {
   static DuringStep d;
   return d;
 }
 void TakeAddingItem(cChara& chara, cCmdState&) {
-  cHero& hero = g_Heroes.front();
+  cHero& hero = static_cast<cHero&>(chara);
+  if (During().clearCurrent) g_pStageWorld->m_pCurChara = nullptr;
   cItem item = ItemWith({builder::ChangeFlows(CHANGE_FLOW_ADD, 0, {IdFlow(7)})});
   hero.RunSysCommands(item);
   During().flows = hero.m_vFlows.Count();
@@ -195,22 +197,29 @@ void TakeAddingItem(cChara& chara, cCmdState&) {
 }
 
 TEST(SysCmdFlows, AChangeTakenWhileTheHerosFlowsRunWaitsForThem) {
-  testkit::cTestWorld world(FloorPlan());
-  const CmdExecutor old = SetCmdExecutor(25, TakeAddingItem);
-  During() = DuringStep{};
-  cFlowCmd take;
-  take.m_cKind = 25;
-  take.m_vParam.assign(2, 0);
-  cCharaDef def = builder::HeroDef();
-  def.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {take}));
-  def.m_vFlow.push_back(IdFlow(3));
-  cHero& hero = world.AddPlayer(def, 2, 8);
-  world.StepFrame();
-  EXPECT_EQ(During().flows, 2);    // unchanged while the flows stepped
-  EXPECT_EQ(During().waiting, 1);
-  EXPECT_EQ(FlowIds(hero), (std::vector<int>{0, 3, 7}));
-  EXPECT_TRUE(hero.m_vSysCmds.empty());
-  SetCmdExecutor(25, old);
+  // Hero 1 as the current character; hero 1 after a trigger cleared the
+  // current character; a second hero stepping its own flows.
+  struct Case { bool clearCurrent; bool secondHero; };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    testkit::cTestWorld world(FloorPlan());
+    const CmdExecutor old = SetCmdExecutor(25, TakeAddingItem);
+    During() = DuringStep{};
+    During().clearCurrent = c.clearCurrent;
+    cFlowCmd take;
+    take.m_cKind = 25;
+    take.m_vParam.assign(2, 0);
+    cCharaDef def = builder::HeroDef();
+    def.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {take}));
+    def.m_vFlow.push_back(IdFlow(3));
+    if (c.secondHero) world.AddPlayer(builder::HeroDef(), 6, 8);
+    cHero& hero = world.AddPlayer(def, 2, 8);
+    world.StepFrame();
+    EXPECT_EQ(During().flows, 2) << c.clearCurrent << c.secondHero;  // unchanged while they stepped
+    EXPECT_EQ(During().waiting, 1) << c.clearCurrent << c.secondHero;
+    EXPECT_EQ(FlowIds(hero), (std::vector<int>{0, 3, 7})) << c.clearCurrent << c.secondHero;
+    EXPECT_TRUE(hero.m_vSysCmds.empty());
+    SetCmdExecutor(25, old);
+  }
 }
 
 TEST_F(SysCmdTest, AnItemArrangeBindsTheNextCommandAndIsNotConsumedByArranges) {
