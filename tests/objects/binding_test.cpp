@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/startup/start_state.h"
 #include "database/database.h"
 #include "database/palette.h"
 #include "foundation/log.h"
 #include "objects/cmd_params.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "objects/object_services.h"
 #include "objects/param_access.h"
 #include "objects/param_binding.h"
 #include "objects/status_op_layout.h"
@@ -131,6 +133,16 @@ TEST(ParamTable, DescriptorsAndAccessorsPerKind) {
   int32_t v = -1;
   EXPECT_TRUE(kParamGetters[4](circle, 0, v));
   EXPECT_EQ(v, 0);
+}
+
+TEST(ParamTable, InstallingTheObjectsConnectsStartUpAndTheSlots) {
+  g_StartupServices.InitCmdParamTable = nullptr;
+  InstallObjectServices();
+  EXPECT_EQ(g_StartupServices.InitCmdParamTable, &InitCmdParamTable);
+  EXPECT_NE(GetCmdExecutor(38), nullptr);
+  for (int kind : {0, 1, 23, 24}) EXPECT_NE(GetSysCmdWorker(kind), nullptr) << kind;
+  EXPECT_NE(g_pFlowBindings, nullptr);
+  EXPECT_NE(g_pPendingFlowChanges, nullptr);
 }
 
 TEST_F(BindingTest, EachOperationThenTheClamp) {
