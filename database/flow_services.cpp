@@ -4,10 +4,6 @@
 
 cFlowServices g_FlowServices;
 
-void InitCmdParamTable() {
-  if (g_FlowServices.InitCmdParamTable) g_FlowServices.InitCmdParamTable();
-}
-
 int MatchKeySteps(const cFlow& flow, cChara& chara) {
   return g_FlowServices.MatchKeySteps ? g_FlowServices.MatchKeySteps(flow, chara) : 0;
 }

@@ -10,9 +10,6 @@ class cChara;
 class cFlow;
 
 struct cFlowServices {
-  // Builds the parameter descriptors of all command kinds (game objects);
-  // start-up calls it once before any data is loaded.
-  void (*InitCmdParamTable)() = nullptr;
   // The key-sequence matcher of a flow with key steps (game objects): 1 when
   // the flow's key steps match the newest key-history entries of the character.
   int (*MatchKeySteps)(const cFlow& flow, cChara& chara) = nullptr;
@@ -33,7 +30,6 @@ extern cFlowServices g_FlowServices;
 // Game mode of the scene manager during replay playback.
 inline constexpr int GAME_MODE_REPLAY = 4;
 
-void InitCmdParamTable();
 int MatchKeySteps(const cFlow& flow, cChara& chara);
 DDSURFACEDATA* ResolveGraphic(int useCode, int sheet, int number, int frame, const cChara* chara,
                               int extraOffset, int* srcX, int* srcY);

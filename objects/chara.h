@@ -93,6 +93,8 @@ class cChara : public cStageObj {
   cVector<uint8_t> m_vGroupBusy, m_vGroupEnded, m_vGroupStarted;
   int32_t m_bGroupEndPending = 0;
   int32_t m_bFlowRemovePending = 0;
+  // Its flows are being stepped (RunFlowPart): its flow lists must not change.
+  int32_t m_bFlowsStepping = 0;
   // The placement record.
   int32_t m_nPlace[4] = {};
   int32_t m_nPlaceState = 0;

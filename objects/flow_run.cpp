@@ -57,6 +57,11 @@ int cChara::RunFlowPart(int deathMode, bool ordinary) {
   iStageWorld* world = g_pStageWorld;
   if (world) world->m_pCurChara = this;
   StartScheduledAnimations();
+  m_bFlowsStepping = 1;
+  struct cSteppingMark {
+    int32_t& flag;
+    ~cSteppingMark() { flag = 0; }
+  } stepping{m_bFlowsStepping};
   for (int i = 0; i < m_vFlowStates.Count(); ++i) {
     if (!m_vFlowStates[i].m_bRunning) continue;
     if (m_vFlowStates[i].m_vCmds.empty()) {
@@ -74,6 +79,7 @@ int cChara::RunFlowPart(int deathMode, bool ordinary) {
     if (!deathMode && trigger != TRIGGER_DEATH && m_nHp <= 0) return 1;
   }
   ClearCurrent(world);
+  m_bFlowsStepping = 0;
   if (g_pPendingFlowChanges) g_pPendingFlowChanges->ApplyPending(*this);
   if (m_bFlowRemovePending) {
     for (int i = 0; i < m_vFlowStates.Count();) {

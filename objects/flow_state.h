@@ -12,6 +12,10 @@ class cFlow;
 class cFlowCmd;
 class cChara;
 
+// Parameter bindings collected by arrange commands: copies of their five
+// parameters (kind, parameter number, operation, source, variable number).
+using cBindingList = cList<cVector<int32_t>>;
+
 // One command of a run-time flow.
 class cCmdState {
  public:
@@ -80,6 +84,7 @@ class cFlowState {
   int32_t m_bMsgWait = 0;          // a finished message waits for the next command
   int32_t m_bAbortStep = 0;        // the flow list or the flow changed: end the step
   int32_t m_nVars[2] = {};         // the flow's two variables
+  cBindingList m_lBindings;        // for the next command that starts
 
   // Points the state at `flow` (its commands and key steps) as entry `index`.
   void Relink(int index, cFlow* flow);

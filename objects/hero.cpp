@@ -83,6 +83,7 @@ void cHero::CopyHeroFields(const cHero& o) {
   m_HitC = o.m_HitC;
   m_vHitRects = o.m_vHitRects;
   m_vSysCmds = o.m_vSysCmds;
+  m_lSysBindings = o.m_lSysBindings;
   m_lPending = o.m_lPending;
   m_nTypeChange = o.m_nTypeChange;
   m_bKeysDisabled = o.m_bKeysDisabled;

@@ -43,7 +43,8 @@ class cHero : public cChara {
   int32_t m_nFlowFrames = 0;
   cHitBox m_HitC;
   cVector<cHitRect> m_vHitRects;
-  cVector<cFlowCmd> m_vSysCmds;  // change-flow commands waiting to run
+  cVector<cFlowCmd> m_vSysCmds;  // change-flow commands waiting for the flows to step
+  cBindingList m_lSysBindings;   // bindings for the next system command
   cList<int32_t> m_lPending;
   int32_t m_nTypeChange = 0;     // frames left of a movement-type change
   // What the stage's frame sets on the hero.
@@ -81,6 +82,11 @@ class cHero : public cChara {
   void SavePrevFacing() { m_nPrevFacing = m_nFacing; }
   void DrawWithHitRects(DDSURFACEDATA* target, bool noAdvance);
   void DrawLight(DDSURFACEDATA* target);
+  // Runs the system commands of a taken item for this hero, with the item's
+  // two values as the current flow variables: 0, the non-zero result of the
+  // command that ended the list (1 after a stage clear), or 2 when the
+  // hero's HP is 0 or below.
+  int RunSysCommands(cItem& item);
 
  private:
   void CopyHeroFields(const cHero& other);

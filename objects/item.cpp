@@ -8,8 +8,8 @@
 #include "project/stage_globals.h"
 
 cItem::cItem(const cItem& other) : cStageObj(other), m_Def(other.m_Def) {
-  m_nVarA = other.m_nVarA;
-  m_nVarB = other.m_nVarB;
+  m_nVars[0] = other.m_nVars[0];
+  m_nVars[1] = other.m_nVars[1];
   m_bCarried = other.m_bCarried;
 }
 
@@ -17,8 +17,8 @@ cItem& cItem::operator=(const cItem& other) {
   if (this == &other) return *this;
   CopyFrom(other);
   m_Def = other.m_Def;
-  m_nVarA = other.m_nVarA;
-  m_nVarB = other.m_nVarB;
+  m_nVars[0] = other.m_nVars[0];
+  m_nVars[1] = other.m_nVars[1];
   m_bCarried = other.m_bCarried;
   return *this;
 }
@@ -36,7 +36,7 @@ void cItem::Setup(int id, cItemDef& def, int carried) {
   const int w = g_PlayStage.m_nItemBoxW, h = g_PlayStage.m_nItemBoxH;
   cStageObj::Setup(id, 0, 0, 0, def.m_sGraphic, nullptr, 0, 16 - w / 2, 16 - h / 2, w, h, 32, 32, 0, 1, 0);
   m_bSyncScroll = 0;
-  m_nVarA = m_nVarB = 0;
+  m_nVars[0] = m_nVars[1] = 0;
   m_bCarried = carried;
   if (carried)
     m_bActive = 1;

@@ -15,7 +15,7 @@ class cItem : public cStageObj {
  public:
   cItemDef m_Def;
   // Two values the item's commands address while they run.
-  int32_t m_nVarA = 0, m_nVarB = 0;
+  int32_t m_nVars[2] = {};  // A and B
   // Set up as a character's carried item.
   int32_t m_bCarried = 0;
 

@@ -1,8 +1,12 @@
 #include "objects/object_services.h"
 
 #include "app/scene/scene_mgr.h"
+#include "app/startup/start_state.h"
 #include "database/flow_services.h"
+#include "objects/cmd_params.h"
 #include "objects/graphic_src.h"
+#include "objects/param_binding.h"
+#include "objects/sys_cmds.h"
 
 // The key-sequence matcher (key_match.cpp).
 int MatchFlowKeySteps(const cFlow& flow, cChara& chara);
@@ -26,4 +30,7 @@ void InstallObjectServices() {
   g_FlowServices.ResolveGraphic = ResolveCell;
   g_FlowServices.GameMode = SceneGameMode;
   g_FlowServices.MatchKeySteps = MatchFlowKeySteps;
+  g_StartupServices.InitCmdParamTable = InitCmdParamTable;
+  InstallParamBindings();
+  InstallSysCmds();
 }

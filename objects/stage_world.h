@@ -58,6 +58,9 @@ class iStageWorld {
   int32_t m_nSubStepCount = 0;
   // A character's HP may have run out: the frame looks for the dead.
   int32_t m_bDeathCheck = 0;
+  // A message of the item's list being run has been shown (the first one
+  // plays the opening sound).
+  int32_t m_bListMsg = 0;
   // The stage has been cleared; the stage asks to end.
   int32_t m_bCleared = 0;
   int32_t m_bEndRequest = 0;

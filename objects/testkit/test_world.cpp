@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "database/block_def.h"
+#include "objects/cmd_params.h"
 #include "objects/cond_check.h"
+#include "objects/hero.h"
+#include "objects/item.h"
 #include "objects/obj_math.h"
 #include "objects/object_services.h"
 #include "platform/core/random.h"
@@ -41,6 +44,7 @@ void SetupAxis(cScrollAxis& a, int kind, int blocks, int pitch, int shift) {
 cTestWorld::cTestWorld(const cWorldPlan& plan)
     : m_Stage("TestStage", 1, 1), m_bProbe(plan.probe), m_nFrameRate(plan.frameRate) {
   InstallObjectServices();
+  InitCmdParamTable();
   plat::srand(plan.seed);
   g_PlayStage.m_dGravity = plan.gravity;
   g_PlayStage.SetHitCheckLevel(plan.hitLevel);
@@ -101,8 +105,10 @@ const cBlockDef* cTestWorld::BlockCell(int index) const {
 int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
   Log("item taken");
   m_vTaken.push_back(item);
-  if (m_nItemResult == 1) m_bCleared = 1;
-  return m_nItemResult;
+  int result = hero.RunSysCommands(item);
+  if (m_nItemResult != 0) result = m_nItemResult;
+  if (result == 1) m_bCleared = 1;
+  return result;
 }
 
 cNpc& cTestWorld::AddNpc(const cCharaDef& def, int column, int row, const cItem* item) {

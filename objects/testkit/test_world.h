@@ -62,8 +62,9 @@ class cTestWorld : public iStageWorld {
   // row counted from its corner). The first hero added is hero 0.
   cNpc& AddNpc(const cCharaDef& def, int column, int row, const cItem* item = nullptr);
   cHero& AddPlayer(const cCharaDef& def, int column, int row);
-  // What taking an item reports (0, 1 stage cleared, 2 hero dead) and the
-  // items taken so far.
+  // Taking an item runs its commands for the hero; a non-zero value here
+  // replaces what they report (1 stage cleared, 2 hero dead). The items
+  // taken so far, as they were taken.
   int m_nItemResult = 0;
   std::vector<cItem> m_vTaken;
 

@@ -65,15 +65,15 @@ TEST(Item, CopiesCarryTheDefinitionAndValues) {
   d.m_vCmd.push_back(cFlowCmd());
   cItem a;
   a.Setup(4, d, 1);
-  a.m_nVarA = 5;
-  a.m_nVarB = -2;
+  a.m_nVars[0] = 5;
+  a.m_nVars[1] = -2;
   cItem b(a), c;
   c = a;
   for (const cItem* x : {&b, &c}) {
     EXPECT_EQ(x->m_Def.m_sGraphic, 7);
     EXPECT_EQ(x->m_Def.m_vCmd.size(), 1u);
-    EXPECT_EQ(x->m_nVarA, 5);
-    EXPECT_EQ(x->m_nVarB, -2);
+    EXPECT_EQ(x->m_nVars[0], 5);
+    EXPECT_EQ(x->m_nVars[1], -2);
     EXPECT_EQ(x->m_bCarried, 1);
     EXPECT_EQ(x->m_nW, a.m_nW);
   }

@@ -1,8 +1,10 @@
 #include "tools/builder/project/flow_builder.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "database/cmd_kinds.h"
+#include "objects/status_op_layout.h"
 
 namespace builder {
 
@@ -209,15 +211,22 @@ cFlowCmd PlaySound(int sound) {
 cFlowCmd StatusOp(const StatusOpArgs& s) {
   cFlowCmd cmd = Command(CMD_STATUS_OP);
   cVector<int32_t>& p = cmd.m_vParam;
-  p.At(0) = s.destination;
-  p.At(1) = s.varScope;
-  p.At(2) = s.varNumber;
-  p.At(3) = s.subject;
-  p.At(4) = s.item;
-  p.At(5) = s.flowVar;
-  p.At(kStatusOpOperation) = s.operation;
-  p.At(7) = s.operand;
-  p.At(8) = s.constant;
+  const std::pair<int, int32_t> values[] = {
+      {SOP_DEST, s.destination},         {SOP_DEST_VAR_SCOPE, s.varScope},
+      {SOP_DEST_VAR, s.varNumber},       {SOP_DEST_OBJECT, s.subject},
+      {SOP_DEST_ITEM, s.item},           {SOP_DEST_FLOW_VAR, s.flowVar},
+      {SOP_OPERATOR, s.operation},       {SOP_OPERAND, s.operand},
+      {SOP_CONSTANT, s.constant},        {SOP_RAND_A, s.randA},
+      {SOP_RAND_B, s.randB},             {SOP_OPD_VAR_SCOPE, s.opdVarScope},
+      {SOP_OPD_VAR, s.opdVarNumber},     {SOP_OPD_OBJECT, s.opdSubject},
+      {SOP_OPD_ITEM, s.opdItem},         {SOP_OPD_FLOW_VAR, s.opdFlowVar},
+      {SOP_PERCENT, s.percent},          {SOP_HPSP_MODE, s.hpSpMode},
+      {SOP_SHOW_GAUGE, s.showGauge},     {SOP_SKIP_INVINCIBLE, s.skipInvincible},
+      {SOP_DEST_COORD, s.coordMode},     {SOP_OPD_COORD, s.opdCoordMode},
+      {SOP_DEST_YREF, s.yRef},           {SOP_OPD_YREF, s.opdYRef},
+      {SOP_REPORT, s.report},
+  };
+  for (const auto& [index, value] : values) p.At(index) = value;
   return cmd;
 }
 
@@ -230,6 +239,28 @@ cFlowCmd AddToSystemValue(eSysStatus item, int amount) {
   s.operand = 0;      // a constant
   s.constant = amount;
   return StatusOp(s);
+}
+
+cFlowCmd Arrange(int kind, int param, int operation, int source, int var) {
+  cFlowCmd cmd = Command(CMD_ARRANGE);
+  cVector<int32_t>& p = cmd.m_vParam;
+  p.At(0) = kind;
+  p.At(1) = param;
+  p.At(2) = operation;
+  p.At(3) = source;
+  p.At(4) = var;
+  return cmd;
+}
+
+cFlowCmd ChangeFlows(int operation, int flowId, std::vector<cFlow> flows) {
+  cFlowCmd cmd;
+  cmd.m_cSystem = 1;
+  cmd.m_cKind = 1;
+  cmd.m_vParam.assign(FindCmdKind(1, 1)->m_nParams, 0);
+  cmd.m_vParam.At(0) = operation;
+  cmd.m_vParam.At(1) = flowId;
+  for (cFlow& f : flows) cmd.m_vFlow.push_back(std::move(f));
+  return cmd;
 }
 
 cFlowCmd AsSystem(cFlowCmd cmd) {

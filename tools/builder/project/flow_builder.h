@@ -118,28 +118,34 @@ cFlowCmd Code(const std::string& expression);
 // "効果音の再生".
 cFlowCmd PlaySound(int sound);
 
-// "ステータスの操作". The parameter layout (25 int32) as this builder writes it:
-//   0 destination: 0 a status, 1 a variable, 2 a flow variable
-//   1 variable scope (0 common, 1 stage)    2 variable number (or character variable index)
-//   3 subject (0 self, 1..4 target slot, 5 the system)    4 status item
-//   5 flow variable (1 A, 2 B)    6 value operation (0 =, 1 +, 2 -, 3 x, 4 /, 5 remainder, 6 %)
-//   7 operand: 0 constant, 1 random, 2 status, 3 variable, 4 flow variable
-//   8 constant    9, 10 random bounds    11 operand variable scope    12 operand variable number
-//   13 operand subject    14 operand status item    15 operand flow variable
-//   16..23 percent, gauge, invincible and coordinate settings (0 here)    24 report the result
-// Positions 0 to 5 and 7 to 15 follow what the older-data conversions and the
-// parameter bindings name; the operation's place (6) is this builder's choice:
-// it is the one position left between the destination and the operand.
+// "ステータスの操作": a destination (a status of an object, a common or stage
+// variable, or a flow variable) changed by an operator and an operand (a
+// constant, a random number, a status, a variable or a flow variable). The 25
+// parameters are placed by the layout of objects/status_op_layout.h.
 struct StatusOpArgs {
-  int32_t destination = 0, varScope = 0, varNumber = 0, subject = 0, item = 0, flowVar = 0;
-  int32_t operation = 0, operand = 0, constant = 0;
+  int32_t destination = 0, varScope = 0, varNumber = 0, subject = 0, item = 0, flowVar = 1;
+  int32_t operation = 0;
+  int32_t operand = 0, constant = 0, randA = 0, randB = 0;
+  int32_t opdVarScope = 0, opdVarNumber = 0, opdSubject = 0, opdItem = 0, opdFlowVar = 1;
+  int32_t percent = 0, hpSpMode = 0, showGauge = 0, skipInvincible = 0;
+  int32_t coordMode = 0, opdCoordMode = 0, yRef = 2, opdYRef = 0;
+  int32_t report = 0;
 };
-inline constexpr int kStatusOpOperation = 6;
 cFlowCmd StatusOp(const StatusOpArgs& args);
 // System values of the status operation (subject 5).
 enum eSysStatus : int32_t { kSysTime = 0, kSysScore = 3, kSysLives = 4 };
 // Adds `amount` to a system value.
 cFlowCmd AddToSystemValue(eSysStatus item, int amount);
+
+// "アレンジ": binds parameter `param` of the next command of `kind` (a system
+// command's kind + 15) to variable `var` of the source (0 common, 1 stage,
+// 2 character, 3 flow variable) by the operation (0 =, 1 +, 2 -, 3 x, 4 /,
+// 5 remainder, 6 percent).
+cFlowCmd Arrange(int kind, int param, int operation, int source, int var);
+
+// System "フローの変更": 0 adds the flows, 1 replaces the flows of the ID with
+// them, 2 deletes the flows of the ID (ID 0: every flow).
+cFlowCmd ChangeFlows(int operation, int flowId, std::vector<cFlow> flows = {});
 
 // A character command of the kinds that have a system twin ("ステージクリア" and
 // later) as an item's system command: the system flag set, the kind less 15.
