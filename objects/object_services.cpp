@@ -3,6 +3,7 @@
 #include "app/scene/scene_mgr.h"
 #include "database/flow_services.h"
 #include "objects/graphic_src.h"
+#include "objects/move_cmds.h"
 
 // The key-sequence matcher (key_match.cpp).
 int MatchFlowKeySteps(const cFlow& flow, cChara& chara);
@@ -26,4 +27,5 @@ void InstallObjectServices() {
   g_FlowServices.ResolveGraphic = ResolveCell;
   g_FlowServices.GameMode = SceneGameMode;
   g_FlowServices.MatchKeySteps = MatchFlowKeySteps;
+  InstallMoveCommands();
 }
