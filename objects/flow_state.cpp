@@ -148,8 +148,6 @@ void cCmdState::Reset() {
   m_dVelX = m_dVelY = 0;
   m_nWantFacing = 0;
   m_bStarted = 0;
-  m_dRadius = 0;
-  m_dAngleStart = m_dAngleEnd = 0;
   m_dWaveA = m_dWaveB = 0;
   m_nLastFacing = 0;
   m_nCalls = 0;
