@@ -882,7 +882,8 @@ TEST(TurnCommand, EachChoice) {
   World world(objects_test::FloorPlan());
   cNpc& c = AddAwake(world, Facing(Walker(), 0, 1), 5, 8);
   cNpc& t = AddAwake(world, Walker(), 9, 8);
-  c.SetTarget(2, &t, 1);
+  c.SetTarget(0, nullptr, 1);  // target 1 empty
+  c.SetTarget(2, &t, 1);         // target 3 on the right
   cFlowCmd turn = builder::Turn(builder::kTurnLeft);
   cCmdState cmd;
   cmd.m_pCmd = &turn;
