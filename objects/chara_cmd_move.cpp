@@ -39,8 +39,7 @@ int RequestOf(int code) {
 // The unit steps of an absolute direction code (x right, y down); false for
 // codes that give no movement.
 bool StepsOf(int code, int& hx, int& hy) {
-  static const int kSteps[][2] = {{-1, 0}, {1, 0},  {0, 0},  {0, 0},  {0, -1},
-                                  {0, 1},  {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  static const int kSteps[][2] = {{-1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   if (code < MOVE_DIR_LEFT || code > MOVE_DIR_DOWN_RIGHT || code == MOVE_DIR_FRONT_Y || code == MOVE_DIR_BACK_Y)
     return false;
   hx = kSteps[code - MOVE_DIR_LEFT][0];

@@ -236,9 +236,9 @@ void InstallMoveCommands() {
   static const struct {
     int kind;
     CmdExecutor run;
-  } kSlots[] = {{2, CmdStraightMove}, {3, CmdGroundTurnMove},     {4, CmdCircleMove},
-                {5, CmdChargeMove},   {6, CmdHomingMove},         {7, CmdAvoidOffscreenMove},
-                {8, CmdStopMove},     {9, CmdTurn},               {10, CmdJump}};
+  } kSlots[] = {{2, CmdStraightMove}, {3, CmdGroundTurnMove}, {4, CmdCircleMove},
+                {5, CmdChargeMove},   {6, CmdHomingMove},     {7, CmdAvoidOffscreenMove},
+                {8, CmdStopMove},     {9, CmdTurn},           {10, CmdJump}};
   // A slot already filled (a test's stand-in) is left as it is.
   for (const auto& s : kSlots)
     if (!GetCmdExecutor(s.kind)) SetCmdExecutor(s.kind, s.run);

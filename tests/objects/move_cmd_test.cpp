@@ -11,11 +11,11 @@
 #include "app/input/key_states.h"
 #include "app/main_wnd/main_wnd.h"
 #include "database/ed_move.h"
+#include "flow_fixture.h"
 #include "foundation/fatal.h"
 #include "objects/move_cmds.h"
 #include "objects/npc.h"
 #include "platform/core/messages.h"
-#include "flow_fixture.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ TEST(MoveDirection, ResolveByFacingAndTheInputCollapseForWalkers) {
   struct Case {
     int code, facing, flyerCode, walkerCode;
   } cases[] = {
-      {0, 0, 2, 2},   {0, 1, 3, 3},   {1, 0, 3, 3},  {1, 1, 2, 2},  {4, 1, 7, 7},  {4, 0, 6, 6},
-      {5, 1, 6, 6},   {5, 0, 7, 7},   {2, 1, 2, 2},  {7, 0, 7, 7},  {8, 0, 8, 8},  {11, 1, 11, 11},
+      {0, 0, 2, 2}, {0, 1, 3, 3}, {1, 0, 3, 3}, {1, 1, 2, 2}, {4, 1, 7, 7}, {4, 0, 6, 6},
+      {5, 1, 6, 6}, {5, 0, 7, 7}, {2, 1, 2, 2}, {7, 0, 7, 7}, {8, 0, 8, 8}, {11, 1, 11, 11},
   };
   for (const Case& c : cases) {
     walker.m_nFacing = flyer.m_nFacing = c.facing;
@@ -156,7 +156,8 @@ TEST(MoveDirection, DirAndAngleVelocities) {
     int code;
     double offset, vx, vy;
     int request;
-  } angles[] = {{2, 90, 0, -2, 1}, {3, 45, 2 * std::sqrt(0.5), 2 * std::sqrt(0.5), 2}, {7, -90, 2, 0, 0}, {4, 10, 0, 0, 0}};
+  } angles[] = {
+      {2, 90, 0, -2, 1}, {3, 45, 2 * std::sqrt(0.5), 2 * std::sqrt(0.5), 2}, {7, -90, 2, 0, 0}, {4, 10, 0, 0, 0}};
   for (const auto& a : angles) {
     const cMoveVel f = flyer.AngleVelocity(2, a.code, a.offset), w = walker.AngleVelocity(2, a.code, a.offset);
     EXPECT_NEAR(f.vx, a.vx, kEps) << a.code;
@@ -293,12 +294,10 @@ TEST_F(PointMove, ArrivalLimitsTheTimeAndStopsOnArrival) {
     int left;
     double vx, vy;
   } cases[] = {
-      {5, 30, 40, 0, 10, 3, 4},
-      {-7, 30, 40, 0, 7, -4.2, -5.6},
-      {6, 3, 4, 0, 0, 3.6, 4.8},  // closer than a step: ends now, still moves
-      {6, 3, 4, 1, 0, 0, 0},      // ... unless stop-on-arrival
-      {5, 30, 40, 1, 10, 3, 4},
-      {0, 30, 40, 1, 99, 0, 0},   // no speed: the time stays
+      {5, 30, 40, 0, 10, 3, 4},  {-7, 30, 40, 0, 7, -4.2, -5.6},
+      {6, 3, 4, 0, 0, 3.6, 4.8},                            // closer than a step: ends now, still moves
+      {6, 3, 4, 1, 0, 0, 0},                                // ... unless stop-on-arrival
+      {5, 30, 40, 1, 10, 3, 4},  {0, 30, 40, 1, 99, 0, 0},  // no speed: the time stays
   };
   for (const Case& k : cases) {
     move.m_cHoldIfThere = static_cast<int8_t>(k.hold);
@@ -396,11 +395,14 @@ TEST(ApplyMove, InertiaAcceleratesTheImpactUpToTheSecondSpeed) {
 TEST(StraightMove, ByDirectionKeepsItsFirstVelocityUnlessItFollowsTheFacing) {
   for (int follow : {0, 1}) {
     World world(objects_test::FloorPlan());
-    cNpc& c = Mover(world, Facing(Walker(), 0, 1), MoveCmd(2, 100, [&](cEdMove& m) {
-                      m.m_cDir = 0;  // forwards
-                      m.m_sSpeed = 10;
-                      m.m_cFollowFacing = static_cast<int8_t>(follow);
-                    }), 8, 8);
+    cNpc& c = Mover(world, Facing(Walker(), 0, 1),
+                    MoveCmd(2, 100,
+                            [&](cEdMove& m) {
+                              m.m_cDir = 0;  // forwards
+                              m.m_sSpeed = 10;
+                              m.m_cFollowFacing = static_cast<int8_t>(follow);
+                            }),
+                    8, 8);
     const double x0 = c.m_rcPos.m_dLeft;
     world.StepFrames(2);
     EXPECT_DOUBLE_EQ(c.m_dSpeedX, -1) << follow;
@@ -426,17 +428,20 @@ TEST(StraightMove, OldSwitchesOnMirroringAndLocks) {
   for (const Case& k : cases) {
     ScopedSwitch a(g_SystemData.Compat783, k.compat783), b(g_SystemData.Compat773, k.compat773);
     World world(objects_test::FloorPlan());
-    cNpc& c = Mover(world, Facing(Walker(), 0, 1), MoveCmd(2, 100, [&](cEdMove& m) {
-                      m.m_cDestMode = static_cast<int8_t>(k.dest);
-                      m.m_cDir = 0;
-                      m.m_cCoord = 1;
-                      m.m_cUseX = 1;
-                      m.m_cXYUnit = 1;
-                      m.m_sX = -100;
-                      m.m_sSpeed = 10;
-                      m.m_cFollowFacing = 1;
-                      m.m_cNoMoveX = static_cast<int8_t>(k.lockX);
-                    }), 8, 8);
+    cNpc& c = Mover(world, Facing(Walker(), 0, 1),
+                    MoveCmd(2, 100,
+                            [&](cEdMove& m) {
+                              m.m_cDestMode = static_cast<int8_t>(k.dest);
+                              m.m_cDir = 0;
+                              m.m_cCoord = 1;
+                              m.m_cUseX = 1;
+                              m.m_cXYUnit = 1;
+                              m.m_sX = -100;
+                              m.m_sSpeed = 10;
+                              m.m_cFollowFacing = 1;
+                              m.m_cNoMoveX = static_cast<int8_t>(k.lockX);
+                            }),
+                    8, 8);
     world.StepFrame();
     c.m_nFacing = 1;
     world.StepFrame();
@@ -446,16 +451,19 @@ TEST(StraightMove, OldSwitchesOnMirroringAndLocks) {
 
 TEST(StraightMove, ToAPointEndsOnArrival) {
   World world(objects_test::FloorPlan());
-  cNpc& c = Mover(world, Flyer(), MoveCmd(2, 100, [](cEdMove& m) {
-                    m.m_cDestMode = 1;
-                    m.m_cCoord = 1;
-                    m.m_cUseX = m.m_cUseY = 1;
-                    m.m_cXYUnit = 1;
-                    m.m_sX = 36;
-                    m.m_sY = -48;
-                    m.m_sSpeed = 30;
-                    m.m_cStopAtTarget = 1;
-                  }), 5, 4, 7);
+  cNpc& c = Mover(world, Flyer(),
+                  MoveCmd(2, 100,
+                          [](cEdMove& m) {
+                            m.m_cDestMode = 1;
+                            m.m_cCoord = 1;
+                            m.m_cUseX = m.m_cUseY = 1;
+                            m.m_cXYUnit = 1;
+                            m.m_sX = 36;
+                            m.m_sY = -48;
+                            m.m_sSpeed = 30;
+                            m.m_cStopAtTarget = 1;
+                          }),
+                  5, 4, 7);
   const double x0 = c.m_rcPos.m_dLeft, y0 = c.m_rcPos.m_dTop;
   c.FireTrigger(7);
   world.StepFrames(19);
@@ -470,11 +478,14 @@ TEST(StraightMove, ToAPointEndsOnArrival) {
 
 TEST(StraightMove, AFlyerByAngle) {
   World world(objects_test::FloorPlan());
-  cNpc& c = Mover(world, Facing(Flyer(), 0, 1), MoveCmd(2, 100, [](cEdMove& m) {
-                    m.m_cDir = 2;
-                    m.m_sAngle = 90;
-                    m.m_sSpeed = 20;
-                  }), 5, 4);
+  cNpc& c = Mover(world, Facing(Flyer(), 0, 1),
+                  MoveCmd(2, 100,
+                          [](cEdMove& m) {
+                            m.m_cDir = 2;
+                            m.m_sAngle = 90;
+                            m.m_sSpeed = 20;
+                          }),
+                  5, 4);
   c.m_bFixScreenX = c.m_bFixScreenY = 1;
   world.StepFrame();
   EXPECT_NEAR(c.m_dSpeedX, 0, kEps);
@@ -529,9 +540,9 @@ TEST(GroundTurnMove, EdgeRequestsBySpeedSignAndTheOldSwitch) {
     double speed;
     int compat805, request;
   } cases[] = {
-      {18 * 32 + 20, 1, 0, 1},  {18 * 32 + 20, -1, 0, 2}, {18 * 32 + 20, -1, 1, 1},  // floor under the left corner only
-      {13 * 32 + 20, 1, 0, 2},  {13 * 32 + 20, -1, 0, 1}, {13 * 32 + 20, -1, 1, 2},  // under the right corner only
-      {16 * 32, 1, 0, 0},       {22 * 32, 1, 0, 0},
+      {18 * 32 + 20, 1, 0, 1}, {18 * 32 + 20, -1, 0, 2}, {18 * 32 + 20, -1, 1, 1},  // floor under the left corner only
+      {13 * 32 + 20, 1, 0, 2}, {13 * 32 + 20, -1, 0, 1}, {13 * 32 + 20, -1, 1, 2},  // under the right corner only
+      {16 * 32, 1, 0, 0},      {22 * 32, 1, 0, 0},
   };
   for (const Case& k : cases) {
     ScopedSwitch sw(g_SystemData.Compat805, k.compat805);
@@ -612,16 +623,19 @@ TEST(CircleMove, SolverRadiusAnglesMirroringAndTiming) {
   };
   for (const Case& k : cases) {
     World world(objects_test::FloorPlan(k.level));
-    cNpc& c = Mover(world, Facing(Flyer(), k.facing, 1), MoveCmd(4, k.tenths, [&](cEdMove& m) {
-                      m.Radius() = static_cast<int16_t>(k.radius);
-                      m.StartAngle() = static_cast<int16_t>(k.start);
-                      m.EndAngle() = static_cast<int16_t>(k.end);
-                      m.m_cTiming = static_cast<int8_t>(k.timing);
-                      m.m_sSpeed = static_cast<int16_t>(k.speedTenths);
-                      m.m_cMirrorX = static_cast<int8_t>(k.mirrorX);
-                      m.m_cMirrorY = static_cast<int8_t>(k.mirrorY);
-                      m.Rotation() = static_cast<int8_t>(k.rotation);
-                    }), 5, 4, 7);
+    cNpc& c = Mover(world, Facing(Flyer(), k.facing, 1),
+                    MoveCmd(4, k.tenths,
+                            [&](cEdMove& m) {
+                              m.Radius() = static_cast<int16_t>(k.radius);
+                              m.StartAngle() = static_cast<int16_t>(k.start);
+                              m.EndAngle() = static_cast<int16_t>(k.end);
+                              m.m_cTiming = static_cast<int8_t>(k.timing);
+                              m.m_sSpeed = static_cast<int16_t>(k.speedTenths);
+                              m.m_cMirrorX = static_cast<int8_t>(k.mirrorX);
+                              m.m_cMirrorY = static_cast<int8_t>(k.mirrorY);
+                              m.Rotation() = static_cast<int8_t>(k.rotation);
+                            }),
+                    5, 4, 7);
     const cCmdState& s = StateOf(c);
     EXPECT_DOUBLE_EQ(s.m_dRadius, k.wantRadius) << k.name;
     EXPECT_DOUBLE_EQ(s.m_dAngleStart, k.wantStart) << k.name;
@@ -639,12 +653,15 @@ TEST(CircleMove, AFullTurnComesBackRoundTheCircle) {
   } cases[] = {{1, 0, 32}, {0, 0, -32}, {2, 0, -32}, {2, 1, 32}, {3, 0, 32}};
   for (const Case& k : cases) {
     World world(objects_test::FloorPlan());
-    cNpc& c = Mover(world, Facing(Flyer(), k.facing, 0), MoveCmd(4, 10, [&](cEdMove& m) {
-                      m.Radius() = 2;
-                      m.EndAngle() = 360;
-                      m.Rotation() = static_cast<int8_t>(k.rotation);
-                      m.m_cMoveAnime = 2;
-                    }), 8, 4);
+    cNpc& c = Mover(world, Facing(Flyer(), k.facing, 0),
+                    MoveCmd(4, 10,
+                            [&](cEdMove& m) {
+                              m.Radius() = 2;
+                              m.EndAngle() = 360;
+                              m.Rotation() = static_cast<int8_t>(k.rotation);
+                              m.m_cMoveAnime = 2;
+                            }),
+                    8, 4);
     const double x0 = c.m_rcPos.m_dLeft, y0 = c.m_rcPos.m_dTop;
     world.StepFrames(15);
     EXPECT_NEAR(c.m_rcPos.m_dLeft, x0 - 32, 2.0) << k.rotation << "/" << k.facing;
@@ -657,10 +674,13 @@ TEST(CircleMove, AFullTurnComesBackRoundTheCircle) {
   // A radius of 0 stands still; a walker circles on x only.
   World world(objects_test::FloorPlan());
   cNpc& still = Mover(world, Flyer(), MoveCmd(4, 10, [](cEdMove& m) { m.EndAngle() = 360; }), 3, 3);
-  cNpc& walker = Mover(world, Walker(), MoveCmd(4, 10, [](cEdMove& m) {
-                         m.Radius() = 2;
-                         m.EndAngle() = 360;
-                       }), 12, 8);
+  cNpc& walker = Mover(world, Walker(),
+                       MoveCmd(4, 10,
+                               [](cEdMove& m) {
+                                 m.Radius() = 2;
+                                 m.EndAngle() = 360;
+                               }),
+                       12, 8);
   const double sx = still.m_rcPos.m_dLeft, wy = walker.m_rcPos.m_dTop, wx = walker.m_rcPos.m_dLeft;
   world.StepFrames(15);
   EXPECT_DOUBLE_EQ(still.m_rcPos.m_dLeft, sx);
@@ -674,11 +694,14 @@ class ChargeMove : public ::testing::Test {
  protected:
   ChargeMove() : world(objects_test::FloorPlan()) {}
   cNpc& Charger(cCharaDef def, int column, int row, const std::function<void(cEdMove&)>& more = nullptr) {
-    return Mover(world, def, MoveCmd(5, 100, [&](cEdMove& m) {
-                   m.m_sSpeed = 20;
-                   m.m_cTargetSlot = 1;
-                   if (more) more(m);
-                 }), column, row);
+    return Mover(world, def,
+                 MoveCmd(5, 100,
+                         [&](cEdMove& m) {
+                           m.m_sSpeed = 20;
+                           m.m_cTargetSlot = 1;
+                           if (more) more(m);
+                         }),
+                 column, row);
   }
   World world;
 };
@@ -753,12 +776,15 @@ TEST_F(ChargeMove, StopOnArrivalPlacesTheFlyerOnThePoint) {
 
 TEST(HomingMove, PreparedSlownessAndTiming) {
   World world(objects_test::FloorPlan(2));
-  cNpc& c = Mover(world, Flyer(), MoveCmd(6, 10, [](cEdMove& m) {
-                    m.HomingSlowness() = 3;
-                    m.HomingSlownessStep() = 2;
-                    m.m_cTiming = 1;
-                    m.m_sDist = 4;
-                  }), 5, 3);
+  cNpc& c = Mover(world, Flyer(),
+                  MoveCmd(6, 10,
+                          [](cEdMove& m) {
+                            m.HomingSlowness() = 3;
+                            m.HomingSlownessStep() = 2;
+                            m.m_cTiming = 1;
+                            m.m_sDist = 4;
+                          }),
+                  5, 3);
   c.m_nPlaceParam = 0;
   EXPECT_DOUBLE_EQ(StateOf(c).m_dRadius, 6);
   EXPECT_DOUBLE_EQ(StateOf(c).m_dSpeed, 64.0 / 120);
@@ -768,11 +794,14 @@ TEST(HomingMove, FollowsTheTargetsPathWithTheSlownessAsDelay) {
   for (int slowness : {3, 0, -2}) {
     World world(objects_test::FloorPlan());
     cNpc& t = AddAwake(world, Flyer(), 14, 8);
-    cNpc& c = Mover(world, Walker(), MoveCmd(6, 100, [&](cEdMove& m) {
-                      m.m_sSpeed = 10;
-                      m.m_cTargetSlot = 2;
-                      m.HomingSlowness() = static_cast<int16_t>(slowness);
-                    }), 8, 8);
+    cNpc& c = Mover(world, Walker(),
+                    MoveCmd(6, 100,
+                            [&](cEdMove& m) {
+                              m.m_sSpeed = 10;
+                              m.m_cTargetSlot = 2;
+                              m.HomingSlowness() = static_cast<int16_t>(slowness);
+                            }),
+                    8, 8);
     c.SetTarget(2, &t, 1);
     std::vector<double> vx;
     for (int f = 0; f < 8; ++f) {
@@ -847,10 +876,13 @@ TEST(AvoidOffscreenMove, KeepsUpWithTheScrollUpToTheStageEdge) {
   world.SetScrollSpeed(0, 0);
   EXPECT_DOUBLE_EQ(edge.AvoidOffscreenVelocity(1, 2).vx, -1);
   // Through the command.
-  cNpc& c = Mover(world, Flyer(), MoveCmd(7, 100, [](cEdMove& m) {
-                    m.m_cDir = 2;
-                    m.m_sSpeed = 10;
-                  }), 50, 4);
+  cNpc& c = Mover(world, Flyer(),
+                  MoveCmd(7, 100,
+                          [](cEdMove& m) {
+                            m.m_cDir = 2;
+                            m.m_sSpeed = 10;
+                          }),
+                  50, 4);
   c.UpdateScreenRect();
   world.StepFrame();
   EXPECT_DOUBLE_EQ(c.m_dSpeedX, -1);
@@ -883,15 +915,15 @@ TEST(TurnCommand, EachChoice) {
   cNpc& c = AddAwake(world, Facing(Walker(), 0, 1), 5, 8);
   cNpc& t = AddAwake(world, Walker(), 9, 8);
   c.SetTarget(0, nullptr, 1);  // target 1 empty
-  c.SetTarget(2, &t, 1);         // target 3 on the right
+  c.SetTarget(2, &t, 1);       // target 3 on the right
   cFlowCmd turn = builder::Turn(builder::kTurnLeft);
   cCmdState cmd;
   cmd.m_pCmd = &turn;
   struct Case {
     int choice, lastBlock, before, after;
   } cases[] = {
-      {0, -1, 1, 0},  {1, -1, 0, 1},  {6, -1, 0, 1},  {7, -1, 1, 0},  {2, -1, 0, 0},  {3, -1, 1, 1},
-      {10, 1, 0, 1},  {10, 0, 1, 0},  {11, 1, 1, 0},  {11, 0, 0, 1},  {10, -1, 1, 1}, {12, 0, 1, 1},
+      {0, -1, 1, 0}, {1, -1, 0, 1}, {6, -1, 0, 1}, {7, -1, 1, 0}, {2, -1, 0, 0},  {3, -1, 1, 1},
+      {10, 1, 0, 1}, {10, 0, 1, 0}, {11, 1, 1, 0}, {11, 0, 0, 1}, {10, -1, 1, 1}, {12, 0, 1, 1},
   };
   for (const Case& k : cases) {
     turn.m_vParam.At(0) = k.choice;
