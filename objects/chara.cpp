@@ -34,6 +34,9 @@ void cChara::ResetFromDef(const cCharaDef* def, int p0, int p1, int p2, int p3, 
   m_nPlace[2] = p2;
   m_nPlace[3] = p3;
   m_nPlaceState = 0;
+  // The stage hands the placement position (the block centre) in the first two values.
+  m_dHomeX = p0;
+  m_dHomeY = p1;
   m_dKnockX = m_dKnockY = m_dKnockYPrev = 0;
   m_bKnocked = 0;
   m_bMoveLocked = 0;
@@ -46,6 +49,8 @@ void cChara::ResetFromDef(const cCharaDef* def, int p0, int p1, int p2, int p3, 
   m_nVanishFrames = 0;
   ClearPushed();
   m_bBumped = 0;
+  m_nBumpId = -1;
+  m_dBumpX = 0;
   m_pRide = nullptr;
   m_nHp = m_nSp = 0;
   m_HpGauge.Clear();
@@ -197,6 +202,10 @@ void cChara::Copy(const cChara& o) {
   m_dPushSpeedT = o.m_dPushSpeedT;
   m_dPushSpeedB = o.m_dPushSpeedB;
   m_bBumped = o.m_bBumped;
+  m_nBumpId = o.m_nBumpId;
+  m_dBumpX = o.m_dBumpX;
+  m_dHomeX = o.m_dHomeX;
+  m_dHomeY = o.m_dHomeY;
   m_pRide = o.m_pRide;
   m_rcSpare = o.m_rcSpare;
   m_rcPrev = o.m_rcPrev;

@@ -22,6 +22,8 @@
 class cBlockDef;
 class cChara;
 class cCond;
+class cEdMove;
+struct cMoveVel;
 class cKeyState;
 struct cKeyCursor;
 class cItem;
@@ -153,6 +155,15 @@ class cChara : public cStageObj {
   int32_t m_bOwnCondLatched = 0;
   // The animation a flow asked for in this frame; -1 none.
   int32_t m_nAnimeRequest = -1;
+  // The priority of that request (0 none; moving 2, standing 1).
+  int32_t m_nAnimeRequestPri = 0;
+  // The position the character was placed at (stage pixels, from the first
+  // two placement values), for moves measured from it.
+  double m_dHomeX = 0, m_dHomeY = 0;
+  // The character bumped into by the ground walker and its x at the bump
+  // (set with m_bBumped; -1 none).
+  int32_t m_nBumpId = -1;
+  double m_dBumpX = 0;
 
   cChara();
   ~cChara() override;
@@ -283,6 +294,28 @@ class cChara : public cStageObj {
   // One sub-step of the basic moves (knock-back, impact, speed, clamp).
   int MoveXStep(int mode);
   int MoveYStep(int mode);
+
+  // Movement commands: the values their first call computes and the common
+  // application of a velocity (objects/chara_cmd_move.cpp).
+  int GetCmdAngle(const cEdMove& move) const;
+  void GetCmdOffset(const cEdMove& move, double& x, double& y) const;
+  // A direction code made absolute by the facing (code 12: the direction
+  // held, live from player 1's keys or as the current flow started).
+  int ResolveDirCode(int code, bool liveInput) const;
+  cMoveVel DirVelocity(double speed, int code) const;
+  cMoveVel AngleVelocity(double speed, int code, double angleOffset) const;
+  // Towards the point of the settings' coordinate mode; may shorten the
+  // command to its arrival (cmd.m_nLeft).
+  cMoveVel PointVelocity(double speed, double x, double y, const cEdMove& move, cCmdState& cmd) const;
+  cMoveVel GroundTurnVelocity(double speed);
+  // Heads for the point (screen coordinates) on the axes the settings
+  // leave, into cmd's velocity pair; 1 on arrival.
+  int ApproachTarget(cCmdState& cmd, cChara* target, int x, int y, const cEdMove& move);
+  cMoveVel AvoidOffscreenVelocity(double speed, int code) const;
+  void ApplyMove(const cMoveVel& v, cCmdState& cmd, const cEdMove& move, bool forceFacing);
+  // Asks for animation `kind` at `priority` unless a higher one was asked
+  // for in this frame.
+  void RequestAnime(int kind, int priority);
 
   // Jump arithmetic.
   double JumpSpeedForPixels(double h) const;

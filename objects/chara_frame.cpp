@@ -22,6 +22,7 @@ void cChara::BeginFrameRun(bool followScroll) {
   m_bDecayImpactX = m_bDecayImpactY = 1;
   m_bHidden = 0;
   m_nAnimeRequest = -1;
+  m_nAnimeRequestPri = 0;
 }
 
 void cChara::EndFrameAnimation() {

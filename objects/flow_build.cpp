@@ -9,28 +9,30 @@
 #include "objects/chara.h"
 #include "objects/cmd_exec.h"
 #include "objects/loop_expand.h"
+#include "objects/move_prepare.h"
 #include "objects/step_consts.h"
 
 namespace {
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
-// The timing solver each command kind needs when its flow is built (the
-// circle, homing and jump solvers join with the movement commands).
-using PrepareFn = void (*)(cCmdState& state, const cFlowCmd& cmd, int cloneValue);
+// The timing solver each command kind needs when its flow is built. The
+// command is the character's own copy: the jump writes its duration into it.
+using PrepareFn = void (*)(cChara& chara, cCmdState& state, cFlowCmd& cmd, int cloneValue);
 
-void PrepareMoveTiming(cCmdState& state, const cFlowCmd& cmd, int cloneValue) {
+void PrepareMoveTiming(cChara&, cCmdState& state, cFlowCmd& cmd, int cloneValue) {
   if (cmd.m_spMove && cmd.m_spMove->m_cTiming != 0) state.SolveMoveTiming(cmd, cloneValue);
 }
 
 PrepareFn PrepareFor(int kind) {
   static const PrepareFn table[kCmdKinds] = {
-      nullptr, nullptr, PrepareMoveTiming, PrepareMoveTiming, nullptr, PrepareMoveTiming, nullptr, PrepareMoveTiming,
+      nullptr,           nullptr,           PrepareMoveTiming, PrepareMoveTiming, PrepareCircleMove, PrepareMoveTiming,
+      PrepareHomingMove, PrepareMoveTiming, nullptr,           nullptr,           PrepareJump,
   };
   return kind >= 0 && kind < kCmdKinds ? table[kind] : nullptr;
 }
 
-void PrepareCommand(cCmdState& state, const cFlowCmd& cmd, int cloneValue, int steps) {
+void PrepareCommand(cChara& chara, cCmdState& state, cFlowCmd& cmd, int cloneValue, int steps) {
   state.m_pCmd = &cmd;
   const int64_t tenths = static_cast<int64_t>(cmd.m_sTime) + static_cast<int64_t>(cmd.m_sTimeStep) * cloneValue;
   state.m_nTotal = ClampToInt(tenths * 6 * steps);
@@ -40,7 +42,7 @@ void PrepareCommand(cCmdState& state, const cFlowCmd& cmd, int cloneValue, int s
     state.m_nDirCode = move->m_cDir;
   }
   if (cmd.m_cSystem == 0)
-    if (PrepareFn prepare = PrepareFor(cmd.m_cKind)) prepare(state, cmd, cloneValue);
+    if (PrepareFn prepare = PrepareFor(cmd.m_cKind)) prepare(chara, state, cmd, cloneValue);
 }
 
 // Frames (at 60 per second) before the first looping frame of an animation.
@@ -133,7 +135,7 @@ int BuildFlowState(cChara& chara, cFlowVector& flows, int append, int position) 
     state.m_vKeySteps.clear();
     for (const cByteVecRec& step : flow.m_vKeyStep) state.m_vKeySteps.push_back(&step);
     state.m_vCmds.assign(flow.m_vCmd.size(), cCmdState{});
-    for (int c = 0; c < flow.m_vCmd.Count(); ++c) PrepareCommand(state.m_vCmds[c], flow.m_vCmd[c], clone, steps);
+    for (int c = 0; c < flow.m_vCmd.Count(); ++c) PrepareCommand(chara, state.m_vCmds[c], flow.m_vCmd[c], clone, steps);
     if (flow.m_cSwitch < 0 || flow.m_cSwitch >= kFlowGroups) badGroup = true;
   }
   if (append != 0) {

@@ -148,10 +148,10 @@ void cCmdState::Reset() {
   m_dVelX = m_dVelY = 0;
   m_nWantFacing = 0;
   m_bStarted = 0;
-  m_dRadius = 0;
-  m_dAngleStart = m_dAngleEnd = 0;
   m_dWaveA = m_dWaveB = 0;
   m_nLastFacing = 0;
+  m_nCalls = 0;
+  m_qPoints.clear();
   if (!m_pCmd || m_pCmd->m_cKind == CMD_KIND_ARRANGE || !g_pStageWorld || !g_pFlowBindings) return;
   cChara* chara = g_pStageWorld->m_pCurChara;
   cFlowState* flow = g_pStageWorld->m_pCurFlow;

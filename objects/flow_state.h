@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <utility>
 
 #include "foundation/containers.h"
 
@@ -33,10 +35,13 @@ class cCmdState {
   double m_dVelX = 0, m_dVelY = 0;   // the running command's per-step speed pair
   int32_t m_nWantFacing = 0;
   int32_t m_bStarted = 0;
-  double m_dRadius = 0;
+  // Prepared when the flow is built (circle and homing moves), kept by Reset.
+  double m_dRadius = 0;                    // circle radius, or homing slowness
   double m_dAngleStart = 0, m_dAngleEnd = 0;
   double m_dWaveA = 0, m_dWaveB = 0;
   int32_t m_nLastFacing = 0;
+  int32_t m_nCalls = 0;                            // executions so far (movement commands)
+  std::deque<std::pair<int32_t, int32_t>> m_qPoints;  // the homing move's sampled target points
 
   // Starts the command: the full time to run, work fields cleared, and the
   // pending parameter bindings of the current flow applied (not to an

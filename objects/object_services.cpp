@@ -5,6 +5,7 @@
 #include "database/flow_services.h"
 #include "objects/cmd_params.h"
 #include "objects/graphic_src.h"
+#include "objects/move_cmds.h"
 #include "objects/param_binding.h"
 #include "objects/sys_cmds.h"
 
@@ -33,4 +34,5 @@ void InstallObjectServices() {
   g_StartupServices.InitCmdParamTable = InitCmdParamTable;
   InstallParamBindings();
   InstallSysCmds();
+  InstallMoveCommands();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 #include "database/block_def.h"
 #include "objects/cmd_params.h"
@@ -114,7 +115,7 @@ int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
 cNpc& cTestWorld::AddNpc(const cCharaDef& def, int column, int row, const cItem* item) {
   cNpc& c = g_Npcs.emplace_back();
   cCharaDef copy = def;
-  c.Setup(m_nNextId++, copy, item, column, row, 0, 0, 0, nullptr);
+  c.Setup(m_nNextId++, copy, item, TruncToInt(PlacePx(column)), TruncToInt(PlacePx(row)), 0, 0, 0, nullptr);
   c.PlaceAtBlock(column, row);
   c.UpdateScreenRect();
   const int faction = c.m_nPassGroup;
@@ -128,7 +129,7 @@ cHero& cTestWorld::AddPlayer(const cCharaDef& def, int column, int row) {
   if (g_Heroes.size() >= g_Heroes.capacity()) return g_Heroes.back();
   cHero& h = g_Heroes.emplace_back();
   cCharaDef copy = def;
-  h.StageStart(m_nNextId++, copy, column, row, 0, 0, nullptr);
+  h.StageStart(m_nNextId++, copy, TruncToInt(PlacePx(column)), TruncToInt(PlacePx(row)), 0, 0, nullptr);
   h.m_rcPos.m_dLeft = (column + 10.0) * 32 + h.m_nBaseGfxOffX + 0.5;
   h.m_rcPos.m_dTop = (row + 10.0) * 32 + h.m_nBaseGfxOffY;
   h.KeepCentreXOnScale(h.Scale(), 1, 1);
@@ -136,6 +137,14 @@ cHero& cTestWorld::AddPlayer(const cCharaDef& def, int column, int row) {
   h.AfterMoveY();
   h.UpdateScreenRect();
   return h;
+}
+
+void cTestWorld::SetScrollSpeed(double x, double y) {
+  for (auto [axis, speed] : {std::pair{&m_ScrollX, x}, std::pair{&m_ScrollY, y}}) {
+    axis->m_dSpeed = speed;
+    axis->m_bAuto = speed != 0 ? 1 : 0;
+    axis->Clamp();
+  }
 }
 
 void cTestWorld::Log(const std::string& what) {

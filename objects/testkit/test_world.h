@@ -74,6 +74,13 @@ class cTestWorld : public iStageWorld {
     for (int i = 0; i < frames; ++i) StepFrame();
   }
 
+  // The automatic scroll of each axis, pixels per sub-step (0 stops it); the
+  // scroll limits still hold the view.
+  void SetScrollSpeed(double x, double y);
+  // The placement position a character added at a block gets (the block's
+  // centre in stage pixels), which moves measured from it start at.
+  static double PlacePx(int block) { return BlockPx(block) + 16; }
+
   builder::cStageBuilder& Stage() { return m_Stage; }
   const std::vector<std::string>& Probe() const { return m_vProbe; }
   void ClearProbe() { m_vProbe.clear(); }
