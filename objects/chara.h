@@ -151,6 +151,8 @@ class cChara : public cStageObj {
   int32_t m_bOwnCondLatched = 0;
   // The animation a flow asked for in this frame; -1 none.
   int32_t m_nAnimeRequest = -1;
+  // Where an expression keeps a coordinate of this character it read.
+  int32_t m_nExprScratch = 0;
 
   cChara();
   ~cChara() override;
@@ -243,6 +245,10 @@ class cChara : public cStageObj {
   // invincibility and death.
   int ChangeHp(int delta, int force, int showGauge);
   void ChangeSp(int delta, int showGauge);
+  // The HP (SP) gauge shown for a change by delta (nothing while the maximum
+  // is 0).
+  void StartHpGauge(int delta);
+  void StartSpGauge(int delta);
   int ReceiveDamage(cChara& attacker, int* damage, int* impact);
   void FireDamageTriggers(cChara& attacker, int damage, int impactGiven);
   void KnockFromBody(const cChara& attacker, int* effective);
