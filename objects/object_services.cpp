@@ -4,6 +4,7 @@
 #include "database/flow_services.h"
 #include "objects/code_cmd.h"
 #include "objects/graphic_src.h"
+#include "objects/status_op.h"
 
 // The key-sequence matcher (key_match.cpp).
 int MatchFlowKeySteps(const cFlow& flow, cChara& chara);
@@ -28,4 +29,5 @@ void InstallObjectServices() {
   g_FlowServices.GameMode = SceneGameMode;
   g_FlowServices.MatchKeySteps = MatchFlowKeySteps;
   InstallCodeCommand();
+  InstallStatusOp();
 }
