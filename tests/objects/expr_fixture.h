@@ -75,7 +75,9 @@ class ExprWorld : public ::testing::Test {
   }
   // A second character in target slot `slot` (1..4) of the first.
   cNpc& AddTarget(int slot, int hp = 25) {
-    cNpc& t = objects_test::AddAwake(*m_World, objects_test::Walker(), 8, 3);
+    cCharaDef def = objects_test::Walker();
+    def.m_nMaxHp = 50;
+    cNpc& t = objects_test::AddAwake(*m_World, def, 8, 3);
     t.m_nHp = hp;
     m_pSelf->SetTarget(slot - 1, &t, 1);
     return t;
