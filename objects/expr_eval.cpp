@@ -46,9 +46,10 @@ void SetPlace(ExprToken& t, const cValueRef& ref) {
   t.m_nValue = ref.Read();
 }
 
-bool VarToken(const std::string& word, ExprToken& t) {
+// A variable: prefix 0 ("C") common, 1 ("S") stage.
+bool VarToken(int prefix, const std::string& word, ExprToken& t) {
   cVector<int32_t>* vars = &g_Progress.m_vVars;
-  if (word[0] == 'S') {
+  if (prefix == 1) {
     if (!g_pStageWorld) return false;
     vars = &g_pStageWorld->m_vStageVars;
   }
@@ -114,7 +115,9 @@ bool Classify(const std::string& word, int obj, cChara* self, ExprToken& t) {
   }
   cChara* owner = ObjectChara(obj, self);
   if (!owner && obj != EXPR_OBJ_SYS) return false;  // an absent character: no message
-  if (word[0] == 'C' || word[0] == 'S') return VarToken(word, t);
+  // Only the first character is compared.
+  const int prefix = FindExprName(ExprVarPrefixes, word.substr(0, 1));
+  if (prefix >= 0) return VarToken(prefix, word, t);
   const int flowVar = FindExprName(ExprFlowVarNames, word);
   if (flowVar >= 0) return FlowVarToken(flowVar, t);
   const int status = FindExprName(ExprCharaStatusNames, word);

@@ -76,8 +76,9 @@ bool CompareStatusCond(const cCond& cond, cChara* chara, int32_t* flowVars) {
     }
   }
   // The operand computed is kept in the condition (the conditions live in
-  // the characters' own copies of their definitions).
-  const_cast<cCond&>(cond).m_nValue = operand;
+  // the characters' own copies of their definitions); a constant one is
+  // already there.
+  if (cond.m_nValue != operand) const_cast<cCond&>(cond).m_nValue = operand;
   const bool charaStatus = cond.m_cLeftSrc == 0 && cond.m_cSubject != kSystemSubject;
   const int item = cond.m_cItem;
   if (cond.m_cValueMode != 0) {

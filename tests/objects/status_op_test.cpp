@@ -371,7 +371,7 @@ TEST_F(StatusOp, StatusConditionsWithPercentsAndNarrowedRanges) {
   spShare.m_cValueMode = 2;  // of max SP as well: 20
   cCond defShare = StatusCond(0, CST_DEFENCE, CMP_EQUAL, 50);
   defShare.m_cValueMode = 1;  // a share of nothing: 0
-  const Case cases[] = {
+  Case cases[] = {
       {hpHalf, true},                                                // 30 >= 25
       {spShare, true},                                               // 20 == 20
       {defShare, true},                                              // 0 == 0
@@ -385,7 +385,7 @@ TEST_F(StatusOp, StatusConditionsWithPercentsAndNarrowedRanges) {
       {StatusCond(0, CST_HP, CMP_NOT_MULTIPLE, 0), false},
       {StatusCond(2, CST_HP, CMP_AT_LEAST, 0), false},               // an empty slot
   };
-  for (const Case& k : cases) EXPECT_EQ(CompareStatusCond(k.cond, self, fv), k.want) << int(k.cond.m_cItem);
+  for (Case& k : cases) EXPECT_EQ(CompareStatusCond(k.cond, self, fv), k.want) << int(k.cond.m_cItem);
   hpHalf.m_nValue = 50;
   m_pSelf->m_nHp = 24;
   EXPECT_FALSE(CompareStatusCond(hpHalf, self, fv));
