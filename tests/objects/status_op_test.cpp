@@ -17,6 +17,7 @@
 #include "objects/status_table.h"
 #include "objects/sys_cmd_table.h"
 #include "objects/value_op.h"
+#include "tools/builder/project/flow_builder.h"
 #include "project/global_records.h"
 #include "project/save_data.h"
 #include "project/stage_globals.h"
@@ -455,4 +456,21 @@ TEST_F(StatusOp, StatusConditionSidesAndTheirWriteBack) {
   EXPECT_TRUE(CheckCond(hp, m_pSelf, fv));
   hp.m_nValue = 31;
   EXPECT_FALSE(CheckCond(hp, m_pSelf, fv));
+}
+
+// A character's flow reaches both executors through the flow stepping: a
+// status operation reporting into the flow's variables, then a code command
+// reading them.
+TEST_F(StatusOp, FlowsRunBothCommands) {
+  cFlowCmd op = OnStatus(CST_VAR, VALUE_OP_ADD, 3, {{SOP_DEST_VAR, 2}});
+  op.m_cParallel = 1;  // the code command starts at once
+  cFlowCmd code = builder::Code("C9 = C9 + my.v2 * 10 + fA");
+  cCharaDef def = objects_test::Walker();
+  def.m_cFlying = 1;
+  def.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {op, code}));
+  objects_test::AddCellHero(*m_World, builder::HeroDef(), 0, 8);
+  cNpc& ch = objects_test::AddAwake(*m_World, def, 5, 2);
+  m_World->StepFrame();
+  EXPECT_EQ(ch.m_vVars[2], 3);
+  EXPECT_EQ(g_Progress.m_vVars[9], 31);  // v2 = 3, A = 1 (the report)
 }
