@@ -164,6 +164,8 @@ class cChara : public cStageObj {
   // (set with m_bBumped; -1 none).
   int32_t m_nBumpId = -1;
   double m_dBumpX = 0;
+  // Where an expression keeps a coordinate of this character it read.
+  int32_t m_nExprScratch = 0;
 
   cChara();
   ~cChara() override;
@@ -256,6 +258,10 @@ class cChara : public cStageObj {
   // invincibility and death.
   int ChangeHp(int delta, int force, int showGauge);
   void ChangeSp(int delta, int showGauge);
+  // The HP (SP) gauge shown for a change by delta (nothing while the maximum
+  // is 0).
+  void StartHpGauge(int delta);
+  void StartSpGauge(int delta);
   int ReceiveDamage(cChara& attacker, int* damage, int* impact);
   void FireDamageTriggers(cChara& attacker, int damage, int impactGiven);
   void KnockFromBody(const cChara& attacker, int* effective);

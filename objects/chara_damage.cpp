@@ -56,6 +56,14 @@ int cChara::ChangeHp(int delta, int force, int showGauge) {
   return 0;
 }
 
+void cChara::StartHpGauge(int delta) {
+  if (m_Def.m_nMaxHp > 0) StartGauge(m_HpGauge, m_nHp, m_Def.m_nMaxHp, delta);
+}
+
+void cChara::StartSpGauge(int delta) {
+  if (m_Def.m_nMaxSp > 0) StartGauge(m_SpGauge, m_nSp, m_Def.m_nMaxSp, delta);
+}
+
 void cChara::ChangeSp(int delta, int showGauge) {
   const int max = m_Def.m_nMaxSp;
   const int64_t room = static_cast<int64_t>(max) - m_nSp;

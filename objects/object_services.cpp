@@ -4,9 +4,11 @@
 #include "app/startup/start_state.h"
 #include "database/flow_services.h"
 #include "objects/cmd_params.h"
+#include "objects/code_cmd.h"
 #include "objects/graphic_src.h"
 #include "objects/move_cmds.h"
 #include "objects/param_binding.h"
+#include "objects/status_op.h"
 #include "objects/sys_cmds.h"
 
 // The key-sequence matcher (key_match.cpp).
@@ -35,4 +37,6 @@ void InstallObjectServices() {
   InstallParamBindings();
   InstallSysCmds();
   InstallMoveCommands();
+  InstallCodeCommand();
+  InstallStatusOp();
 }

@@ -68,6 +68,9 @@ class iStageWorld {
   cVector<uint8_t> m_vActGroups;
   // The light mask surface (null while the stage has none).
   DDSURFACEDATA* m_pLightSurface = nullptr;
+  // The stage time (0..999, counted down by the frame) and whether it stands.
+  int32_t m_nStageTime = 0;
+  int32_t m_bTimeStopped = 0;
 
   // The block-map cell by index (column + (row << pitch shift)); null for an
   // index outside the map.
@@ -82,6 +85,9 @@ class iStageWorld {
   // The hero takes an item: its pop-up, sound and commands. 0, 1 (the stage
   // is cleared) or 2 (the hero is dead).
   virtual int OnItemTaken(cItem& item, cHero& hero) = 0;
+  // Rebuilds the darkness overlay for the hero's light radius (after the
+  // radius changed).
+  virtual void RebuildLightMask() = 0;
 
   // The cell at a block column and row; null outside the map (a cell outside
   // counts as empty).

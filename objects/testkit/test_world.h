@@ -91,6 +91,9 @@ class cTestWorld : public iStageWorld {
   const cBlockDef* BlockCell(int index) const override;
   int FrameRate() const override { return m_nFrameRate; }
   int OnItemTaken(cItem& item, cHero& hero) override;
+  // Counted, not drawn: the world has no surfaces.
+  void RebuildLightMask() override { ++m_nLightMaskBuilds; }
+  int m_nLightMaskBuilds = 0;
 
  private:
   void Log(const std::string& what);

@@ -67,8 +67,10 @@ TEST(Cond, ListsAndVariableKinds) {
   EXPECT_FALSE(CheckCond(bad, &ch, nullptr));
   EXPECT_FALSE(CheckCond(none, &ch, nullptr));
   EXPECT_FALSE(CheckCond(own, nullptr, nullptr));
-  // The status condition waits for the status operations.
-  EXPECT_FALSE(CheckCond(VarCond(4, 0, 0, 0), &ch, nullptr));
+  // The status condition is answered by the status operations: here the
+  // character variable (status 0) by its index.
+  EXPECT_TRUE(CheckCond(VarCond(4, 8, 6, 0), &ch, nullptr));
+  EXPECT_FALSE(CheckCond(VarCond(4, 8, 5, 0), &ch, nullptr));
 
   EXPECT_TRUE(CheckCondList({}, 0, &ch, nullptr));
   EXPECT_FALSE(CheckCondList({}, 1, &ch, nullptr));
