@@ -128,16 +128,16 @@ void cShot::UpdateHitBoxY() {
   m_rcHit.m_dBottom = m_rcHit.m_dTop + m_nHitH - 1;
 }
 
-void cShot::SplitAlong() {
+void cShot::SplitAlong(double dx, double dy) {
   const double n = steps::CountD();
   const double per = m_dAccel / n / 60;
-  if (m_dVelX != 0 && m_dVelY != 0) {
-    const double len = objmath::Sqrt(m_dVelX * m_dVelX + m_dVelY * m_dVelY);
-    m_dImpactX = m_dVelX / len * per;
-    m_dImpactY = m_dVelY / len * per;
+  if (dx != 0 && dy != 0) {
+    const double len = objmath::Sqrt(dx * dx + dy * dy);
+    m_dImpactX = dx / len * per;
+    m_dImpactY = dy / len * per;
   } else {
-    m_dImpactX = m_dVelX > 0 ? per : (m_dVelX < 0 ? -per : 0);
-    m_dImpactY = m_dVelY > 0 ? per : (m_dVelY < 0 ? -per : 0);
+    m_dImpactX = dx > 0 ? per : (dx < 0 ? -per : 0);
+    m_dImpactY = dy > 0 ? per : (dy < 0 ? -per : 0);
   }
 }
 

@@ -112,9 +112,12 @@ class cShot : public cStageObj, public iCharaLinkHolder {
   // Draws the shot or sword; `hold` keeps the animation where it is.
   void Draw(DDSURFACEDATA* target, bool hold);
 
-  // Trajectory helpers: the acceleration split along the velocity, and a
-  // steer toward a character at the trajectory speed.
-  void SplitAlong();
+  // Trajectory helpers: the acceleration split along the velocity or a
+  // direction, the velocity toward a character's centre at the trajectory
+  // speed (false without one), and a steer toward it.
+  void SplitAlong() { SplitAlong(m_dVelX, m_dVelY); }
+  void SplitAlong(double dx, double dy);
+  bool AimAt(const cChara* target, double* vx, double* vy);
   void Steer(cChara* target);
 
   // The settings' scale (0 counts as 1).
