@@ -2,6 +2,7 @@
 
 #include "app/scene/scene_mgr.h"
 #include "database/flow_services.h"
+#include "objects/attack_cmds.h"
 #include "objects/graphic_src.h"
 
 // The key-sequence matcher (key_match.cpp).
@@ -26,4 +27,5 @@ void InstallObjectServices() {
   g_FlowServices.ResolveGraphic = ResolveCell;
   g_FlowServices.GameMode = SceneGameMode;
   g_FlowServices.MatchKeySteps = MatchFlowKeySteps;
+  InstallAttackCommands();
 }
