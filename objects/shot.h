@@ -32,11 +32,11 @@ inline constexpr int kShotLinkOwner = 4;
 // Where and how one object of a volley starts (pixels per frame, stage
 // pixels of the top-left corner, degrees).
 struct ShotSpawn {
-  int32_t m_nIndex = 0;      // repetition number within the volley
+  int32_t m_nIndex = 0;  // repetition number within the volley
   double m_dSpeed = 0;
   int32_t m_nAngle = 0;
-  int32_t m_nRange = 0;      // half blocks
-  int32_t m_nLife = 0;       // tenths of a second
+  int32_t m_nRange = 0;  // half blocks
+  int32_t m_nLife = 0;   // tenths of a second
   double m_dVelX = 0, m_dVelY = 0;
   int32_t m_nX = 0, m_nY = 0;
   int32_t m_nBaseX = 0, m_nBaseY = 0;
@@ -50,23 +50,23 @@ struct ShotSpawn {
 class cShot : public cStageObj, public iCharaLinkHolder {
  public:
   int32_t m_nOwnerId = 0;
-  int32_t m_bShot = 1;          // 1 shot, 0 sword
-  int32_t m_nRange = 0;         // sub-steps left of the range
-  int32_t m_nLife = 0;          // sub-steps left of the lifetime
-  int32_t m_nStep = 0;          // shot: sub-steps of the trajectory; sword: of the frame
+  int32_t m_bShot = 1;   // 1 shot, 0 sword
+  int32_t m_nRange = 0;  // sub-steps left of the range
+  int32_t m_nLife = 0;   // sub-steps left of the lifetime
+  int32_t m_nStep = 0;   // shot: sub-steps of the trajectory; sword: of the frame
   int32_t m_nSwordFrame = 0;
-  double m_dAccel = 0;          // acceleration magnitude
-  double m_dTrajSpeed = 0;      // pixels per sub-step, set by the trajectories
+  double m_dAccel = 0;      // acceleration magnitude
+  double m_dTrajSpeed = 0;  // pixels per sub-step, set by the trajectories
   double m_dVelX = 0, m_dVelY = 0;
   int32_t m_bAccel = 0;
-  int32_t m_nTrajStepA = 0;     // where the trajectory turns, aims or starts homing
-  int32_t m_nTrajStepB = 0;     // where homing ends
+  int32_t m_nTrajStepA = 0;  // where the trajectory turns, aims or starts homing
+  int32_t m_nTrajStepB = 0;  // where homing ends
   int32_t m_bTrajDone = 0;
   double m_dWavePhase = 0;
   int32_t m_nWaveSpareA = 0, m_nWaveSpareB = 0;
-  double m_dWaveSin = 0, m_dWaveCos = 0;  // sideways direction of the wave
-  cRectD m_rcHit;                         // stage pixels, right and bottom inclusive
-  int32_t m_nHitX = 0, m_nHitY = 0, m_nHitW = 0, m_nHitH = 0;              // scaled
+  double m_dWaveSin = 0, m_dWaveCos = 0;                       // sideways direction of the wave
+  cRectD m_rcHit;                                              // stage pixels, right and bottom inclusive
+  int32_t m_nHitX = 0, m_nHitY = 0, m_nHitW = 0, m_nHitH = 0;  // scaled
   int32_t m_nBaseHitX = 0, m_nBaseHitY = 0, m_nBaseHitW = 0, m_nBaseHitH = 0;
   // Ids of the characters this shot has hit already.
   cVector<int32_t> m_vHitIds;

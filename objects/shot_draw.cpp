@@ -12,9 +12,9 @@ cVector<cBmpDesc> g_SwordDescs;
 
 namespace {
 
-constexpr int kShotSheet = 20;         // left-facing sheet; the next one faces right
-constexpr int kSecondVariant = 18;     // offset of the second variants in the table
-constexpr int kShotColumns = 30;       // graphics per column pair of the sheet
+constexpr int kShotSheet = 20;      // left-facing sheet; the next one faces right
+constexpr int kSecondVariant = 18;  // offset of the second variants in the table
+constexpr int kShotColumns = 30;    // graphics per column pair of the sheet
 
 bool Loaded(const DDSURFACEDATA* s) { return s && s->nWidth > 0 && s->nHeight > 0; }
 
@@ -51,6 +51,6 @@ void cShot::Draw(DDSURFACEDATA* target, bool hold) {
   const int entry = m_Settings.m_cTrajectory * 4 + facing + (ownStretch ? 2 : 0);
   if (g_SwordSurfaces.empty()) return;
   DDSURFACEDATA& surf = g_SwordSurfaces.At(entry);
-  Put(target, m_rcScreen, f.m_nWidth * scale, f.m_nHeight * scale, &surf, f.m_nSrcX, f.m_nSrcY, f.m_nWidth,
-      f.m_nHeight, stretched);
+  Put(target, m_rcScreen, f.m_nWidth * scale, f.m_nHeight * scale, &surf, f.m_nSrcX, f.m_nSrcY, f.m_nWidth, f.m_nHeight,
+      stretched);
 }

@@ -20,7 +20,7 @@ constexpr double kRadToDeg = 57.29577951308232;
 constexpr int kChoiceInput = 12;
 
 // Codes of the direction choices 0..11 for an owner facing left and right.
-constexpr int kChoiceCodes[12][2] = {{2, 3}, {3, 2}, {2, 2}, {3, 3}, {6, 7}, {7, 6},
+constexpr int kChoiceCodes[12][2] = {{2, 3}, {3, 2}, {2, 2}, {3, 3}, {6, 7},   {7, 6},
                                      {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11}};
 
 int ValidFormation(int kind) { return kind >= 0 && kind < kShotFormations ? kind : -1; }
@@ -97,8 +97,8 @@ double AimAngle(double x, double y, cChara& owner, const cEdShot& settings, Shot
     const double v = (settings.m_sSpeed + static_cast<double>(settings.m_sSpeedStep) * spawn.m_nIndex) * 0.1 / n;
     double vx = 0, vy = 0;
     int dir = 0;
-    AimVelocity(vx, vy, dir, target, x - ax.m_dPos, y - ay.m_dPos, target->ScreenCentreX(), target->ScreenCentreY(),
-                v, false, true, false);
+    AimVelocity(vx, vy, dir, target, x - ax.m_dPos, y - ay.m_dPos, target->ScreenCentreX(), target->ScreenCentreY(), v,
+                false, true, false);
     spawn.m_dSpeed = objmath::Sqrt(vx * vx + vy * vy) * n;
     return objmath::Atan2(vy, vx) * kRadToDeg + 180;
   }
@@ -130,7 +130,7 @@ void SpawnShot(cChara& owner, int kind, const cEdShot& e, ShotSpawn& spawn) {
     case SHOT_CMD_SUMMON_CHARA: {
       cVector<cCharaDef>& list = e.m_cSummonPalette == 0 ? g_CommonPalette.m_vChara : g_PlayStage.m_vCharaPalette;
       const cCharaDef& def = list.At(e.m_sSummon);
-      const int faction = e.m_cFactionMode == 1 ? owner.m_nPassGroup
+      const int faction = e.m_cFactionMode == 1   ? owner.m_nPassGroup
                           : e.m_cFactionMode == 2 ? e.m_cFaction
                                                   : def.OwnFaction();
       world->SummonCharaAt(x, y, facing, &owner, e, def, faction);
@@ -141,8 +141,7 @@ void SpawnShot(cChara& owner, int kind, const cEdShot& e, ShotSpawn& spawn) {
       world->SummonItemAt(x, y, facing, e, list.At(e.m_sSummon));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

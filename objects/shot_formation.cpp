@@ -55,22 +55,14 @@ void VelForAngle(ShotSpawn& sp, double degrees) {
   sp.m_dVelY = -objmath::Sin(a) * sp.m_dSpeed;
 }
 
+// Unit velocity along each direction code 0..11 (codes without a direction: none).
+const double kCodeDir[12][2] = {{0, 0},  {0, 0}, {-1, 0},  {1, 0},  {0, 0},  {0, 0},
+                                {0, -1}, {0, 1}, {-k, -k}, {-k, k}, {k, -k}, {k, k}};
+
 void VelAlongCode(ShotSpawn& sp, int code) {
-  const double s = sp.m_dSpeed;
-  double vx = 0, vy = 0;
-  switch (code) {
-    case 2: vx = -s; break;
-    case 3: vx = s; break;
-    case 6: vy = -s; break;
-    case 7: vy = s; break;
-    case 8: vx = -s * k; vy = -s * k; break;
-    case 9: vx = -s * k; vy = s * k; break;
-    case 10: vx = s * k; vy = -s * k; break;
-    case 11: vx = s * k; vy = s * k; break;
-    default: break;
-  }
-  sp.m_dVelX = vx;
-  sp.m_dVelY = vy;
+  const bool known = code >= 0 && code < 12;
+  sp.m_dVelX = known ? kCodeDir[code][0] * sp.m_dSpeed : 0;
+  sp.m_dVelY = known ? kCodeDir[code][1] * sp.m_dSpeed : 0;
 }
 
 // The front point F of a direction code, without the offsets. A code
@@ -83,15 +75,42 @@ void FrontPoint(const cGeom& m, int code, int& x, int& y) {
   const int diagUpY = TruncToInt(m.isy + m.T + H2 - (h2 + H2) * k - h2);
   const int diagDownY = TruncToInt(m.isy + m.T + H2 + k * (m.B + h2 - m.T - H2 + 1) - h2);
   switch (code) {
-    case 2: x = m.isx + m.L - m.w + 1; y = midY; break;
-    case 3: x = m.isx + m.R + 1; y = midY; break;
-    case 6: x = midX; y = m.isy + m.T - m.h; break;
-    case 7: x = midX; y = m.isy + m.B + 1; break;
-    case 8: x = diagLeftX; y = diagUpY; break;
-    case 9: x = diagLeftX; y = diagDownY; break;
-    case 10: x = diagRightX; y = diagUpY; break;
-    case 11: x = diagRightX; y = diagDownY; break;
-    default: x = midX; y = midY; break;
+    case 2:
+      x = m.isx + m.L - m.w + 1;
+      y = midY;
+      break;
+    case 3:
+      x = m.isx + m.R + 1;
+      y = midY;
+      break;
+    case 6:
+      x = midX;
+      y = m.isy + m.T - m.h;
+      break;
+    case 7:
+      x = midX;
+      y = m.isy + m.B + 1;
+      break;
+    case 8:
+      x = diagLeftX;
+      y = diagUpY;
+      break;
+    case 9:
+      x = diagLeftX;
+      y = diagDownY;
+      break;
+    case 10:
+      x = diagRightX;
+      y = diagUpY;
+      break;
+    case 11:
+      x = diagRightX;
+      y = diagDownY;
+      break;
+    default:
+      x = midX;
+      y = midY;
+      break;
   }
 }
 
@@ -365,8 +384,7 @@ void Lightning(cChara& owner, int kind, const cEdShot& e, ShotSpawn& sp) {
       sp.m_dVelX = s * k;
       sp.m_dVelY = s * k;
       break;
-    default:
-      return;
+    default: return;
   }
   // Rows across the line, centred on it.
   sp.m_nRowStepX = sp.m_nRowStepY = 0;
@@ -376,9 +394,15 @@ void Lightning(cChara& owner, int kind, const cEdShot& e, ShotSpawn& sp) {
     const int fk = TruncToInt(f * k);
     switch (code) {
       case 2:
-      case 3: sp.m_nRowStepY = Q; y -= f; break;
+      case 3:
+        sp.m_nRowStepY = Q;
+        y -= f;
+        break;
       case 6:
-      case 7: sp.m_nRowStepX = Q; x -= f; break;
+      case 7:
+        sp.m_nRowStepX = Q;
+        x -= f;
+        break;
       case 8:
       case 11:
         sp.m_nRowStepX = TruncToInt(Q * k);

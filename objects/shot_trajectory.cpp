@@ -43,15 +43,11 @@ cChara* LivingTarget(cShot& s) { return s.m_pTarget && !s.m_pTarget->m_bDead ? s
 cChara* TargetOf(cShot& s, int kind) {
   switch (kind) {
     case 1:
-    case 4:
-      return g_pStageWorld ? g_pStageWorld->Hero() : nullptr;
-    case 2:
-      return NearestOfFaction(s, s.m_Settings.m_sTrajParam[1]);
+    case 4: return g_pStageWorld ? g_pStageWorld->Hero() : nullptr;
+    case 2: return NearestOfFaction(s, s.m_Settings.m_sTrajParam[1]);
     case 5:
-    case 7:
-      return NearestOfFaction(s, s.m_Settings.m_sTrajParam[2]);
-    default:
-      return LivingTarget(s);
+    case 7: return NearestOfFaction(s, s.m_Settings.m_sTrajParam[2]);
+    default: return LivingTarget(s);
   }
 }
 

@@ -4,10 +4,10 @@
 #include <boost/make_shared.hpp>
 
 #include "app/main_wnd/main_wnd.h"
-#include "objects/attack_cmds.h"
 #include "database/palette.h"
 #include "flow_fixture.h"
 #include "foundation/fatal.h"
+#include "objects/attack_cmds.h"
 #include "platform/core/messages.h"
 #include "shot_fixture.h"
 

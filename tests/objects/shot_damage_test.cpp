@@ -76,8 +76,7 @@ TEST(ShotDamage, VictimTriggersThenOwnerTriggersByFlowId) {
     // Flow ID 7 answers; ID 8 is filtered out.
     const int ownerKinds[] = {16, 17, 4, 5};
     for (int t = 20; t <= 23; ++t) {
-      od.m_vFlow.push_back(
-          builder::MakeFlowWithId(7, static_cast<builder::eTrigger>(t), {Cmd(ownerKinds[t - 20], 0)}));
+      od.m_vFlow.push_back(builder::MakeFlowWithId(7, static_cast<builder::eTrigger>(t), {Cmd(ownerKinds[t - 20], 0)}));
       od.m_vFlow.push_back(builder::MakeFlowWithId(8, static_cast<builder::eTrigger>(t), {Cmd(2, 0)}));
     }
     cNpc& owner = AddAwake(world, od, 3, 3);

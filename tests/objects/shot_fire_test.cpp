@@ -27,7 +27,8 @@ struct FireWorld {
   }
   std::vector<std::pair<int, int>> Places() const {
     std::vector<std::pair<int, int>> v;
-    for (const cShot& s : world.m_lShots) v.emplace_back(static_cast<int>(s.m_rcPos.m_dLeft), static_cast<int>(s.m_rcPos.m_dTop));
+    for (const cShot& s : world.m_lShots)
+      v.emplace_back(static_cast<int>(s.m_rcPos.m_dLeft), static_cast<int>(s.m_rcPos.m_dTop));
     return v;
   }
   std::vector<std::pair<double, double>> Velocities() const {

@@ -35,14 +35,14 @@ TEST(ShotSetup, RangeCountdownAndItsOneFrameRescale) {
     int countdown;
     double velX, velY;  // per sub-step
   } cases[] = {
-      {1, 1, 2, 5, 0, 5, 3, 5, 0},            // (32 - 16) / 5
-      {1, 1, 2, 30, 0, 30, 1, 16, 0},         // within one frame: 16 pixels in it
-      {1, 1, 2, 15, -15, 21.2, 1, 8, -8},     // rescaled along both axes
-      {1, 1, 0, 5, 0, 5, 1, 5, 0},            // nothing to cover: n sub-steps
-      {3, 1, 4, -6, 0, 6, 24, -2, 0},         // n = 3: 48 / 2
-      {1, 2, 4, 8, 0, 8, 4, 8, 0},            // a 32-pixel shot: (64 - 32) / 8
-      {1, 1, 2, 0, 0, 30, 1, 0, 0},           // spawn velocity (0, 0) stays 0
-      {1, 1, 2, 5, 0, 0, 1, 5, 0},            // speed 0: n sub-steps
+      {1, 1, 2, 5, 0, 5, 3, 5, 0},         // (32 - 16) / 5
+      {1, 1, 2, 30, 0, 30, 1, 16, 0},      // within one frame: 16 pixels in it
+      {1, 1, 2, 15, -15, 21.2, 1, 8, -8},  // rescaled along both axes
+      {1, 1, 0, 5, 0, 5, 1, 5, 0},         // nothing to cover: n sub-steps
+      {3, 1, 4, -6, 0, 6, 24, -2, 0},      // n = 3: 48 / 2
+      {1, 2, 4, 8, 0, 8, 4, 8, 0},         // a 32-pixel shot: (64 - 32) / 8
+      {1, 1, 2, 0, 0, 30, 1, 0, 0},        // spawn velocity (0, 0) stays 0
+      {1, 1, 2, 5, 0, 0, 1, 5, 0},         // speed 0: n sub-steps
   };
   for (const Case& c : cases) {
     ShotWorld w(c.level);
@@ -257,13 +257,12 @@ TEST(Sword, PlacementKindsFlipsAndOffsets) {
     int dx, dy;  // from the owner's left and top
     int swordFacing;
   } cases[] = {
-      {0, 1, 1, 0, 32 - 4, 16 - 5 + 2, 1},    // in front, right: x offset subtracted
-      {0, 1, 0, 1, 32 + 4, 16 - 5 - 2, 1},    // y subtracted with flip-y
-      {0, 0, 1, 1, -20 + 4, 16 - 5 + 2, 0},   // facing left: both added
-      {1, 1, 1, 0, -20 - 4, 16 - 5 + 2, 0},   // behind, turned round
-      {1, 0, 1, 0, 32 + 4, 16 - 5 + 2, 1},
-      {2, 1, 0, 0, 16 - 10 + 4, -10 + 2, 1},  // above
-      {3, 0, 0, 0, 16 - 10 + 4, 32 + 2, 0},   // below
+      {0, 1, 1, 0, 32 - 4, 16 - 5 + 2, 1},   // in front, right: x offset subtracted
+      {0, 1, 0, 1, 32 + 4, 16 - 5 - 2, 1},   // y subtracted with flip-y
+      {0, 0, 1, 1, -20 + 4, 16 - 5 + 2, 0},  // facing left: both added
+      {1, 1, 1, 0, -20 - 4, 16 - 5 + 2, 0},  // behind, turned round
+      {1, 0, 1, 0, 32 + 4, 16 - 5 + 2, 1},  {2, 1, 0, 0, 16 - 10 + 4, -10 + 2, 1},  // above
+      {3, 0, 0, 0, 16 - 10 + 4, 32 + 2, 0},                                         // below
   };
   for (const Case& c : cases) {
     ScopedSwordTypes types({SwordOf({SwordFrame(20, 10, c.side, 4, 2, c.flipX, c.flipY, 1)})});
