@@ -232,3 +232,35 @@ TEST(Summons, PlacementsThroughTheStage) {
   EXPECT_TRUE(w.world.m_vChangedCells.empty());
   g_CommonPalette = saved;
 }
+
+TEST(Formation, StraightARotatedBesideTheOwner) {
+  FireWorld w;
+  w.owner->m_nFacing = 0;
+  cEdShot e = Volley(0, 2, 0, 0);
+  e.m_sAngle = 20;
+  e.m_cShotOpt3 = 1;  // rotate the formation
+  FireShots(*w.owner, e);
+  // P(20): r = t = 24k, so x = 424 + 24 sin 290 = 401.45 and y = 424 + 24 sin 200
+  // = 415.79; the row across 20 degrees: step (trunc(16 sin 20), trunc(-16 cos 20)),
+  // the first shot half a step back.
+  EXPECT_EQ(w.Places(), (Places{{398, 422}, {403, 407}}));
+  const double a = 20 * M_PI / 180;
+  ExpectVelocities(w, {{-std::cos(a) * kS, -std::sin(a) * kS}, {-std::cos(a) * kS, -std::sin(a) * kS}});
+}
+
+TEST(Formation, StraightBAimedAtTheTarget) {
+  FireWorld w;
+  cNpc& target = AddAwake(w.world, Flyer(), 8, 8);
+  w.owner->SetTarget(0, &target, 1);
+  w.owner->m_nFacing = 1;
+  cEdShot e = Volley(1, 1, 0, 0);
+  e.m_cShotOpt2 = 1;  // aim
+  FireShots(*w.owner, e);
+  ASSERT_EQ(w.world.m_lShots.size(), 1u);
+  const cShot& s = w.world.m_lShots.front();
+  // From the first shot's centre (456, 440) to the target's (592, 592):
+  // trunc(atan2(152, 136) + 180 + 0.5) = 228 degrees.
+  const double a = 228 * M_PI / 180;
+  EXPECT_NEAR(s.m_dVelX, -std::cos(a) * kS, 1e-9);
+  EXPECT_NEAR(s.m_dVelY, -std::sin(a) * kS, 1e-9);
+}
