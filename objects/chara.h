@@ -27,6 +27,7 @@ struct cMoveVel;
 class cKeyState;
 struct cKeyCursor;
 class cItem;
+class cShot;
 struct cGraphicSrc;
 
 inline constexpr int kTargetSlots = 4;
@@ -265,6 +266,10 @@ class cChara : public cStageObj {
   int ReceiveDamage(cChara& attacker, int* damage, int* impact);
   void FireDamageTriggers(cChara& attacker, int damage, int impactGiven);
   void KnockFromBody(const cChara& attacker, int* effective);
+  // The same for a hit by a shot or sword.
+  int ReceiveShotDamage(cShot& shot, int* damage, int* impact);
+  void FireShotHitTriggers(cShot& shot, int damage, int impactGiven);
+  void KnockFromShot(const cShot& shot, int* effective);
   void StartKnockback(int impact, double dirX, double dirY, int* effective);
   void KnockSpeeds(int e, double dx, double dy);
   void StartInvincible();

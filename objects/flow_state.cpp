@@ -145,6 +145,7 @@ void cCmdState::Reset() {
   m_dAngle = 0;
   m_dOffX = m_dOffY = 0;
   m_nArrive = 0;
+  m_nRepeat = 0;
   m_dVelX = m_dVelY = 0;
   m_nWantFacing = 0;
   m_bStarted = 0;

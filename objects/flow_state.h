@@ -32,6 +32,7 @@ class cCmdState {
   double m_dAngle = 0;
   double m_dOffX = 0, m_dOffY = 0;
   int32_t m_nArrive = 0;             // arrival frames
+  int32_t m_nRepeat = 0;             // calls of an attack or summon command
   double m_dVelX = 0, m_dVelY = 0;   // the running command's per-step speed pair
   int32_t m_nWantFacing = 0;
   int32_t m_bStarted = 0;

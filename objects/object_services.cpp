@@ -3,6 +3,7 @@
 #include "app/scene/scene_mgr.h"
 #include "app/startup/start_state.h"
 #include "database/flow_services.h"
+#include "objects/attack_cmds.h"
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
 #include "objects/graphic_src.h"
@@ -39,4 +40,5 @@ void InstallObjectServices() {
   InstallMoveCommands();
   InstallCodeCommand();
   InstallStatusOp();
+  InstallAttackCommands();
 }

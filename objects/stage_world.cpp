@@ -1,8 +1,18 @@
 #include "objects/stage_world.h"
 
+#include "objects/shot.h"
 #include "objects/stage_lists.h"
 
 iStageWorld* g_pStageWorld = nullptr;
+
+iStageWorld::iStageWorld() {
+  m_vFactionCharas.resize(kFactionCount);
+  m_vFactionShots.resize(kFactionCount);
+  m_vStageVars.assign(kStageVars, 0);
+  m_vActGroups.assign(kActivationGroups, 0);
+}
+
+iStageWorld::~iStageWorld() { ClearShots(); }
 
 const cBlockDef* iStageWorld::BlockAt(int column, int row) const {
   if (column < 0 || row < 0 || column >= m_ScrollX.m_nMapExtent || row >= m_ScrollY.m_nMapExtent) return nullptr;
@@ -16,4 +26,20 @@ cChara* iStageWorld::FindChara(const std::function<bool(cChara&)>& match) {
   for (cNpc& c : g_Npcs)
     if (match(c)) return &c;
   return nullptr;
+}
+
+cShot& iStageWorld::AddShot(const cShot& shot) {
+  cShot& stored = m_lShots.emplace_back(shot);
+  m_vFactionShots.At(stored.m_nPassGroup).push_back(&stored);
+  return stored;
+}
+
+cShotList::iterator iStageWorld::RemoveShot(cShotList::iterator it) {
+  m_vFactionShots.At(it->m_nPassGroup).remove(&*it);
+  return m_lShots.erase(it);
+}
+
+void iStageWorld::ClearShots() {
+  for (cShotPtrList& l : m_vFactionShots) l.clear();
+  m_lShots.clear();
 }

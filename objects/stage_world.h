@@ -13,6 +13,10 @@
 
 class cBlockDef;
 class cChara;
+class cCharaDef;
+class cEdShot;
+class cItemDef;
+class cShot;
 class cCmdState;
 class cFlowState;
 class cHero;
@@ -29,15 +33,13 @@ inline constexpr int kStageVars = 1000;
 inline constexpr int kActivationGroups = 60;
 
 using cCharaPtrList = std::list<cChara*>;
+using cShotList = std::list<cShot>;
+using cShotPtrList = std::list<cShot*>;
 
 class iStageWorld {
  public:
-  iStageWorld() {
-    m_vFactionCharas.resize(kFactionCount);
-    m_vStageVars.assign(kStageVars, 0);
-    m_vActGroups.assign(kActivationGroups, 0);
-  }
-  virtual ~iStageWorld() = default;
+  iStageWorld();
+  virtual ~iStageWorld();
 
   cScrollAxis m_ScrollX;
   cScrollAxis m_ScrollY;
@@ -71,6 +73,35 @@ class iStageWorld {
   // The stage time (0..999, counted down by the frame) and whether it stands.
   int32_t m_nStageTime = 0;
   int32_t m_bTimeStopped = 0;
+  // The shots and swords by value, and by pointer per faction 0..7.
+  cShotList m_lShots;
+  cVector<cShotPtrList> m_vFactionShots;
+  // The id the next shot, sword or summoned object gets.
+  int32_t m_nNextObjId = 0;
+  // Cells (column + (row << pitch shift)) a toggling block summon changed.
+  cVector<int32_t> m_vChangedCells;
+  // The frame is walking the shot list.
+  int32_t m_bWalkingShots = 0;
+
+  // Appends a copy of the shot to the shot list and a pointer to it to its
+  // faction's list (bounds-tested); the stored shot.
+  cShot& AddShot(const cShot& shot);
+  // Removes the shot at a position of the shot list from its faction's list
+  // and the shot list, destroying it; the next position.
+  cShotList::iterator RemoveShot(cShotList::iterator it);
+  // Every shot removed (the stage's end).
+  void ClearShots();
+
+  // Summons at a stage position (pixels) with the owner's facing and the
+  // settings: a block, a character or an item of a palette entry.
+  virtual void SummonBlockAt(double x, double y, int facing, const cEdShot& settings, const cBlockDef& def) = 0;
+  virtual void SummonCharaAt(double x, double y, int facing, cChara* owner, const cEdShot& settings,
+                             const cCharaDef& def, int faction) = 0;
+  virtual void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) = 0;
+  // Whether a character's own condition list holds now.
+  virtual bool CheckCharaConds(cChara& chara) = 0;
+  // The number of present blocks of the block map.
+  virtual int CountTrueBlocks() = 0;
 
   // The block-map cell by index (column + (row << pitch shift)); null for an
   // index outside the map.

@@ -15,6 +15,10 @@ enum eTriggerKind : int {
   TRIGGER_BLOCK_BELOW = 17,          // "自分の下にブロックが当たった時"
   TRIGGER_RIDDEN_BY_HERO = 18,       // "主人公に乗られている時"
   TRIGGER_RIDDEN = 19,               // "キャラに乗られている時"
+  TRIGGER_ATTACK_DAMAGED = 20,       // "アタックでダメージを与えた時（設定値「威力」が0以外）"
+  TRIGGER_ATTACK_DAMAGE_GIVEN = 21,  // "アタックでダメージを与えた時（与えたダメージが1以上）"
+  TRIGGER_ATTACK_IMPACTED = 22,      // "アタックで衝撃を与えた時（設定値「衝撃」が0以外）"
+  TRIGGER_ATTACK_KNOCKED = 23,       // "アタックで衝撃を与えた時（与えた衝撃が1以上か-1以下）"
   TRIGGER_STAGE_START = 25,          // "ステージ開始前"
   TRIGGER_BY_COMMAND = 26,           // "なし（フローの操作コマンドで実行）"
 };

@@ -10,8 +10,10 @@
 #include "objects/cond_check.h"
 #include "objects/hero.h"
 #include "objects/item.h"
+#include "database/item_def.h"
 #include "objects/obj_math.h"
 #include "objects/object_services.h"
+#include "objects/shot.h"
 #include "platform/core/random.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
@@ -90,6 +92,7 @@ cTestWorld::cTestWorld(const cWorldPlan& plan)
 }
 
 cTestWorld::~cTestWorld() {
+  ClearShots();
   g_Npcs.clear();
   g_Items.clear();
   g_Heroes.clear();
@@ -145,6 +148,69 @@ void cTestWorld::SetScrollSpeed(double x, double y) {
     axis->m_bAuto = speed != 0 ? 1 : 0;
     axis->Clamp();
   }
+}
+
+void cTestWorld::SummonBlockAt(double x, double y, int facing, const cEdShot&, const cBlockDef& def) {
+  Log("summon block");
+  m_vSummons.push_back({13, x, y, facing, def.m_sGraphic, -1});
+  m_nTrueBlocks += m_nBlocksPerSummon;
+}
+
+void cTestWorld::SummonCharaAt(double x, double y, int facing, cChara* owner, const cEdShot&, const cCharaDef& def,
+                               int faction) {
+  Log("summon chara");
+  m_vSummons.push_back({14, x, y, facing, def.m_sGraphic, faction});
+  if (!m_bSummonCharas) return;
+  cNpc& c = g_Npcs.emplace_back();
+  cCharaDef copy = def;
+  copy.m_cFaction = static_cast<uint8_t>(faction);
+  c.Setup(m_nNextId++, copy, nullptr, 0, 0, 0, 0, 0, owner);
+  c.m_rcPos.m_dLeft = x;
+  c.m_rcPos.m_dTop = y;
+  c.AfterMoveX();
+  c.AfterMoveY();
+  if (c.m_nPassGroup >= 0 && c.m_nPassGroup < kFactionCount) m_vFactionCharas[c.m_nPassGroup].push_back(&c);
+  c.RegisterLinks(owner);
+}
+
+void cTestWorld::SummonItemAt(double x, double y, int facing, const cEdShot&, const cItemDef& def) {
+  Log("summon item");
+  m_vSummons.push_back({15, x, y, facing, def.m_sGraphic, -1});
+}
+
+bool cTestWorld::CheckCharaConds(cChara& chara) {
+  return CheckCondList(chara.m_Def.m_vCond, chara.m_Def.m_cCondMode, &chara, nullptr);
+}
+
+void cTestWorld::StepShots() {
+  // h. Shots: update, gravity, moves, the out-of-area test once a frame and
+  // the block test.
+  m_bWalkingShots = 1;
+  for (auto it = m_lShots.begin(); it != m_lShots.end();) {
+    cShot& s = *it;
+    s.m_bActive = 1;
+    s.m_bOnScreen = s.IsOnScreen() ? 1 : 0;
+    if (s.UpdateObject() != 0) {
+      Log("shot ended");
+      it = RemoveShot(it);
+      continue;
+    }
+    s.ApplyGravity();
+    s.MoveY();
+    s.MoveX();
+    if (m_nSubStep == 1 && s.m_bShot && s.IsOutOfArea(g_PlayStage.m_OutOfArea[s.m_nSide == 0 ? 3 : 4])) {
+      Log("shot out of area");
+      it = RemoveShot(it);
+      continue;
+    }
+    if (s.HitsBlock()) {
+      Log("shot hit a block");
+      it = RemoveShot(it);
+      continue;
+    }
+    ++it;
+  }
+  m_bWalkingShots = 0;
 }
 
 void cTestWorld::Log(const std::string& what) {
@@ -266,8 +332,10 @@ void cTestWorld::SubStep() {
   // g. The other characters.
   for (cNpc& c : g_Npcs)
     if (moves(c, false)) MoveChara(c, "chara");
-  // h to k: shots, out-of-area removal, hits and items are the stage's.
+  // h. Shots and swords.
   Log("shots");
+  StepShots();
+  // i to k: out-of-area removal, hits and items are the stage's.
   Log("hits");
   Log("items");
 }

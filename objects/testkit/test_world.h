@@ -87,6 +87,23 @@ class cTestWorld : public iStageWorld {
   // Pixel of a block's corner: play-area column/row to stage pixels.
   static double BlockPx(int block) { return (block + kStageMarginBlocks) * 32.0; }
 
+  // A summon the stage was asked for: kind 13 block, 14 character, 15 item,
+  // the position, the owner's facing, the palette entry's graphic and the
+  // faction of a character (-1 for the others).
+  struct cSummon {
+    int kind;
+    double x, y;
+    int facing;
+    int graphic;
+    int faction;
+  };
+  std::vector<cSummon> m_vSummons;
+  // What CountTrueBlocks answers; each block summon adds m_nBlocksPerSummon.
+  int m_nTrueBlocks = 0;
+  int m_nBlocksPerSummon = 1;
+  // What a character summon adds to g_Npcs: nothing when false (a full stage).
+  bool m_bSummonCharas = true;
+
   // iStageWorld.
   const cBlockDef* BlockCell(int index) const override;
   int FrameRate() const override { return m_nFrameRate; }
@@ -94,11 +111,18 @@ class cTestWorld : public iStageWorld {
   // Counted, not drawn: the world has no surfaces.
   void RebuildLightMask() override { ++m_nLightMaskBuilds; }
   int m_nLightMaskBuilds = 0;
+  void SummonBlockAt(double x, double y, int facing, const cEdShot& settings, const cBlockDef& def) override;
+  void SummonCharaAt(double x, double y, int facing, cChara* owner, const cEdShot& settings, const cCharaDef& def,
+                     int faction) override;
+  void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) override;
+  bool CheckCharaConds(cChara& chara) override;
+  int CountTrueBlocks() override { return m_nTrueBlocks; }
 
  private:
   void Log(const std::string& what);
   void SubStep();
   void MoveChara(cChara& c, const char* who);
+  void StepShots();
   void CollideBlocksX(cChara& c);
   void CollideBlocksY(cChara& c);
 
