@@ -56,3 +56,17 @@ class cList : public std::list<T> {
 
 void FillIntVector(cVector<int32_t>& v, int32_t value);
 void FillCharVector(cVector<int8_t>& v, int8_t value);
+
+// Appends the item unless an equal one is already held.
+template <typename T>
+void AppendOnce(cVector<T>& v, const T& item) {
+  for (const T& x : v)
+    if (x == item) return;
+  v.push_back(item);
+}
+
+// Removes every element equal to the item, keeping the order of the rest.
+template <typename T>
+void EraseAll(cVector<T>& v, const T& item) {
+  for (auto it = v.begin(); it != v.end();) it = *it == item ? v.erase(it) : it + 1;
+}

@@ -3,22 +3,6 @@
 #include "objects/compare.h"
 #include "project/stage_globals.h"
 
-namespace {
-
-template <typename T>
-void AppendOnce(cVector<T>& v, const T& item) {
-  for (const T& x : v)
-    if (x == item) return;
-  v.push_back(item);
-}
-
-template <typename T>
-void EraseAll(cVector<T>& v, const T& item) {
-  for (auto it = v.begin(); it != v.end();) it = *it == item ? v.erase(it) : it + 1;
-}
-
-}  // namespace
-
 bool cChara::IsLinked(const cVector<cCharaLink>& links, const cCharaLink& link) {
   for (const cCharaLink& l : links)
     if (l == link) return true;

@@ -20,18 +20,6 @@ const AnimeStepSrc* const kShotAnime[] = {kShotSteps, nullptr};
 
 constexpr int kShotCell = 16;
 
-template <typename T>
-void AppendOnce(cVector<T>& v, const T& item) {
-  for (const T& x : v)
-    if (x == item) return;
-  v.push_back(item);
-}
-
-template <typename T>
-void EraseAll(cVector<T>& v, const T& item) {
-  for (auto it = v.begin(); it != v.end();) it = *it == item ? v.erase(it) : it + 1;
-}
-
 }  // namespace
 
 cShot::cShot() = default;
