@@ -3,6 +3,7 @@
 // conditions and PlayStageFile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "stage/stage_services.h"
 #include "support/scene_harness.h"
 #include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/flow_builder.h"
 #include "tools/builder/project/project_builder.h"
 
 namespace {
@@ -404,6 +406,92 @@ TEST_F(StageSceneTest, PlayStageFileRefusesALongPathAndADamagedStageClosesInOrde
   EXPECT_TRUE(bQuit);
   EXPECT_GE(s_closes, 1);
   EXPECT_EQ(testing_support::ReadAll(m_dir.path() / "user_data" / "Free.dat"), "player's file");
+}
+
+}  // namespace
+
+namespace {
+
+// A character whose stage-start flow sets its HP to 0; `hidden`: its own
+// conditions do not hold at the start (stage variable 1 is not 1).
+cCharaDef DiesAtStart(bool hidden) {
+  cCharaDef def = builder::EnemyDef("dies", 1, 3, 10);
+  cFlowCmd kill = builder::Code("my.hp = 0");
+  kill.m_cParallel = 1;  // stage-start flows run their chained commands at once
+  def.m_vFlow.push_back(builder::MakeFlow(builder::kOnStageStart, {kill}));
+  if (hidden) def.m_vCond.push_back(builder::StageVarIs(1, 1));
+  return def;
+}
+
+TEST_F(StageSceneTest, TheStageStartTriggerSkipsHiddenCharactersUnlessCompat697AndErasesTheDead) {
+  builder::cStageBuilder& s = NewStage(20, 15);
+  s.Chara(s.AddChara(DiesAtStart(false)), 5, 13);
+  s.Chara(s.AddChara(DiesAtStart(true)), 8, 13);
+  for (int compat : {0, 1}) {
+    SCOPED_TRACE(compat);
+    g_SystemData.Compat697 = compat;
+    cStage* stage = Enter();
+    ASSERT_TRUE(stage);
+    // Off: only the character whose conditions hold runs it, dies and is erased.
+    EXPECT_EQ(g_Npcs.size(), compat ? 0u : 1u);
+    int listed = 0;
+    for (const cCharaPtrList& l : stage->m_vFactionCharas) listed += static_cast<int>(l.size());
+    EXPECT_EQ(listed, 1 + static_cast<int>(g_Npcs.size()));  // the hero and the survivors
+    g_SceneMgr.DeleteScenes();
+  }
+}
+
+TEST_F(StageSceneTest, StageMusicIsRequestedByReplayFreshnessKeepSwitchAndIndex) {
+  NewStage(20, 15);
+  cStage* stage = Enter();
+  ASSERT_TRUE(stage);
+  struct Case {
+    int replay, fresh, keep, playing, index, requests;
+  } cases[] = {
+      {1, 0, 1, 3, 3, 1}, {0, 1, 1, 3, 3, 0}, {0, 1, 1, 0, 0, 1}, {0, 1, 0, 3, 3, 1},
+      {0, 1, 1, 2, 3, 1}, {0, 0, 0, 3, 3, 0}, {0, 0, 1, 2, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.replay) + std::to_string(c.fresh) + std::to_string(c.keep) +
+                 std::to_string(c.playing) + std::to_string(c.index));
+    g_SceneMgr.m_nGameMode = c.replay ? 4 : 3;
+    g_PlayStage.m_bBgmKeep = c.keep;
+    g_PlayStage.m_nBgm = c.index;
+    g_Progress.m_nBgmNow = c.playing;
+    s_music.clear();
+    stage->SetupStage(1, c.fresh);
+    EXPECT_EQ(static_cast<int>(std::count(s_music.begin(), s_music.end(), 6)), c.requests);
+  }
+}
+
+TEST_F(StageSceneTest, UpdateConditionsActivatesTheHeroItemsAndCharactersByTheirLists) {
+  builder::cStageBuilder& s = NewStage(20, 15);
+  cCharaDef hidden = builder::EnemyDef("hidden", 1, 3, 10);
+  hidden.m_vCond.push_back(builder::StageVarIs(1, 1));
+  hidden.m_cCondOnce = 1;
+  s.Chara(s.AddChara(hidden), 4, 13);
+  cItemDef gem = builder::ItemDef("gem", 1);
+  gem.m_vCond.push_back(builder::StageVarIs(2, 1));
+  s.Item(s.AddItem(gem), 6, 10);
+  cStage* stage = Enter();
+  ASSERT_TRUE(stage);
+  ASSERT_EQ(g_Npcs.size(), 1u);
+  ASSERT_EQ(g_Items.size(), 1u);
+  EXPECT_EQ(g_Heroes.front().m_bActive, 1);
+  EXPECT_EQ(g_Heroes.front().m_bActivated, 1);
+  EXPECT_EQ(g_Npcs.front().m_bActive, 0);
+  EXPECT_EQ(g_Items.front().m_bActive, 0);
+  stage->m_vStageVars[1] = 1;
+  stage->m_vStageVars[2] = 1;
+  stage->UpdateConditions();
+  EXPECT_EQ(g_Npcs.front().m_bActive, 1);
+  EXPECT_EQ(g_Items.front().m_bActive, 1);
+  // The character's list holds once for good; the item's does not.
+  stage->m_vStageVars[1] = 0;
+  stage->m_vStageVars[2] = 0;
+  stage->UpdateConditions();
+  EXPECT_EQ(g_Npcs.front().m_bActive, 1);
+  EXPECT_EQ(g_Items.front().m_bActive, 0);
 }
 
 }  // namespace
