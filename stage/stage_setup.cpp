@@ -11,6 +11,7 @@
 #include "graphics/dd_palette.h"
 #include "graphics/dd_present.h"
 #include "graphics/err_box.h"
+#include "graphics/surface_table.h"
 #include "objects/obj_math.h"
 #include "objects/stage_lists.h"
 #include "objects/trigger_kinds.h"
@@ -242,9 +243,14 @@ void cStage::SetupStage(int restore, int fresh) {
   // 3. Restore.
   if (restore) {
     if (IsReplayPlayback()) {
-      // Reading the replay file again is the replay files' part; the log in
-      // memory is played from its start.
-      g_ReplayCurrent.m_bLoaded = 0;
+      // Reading the replay file again belongs to the replay files; the log in
+      // memory is played from its start. A replay only just loaded brings
+      // its stage's backgrounds.
+      if (g_ReplayCurrent.m_bLoaded) {
+        g_ReplayCurrent.m_bLoaded = 0;
+        AssignBackgrounds();
+        if (!LoadSurfaceEntries(g_Surfaces, BackgroundSurfaceEntries())) FatalQuit();
+      }
     } else {
       st.m_vBackLayers = g_SpareStage.m_vBackLayers;
       st.m_vTexts = g_SpareStage.m_vTexts;

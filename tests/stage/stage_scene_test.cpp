@@ -193,8 +193,11 @@ TEST_F(StageSceneTest, ReplayPlaybackShowsItsOwnBanner) {
   ASSERT_TRUE(stage);
   g_SceneMgr.m_nGameMode = 4;
   g_ReplayCurrent.m_nSeed = 1234;
+  g_ReplayCurrent.m_bLoaded = 1;  // just loaded: set-up takes it and clears the flag
   stage->SetupStage(1, 1);
   EXPECT_EQ(stage->m_nSeed, 1234);
+  EXPECT_EQ(g_ReplayCurrent.m_bLoaded, 0);
+  EXPECT_FALSE(bQuit);
   ASSERT_TRUE(StepUntilState(1, 200));
   EXPECT_EQ(FramesToPlay(), 80);
 }
