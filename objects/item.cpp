@@ -11,6 +11,7 @@ cItem::cItem(const cItem& other) : cStageObj(other), m_Def(other.m_Def) {
   m_nVars[0] = other.m_nVars[0];
   m_nVars[1] = other.m_nVars[1];
   m_bCarried = other.m_bCarried;
+  m_bCondLatched = other.m_bCondLatched;
 }
 
 cItem& cItem::operator=(const cItem& other) {
@@ -20,6 +21,7 @@ cItem& cItem::operator=(const cItem& other) {
   m_nVars[0] = other.m_nVars[0];
   m_nVars[1] = other.m_nVars[1];
   m_bCarried = other.m_bCarried;
+  m_bCondLatched = other.m_bCondLatched;
   return *this;
 }
 

@@ -18,6 +18,8 @@ class cItem : public cStageObj {
   int32_t m_nVars[2] = {};  // A and B
   // Set up as a character's carried item.
   int32_t m_bCarried = 0;
+  // The item's own conditions have held once (the stage's once latch).
+  int32_t m_bCondLatched = 0;
 
   cItem() = default;
   cItem(const cItem& other);

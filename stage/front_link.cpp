@@ -54,3 +54,19 @@ int StageDrawRanking(DDSURFACEDATA* target, int x, int y, int kind, int markerRo
 void SetStageRankNameSource(StageRankNameSource source) { g_rankName = source; }
 
 std::string* LiveStageRankName() { return g_rankName ? g_rankName() : nullptr; }
+
+// ---------------------------------------------------------------------------
+// Replay list
+
+namespace {
+StageReplayListHooks g_replayList;
+}  // namespace
+
+void SetStageReplayListHooks(const StageReplayListHooks& hooks) { g_replayList = hooks; }
+int StageReplayCount() { return g_replayList.Count ? g_replayList.Count() : 0; }
+std::string StageReplayFile(int index) { return g_replayList.File ? g_replayList.File(index) : std::string(); }
+std::string StageReplayTitle(int index) { return g_replayList.Title ? g_replayList.Title(index) : std::string(); }
+int StageReplayIndex() { return g_replayList.CurrentIndex ? g_replayList.CurrentIndex() : -1; }
+void StageSetReplayIndex(int index) {
+  if (g_replayList.SetCurrentIndex) g_replayList.SetCurrentIndex(index);
+}

@@ -61,3 +61,20 @@ std::string* LiveStageRankName();
 // send the message and poll it; the window thread sets it after the
 // ranking-name dialog (the front end's SetNameDialogDone).
 extern std::atomic<int> bNameDialogDone;
+
+// The front end's replay list as the stage steps through it (next and
+// previous replay in the pause menu): the entries' files and titles and the
+// current index. Empty (no entries, index -1) until the front end fills it.
+struct StageReplayListHooks {
+  int (*Count)() = nullptr;
+  std::string (*File)(int index) = nullptr;
+  std::string (*Title)(int index) = nullptr;
+  int (*CurrentIndex)() = nullptr;
+  void (*SetCurrentIndex)(int index) = nullptr;
+};
+void SetStageReplayListHooks(const StageReplayListHooks& hooks);
+int StageReplayCount();
+std::string StageReplayFile(int index);
+std::string StageReplayTitle(int index);
+int StageReplayIndex();
+void StageSetReplayIndex(int index);

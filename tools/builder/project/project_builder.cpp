@@ -94,12 +94,15 @@ cStageBuilder& cStageBuilder::BlockRect(int def, int x0, int y0, int x1, int y1)
 cStageBuilder& cStageBuilder::Hero(int def, int x, int y) {
   cCharaDef hero = Placed(m_Data.m_vCharaPalette, def, x, y);
   hero.m_cController = CHARA_PLAYER;
+  hero.m_nPlaceLink = -1;
   m_Data.m_vCharas.push_back(hero);
   return *this;
 }
 
 cStageBuilder& cStageBuilder::Chara(int def, int x, int y) {
-  m_Data.m_vCharas.push_back(Placed(m_Data.m_vCharaPalette, def, x, y));
+  cCharaDef placed = Placed(m_Data.m_vCharaPalette, def, x, y);
+  placed.m_nPlaceLink = -1;  // carries no placed item
+  m_Data.m_vCharas.push_back(placed);
   return *this;
 }
 

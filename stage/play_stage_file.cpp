@@ -1,0 +1,46 @@
+#include "stage/play_stage_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/fatal.h"
+#include "foundation/paths.h"
+#include "graphics/err_box.h"
+#include "project/global_records.h"
+#include "project/progress_globals.h"
+#include "project/stage_globals.h"
+#include "project/stage_load.h"
+#include "stage/play_flags.h"
+
+namespace {
+constexpr size_t kPathBuffer = 260;
+constexpr int kFreePlayMode = 2;
+}  // namespace
+
+int PlayStageFile(const char* path, int numbered) {
+  const std::string name = path ? path : "";
+  if (name.size() >= kPathBuffer) {
+    ErrBoxF("ステージファイル %s の読み込みに失敗しました！", name.c_str());
+    return 0;
+  }
+  cSaveData& p = g_Progress;
+  p.ResetProgress(g_SystemData.m_nChallengeStages);
+  if (!LoadStageForPlay(name, numbered, &g_SpareStage, &g_CharaDefWork)) {
+    FatalQuit();
+    return 0;
+  }
+  p.m_nClearFlag = 1;
+  p.m_nStageNo = 1;
+  const bool unlimited = IsTestPlay() || (g_SystemData.m_vUnlimitedLives.Count() > kFreePlayMode &&
+                                          g_SystemData.m_vUnlimitedLives[kFreePlayMode] != 0);
+  if (unlimited) {
+    p.m_nStartLives = p.m_nLives = kUnlimitedLives;
+  } else {
+    p.m_nStartLives = g_SystemData.m_vStartLives.At(kFreePlayMode);
+    p.m_nLives = p.m_nStartLives - 1;
+  }
+  std::string relative = name;
+  ToRelativePath(relative, 1);
+  p.SetCurrentStage(relative, 0, 0, 0);
+  return 1;
+}

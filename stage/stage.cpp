@@ -1,0 +1,242 @@
+#include "stage/stage.h"
+
+#include "app/scene/cursor.h"
+#include "app/scene/frame_requests.h"
+#include "app/scene/scene_mgr.h"
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+#include "graphics/dd_blit.h"
+#include "graphics/dd_context.h"
+#include "graphics/dd_draw_helpers.h"
+#include "graphics/dd_fade.h"
+#include "graphics/dd_surface.h"
+#include "graphics/err_box.h"
+#include "graphics/surface_table.h"
+#include "objects/graphic_src.h"
+#include "objects/stage_lists.h"
+#include "project/global_records.h"
+#include "project/progress_globals.h"
+#include "project/stage_globals.h"
+#include "project/stage_load.h"
+#include "stage/front_link.h"
+#include "stage/play_flags.h"
+#include "stage/play_stage_file.h"
+#include "stage/replay.h"
+#include "stage/stage_graphics.h"
+
+cStageLayout g_PauseMenuLayout = {320, 272, 0, 0};
+cStageLayout g_RetryMenuLayout = {320, 272, 0, 0};
+cStageLayout g_RankListLayout = {184, 64, 0, 0};
+
+namespace {
+
+constexpr int kWordSurface = 52;
+constexpr int kBannerFrames = 80;
+constexpr int kRankTables = 5;
+
+cStage* g_pLiveStageObj = nullptr;
+
+}  // namespace
+
+cStage* LiveStage() { return g_pLiveStageObj; }
+
+cStage::cStage() {
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateBegin));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateReady));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateMain));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StatePause));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateClear));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateRetry));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateGameOver));
+  m_vStates.push_back(static_cast<StateFunc>(&cStage::StateEnd));
+  m_nState = -1;
+  m_pCurChara = nullptr;
+  m_pCurFlow = nullptr;
+  m_pCurVars = nullptr;
+  m_pCurCmd = nullptr;
+  m_bCloseRequest = 0;
+  g_Progress.m_nBgmNow = 0;
+  m_pPrevWorld = g_pStageWorld;
+  g_pStageWorld = this;
+  g_pLiveStageObj = this;
+  m_bTestPlay = IsTestPlay() ? 1 : 0;
+}
+
+cStage::~cStage() {
+  const SurfaceEntryList list = StageSurfaceEntries();
+  for (int i = 0; i < list.count; ++i) DDReleaseSurface(&g_Surfaces[list.entries[i]]);
+  ReleaseStageGraphics();
+  ClearPictures();
+  ReleaseFrontSceneSurfaces();
+  ClearMessageImages();
+  ClearShots();
+  g_Npcs.clear();
+  g_Items.clear();
+  g_Heroes.clear();
+  for (cCharaPtrList& l : m_vFactionCharas) l.clear();
+  if (g_pStageWorld == this) g_pStageWorld = m_pPrevWorld;
+  if (g_pLiveStageObj == this) g_pLiveStageObj = nullptr;
+}
+
+int cStage::StageFps() const { return g_PlayStage.m_nFps; }
+
+int cStage::FrameRate() const { return g_PlayStage.m_nFps; }
+
+void cStage::Run() {
+  if (bQuit) return;
+  if (m_nState == -1) {
+    try {
+      Init();
+    } catch (const char* text) {
+      WriteLogAndQuit(hMainWnd, "%s", text);
+    }
+    m_nState = 0;
+    if (bQuit) return;
+  }
+  if (m_nState >= 0 && m_nState < m_vStates.Count()) (this->*m_vStates[m_nState])();
+}
+
+void cStage::Init() {
+  RedrawScreen();
+  m_bNewPlay = 1;
+  if (IsStoryMode() && g_Progress.m_bStageByNumber) {
+    std::string name;
+    if (!MakeStageFileName(name, g_Progress.m_nStageNo, 1) ||
+        !LoadStageForPlay(name, 0, &g_SpareStage, &g_CharaDefWork)) {
+      ErrBoxF("ステージファイル %s が読み込めません！", name.c_str());
+      FatalQuit();
+    }
+    m_bNewPlay = 0;
+  }
+  m_vRankPlace.resize(kRankTables, 0);
+  m_vRankScore.resize(kRankTables, 0);
+  SelectStageSurfaces();
+  AssignBackgrounds();
+  const bool again = g_SceneMgr.m_nPrevScene == kSceneStage;
+  if (!again) {
+    if (!LoadSurfaceEntries(g_Surfaces, StageSurfaceEntries())) {
+      FatalQuit();
+      return;
+    }
+    BuildShotSheets();
+    LoadSpecialBitmaps();
+    LoadSwordGraphics();
+    LoadEffectGraphics();
+    if (m_bNewPlay) {
+      ResetPlay();
+      LoseLife();
+    }
+  } else if (!LoadSurfaceEntries(g_Surfaces, BackgroundSurfaceEntries())) {
+    FatalQuit();
+    return;
+  }
+  SetupStage(again ? 1 : 0, 1);
+  // The cursor is left as a reset leaves it.
+  g_Cursor.Reset();
+  m_nPhase = 0;
+}
+
+void cStage::ResetPlay() {
+  cSaveData& p = g_Progress;
+  if (!IsReplayPlayback() && p.m_nVariation1 != 0) p.m_vVars.At(p.m_nVariation2) = p.m_nVariation3;
+  p.m_nScore = 0;
+  p.m_nLives = p.m_nStartLives;
+  p.m_nTotalScore = 0;
+  p.m_nResult1 = p.m_nResult2 = p.m_nResult3 = p.m_nResult4 = 0;
+  p.m_bNextPos = 0;
+  m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
+  m_nPhase = 0;
+  m_nReadyCount = m_nSecondCount = 0;
+  m_bButtonsHeld = 0;
+  m_nStageTime = 0;
+  m_bRegistered = 0;
+  ClearMessageImages();
+  if (!IsReplayPlayback()) {
+    g_ReplayCurrent.Clear();
+    g_ReplayPrevious.Clear();
+  }
+  if (IsTestPlay()) p.m_nStageNo = 1;
+  if (g_SceneMgr.m_nRankMode)
+    StageLoadRankings(g_SceneMgr.m_nPlayKind, p.m_strStage, p.m_nVariation1, p.m_nVariation2, p.m_nVariation3);
+}
+
+void cStage::AssignBackgrounds() {
+  for (int i = 0; i < kBackgroundSurfaces; ++i) {
+    cBmpDesc& desc = g_BmpTable[kFirstBackgroundSurface + i];
+    desc.m_szFileName[0] = 0;
+    if (i >= g_PlayStage.m_vBackLayers.Count()) continue;
+    const cStageSubRec& layer = g_PlayStage.m_vBackLayers[i];
+    if (layer.m_bFill || layer.m_strFile.empty()) continue;
+    std::snprintf(desc.m_szFileName, sizeof desc.m_szFileName, "%s", layer.m_strFile.c_str());
+    desc.m_nWidth = kViewWidth;
+    desc.m_nHeight = kViewHeight;
+  }
+}
+
+void cStage::Begin() {
+  Draw(0, 1, 0, 1);
+  if (DDFadeIn(DisplayPalette, 0, 255, 0, 0, 0, g_SceneMgr.m_nFadeStep, BasePalette, 0)) m_nState = 1;
+}
+
+void cStage::StateReady() {
+  Draw(0, 1, 0, 1);
+  DDSURFACEDATA* word = &g_Surfaces[kWordSurface];
+  if (!(IsTestPlay() && IsEditorStart())) {
+    if (IsReplayPlayback()) {
+      if (++m_nReadyCount < kBannerFrames) {
+        DDBlt(&BackBuffer, 256, 224, 128, 32, word, 0, 32, 1);
+        return;
+      }
+    } else {
+      if (g_PlayStage.m_bStageBanner && m_nReadyCount < kBannerFrames) {
+        if (++m_nReadyCount < kBannerFrames) {
+          DDBlt(&BackBuffer, 256, 224, 128, 32, word, 0, 0, 1);
+          DDDrawNumber(&BackBuffer, 384, 224, 32, 32, word, 0, 128, 1, g_Progress.m_nStageNo, 1, 0);
+          return;
+        }
+      }
+      if (g_PlayStage.m_bStartBanner && m_nSecondCount < kBannerFrames) {
+        if (++m_nSecondCount < kBannerFrames) {
+          DDBlt(&BackBuffer, 280, 224, 80, 32, word, 160, 0, 1);
+          return;
+        }
+      }
+    }
+  }
+  if (cChara* hero = Hero()) hero->SetAnimeSet(hero->m_bFlying ? 2 : 0, 1);
+  m_nReadyCount = 0;
+  m_nPhase = 0;
+  m_nState = 2;
+}
+
+void cStage::End() {
+  if (!DDFadeOut(DisplayPalette, 0, 255, 0, 0, 0, g_SceneMgr.m_nFadeStep, BasePalette, 0)) return;
+  DDFillSurface(&BackBuffer, 16);
+  if (IsFreeStagePlay()) g_SceneMgr.m_nReqScene = kSceneTitle;
+  if ((g_SceneMgr.m_nGameMode == 3 && g_Progress.m_bChallengeStart == 0) || IsTestPlay()) {
+    g_Progress.m_bChallengeStart = 0;
+    const std::string path = g_PlayStage.m_strPath;
+    if (!PlayStageFile(path.c_str(), 0)) FatalQuit();
+  } else if (IsStoryMode()) {
+    g_Progress.m_bStageByNumber = 0;
+  }
+  g_SceneMgr.m_nTargetFps = 60;
+  g_SceneMgr.m_nScene = g_SceneMgr.m_nReqScene;
+  g_SceneMgr.m_nPrevScene = kSceneStage;
+  m_nState = -1;
+}
+
+cList<cNpc>::iterator cStage::EraseNpc(cList<cNpc>::iterator it) {
+  cNpc& c = *it;
+  c.UnlinkAll();
+  const int faction = c.m_Def.PassGroup();
+  if (faction < kFactionCount) {
+    cCharaPtrList& l = m_vFactionCharas[faction];
+    for (auto p = l.begin(); p != l.end(); ++p)
+      if (*p == &c) {
+        l.erase(p);
+        break;
+      }
+  }
+  return g_Npcs.erase(it);
+}

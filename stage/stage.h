@@ -1,0 +1,212 @@
+// The stage scene (scene kind 6): where a stage is played. It owns what lives
+// only while a stage is played (the scroll axes, shots, draw lists, counters,
+// banners and the ranking results); the characters, items and the stage data
+// are program-wide objects it fills and empties. Exactly one exists at a time;
+// while it lives it is g_pStageWorld and the scene manager's live stage.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "app/scene/scene.h"
+#include "app/scene/stage_link.h"
+#include "database/block_def.h"
+#include "database/cmd.h"
+#include "foundation/containers.h"
+#include "objects/stage_world.h"
+
+class cCharaDef;
+class cEdShot;
+class cItemDef;
+class cNpc;
+class cStageData;
+
+// A cell of the block map: a copy of a block definition and the byte a
+// put-back cell restores (the once latch of the cell's conditions).
+struct cMapCell {
+  cBlockDef m_Block;
+  uint8_t m_cSaved = 0;
+};
+
+// A window position of the stage's menus and lists.
+struct cStageLayout {
+  int32_t x, y, spare1, spare2;
+};
+extern cStageLayout g_PauseMenuLayout;
+extern cStageLayout g_RetryMenuLayout;
+extern cStageLayout g_RankListLayout;
+
+// The block map of the stage being played (pitch x rows cells).
+extern cVector<cMapCell> g_BlockMap;
+
+class cStage : public cScene, public iStageWorld, public iStageLink {
+ public:
+  cStage();
+  ~cStage() override;
+
+  // cScene. Run does neither key repeat nor the press latch: the main frame
+  // records raw key words and the menu states apply both themselves.
+  void Run() override;
+  void Init() override;
+  void Begin() override;
+  void End() override;
+
+  // The state functions in table order.
+  void StateBegin() { Begin(); }
+  void StateReady();
+  void StateMain();
+  void StatePause();
+  void StateClear();
+  void StateRetry();
+  void StateGameOver();
+  void StateEnd() { End(); }
+
+  // iStageLink.
+  int StageFps() const override;
+  void SetCurrentFps(int fps) override { m_nCurrentFps = fps; }
+  int StateIndex() const override { return m_nState; }
+  void SetQuitRequest(int on) override { m_bCloseRequest = on; }
+
+  // iStageWorld.
+  void SummonBlockAt(double x, double y, int facing, const cEdShot& settings, const cBlockDef& def) override;
+  void SummonCharaAt(double x, double y, int facing, cChara* owner, const cEdShot& settings, const cCharaDef& def,
+                     int faction) override;
+  void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) override;
+  bool CheckCharaConds(cChara& chara) override;
+  int CountTrueBlocks() override;
+  const cBlockDef* BlockCell(int index) const override;
+  int FrameRate() const override;
+  int OnItemTaken(cItem& item, cHero& hero) override;
+  void RebuildLightMask() override;
+
+  // Init's parts.
+  void ResetPlay();
+  void AssignBackgrounds();
+  void BuildShotSheets();
+  void LoadSpecialBitmaps();
+  void LoadSwordGraphics();
+  void LoadEffectGraphics();
+
+  // Set-up of an attempt: restore copies the stage data back from the loaded
+  // copy (or the replay), fresh restarts the stage music.
+  void SetupStage(int restore, int fresh);
+  static void CopyMapCell(cMapCell& to, const cMapCell& from);
+  static void CopyBlockRecord(cBlockDef& to, const cBlockDef& from);
+  void PlaceChara(cList<cNpc>& list, int column, int row, const cCharaDef& entry, const cItem* item);
+  void PlaceItem(cList<cItem>& list, int column, int row, const cItemDef& entry);
+  // Whether a block placed at the cell would cover a character the summon
+  // settings protect; covered characters get their type-change counter set.
+  int BlockHitsChara(int cell, int column, int row, const cEdShot& settings);
+  // Empties the picture list with its surfaces; releases the message and
+  // pop-up surfaces once the pop-up list is empty.
+  void ClearPictures();
+  void ClearMessageImages();
+  // Removes an ordinary character from the stage; the next position.
+  cList<cNpc>::iterator EraseNpc(cList<cNpc>::iterator it);
+
+  // Conditions.
+  void UpdateConditions();
+  bool CheckCondList(const cCondVector& conds, int mode, cChara* subject, int32_t* extra);
+  bool CheckCond(const cCond& cond, cChara* subject, int32_t* extra);
+  bool CheckBlockConds(cMapCell& cell);
+  bool CheckItemConds(cItem& item);
+  bool CheckFlowConds(cFlowState& flow, cChara* subject);
+
+  // The parts of play that the later stage pieces fill; until then they do
+  // nothing and answer 0.
+  int CheckPauseKey();
+  void TickPlayTime();
+  void TickStageTime(int delta);
+  int ApplyFootBlock(cHero& hero);
+  int TakeFootBlockItem(cHero& hero);
+  void CarryRider(cChara& chara, cList<cNpc>& list);
+  int TouchItems(cHero& hero);
+  int OnNpcDefeated(cNpc& chara, cList<cNpc>& list);
+  void StartClear();
+  int CollideBlocksX(cChara& chara);
+  int CollideBlocksY(cChara& chara);
+  int CollideBlocksXRightFirst(cChara& chara);
+  int CollideBlocksYFeetFirst(cChara& chara);
+  int KeepHeroInViewX(cHero& hero);
+  int KeepHeroInViewY(cHero& hero);
+  int CollideBlockCharas(cChara& chara);
+  int RemoveDefeated();
+  int CheckHits();
+  void StickToGround(cChara& chara);
+  int IsPlaceBlocked(cChara& chara);
+  int LoseLife();
+  int MakeStageFileName(std::string& out, int stageNo, int keep);
+  int IsLastStage(int stageNo);
+  void DecideNext();
+  void RegisterRanking();
+  void ScoreBonus();
+  void StepReplay(int a, int b);
+  void SetWaitRequest(int kind);
+  void SetScreenColor(const cCmd& cmd);
+  // Drawing (flags: playing, animations held, HUD items, bottom caption).
+  void Draw(int playing, int hold, int hud, int caption);
+
+  // Data model, in order (the members iStageWorld holds stay there).
+  int32_t m_nSavedState = 0, m_nSavedPhase = 0;
+  // m_bEndRequest, the axes, the shot and faction lists: iStageWorld.
+  int32_t m_bVirtualBack = 0;
+  int32_t m_anSpare[4] = {};
+  struct cScreenColor {
+    int32_t m_bSet = 0;
+    uint8_t m_acColour[3] = {};
+    int32_t m_nLevel = 0, m_bReturn = 0, m_nDuration = 0, m_bBlink = 0, m_nRepeats = 0;
+    int32_t m_bActive = 0, m_nFrame = 0, m_nRepeatsDone = 0, m_nOverlay = 0;
+    uint8_t m_acPrevColour[3] = {};
+    int32_t m_nPrevLevel = 0, m_nPrevOverlay = 255;
+  } m_ScreenColor;
+  int32_t m_nWaitRequest = 0;
+  int32_t m_bCloseRequest = 0;
+  // The current character, flow, variables and command: iStageWorld.
+  int32_t m_nHeroCount = 0;
+  // The sub-step counters: iStageWorld.
+  cVector<int32_t> m_vShotHitMask;
+  // Stage time and its stop flag: iStageWorld.
+  int32_t m_nPlayFrames = 0, m_nPlayTime = 0;
+  int32_t m_nReadyCount = 0, m_nSecondCount = 0;
+  int32_t m_nSeed = 0;
+  int32_t m_bButtonsHeld = 0;
+  // Death check, stage variables, activation groups: iStageWorld.
+  // m_nNextObjId is the object id counter.
+  int32_t m_nCarriedCount = 0, m_nThirdCount = 0;
+  int32_t m_bRemoveCharas = 0, m_bRemoveBlockCharas = 0, m_bRemoveItems = 0;
+  // The changed-cell list: iStageWorld.
+  int32_t m_nMainFrames = 0;
+  int32_t m_bSaveAfterClear = 0;
+  int32_t m_bRanking = 0;
+  cVector<int32_t> m_vRankPlace;
+  cVector<int32_t> m_vRankScore;
+  std::string m_strRankName;
+  int32_t m_bRegistered = 0;
+  int32_t m_bHud = 0;
+  cVector<cCmd> m_vPauseCmds;
+
+  // Further state of the scene.
+  int32_t m_bNewPlay = 0;
+  int32_t m_nCurrentFps = 0;
+  int32_t m_bClearBanner = 0;
+  int32_t m_bAutoReplaySaved = 0;
+  // The hero's definition for this attempt (the heroes point at it).
+  cVector<cCharaDef> m_vHeroDefs;
+
+ private:
+  void SetupAxes();
+  bool BuildBlockMap();
+  void PlaceHero();
+  void PlaceObjects();
+  void FireStageStart();
+  void RequestStageMusic(int fresh);
+  iStageWorld* m_pPrevWorld = nullptr;
+};
+
+// The sub-steps of a frame in which shots hit characters: n entries, 1 marks
+// a hitting sub-step; level 0 marks every one.
+cVector<int32_t> BuildShotHitMask(int steps, int level);
+
+// The stage currently alive (null when none).
+cStage* LiveStage();

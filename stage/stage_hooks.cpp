@@ -1,0 +1,57 @@
+// The parts of play that the later stage pieces fill (the main frame and its
+// contacts, the drawing, the menus and end states, score and lives, the
+// replay files). Until then each does nothing and answers 0: the play state
+// stands still.
+#include "objects/hero.h"
+#include "stage/stage.h"
+
+void cStage::StateMain() {}
+void cStage::StatePause() {}
+void cStage::StateClear() {}
+void cStage::StateRetry() {}
+void cStage::StateGameOver() {}
+
+int cStage::CheckPauseKey() { return 0; }
+void cStage::TickPlayTime() {}
+void cStage::TickStageTime(int) {}
+int cStage::ApplyFootBlock(cHero&) { return 0; }
+int cStage::TakeFootBlockItem(cHero&) { return 0; }
+void cStage::CarryRider(cChara&, cList<cNpc>&) {}
+int cStage::TouchItems(cHero&) { return 0; }
+int cStage::OnNpcDefeated(cNpc&, cList<cNpc>&) { return 0; }
+void cStage::StartClear() {}
+int cStage::CollideBlocksX(cChara&) { return 0; }
+int cStage::CollideBlocksY(cChara&) { return 0; }
+int cStage::CollideBlocksXRightFirst(cChara&) { return 0; }
+int cStage::CollideBlocksYFeetFirst(cChara&) { return 0; }
+int cStage::KeepHeroInViewX(cHero&) { return 0; }
+int cStage::KeepHeroInViewY(cHero&) { return 0; }
+int cStage::CollideBlockCharas(cChara&) { return 0; }
+int cStage::RemoveDefeated() { return 0; }
+int cStage::CheckHits() { return 0; }
+void cStage::StickToGround(cChara&) {}
+int cStage::IsPlaceBlocked(cChara&) { return 0; }
+int cStage::LoseLife() { return 0; }
+int cStage::MakeStageFileName(std::string& out, int, int keep) {
+  if (!keep) out.clear();
+  return 0;
+}
+int cStage::IsLastStage(int) { return 0; }
+void cStage::DecideNext() {}
+void cStage::RegisterRanking() {}
+void cStage::ScoreBonus() {}
+void cStage::StepReplay(int, int) {}
+void cStage::SetWaitRequest(int) {}
+void cStage::SetScreenColor(const cCmd&) {}
+void cStage::Draw(int, int, int, int) {}
+void cStage::RebuildLightMask() {}
+// The picture and pop-up lists come with the pictures and messages.
+void cStage::ClearPictures() {}
+void cStage::ClearMessageImages() {}
+
+// The item's pop-up and sound come with the main frame; its commands run now.
+int cStage::OnItemTaken(cItem& item, cHero& hero) {
+  const int result = hero.RunSysCommands(item);
+  if (result == 1) m_bCleared = 1;
+  return result;
+}
