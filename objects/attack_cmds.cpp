@@ -96,7 +96,9 @@ int CountLiveShots() {
   iStageWorld* world = g_pStageWorld;
   if (!world) return 0;
   int n = 0;
-  for (const cShotPtrList& list : world->m_vFactionShots) n += static_cast<int>(list.size());
+  for (const cShotPtrList& list : world->m_vFactionShots)
+    for (const cShot* s : list)
+      if (s && !s->m_bRemoveMark) ++n;
   return n;
 }
 

@@ -13,7 +13,8 @@ void CmdSummonChara(cChara& chara, cCmdState& cmd);
 void CmdSummonItem(cChara& chara, cCmdState& cmd);
 
 // Characters of the faction lists whose own conditions hold, not vanished
-// and with HP above 0; the shots and swords of the faction lists.
+// and with HP above 0; the shots and swords of the faction lists not marked
+// for removal.
 int CountLiveCharas();
 int CountLiveShots();
 

@@ -106,6 +106,8 @@ void cChara::GetCmdOffset(const cEdMove& move, double& x, double& y) const {
   }
 }
 
+int DirCodeOfSlot(int slot) { return CodeOfSlot(slot); }
+
 int cChara::ResolveDirCode(int code, bool liveInput) const {
   const bool right = m_nFacing != 0;
   switch (code) {

@@ -4,6 +4,7 @@
 #include "objects/chara.h"
 #include "objects/compare.h"
 #include "objects/stage_world.h"
+#include "objects/status_table.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 
@@ -79,9 +80,8 @@ cChara* SubjectChara(cChara& self, int subject) {
 bool cChara::CheckStatusCond(const cCond& cond) {
   const int item = cond.m_cItem;
   if (cond.m_cSubject == 5) {
-    if (!g_pStageWorld) return false;
-    if (item == 0) return CompareValue(g_pStageWorld->m_ScrollX.SpeedValue(), cond.m_sNumber, cond.m_cOperator);
-    if (item == 1) return CompareValue(g_pStageWorld->m_ScrollY.SpeedValue(), cond.m_sNumber, cond.m_cOperator);
+    if (item == 0) return CompareValue(ScrollSpeedValue(SST_SCROLL_X), cond.m_sNumber, cond.m_cOperator);
+    if (item == 1) return CompareValue(ScrollSpeedValue(SST_SCROLL_Y), cond.m_sNumber, cond.m_cOperator);
     return false;
   }
   cChara* c = SubjectChara(*this, cond.m_cSubject);

@@ -173,9 +173,7 @@ bool Tokenize(const std::string& text, cChara* self, cTokens& tokens) {
 // The extra effects of an assignment of v to the token's place.
 void AfterAssign(const ExprToken& t, int32_t v, cChara* self) {
   if (t.m_nKind == EXPR_TOKEN_SYS) {
-    if (!g_pStageWorld) return;
-    if (t.m_nSysStatus == SST_SCROLL_X) g_pStageWorld->m_ScrollX.SetSpeed(g_PlayStage.m_bAutoScrollX, v);
-    if (t.m_nSysStatus == SST_SCROLL_Y) g_pStageWorld->m_ScrollY.SetSpeed(g_PlayStage.m_bAutoScrollY, v);
+    ApplyScrollSpeed(t.m_nSysStatus);
     return;
   }
   if (t.m_nKind != EXPR_TOKEN_CHARA) return;

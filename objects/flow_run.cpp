@@ -34,6 +34,8 @@ AnimeStepList AnimeSteps(int anime, int holdExtra) {
 
 }  // namespace
 
+AnimeStepList AnimeRunSteps(int anime, int holdExtra) { return AnimeSteps(anime, holdExtra); }
+
 void cChara::StartScheduledAnimations() {
   for (const cFlowState& fs : m_vFlowStates) {
     if (!fs.m_bRunning || fs.m_bPaused || fs.m_bHalted) continue;

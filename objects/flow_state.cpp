@@ -56,7 +56,9 @@ void cFlowState::Start() {
     cur->m_vGroupBusy.At(group) = 1;
     cur->m_vGroupStarted.At(group) = 1;
   }
-  if (Trigger() == TRIGGER_STAGE_START && !m_vCmds.empty()) RunAtOnce();
+  // A stage-start flow started again by one of its own commands does not run
+  // its commands once more inside their own run.
+  if (Trigger() == TRIGGER_STAGE_START && !m_vCmds.empty() && !m_bRunningAtOnce) RunAtOnce();
 }
 
 void cFlowState::RunAtOnce() {
@@ -65,6 +67,7 @@ void cFlowState::RunAtOnce() {
     g_pStageWorld->m_pCurVars = m_nVars;
   }
   m_bAbortStep = 0;
+  m_bRunningAtOnce = 1;
   for (cCmdState& c : m_vCmds) {
     if (!c.m_pCmd || c.m_pCmd->m_cKind < kFirstStageStartCmdKind || c.m_pCmd->m_cParallel != 1) continue;
     c.Reset();
@@ -72,6 +75,7 @@ void cFlowState::RunAtOnce() {
     if (m_bAbortStep) break;
     c.m_bDone = 1;
   }
+  m_bRunningAtOnce = 0;
   cChara* cur = g_pStageWorld ? g_pStageWorld->m_pCurChara : nullptr;
   if (cur) Stop(*cur);
 }
@@ -93,7 +97,9 @@ int cFlowState::Step() {
       if (!IsWaitingMessage(cmd) && cmd.m_cParallel == 0) m_bMsgWait = 0;
     }
     if (cmd.m_cParallel == 1) {
-      if (c.Step()) {
+      const int finished = c.Step();
+      if (TakeRestart()) return 0;
+      if (finished) {
         c.m_bDone = 1;
         if (i == count - 1) return 1;
       }
@@ -101,7 +107,9 @@ int cFlowState::Step() {
       if (m_bAbortStep) return 0;
       continue;
     }
-    if (!c.Step()) {
+    const int finished = c.Step();
+    if (TakeRestart()) return 0;
+    if (!finished) {
       if (m_bAbortStep) return 0;
       continue;
     }
@@ -114,6 +122,14 @@ int cFlowState::Step() {
   if (m_vCmds.At(count - 1).m_bDone) return 1;
   ++m_nFrames;
   return 0;
+}
+
+bool cFlowState::TakeRestart() {
+  if (!m_bRestarted) return false;
+  // The flow starts again from its first command: nothing of the step that
+  // restarted it may mark a command done or end the flow.
+  m_bRestarted = 0;
+  return true;
 }
 
 void cFlowState::MarkGroupEnded(cChara& chara) {

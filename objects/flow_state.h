@@ -89,6 +89,8 @@ class cFlowState {
   int32_t m_bStartedThisFrame = 0;
   int32_t m_bMsgWait = 0;          // a finished message waits for the next command
   int32_t m_bAbortStep = 0;        // the flow list or the flow changed: end the step
+  int32_t m_bRestarted = 0;        // a command restarted this flow while it stepped
+  int32_t m_bRunningAtOnce = 0;    // a stage-start flow is running its commands
   int32_t m_nVars[2] = {};         // the flow's two variables
   cBindingList m_lBindings;        // for the next command that starts
 
@@ -109,6 +111,7 @@ class cFlowState {
 
  private:
   void RunAtOnce();
+  bool TakeRestart();
   void MarkGroupEnded(cChara& chara);
 };
 

@@ -35,6 +35,10 @@ enum eMoveDir : int {
 
 // 1/sqrt(2) of the diagonal direction codes.
 inline constexpr double kDirDiagonal = 0.7071068;
+// The direction code of a direction slot of the key state (0 none, 1 left,
+// 2 right, 3 up, 4 down, 5 up-left, 6 down-left, 7 up-right, 8 down-right);
+// MOVE_DIR_NONE for none or another slot.
+int DirCodeOfSlot(int slot);
 
 void CmdStraightMove(cChara& chara, cCmdState& cmd);
 void CmdGroundTurnMove(cChara& chara, cCmdState& cmd);

@@ -4,6 +4,7 @@
 #include "app/startup/start_state.h"
 #include "database/flow_services.h"
 #include "objects/attack_cmds.h"
+#include "objects/chara_cmds.h"
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
 #include "objects/graphic_src.h"
@@ -41,4 +42,5 @@ void InstallObjectServices() {
   InstallCodeCommand();
   InstallStatusOp();
   InstallAttackCommands();
+  InstallCharaCommands();
 }

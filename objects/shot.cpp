@@ -64,6 +64,7 @@ void cShot::CopyShotFields(const cShot& o) {
   m_nReserved = o.m_nReserved;
   m_bOwnerTrigger = o.m_bOwnerTrigger;
   m_cOwnerTriggerParam = o.m_cOwnerTriggerParam;
+  m_bRemoveMark = o.m_bRemoveMark;
 }
 
 void cShot::DropCharaLink(int kind) {

@@ -76,6 +76,9 @@ class cShot : public cStageObj, public iCharaLinkHolder {
   int32_t m_nReserved = 0;
   int32_t m_bOwnerTrigger = 0;
   uint8_t m_cOwnerTriggerParam = 0;
+  // Removed by a command while the stage walked its shots: the walk takes it
+  // out at its next update.
+  int32_t m_bRemoveMark = 0;
 
   cShot();
   cShot(const cShot& other);
@@ -102,7 +105,7 @@ class cShot : public cStageObj, public iCharaLinkHolder {
   // One sub-step; 1 when the object is to be removed.
   int Update();
   int UpdateSword();
-  int UpdateObject() { return m_bShot ? Update() : UpdateSword(); }
+  int UpdateObject() { return m_bRemoveMark ? 1 : (m_bShot ? Update() : UpdateSword()); }
   int MoveX();
   int MoveY();
   // The horizontal stage clamp: 3 when the shot was pushed back inside.

@@ -82,6 +82,11 @@ class iStageWorld {
   cVector<int32_t> m_vChangedCells;
   // The frame is walking the shot list.
   int32_t m_bWalkingShots = 0;
+  // The main window was closed while the pause thread ran: the stage is
+  // closing and shows no more messages.
+  int32_t m_bCloseRequest = 0;
+  // Save the progress after the stage clear (set by the stage-clear command).
+  int32_t m_bSaveAfterClear = 0;
 
   // Appends a copy of the shot to the shot list and a pointer to it to its
   // faction's list (bounds-tested); the stored shot.
@@ -119,6 +124,10 @@ class iStageWorld {
   // Rebuilds the darkness overlay for the hero's light radius (after the
   // radius changed).
   virtual void RebuildLightMask() = 0;
+  // 1 when the character may not stand where it is: one of its four corner
+  // cells holds a block it hits, or a block character overlaps its box; 0
+  // for a character flying through blocks.
+  virtual int IsPlaceBlocked(cChara& chara) = 0;
 
   // The cell at a block column and row; null outside the map (a cell outside
   // counts as empty).

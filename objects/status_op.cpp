@@ -176,8 +176,7 @@ bool ChangeSysStatus(const cOp& op, int32_t operand, int32_t& old, int32_t& now)
   const cStatusRange& r = kSysStatusRanges[status];
   old = ref.Read();
   now = Change(op, ref, operand, r.m_nMin, r.m_nMax);
-  if (g_pStageWorld && status == SST_SCROLL_X) g_pStageWorld->m_ScrollX.SetSpeed(g_PlayStage.m_bAutoScrollX, now);
-  if (g_pStageWorld && status == SST_SCROLL_Y) g_pStageWorld->m_ScrollY.SetSpeed(g_PlayStage.m_bAutoScrollY, now);
+  ApplyScrollSpeed(status);
   return true;
 }
 

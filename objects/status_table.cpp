@@ -96,3 +96,21 @@ cValueRef SysStatusRef(int status) {
     default: return {};
   }
 }
+
+int32_t ScrollSpeedValue(int status) {
+  if (status == SST_SCROLL_X) return g_PlayStage.m_nAutoScrollX;
+  if (status == SST_SCROLL_Y) return g_PlayStage.m_nAutoScrollY;
+  return 0;
+}
+
+void ApplyScrollSpeed(int status) {
+  if (!g_pStageWorld) return;
+  if (status == SST_SCROLL_X) g_pStageWorld->m_ScrollX.SetSpeed(g_PlayStage.m_bAutoScrollX, g_PlayStage.m_nAutoScrollX);
+  if (status == SST_SCROLL_Y) g_pStageWorld->m_ScrollY.SetSpeed(g_PlayStage.m_bAutoScrollY, g_PlayStage.m_nAutoScrollY);
+}
+
+void SetScrollSpeedValue(int status, int32_t value) {
+  if (status == SST_SCROLL_X) g_PlayStage.m_nAutoScrollX = value;
+  if (status == SST_SCROLL_Y) g_PlayStage.m_nAutoScrollY = value;
+  ApplyScrollSpeed(status);
+}

@@ -72,5 +72,17 @@ cValueRef CharaStatusRef(cChara& c, int status, int varIndex);
 // The place of a system value (the stage time needs a running stage).
 cValueRef SysStatusRef(int status);
 
+// The automatic scroll speed values (tenths of a pixel per frame) are one
+// pair, the play stage's m_nAutoScrollX and m_nAutoScrollY: system values 1
+// and 2, expressions, status operation 2 and the status conditions of kind 5
+// all read and write them. The value of SST_SCROLL_X or SST_SCROLL_Y (0 for
+// another status).
+int32_t ScrollSpeedValue(int status);
+// Gives the stage's scroll axis of the status its stored value again (after
+// the value changed); nothing without a stage or for another status.
+void ApplyScrollSpeed(int status);
+// Stores the value of SST_SCROLL_X or SST_SCROLL_Y and applies it.
+void SetScrollSpeedValue(int status, int32_t value);
+
 // Clamps v into [min, max].
 inline int32_t ClampTo(int32_t v, int32_t min, int32_t max) { return v < min ? min : (v > max ? max : v); }

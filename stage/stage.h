@@ -134,7 +134,7 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int RemoveDefeated();
   int CheckHits();
   void StickToGround(cChara& chara);
-  int IsPlaceBlocked(cChara& chara);
+  int IsPlaceBlocked(cChara& chara) override;
   int LoseLife();
   int MakeStageFileName(std::string& out, int stageNo, int keep);
   int IsLastStage(int stageNo);
@@ -161,7 +161,7 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
     int32_t m_nPrevLevel = 0, m_nPrevOverlay = 255;
   } m_ScreenColor;
   int32_t m_nWaitRequest = 0;
-  int32_t m_bCloseRequest = 0;
+  // The close request: iStageWorld.
   // The current character, flow, variables and command: iStageWorld.
   int32_t m_nHeroCount = 0;
   // The sub-step counters: iStageWorld.

@@ -182,6 +182,11 @@ bool cTestWorld::CheckCharaConds(cChara& chara) {
   return CheckCondList(chara.m_Def.m_vCond, chara.m_Def.m_cCondMode, &chara, nullptr);
 }
 
+int cTestWorld::IsPlaceBlocked(cChara& chara) {
+  if (chara.m_bFlying && chara.m_nMoveMode == 0) return 0;
+  return chara.HitsBlockAtCorners() ? 1 : 0;
+}
+
 void cTestWorld::StepShots() {
   // h. Shots: update, gravity, moves, the out-of-area test once a frame and
   // the block test.

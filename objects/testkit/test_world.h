@@ -117,6 +117,8 @@ class cTestWorld : public iStageWorld {
   void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) override;
   bool CheckCharaConds(cChara& chara) override;
   int CountTrueBlocks() override { return m_nTrueBlocks; }
+  // The corner probe of the block map (the world has no block characters).
+  int IsPlaceBlocked(cChara& chara) override;
 
  private:
   void Log(const std::string& what);

@@ -5,6 +5,7 @@
 
 #include "database/flow_services.h"
 #include "flow_fixture.h"
+#include "objects/status_table.h"
 #include "objects/compare.h"
 #include "objects/cond_check.h"
 #include "objects/distance_range.h"
@@ -120,8 +121,9 @@ TEST(Cond, StatusTwoReadsFlagsOfSelfTargetsAndTheScroll) {
   ch.m_Def.m_cFlying = 2;
   t.m_Def.m_cScale = 3;
   ch.SetTarget(1, &t, 1);
-  world.m_ScrollX.SetSpeed(1, 25);
-  world.m_ScrollY.SetSpeed(0, -7);
+  // The speed values of the play stage, whether the axis scrolls or not.
+  SetScrollSpeedValue(SST_SCROLL_X, 25);
+  SetScrollSpeedValue(SST_SCROLL_Y, -7);
   struct Case {
     int subject, item, value, op;
     bool want;
