@@ -7,6 +7,7 @@
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
 #include "objects/graphic_src.h"
+#include "objects/message_cmds.h"
 #include "objects/move_cmds.h"
 #include "objects/param_binding.h"
 #include "objects/status_op.h"
@@ -41,4 +42,5 @@ void InstallObjectServices() {
   InstallCodeCommand();
   InstallStatusOp();
   InstallAttackCommands();
+  InstallMessageCommands();
 }

@@ -93,3 +93,9 @@ std::string ExpandPopupText(const std::string& text, int expandVars, int inlineE
                             int refresh);
 // The size of a multi-line text in the pop-up font plus 2 pixels each way.
 SIZE MeasureText(const char* text);
+
+// The stage drawing's pass over the pop-ups: each is updated and drawn in
+// list order, and those that ended are removed.
+void DrawPopupList(DDSURFACEDATA* target, int hold);
+// Every pop-up removed, its surface given back (the stage's end).
+void ClearPopupList();

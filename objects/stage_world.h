@@ -93,6 +93,9 @@ class iStageWorld {
   cList<cPopup> m_lPopups;
   // Frames of play run so far (the refresh of pop-ups counts on it).
   int32_t m_nFrameCounter = 0;
+  // The main window was closed while the pause thread ran: the stage is
+  // closing and shows no more messages.
+  int32_t m_bCloseRequest = 0;
 
   // Appends a copy of the shot to the shot list and a pointer to it to its
   // faction's list (bounds-tested); the stored shot.
