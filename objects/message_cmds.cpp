@@ -4,8 +4,8 @@
 
 #include "app/scene/frame_requests.h"
 #include "app/scene/scene_mgr.h"
-#include "graphics/font.h"
 #include "database/flow_cmd.h"
+#include "graphics/font.h"
 #include "objects/chara.h"
 #include "objects/cmd_exec.h"
 #include "objects/flow_state.h"
@@ -25,9 +25,26 @@ constexpr int kMessageOpenSound = 11;
 
 // Message parameters.
 enum {
-  MSG_POS = 0, MSG_X = 1, MSG_Y = 2, MSG_OFF_X = 3, MSG_OFF_Y = 4, MSG_KEEP_INSIDE = 5, MSG_END = 6,
-  MSG_TIME = 7, MSG_WAIT = 8, MSG_EXPAND = 9, MSG_FIXED = 10, MSG_REFRESH = 11, MSG_USE_ID = 12, MSG_ID = 13,
-  MSG_OUTLINE = 14, MSG_ERASE = 15, MSG_INTERVAL = 16, MSG_TIME_1 = 17, MSG_UNIT = 18, MSG_CHOICES = 19,
+  MSG_POS = 0,
+  MSG_X = 1,
+  MSG_Y = 2,
+  MSG_OFF_X = 3,
+  MSG_OFF_Y = 4,
+  MSG_KEEP_INSIDE = 5,
+  MSG_END = 6,
+  MSG_TIME = 7,
+  MSG_WAIT = 8,
+  MSG_EXPAND = 9,
+  MSG_FIXED = 10,
+  MSG_REFRESH = 11,
+  MSG_USE_ID = 12,
+  MSG_ID = 13,
+  MSG_OUTLINE = 14,
+  MSG_ERASE = 15,
+  MSG_INTERVAL = 16,
+  MSG_TIME_1 = 17,
+  MSG_UNIT = 18,
+  MSG_CHOICES = 19,
   MSG_WRITE = 20,
 };
 // Display ends.
@@ -65,8 +82,8 @@ void RunGameWait(cChara& /*chara*/, const cFlowCmd& cmd) {
   if (!w) return;
   const int frames = cmd.m_vParam.At(0) * 6;
   cPopup& timer = w->m_lPopups.emplace_back();
-  timer.Setup(POPUP_TIMER, "", 0, 0, 0, POPPOS_CENTRE, 0, 0, 0, 0, 0, 0, 1, kDispTimed, frames, 1, 0, 0, 0, 0, 0, 0,
-              0, 0, 0, nullptr, 1);
+  timer.Setup(POPUP_TIMER, "", 0, 0, 0, POPPOS_CENTRE, 0, 0, 0, 0, 0, 0, 1, kDispTimed, frames, 1, 0, 0, 0, 0, 0, 0, 0,
+              0, 0, nullptr, 1);
   cWaitRequest& r = w->m_WaitRequest;
   r.m_nKind = WAIT_GAME;
   r.m_nLeadIn = 0;

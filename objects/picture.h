@@ -9,13 +9,13 @@ struct DDSURFACEDATA;
 
 // Position kinds of pictures.
 enum ePicturePos : int32_t {
-  PICPOS_CENTRE = 0,        // the screen's centre
-  PICPOS_CHARA = 1,         // the character's centre
-  PICPOS_HERO = 2,          // hero 1's centre
-  PICPOS_SCREEN = 3,        // a screen position (top-left)
-  PICPOS_SCREEN_CTR = 4,    // a screen position (centre)
-  PICPOS_STAGE = 5,         // a stage position (top-left)
-  PICPOS_STAGE_CTR = 6,     // a stage position (centre)
+  PICPOS_CENTRE = 0,      // the screen's centre
+  PICPOS_CHARA = 1,       // the character's centre
+  PICPOS_HERO = 2,        // hero 1's centre
+  PICPOS_SCREEN = 3,      // a screen position (top-left)
+  PICPOS_SCREEN_CTR = 4,  // a screen position (centre)
+  PICPOS_STAGE = 5,       // a stage position (top-left)
+  PICPOS_STAGE_CTR = 6,   // a stage position (centre)
 };
 
 // Display modes of pictures and pop-ups.

@@ -69,10 +69,10 @@ void cPopup::DrawTextSurface() {
   DDClearContentsLost(m_pSurface);
 }
 
-void cPopup::Setup(int kind, const std::string& text, int value1, int value2, int value3, int posMode, int unit,
-                   int x, int y, int offX, int offY, int keepInside, int fixed, int dispMode, int frames, int count,
-                   int charaId, int noZoom, int expandVars, int refresh, int refreshInterval, int outline,
-                   int setting1, int setting2, int inlineElems, cVector<cChoiceRec>* choices, int noSurface) {
+void cPopup::Setup(int kind, const std::string& text, int value1, int value2, int value3, int posMode, int unit, int x,
+                   int y, int offX, int offY, int keepInside, int fixed, int dispMode, int frames, int count,
+                   int charaId, int noZoom, int expandVars, int refresh, int refreshInterval, int outline, int setting1,
+                   int setting2, int inlineElems, cVector<cChoiceRec>* choices, int noSurface) {
   m_nKind = kind;
   m_strTemplate = text;
   m_nValue1 = value1;

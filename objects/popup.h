@@ -36,8 +36,8 @@ class cPopup {
   // expand-variables or inline elements (choices appended to `choices`),
   // expanded into the shown text. A text is measured and drawn into a new
   // surface of the pool (none yet with noSurface); kinds 2 and 3 are 16 x 16.
-  void Setup(int kind, const std::string& text, int value1, int value2, int value3, int posMode, int unit, int x,
-             int y, int offX, int offY, int keepInside, int fixed, int dispMode, int frames, int count, int charaId,
+  void Setup(int kind, const std::string& text, int value1, int value2, int value3, int posMode, int unit, int x, int y,
+             int offX, int offY, int keepInside, int fixed, int dispMode, int frames, int count, int charaId,
              int noZoom, int expandVars, int refresh, int refreshInterval, int outline, int setting1, int setting2,
              int inlineElems, cVector<cChoiceRec>* choices, int noSurface);
   // Counts, refreshes, places and draws the pop-up; 1 when it has ended (a
