@@ -178,8 +178,9 @@ int SysCmdMessage(cHero& hero, cFlowCmd& cmd) {
 }
 
 void InstallMessageCommands() {
-  SetCmdExecutor(kGameWaitKind, CmdGameWait);
-  SetCmdExecutor(kMessageKind, CmdMessage);
-  SetSysCmdWorker(kSysGameWait, SysCmdGameWait);
-  SetSysCmdWorker(kSysMessage, SysCmdMessage);
+  // Slots a caller has filled already are left alone.
+  if (!GetCmdExecutor(kGameWaitKind)) SetCmdExecutor(kGameWaitKind, CmdGameWait);
+  if (!GetCmdExecutor(kMessageKind)) SetCmdExecutor(kMessageKind, CmdMessage);
+  if (!GetSysCmdWorker(kSysGameWait)) SetSysCmdWorker(kSysGameWait, SysCmdGameWait);
+  if (!GetSysCmdWorker(kSysMessage)) SetSysCmdWorker(kSysMessage, SysCmdMessage);
 }
