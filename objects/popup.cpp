@@ -251,7 +251,13 @@ int cPopup::Update(DDSURFACEDATA* target, int hold) {
     return 0;
   }
   if (m_strText.empty()) return 0;
-  if (m_pSurface && DDIsContentsLost(m_pSurface)) DrawTextSurface();
+  if (!m_pSurface) {
+    // Set up without a surface: it is taken on the first drawing.
+    m_pSurface = AllocSurface(m_nW, m_nH, -1);
+    DrawTextSurface();
+  } else if (DDIsContentsLost(m_pSurface)) {
+    DrawTextSurface();
+  }
   bool zooming = false;
   if (m_bZoom && m_dZoom < kPopupZoomFrames) {
     m_dZoom += 1;

@@ -260,6 +260,17 @@ TEST_F(PopupFixture, TimedTextGivesItsSurfaceBack) {
   EXPECT_EQ(g_PopupSurfaces.Count(), 0);
 }
 
+TEST_F(PopupFixture, TextSetUpWithoutASurfaceTakesOneWhenDrawn) {
+  cPopup& p = world.m_lPopups.emplace_back();
+  p.Setup(POPUP_TEXT, "abc", 0, 0, 0, POPPOS_SCREEN, 1, 10, 10, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, nullptr,
+          1);
+  EXPECT_EQ(g_PopupSurfaces.Count(), 0);
+  DrawPopupList(&target, 0);
+  ASSERT_EQ(g_PopupSurfaces.Count(), 1);
+  EXPECT_EQ(p.m_pSurface, &g_PopupSurfaces.front());
+  EXPECT_GT(Inked(10, 10, 50, 18), 0);
+}
+
 TEST_F(PopupFixture, RefreshShowsTheNewValueAndRemakesTheSurfaceInPlace) {
   world.m_vStageVars.At(1) = 5;
   cPopup& p = world.m_lPopups.emplace_back();
