@@ -87,6 +87,9 @@ class cHero : public cChara {
   // command that ended the list (1 after a stage clear), or 2 when the
   // hero's HP is 0 or below.
   int RunSysCommands(cItem& item);
+  // A rising 16 x 16 graphic (graphic kind, number, frame) for 30 frames at
+  // a stage position (pixels), owned by this hero.
+  void ShowNumberPopup(int x, int y, int kind, int number, int frame);
 
  private:
   void CopyHeroFields(const cHero& other);

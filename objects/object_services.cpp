@@ -8,6 +8,7 @@
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
 #include "objects/graphic_src.h"
+#include "objects/message_cmds.h"
 #include "objects/move_cmds.h"
 #include "objects/param_binding.h"
 #include "objects/status_op.h"
@@ -43,4 +44,5 @@ void InstallObjectServices() {
   InstallStatusOp();
   InstallAttackCommands();
   InstallCharaCommands();
+  InstallMessageCommands();
 }

@@ -13,6 +13,7 @@
 #include "graphics/err_box.h"
 #include "graphics/surface_table.h"
 #include "objects/graphic_src.h"
+#include "objects/popup.h"
 #include "objects/stage_lists.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -68,6 +69,7 @@ cStage::~cStage() {
   ReleaseStageGraphics();
   ClearPictures();
   ReleaseFrontSceneSurfaces();
+  ClearPopupList();
   ClearMessageImages();
   ClearShots();
   g_Npcs.clear();
@@ -150,6 +152,7 @@ void cStage::ResetPlay() {
   m_bButtonsHeld = 0;
   m_nStageTime = 0;
   m_bRegistered = 0;
+  ClearPopupList();
   ClearMessageImages();
   if (!IsReplayPlayback()) {
     g_ReplayCurrent.Clear();

@@ -142,7 +142,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void RegisterRanking();
   void ScoreBonus();
   void StepReplay(int a, int b);
-  void SetWaitRequest(int kind);
+  int StartPauseThread(int post) override;
+  void PushChoice(int choice) override;
   void SetScreenColor(const cCmd& cmd);
   // Drawing (flags: playing, animations held, HUD items, bottom caption).
   void Draw(int playing, int hold, int hud, int caption);
@@ -160,7 +161,6 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
     uint8_t m_acPrevColour[3] = {};
     int32_t m_nPrevLevel = 0, m_nPrevOverlay = 255;
   } m_ScreenColor;
-  int32_t m_nWaitRequest = 0;
   // The close request: iStageWorld.
   // The current character, flow, variables and command: iStageWorld.
   int32_t m_nHeroCount = 0;
@@ -177,7 +177,7 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int32_t m_bRemoveCharas = 0, m_bRemoveBlockCharas = 0, m_bRemoveItems = 0;
   // The changed-cell list: iStageWorld.
   int32_t m_nMainFrames = 0;
-  int32_t m_bSaveAfterClear = 0;
+  // The save-after-clear flag: iStageWorld.
   int32_t m_bRanking = 0;
   cVector<int32_t> m_vRankPlace;
   cVector<int32_t> m_vRankScore;

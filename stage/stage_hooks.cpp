@@ -41,13 +41,12 @@ void cStage::DecideNext() {}
 void cStage::RegisterRanking() {}
 void cStage::ScoreBonus() {}
 void cStage::StepReplay(int, int) {}
-void cStage::SetWaitRequest(int) {}
 void cStage::SetScreenColor(const cCmd&) {}
 void cStage::Draw(int, int, int, int) {}
 void cStage::RebuildLightMask() {}
-// The picture and pop-up lists come with the pictures and messages.
-void cStage::ClearPictures() {}
-void cStage::ClearMessageImages() {}
+// The pause thread's wait loop comes with the menus and end states: until
+// then a waiting command does not wait and its chosen index stays 0.
+int cStage::StartPauseThread(int) { return 0; }
 
 // The item's pop-up and sound come with the main frame; its commands run now.
 int cStage::OnItemTaken(cItem& item, cHero& hero) {
