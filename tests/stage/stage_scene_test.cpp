@@ -12,6 +12,7 @@
 #include "database/cond.h"
 #include "database/ed_shot.h"
 #include "foundation/fatal.h"
+#include "objects/overlay_surfaces.h"
 #include "objects/stage_lists.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -498,3 +499,32 @@ TEST_F(StageSceneTest, UpdateConditionsActivatesTheHeroItemsAndCharactersByTheir
 }
 
 }  // namespace
+
+TEST_F(StageSceneTest, PicturesAndPopUpsGiveBackTheirSurfacesAndChoicesGoToTheKeyLog) {
+  NewStage(20, 15);
+  cStage* stage = Enter();
+  ASSERT_NE(stage, nullptr);
+  stage->m_lPictures.emplace_back(0, 0, 0, 0, 0, 0, 0, 16, 16, 0, 0, 100, 0, 0, 0, 0, 0, 0);
+  g_PictureSurfaces.emplace_back();
+  g_PictureDescs.emplace_back();
+  stage->ClearPictures();
+  EXPECT_TRUE(stage->m_lPictures.empty());
+  EXPECT_TRUE(g_PictureSurfaces.empty());
+  EXPECT_TRUE(g_PictureDescs.empty());
+
+  // The message surfaces stay while a pop-up is shown.
+  stage->m_lPopups.emplace_back();
+  g_PopupSurfaces.emplace_back();
+  g_PopupDescs.emplace_back();
+  stage->ClearMessageImages();
+  EXPECT_EQ(g_PopupSurfaces.size(), 1u);
+  stage->m_lPopups.clear();
+  stage->ClearMessageImages();
+  EXPECT_TRUE(g_PopupSurfaces.empty());
+  EXPECT_TRUE(g_PopupDescs.empty());
+
+  g_ReplayCurrent.m_vChoices.clear();
+  stage->PushChoice(3);
+  ASSERT_EQ(g_ReplayCurrent.m_vChoices.size(), 1u);
+  EXPECT_EQ(g_ReplayCurrent.m_vChoices[0], 3);
+}
