@@ -4,8 +4,10 @@
 #include "app/startup/start_state.h"
 #include "database/flow_services.h"
 #include "objects/attack_cmds.h"
+#include "objects/chara_effect_draw.h"
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
+#include "objects/effect_cmds.h"
 #include "objects/graphic_src.h"
 #include "objects/move_cmds.h"
 #include "objects/param_binding.h"
@@ -41,4 +43,6 @@ void InstallObjectServices() {
   InstallCodeCommand();
   InstallStatusOp();
   InstallAttackCommands();
+  InstallCharaEffectPlayer();
+  InstallEffectCommands();
 }

@@ -9,12 +9,15 @@
 #include <list>
 
 #include "foundation/containers.h"
+#include "objects/effect_obj.h"
+#include "objects/screen_effect.h"
 #include "objects/scroll_axis.h"
 
 class cBlockDef;
 class cChara;
 class cCharaDef;
 class cEdShot;
+class cFlowCmd;
 class cItemDef;
 class cShot;
 class cCmdState;
@@ -82,6 +85,13 @@ class iStageWorld {
   cVector<int32_t> m_vChangedCells;
   // The frame is walking the shot list.
   int32_t m_bWalkingShots = 0;
+  // The effect animations, in the order they appeared; the stage drawing
+  // removes each when it reports its end.
+  std::list<cEffectObj> m_lEffects;
+  // The screen effect (index 0 while none runs) and whether drawing goes to
+  // the virtual back buffer for it.
+  cScreenEffect m_ScreenEffect;
+  int32_t m_bVirtualBackBuffer = 0;
 
   // Appends a copy of the shot to the shot list and a pointer to it to its
   // faction's list (bounds-tested); the stored shot.
@@ -119,6 +129,9 @@ class iStageWorld {
   // Rebuilds the darkness overlay for the hero's light radius (after the
   // radius changed).
   virtual void RebuildLightMask() = 0;
+  // The screen colour of a screen-colour command (colour, strength and the
+  // further settings of its parameters).
+  virtual void SetScreenColor(const cFlowCmd& cmd) = 0;
 
   // The cell at a block column and row; null outside the map (a cell outside
   // counts as empty).

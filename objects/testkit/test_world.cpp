@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/block_def.h"
+#include "database/flow_cmd.h"
 #include "objects/cmd_params.h"
 #include "objects/cond_check.h"
 #include "objects/hero.h"
@@ -362,3 +363,5 @@ void cTestWorld::StepFrame() {
 }
 
 }  // namespace testkit
+
+void cTestWorld::SetScreenColor(const cFlowCmd& cmd) { m_vScreenColor = cmd.m_vParam; }
