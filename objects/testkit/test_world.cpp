@@ -107,6 +107,8 @@ const cBlockDef* cTestWorld::BlockCell(int index) const {
   return &const_cast<builder::cStageBuilder&>(m_Stage).Data().m_vBlockPalette.At(e);
 }
 
+void cTestWorld::SetScreenColor(const cFlowCmd& cmd) { m_vScreenColor = cmd.m_vParam; }
+
 int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
   Log("item taken");
   m_vTaken.push_back(item);
@@ -364,4 +366,3 @@ void cTestWorld::StepFrame() {
 
 }  // namespace testkit
 
-void cTestWorld::SetScreenColor(const cFlowCmd& cmd) { m_vScreenColor = cmd.m_vParam; }
