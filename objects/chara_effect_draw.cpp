@@ -190,7 +190,9 @@ int DrawLens(DDSURFACEDATA* t, cChara& c, const cGraphicSrc& src, int noStep, in
     const cCharaEffect& e = c.m_Effect;
     const int dx = Param(e, 3) * c.Scale(), dy = Param(e, 4) * c.Scale();
     const int radius = static_cast<int>(g_dSqrt2 * (std::max(std::abs(dx), std::abs(dy)) + g.W / 2));
-    if (DDSURFACEDATA* work = DrawCharaToWork(c, src, 0)) {
+    // The lens reads the work surface up to its radius around the source centre.
+    const int reachX = std::abs(dx) + g.W / 2 + radius + 1, reachY = std::abs(dy) + g.H / 2 + radius + 1;
+    if (DDSURFACEDATA* work = DrawCharaToWork(c, src, 0, reachX, reachY)) {
       g_Blits.Lens(t, g.CentreX() + dx, g.CentreY() + dy, radius, Value(e, g), work, dx + g.W / 2, dy + g.H / 2, 1, 0,
                    nullptr);
     }
@@ -269,14 +271,14 @@ cFxBlits RealFxBlits() {
 
 cFxBlits& FxBlits() { return g_Blits; }
 
-DDSURFACEDATA* DrawCharaToWork(const cChara& c, const cGraphicSrc& src, int alt) {
+DDSURFACEDATA* DrawCharaToWork(const cChara& c, const cGraphicSrc& src, int alt, int clearW, int clearH) {
   DDSURFACEDATA* work = &g_Surfaces[g_StageDraw.m_nWork];
   DDSURFACEDATA* surf = Image(src, alt);
   if (!Usable(work) || !Usable(surf)) return nullptr;
   const int W = c.m_nGfxW, H = c.m_nGfxH;
   const int srcW = c.m_nBaseGfxW * src.m_nCellScale, srcH = c.m_nBaseGfxH * src.m_nCellScale;
   DDSpriteSuspend();
-  DDBoxFill(work, 0, 0, work->nWidth, work->nHeight, 0);
+  DDBoxFill(work, 0, 0, std::max(W, clearW), std::max(H, clearH), 0);
   if (src.m_bColour) {
     DDBLTPARAM param{src.m_dwColour, static_cast<uint32_t>(src.m_nColourMode)};
     DDBltCoreEx(work, 0, 0, W, H, surf, src.m_nSrcX, src.m_nSrcY, srcW, srcH, 1, &param);

@@ -29,8 +29,9 @@ extern const CharaEffectDrawFn CharaEffectDrawTable[kCharaEffectKinds];
 // Draws the frame at (0, 0) of the character-effect work surface, at the
 // displayed size (W x H) from the cell size, from the normal (alt 0) or
 // alternative (alt 1) image, with the record's colour operation; the sprite
-// batch is suspended meanwhile. The work surface, or null when there is none.
-DDSURFACEDATA* DrawCharaToWork(const cChara& c, const cGraphicSrc& src, int alt);
+// batch is suspended meanwhile. The work surface is cleared first over the
+// frame and at least clearW x clearH. The work surface, or null when there is none.
+DDSURFACEDATA* DrawCharaToWork(const cChara& c, const cGraphicSrc& src, int alt, int clearW = 0, int clearH = 0);
 
 // The blits the routines draw with. Tests swap in recorders.
 struct cFxBlits {
