@@ -10,6 +10,7 @@
 #include "foundation/text.h"
 #include "fx_fixture.h"
 #include "graphics/dd_surface.h"
+#include "graphics/surface_table.h"
 #include "objects/chara_effect_draw.h"
 #include "objects/graphic_src.h"
 #include "objects/npc.h"
@@ -254,6 +255,29 @@ TEST_P(FxDrawPixels, PlainBlinkZoomAndHalf) {
   EXPECT_NE(mix, Colour(40));
   EXPECT_NE(mix, Colour(16));
   EXPECT_EQ(At(9, 19), Colour(16));
+}
+
+// Enlarged (scale 2): the frame is stretched into the work surface first and
+// the effect blit takes it from there, with pixel amounts doubled.
+TEST_P(FxDrawPixels, EnlargedGoesThroughTheWorkSurface) {
+  UseEffects({{1, {10, 0, 30, 0, 0}}, {1, {10, 3, 30, 0, 0}}});
+  DDSURFACEDATA& work = g_Surfaces[g_StageDraw.m_nWork];
+  testing_support::MakeSurface(&work, 128, 128, 0);
+  c.chara.m_Def.m_cScale = 2;
+  c.chara.m_nGfxW = c.chara.m_nGfxH = 64;
+  c.chara.m_rcScreen.m_nLeft = c.chara.m_rcScreen.m_nTop = 8;
+  c.chara.m_Effect.Start(1, 0, 0);  // 破裂 at 0: the enlarged frame itself
+  Draw();
+  EXPECT_EQ(At(11, 11), Colour(41));
+  EXPECT_EQ(At(12, 12), Colour(40));
+  EXPECT_EQ(At(71, 71), Colour(40));
+  EXPECT_EQ(At(72, 72), Colour(16));
+  DDBoxFill(&m_Target, 0, 0, 80, 80, 16);
+  c.chara.m_Effect.Start(2, 0, 0);  // 破裂 at 3: quadrants 6 pixels out
+  Draw();
+  EXPECT_EQ(At(8 - 6, 8 - 6), Colour(41));
+  EXPECT_EQ(At(8, 8), Colour(40));
+  DDReleaseSurface(&work);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, FxDrawPixels, ::testing::Bool());

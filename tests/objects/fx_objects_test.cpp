@@ -4,6 +4,8 @@
 // and music commands, and the system workers items run for them.
 #include <gtest/gtest.h>
 
+#include "app/main_wnd/main_wnd.h"
+#include "app/scene/frame_requests.h"
 #include "database/database.h"
 #include "database/flow_cmd.h"
 #include "foundation/text.h"
@@ -15,6 +17,7 @@
 #include "objects/rect_d.h"
 #include "objects/sys_cmd_table.h"
 #include "objects_fixture.h"
+#include "platform/core/messages.h"
 
 using namespace objects_test;
 
@@ -35,6 +38,28 @@ void UseEffectDefs() {
   list[3].m_nWidth = list[3].m_nHeight = 16;
   UseEffects({{1, {5, 0, 30, 0, 0}}}, {{4, {10, 0, 640, 15, 0}}});
 }
+
+// The sound and music requests sent to the main window.
+std::vector<std::string> g_Requests;
+plat::LRESULT LogRequests(plat::HWND, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (message == WM_SYS_SOUND) g_Requests.push_back("sound " + std::to_string(wParam));
+  if (message == WM_BGM) g_Requests.push_back("bgm " + std::to_string(wParam) + " " + std::to_string(lParam));
+  return 0;
+}
+class RequestLog {
+ public:
+  RequestLog() : m_hSaved(hMainWnd.load()), m_hWnd(plat::CreateWindowObject(LogRequests)) {
+    g_Requests.clear();
+    hMainWnd = m_hWnd;
+  }
+  ~RequestLog() {
+    hMainWnd = m_hSaved;
+    plat::DestroyWindow(m_hWnd);
+  }
+
+ private:
+  plat::HWND m_hSaved, m_hWnd;
+};
 
 cRectD Box(double l, double t, double r, double b) { return {l, t, r, b}; }
 
@@ -201,6 +226,25 @@ TEST_F(FxCommands, BackgroundSoundAndItemWorkers) {
   cFlowCmd effect = Command({1, 0, 0, 0, 0, 0, 0, 100, 0, 0});
   GetSysCmdWorker(14)(hero, effect);
   EXPECT_EQ(world.m_lEffects.size(), 1u);
+}
+
+TEST_F(FxCommands, SoundOnlyOnScreenWhenAskedAndMusicWithItsRepeatValue) {
+  RequestLog log;
+  cNpc& npc = world.AddNpc(Walker(), 3, 3);
+  cFlowCmd sound = Command({5});
+  npc.m_bOnScreen = 0;
+  PlaySoundByCommand(npc, sound);  // always
+  sound.m_cSoundCond = 1;
+  PlaySoundByCommand(npc, sound);  // silent: off the screen
+  npc.m_bOnScreen = 1;
+  PlaySoundByCommand(npc, sound);
+  cHero& hero = AddCellHero(world, builder::HeroDef(), 1, 1);
+  hero.m_bOnScreen = 1;
+  cFlowCmd music = Command({7, 1});
+  GetSysCmdWorker(21)(hero, music);
+  GetSysCmdWorker(20)(hero, sound);
+  EXPECT_EQ(nStageBgmFlag, 1);
+  EXPECT_EQ(g_Requests, (std::vector<std::string>{"sound 21", "sound 21", "bgm 6 7", "sound 21"}));
 }
 
 }  // namespace
