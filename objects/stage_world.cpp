@@ -43,3 +43,17 @@ void iStageWorld::ClearShots() {
   for (cShotPtrList& l : m_vFactionShots) l.clear();
   m_lShots.clear();
 }
+
+void iStageWorld::SetWaitRequest(int kind, int key, int frames, int noLeadIn, const cVector<cChoiceRec>* choices) {
+  cWaitRequest& w = m_WaitRequest;
+  w.m_nKind = kind;
+  w.m_bKey = key;
+  w.m_nFrames = frames;
+  w.m_nSpare = 0;
+  if (choices)
+    w.m_vChoices = *choices;
+  else
+    w.m_vChoices.clear();
+  w.m_nChoiceCount = w.m_vChoices.Count();
+  w.m_nLeadIn = key && kind == WAIT_MESSAGE && !noLeadIn ? 20 : 0;
+}

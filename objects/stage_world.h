@@ -11,7 +11,10 @@
 #include "foundation/containers.h"
 #include "objects/effect_obj.h"
 #include "objects/screen_effect.h"
+#include "objects/picture.h"
+#include "objects/popup.h"
 #include "objects/scroll_axis.h"
+#include "objects/wait_request.h"
 
 class cBlockDef;
 class cChara;
@@ -92,6 +95,14 @@ class iStageWorld {
   // the virtual back buffer for it.
   cScreenEffect m_ScreenEffect;
   int32_t m_bVirtualBackBuffer = 0;
+  // The request the pause thread's wait loop runs on; after the wait, its
+  // chosen index is the choice under the cursor.
+  cWaitRequest m_WaitRequest;
+  // The pictures and pop-ups above the stage, in drawing order.
+  cList<cPicture> m_lPictures;
+  cList<cPopup> m_lPopups;
+  // Frames of play run so far (the refresh of pop-ups counts on it).
+  int32_t m_nFrameCounter = 0;
 
   // Appends a copy of the shot to the shot list and a pointer to it to its
   // faction's list (bounds-tested); the stored shot.
@@ -101,6 +112,17 @@ class iStageWorld {
   cShotList::iterator RemoveShot(cShotList::iterator it);
   // Every shot removed (the stage's end).
   void ClearShots();
+
+  // Fills the wait request: kind, key switch and frames; the choices become
+  // a copy of the list (none without one); 20 lead-in frames for a message
+  // ended by the key unless noLeadIn.
+  void SetWaitRequest(int kind, int key, int frames, int noLeadIn, const cVector<cChoiceRec>* choices);
+  // Starts the pause thread's wait loop on the wait request (posting WM_APP
+  // to the thread until it is taken when `post`) and waits until it returns;
+  // its result (0 when the stage was already closing).
+  virtual int StartPauseThread(int post) = 0;
+  // Appends a message choice to the current play's replay log.
+  virtual void PushChoice(int choice) = 0;
 
   // Summons at a stage position (pixels) with the owner's facing and the
   // settings: a block, a character or an item of a palette entry.

@@ -364,5 +364,13 @@ void cTestWorld::StepFrame() {
   }
 }
 
+int cTestWorld::StartPauseThread(int post) {
+  cWaitCall call{m_WaitRequest, post, {}};
+  for (const cPopup& p : m_lPopups) call.popups.push_back(p.m_strText);
+  m_vWaits.push_back(call);
+  m_WaitRequest.m_nChosen = m_nAnswer;
+  return m_nWaitResult;
+}
+
 }  // namespace testkit
 

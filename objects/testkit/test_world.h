@@ -121,6 +121,23 @@ class cTestWorld : public iStageWorld {
   bool CheckCharaConds(cChara& chara) override;
   int CountTrueBlocks() override { return m_nTrueBlocks; }
 
+  // The pause thread's wait loop answers at once: each request is recorded
+  // (with whether WM_APP was posted and the texts of the pop-ups shown
+  // meanwhile), the chosen index becomes m_nAnswer and the result is
+  // m_nWaitResult.
+  struct cWaitCall {
+    cWaitRequest request;
+    int post;
+    std::vector<std::string> popups;
+  };
+  std::vector<cWaitCall> m_vWaits;
+  int m_nAnswer = 0;
+  int m_nWaitResult = 1;
+  int StartPauseThread(int post) override;
+  // The choices appended to the replay log.
+  std::vector<int> m_vChoiceLog;
+  void PushChoice(int choice) override { m_vChoiceLog.push_back(choice); }
+
  private:
   void Log(const std::string& what);
   void SubStep();
