@@ -41,7 +41,7 @@ cCharaEffectPlayer g_Player;
 }  // namespace
 
 void InstallCharaEffectPlayer() {
-  g_pCharaEffectPlayer = &g_Player;
+  if (!g_pCharaEffectPlayer) g_pCharaEffectPlayer = &g_Player;  // a test's own player stays
   g_StartupServices.pCharaFx = &g_CharaEffectTableA;
   g_StartupServices.pCharaFxRev = &g_CharaEffectTableB;
   g_StartupServices.pScreenFx = &g_ScrEffectTableA;

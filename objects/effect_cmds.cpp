@@ -1,6 +1,9 @@
 #include "objects/effect_cmds.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "app/scene/frame_requests.h"
 #include "database/database.h"
@@ -89,6 +92,13 @@ int ShowEffectByCommand(cChara& chara, const cFlowCmd& cmd) {
   const cStagePoint at = PlaceByDisplayMode(w, h, &chara, P(cmd, 1), P(cmd, 9), P(cmd, 2), P(cmd, 3), P(cmd, 4),
                                             P(cmd, 5));
   g_pStageWorld->m_lEffects.emplace_back(index, at.x, at.y, w, h, P(cmd, 6), P(cmd, 8));
+  if (P(cmd, 8)) {
+    int64_t frames = 0;
+    for (const cEffectFrame& f : def.m_vFrame) frames += static_cast<int64_t>(f.m_nTime) * 6;
+    const int32_t wait = static_cast<int32_t>(std::clamp<int64_t>(frames, 0, INT32_MAX));
+    g_pStageWorld->SetWaitRequest(WAIT_EFFECT, 0, wait, 0, nullptr);
+    g_pStageWorld->StartPauseThread(0);
+  }
   return 0;
 }
 
@@ -140,6 +150,7 @@ int PlayBgmByCommand(cChara&, const cFlowCmd& cmd) {
 void CmdEffect(cChara& chara, cCmdState& cmd) { RunCmd<ShowEffectByCommand>(chara, cmd); }
 void CmdCharaEffect(cChara& chara, cCmdState& cmd) { RunCmd<StartCharaEffectByCommand>(chara, cmd); }
 void CmdScreenEffect(cChara& chara, cCmdState& cmd) { RunCmd<StartScreenEffectByCommand>(chara, cmd); }
+void CmdPicture(cChara& chara, cCmdState& cmd) { RunCmd<ShowPictureByCommand>(chara, cmd); }
 void CmdScreenColor(cChara& chara, cCmdState& cmd) { RunCmd<SetScreenColorByCommand>(chara, cmd); }
 void CmdBackground(cChara& chara, cCmdState& cmd) { RunCmd<SetBackgroundByCommand>(chara, cmd); }
 void CmdSound(cChara& chara, cCmdState& cmd) { RunCmd<PlaySoundByCommand>(chara, cmd); }
@@ -155,6 +166,7 @@ void InstallEffectCommands() {
       {kCmdEffect, CmdEffect, RunSys<ShowEffectByCommand>},
       {kCmdCharaEffect, CmdCharaEffect, RunSys<StartCharaEffectByCommand>},
       {kCmdScreenEffect, CmdScreenEffect, RunSys<StartScreenEffectByCommand>},
+      {kCmdPicture, CmdPicture, RunSys<ShowPictureByCommand>},
       {kCmdScreenColor, CmdScreenColor, RunSys<SetScreenColorByCommand>},
       {kCmdBackground, CmdBackground, RunSys<SetBackgroundByCommand>},
       {kCmdSound, CmdSound, RunSys<PlaySoundByCommand>},

@@ -22,6 +22,8 @@ cStagePoint PlaceByDisplayMode(int w, int h, const cChara* chara, int mode, int 
 int ShowEffectByCommand(cChara& chara, const cFlowCmd& cmd);
 int StartCharaEffectByCommand(cChara& chara, const cFlowCmd& cmd);
 int StartScreenEffectByCommand(cChara& chara, const cFlowCmd& cmd);
+// Pictures: objects/picture_cmd.cpp.
+int ShowPictureByCommand(cChara& chara, const cFlowCmd& cmd);
 int SetScreenColorByCommand(cChara& chara, const cFlowCmd& cmd);
 int SetBackgroundByCommand(cChara& chara, const cFlowCmd& cmd);
 int PlaySoundByCommand(cChara& chara, const cFlowCmd& cmd);
@@ -30,6 +32,7 @@ int PlayBgmByCommand(cChara& chara, const cFlowCmd& cmd);
 void CmdEffect(cChara& chara, cCmdState& cmd);
 void CmdCharaEffect(cChara& chara, cCmdState& cmd);
 void CmdScreenEffect(cChara& chara, cCmdState& cmd);
+void CmdPicture(cChara& chara, cCmdState& cmd);
 void CmdScreenColor(cChara& chara, cCmdState& cmd);
 void CmdBackground(cChara& chara, cCmdState& cmd);
 void CmdSound(cChara& chara, cCmdState& cmd);

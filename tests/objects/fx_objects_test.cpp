@@ -8,6 +8,7 @@
 #include "app/scene/frame_requests.h"
 #include "database/database.h"
 #include "database/flow_cmd.h"
+#include "foundation/fatal.h"
 #include "foundation/text.h"
 #include "fx_fixture.h"
 #include "objects/effect_cmds.h"
@@ -232,6 +233,7 @@ TEST_F(FxCommands, SoundOnlyOnScreenWhenAskedAndMusicWithItsRepeatValue) {
   RequestLog log;
   cNpc& npc = world.AddNpc(Walker(), 3, 3);
   cFlowCmd sound = Command({5});
+  sound.m_cSoundCond = 0;
   npc.m_bOnScreen = 0;
   PlaySoundByCommand(npc, sound);  // always
   sound.m_cSoundCond = 1;
