@@ -9,8 +9,8 @@
 #include "objects/rect_d.h"
 #include "objects/stage_world.h"
 
-cList<DDSURFACEDATA> g_EffectSurfaces;
-cList<cBmpDesc> g_EffectDescs;
+cVector<DDSURFACEDATA> g_EffectSurfaces;
+cVector<cBmpDesc> g_EffectDescs;
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 struct cRectD;
 
-extern cList<DDSURFACEDATA> g_EffectSurfaces;
-extern cList<cBmpDesc> g_EffectDescs;
+extern cVector<DDSURFACEDATA> g_EffectSurfaces;
+extern cVector<cBmpDesc> g_EffectDescs;
 
 class cEffectObj {
  public:

@@ -107,6 +107,7 @@ int ShowPictureByCommand(cChara& chara, const cFlowCmd& cmd) {
     g_PictureDescs.emplace_back();
     surf = &g_PictureSurfaces.back();
     if (!LoadPicture(surf, def, zoom)) {
+      DDReleaseSurface(surf);
       g_PictureSurfaces.pop_back();
       g_PictureDescs.pop_back();
       return 0;

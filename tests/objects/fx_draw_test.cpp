@@ -12,6 +12,7 @@
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
 #include "objects/chara_effect_draw.h"
+#include "objects/effect_obj.h"
 #include "objects/graphic_src.h"
 #include "objects/npc.h"
 #include "support/draw_fixture.h"
@@ -278,6 +279,35 @@ TEST_P(FxDrawPixels, EnlargedGoesThroughTheWorkSurface) {
   EXPECT_EQ(At(8 - 6, 8 - 6), Colour(41));
   EXPECT_EQ(At(8, 8), Colour(40));
   DDReleaseSurface(&work);
+}
+
+// An effect animation draws the cell of its current frame (frame x width
+// across), copied at its size or stretched when enlarged.
+TEST_P(FxDrawPixels, EffectObjectDrawsItsFrameCell) {
+  g_Database.m_vEffect.assign(2, cEffectDef());
+  cEffectDef& def = g_Database.m_vEffect[1];
+  def.m_nWidth = def.m_nHeight = 16;
+  def.m_vFrame.assign(2, cEffectFrame());
+  def.m_vFrame[1].m_nImage = 1;
+  UseEffects({});
+  g_EffectSurfaces.resize(2);
+  for (DDSURFACEDATA& sheet : g_EffectSurfaces) {
+    testing_support::MakeSurface(&sheet, 32, 16, 40);
+    DDBoxFill(&sheet, 16, 0, 16, 16, 41);
+  }
+  cEffectObj plain(1, 10, 10, 16, 16, 0, 0), big(1, 40, 40, 32, 32, 0, 0);
+  plain.Draw(&m_Target, 0);
+  EXPECT_EQ(At(10, 10), Colour(40));
+  EXPECT_EQ(At(25, 25), Colour(40));
+  EXPECT_EQ(At(26, 26), Colour(16));
+  for (int i = 0; i < 5; ++i) plain.Draw(&m_Target, 0);
+  EXPECT_EQ(At(10, 10), Colour(41));  // frame 1 after 6 ticks
+  big.Draw(&m_Target, 0);
+  EXPECT_EQ(At(40, 40), Colour(40));
+  EXPECT_EQ(At(71, 71), Colour(40));
+  EXPECT_EQ(At(72, 72), Colour(16));
+  for (DDSURFACEDATA& sheet : g_EffectSurfaces) DDReleaseSurface(&sheet);
+  g_EffectSurfaces.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, FxDrawPixels, ::testing::Bool());

@@ -130,6 +130,20 @@ TEST_P(FxPictures, MissingBitmapClosesTheProgram) {
   EXPECT_TRUE(g_PictureSurfaces.empty());
 }
 
+// A picture beside the character is fixed once at its centre unless the
+// switch lets it follow the character.
+TEST_P(FxPictures, CharacterPictureFollowsOnlyWithTheSwitch) {
+  npc->m_nId = 42;
+  for (int follow : {0, 1}) {
+    ScopedSwitch sw(g_SystemData.Compat833, follow);
+    ShowPictureByCommand(*npc, Picture(1, 1, 1, 0, 0, 0, 0));
+    const cPicture& pic = world->m_lPictures.back();
+    EXPECT_EQ(pic.m_nCharaId, npc->m_nId);
+    EXPECT_EQ(pic.m_dCentreX, npc->m_rcPos.m_dLeft + npc->m_nW / 2);
+    EXPECT_EQ(pic.m_bAnchored, follow ? 0 : 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, FxPictures, ::testing::Bool());
 
 }  // namespace
