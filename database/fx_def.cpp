@@ -1,22 +1,22 @@
 #include "database/fx_def.h"
 
+#include "database/fx_params.h"
+
 namespace {
 
-// Parameters that the wave and circle kinds gained after version 510, with the
-// default of each in the effect parameter tables.
+// Parameters that the wave and circle kinds gained after version 510.
 struct AddedParam {
   bool screen;
   int32_t kind;
   int index;  // zero-based: parameter 5 is index 4
-  int32_t value;
 };
 constexpr AddedParam kAddedParams[] = {
-    {false, 4, 4, 2},   // 波（横）: 波の粗さ(dot)
-    {false, 5, 4, 2},   // 波（縦）: 波の粗さ(dot)
-    {false, 10, 3, 2},  // 円: 円の粗さ(dot)
-    {true, 6, 4, 8},    // 波（横）: 波の粗さ(dot)
-    {true, 7, 4, 10},   // 波（縦）: 波の粗さ(dot)
-    {true, 10, 3, 8},   // 円: 円の粗さ(dot)
+    {false, 4, 4},  // 波（横）: 波の粗さ(dot)
+    {false, 5, 4},  // 波（縦）: 波の粗さ(dot)
+    {false, 10, 3}, // 円: 円の粗さ(dot)
+    {true, 6, 4},   // 波（横）: 波の粗さ(dot)
+    {true, 7, 4},   // 波（縦）: 波の粗さ(dot)
+    {true, 10, 3},  // 円: 円の粗さ(dot)
 };
 
 }  // namespace
@@ -30,7 +30,9 @@ void cCharaEffectDef::Declare(int version) {
 void cCharaEffectDef::ConvertOld(bool screen) {
   if (nFileVersion > 510) return;
   for (const AddedParam& p : kAddedParams) {
-    if (p.screen == screen && p.kind == m_nKind) m_nParam[p.index] = p.value;
+    if (p.screen != screen || p.kind != m_nKind) continue;
+    const cFxParam* param = screen ? ScrFxParam(p.kind, p.index) : CharaFxParam(p.kind, p.index);
+    if (param) m_nParam[p.index] = param->m_nDefault;
   }
 }
 

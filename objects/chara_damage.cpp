@@ -190,6 +190,6 @@ int cChara::Die() {
   UnlinkAll();
   m_bDead = 1;
   if (m_Def.m_sDeathFx != 0 && g_pCharaEffectPlayer)
-    g_pCharaEffectPlayer->Start(*this, m_Def.m_sDeathFx, m_Def.m_cDeathFxMode, 1);
+    g_pCharaEffectPlayer->Start(*this, m_Def.m_sDeathFx, m_Def.m_cDeathFxMode, 0);
   return 0;
 }

@@ -27,7 +27,28 @@ class cCharaEffect {
   int32_t m_nTime = 0;           // tenths of a second
   int32_t m_nFrame = 0;          // wave phase or blink counter
   int32_t m_bVisible = 0;
+
+  // Prepares this entry of a prepared table from definition `index` of the
+  // forward list (mode 0) or of the reversed working copy (mode 1), whose
+  // start and end parameters it first exchanges.
+  void Setup(int index, int mode);
+  // Becomes a copy of entry `index` of the forward table (the reversed one for
+  // mode 1) playing in `mode` (0 forward, 1 reversed, 2 forth and back).
+  void Start(int index, int mode, int loop);
+  // One frame; 1 when the effect has ended.
+  int Step();
+  // Plays again from the entry the direction names (mode 2 turns round).
+  void Restart();
+  // Counting time rather than moving a value (start equals end).
+  bool CountsTime() const { return m_nStart == m_nEnd; }
 };
+
+// The prepared character effects, forward (A) and reversed (B), one per
+// CharaEffect.dat entry; start-up builds them.
+template <typename T>
+class cEffectStateVector;
+extern cEffectStateVector<cCharaEffect> g_CharaEffectTableA;
+extern cEffectStateVector<cCharaEffect> g_CharaEffectTableB;
 
 // Plays character effects through the effect table. Until an effect player is
 // installed no effect starts, a step reports the end and characters draw plainly.

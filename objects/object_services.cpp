@@ -5,8 +5,10 @@
 #include "database/flow_services.h"
 #include "objects/attack_cmds.h"
 #include "objects/chara_cmds.h"
+#include "objects/chara_effect_draw.h"
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
+#include "objects/effect_cmds.h"
 #include "objects/graphic_src.h"
 #include "objects/message_cmds.h"
 #include "objects/move_cmds.h"
@@ -45,4 +47,6 @@ void InstallObjectServices() {
   InstallAttackCommands();
   InstallCharaCommands();
   InstallMessageCommands();
+  InstallCharaEffectPlayer();
+  InstallEffectCommands();
 }

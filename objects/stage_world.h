@@ -9,6 +9,8 @@
 #include <list>
 
 #include "foundation/containers.h"
+#include "objects/effect_obj.h"
+#include "objects/screen_effect.h"
 #include "objects/picture.h"
 #include "objects/popup.h"
 #include "objects/scroll_axis.h"
@@ -18,6 +20,7 @@ class cBlockDef;
 class cChara;
 class cCharaDef;
 class cEdShot;
+class cFlowCmd;
 class cItemDef;
 class cShot;
 class cCmdState;
@@ -90,6 +93,13 @@ class iStageWorld {
   int32_t m_bCloseRequest = 0;
   // Save the progress after the stage clear (set by the stage-clear command).
   int32_t m_bSaveAfterClear = 0;
+  // The effect animations, in the order they appeared; the stage drawing
+  // removes each when it reports its end.
+  std::list<cEffectObj> m_lEffects;
+  // The screen effect (index 0 while none runs) and whether drawing goes to
+  // the virtual back buffer for it.
+  cScreenEffect m_ScreenEffect;
+  int32_t m_bVirtualBackBuffer = 0;
   // The request the pause thread's wait loop runs on; after the wait, its
   // chosen index is the choice under the cursor.
   cWaitRequest m_WaitRequest;
@@ -150,6 +160,9 @@ class iStageWorld {
   // cells holds a block it hits, or a block character overlaps its box; 0
   // for a character flying through blocks.
   virtual int IsPlaceBlocked(cChara& chara) = 0;
+  // The screen colour of a screen-colour command (colour, strength and the
+  // further settings of its parameters).
+  virtual void SetScreenColor(const cFlowCmd& cmd) = 0;
 
   // The cell at a block column and row; null outside the map (a cell outside
   // counts as empty).

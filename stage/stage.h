@@ -144,14 +144,14 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void StepReplay(int a, int b);
   int StartPauseThread(int post) override;
   void PushChoice(int choice) override;
-  void SetScreenColor(const cCmd& cmd);
+  void SetScreenColor(const cFlowCmd& cmd) override;
   // Drawing (flags: playing, animations held, HUD items, bottom caption).
   void Draw(int playing, int hold, int hud, int caption);
 
   // Data model, in order (the members iStageWorld holds stay there).
   int32_t m_nSavedState = 0, m_nSavedPhase = 0;
   // m_bEndRequest, the axes, the shot and faction lists: iStageWorld.
-  int32_t m_bVirtualBack = 0;
+  // The virtual-back-buffer flag: iStageWorld (m_bVirtualBackBuffer).
   int32_t m_anSpare[4] = {};
   struct cScreenColor {
     int32_t m_bSet = 0;

@@ -7,12 +7,10 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
+#include "objects/effect_obj.h"
 #include "objects/graphic_src.h"
 #include "objects/sword_surfaces.h"
 #include "stage/stage.h"
-
-cVector<DDSURFACEDATA> g_EffectSurfaces;
-cVector<cBmpDesc> g_EffectDescs;
 
 int LoadSurfaceGroups(cVector<DDSURFACEDATA>& surfaces, cVector<cBmpDesc>& descs, const cVector<const char*>& files,
                       int perDef, const char* failMessage, int cellWidth) {

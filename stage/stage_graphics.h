@@ -11,10 +11,8 @@ inline constexpr int kBackgroundSurfaces = 8;
 inline constexpr int kShotSheetA = 64;
 inline constexpr int kShotSheetB = 65;
 
-// Effect graphics: two surfaces per effect definition (normal and mirrored),
-// effect e at 2 x e.
-extern cVector<DDSURFACEDATA> g_EffectSurfaces;
-extern cVector<cBmpDesc> g_EffectDescs;
+// Effect graphics (g_EffectSurfaces, objects/effect_obj.h): two surfaces per
+// effect definition (normal and mirrored), effect e at 2 x e.
 
 // Makes `perDef` surfaces per file of `files` (entries from index 1 on; an
 // empty name leaves its surfaces empty); the extra surfaces of a file are

@@ -41,7 +41,7 @@ void cStage::DecideNext() {}
 void cStage::RegisterRanking() {}
 void cStage::ScoreBonus() {}
 void cStage::StepReplay(int, int) {}
-void cStage::SetScreenColor(const cCmd&) {}
+void cStage::SetScreenColor(const cFlowCmd&) {}
 void cStage::Draw(int, int, int, int) {}
 void cStage::RebuildLightMask() {}
 // The pause thread's wait loop comes with the menus and end states: until

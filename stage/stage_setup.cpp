@@ -338,7 +338,7 @@ void cStage::SetupStage(int restore, int fresh) {
   m_bRemoveBlockCharas = anySide(RANGE_BLOCK_CHARA);
   m_bRemoveItems = anySide(RANGE_ITEM);
   // 16. Pop-ups, effects, pictures, the screen colour.
-  m_bVirtualBack = 0;
+  m_bVirtualBackBuffer = 0;
   m_ScreenColor = cScreenColor{};
   m_ScreenColor.m_nPrevOverlay = 255;
   ClearPictures();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/block_def.h"
+#include "database/flow_cmd.h"
 #include "objects/cmd_params.h"
 #include "objects/cond_check.h"
 #include "objects/hero.h"
@@ -105,6 +106,8 @@ const cBlockDef* cTestWorld::BlockCell(int index) const {
   if (e < 0) return nullptr;
   return &const_cast<builder::cStageBuilder&>(m_Stage).Data().m_vBlockPalette.At(e);
 }
+
+void cTestWorld::SetScreenColor(const cFlowCmd& cmd) { m_vScreenColor = cmd.m_vParam; }
 
 int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
   Log("item taken");
@@ -375,3 +378,4 @@ int cTestWorld::StartPauseThread(int post) {
 }
 
 }  // namespace testkit
+

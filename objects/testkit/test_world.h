@@ -111,6 +111,9 @@ class cTestWorld : public iStageWorld {
   // Counted, not drawn: the world has no surfaces.
   void RebuildLightMask() override { ++m_nLightMaskBuilds; }
   int m_nLightMaskBuilds = 0;
+  // Kept, not drawn.
+  void SetScreenColor(const cFlowCmd& cmd) override;
+  cVector<int32_t> m_vScreenColor;
   void SummonBlockAt(double x, double y, int facing, const cEdShot& settings, const cBlockDef& def) override;
   void SummonCharaAt(double x, double y, int facing, cChara* owner, const cEdShot& settings, const cCharaDef& def,
                      int faction) override;

@@ -401,7 +401,7 @@ TEST(Damage, HitAndDeathEffectsGoThroughTheEffectPlayer) {
   EXPECT_EQ(fx.hits.size(), 1u);  // no hit effect: none shown
   EXPECT_EQ(victim.Die(), 0);
   ASSERT_EQ(fx.started.size(), 1u);
-  EXPECT_EQ(fx.started[0], (std::vector<int>{6, 2, 1}));
+  EXPECT_EQ(fx.started[0], (std::vector<int>{6, 2, 0}));  // a death effect does not loop
   EXPECT_EQ(victim.m_nEffect, 6);
   g_Progress.m_nScore = 0;
 }

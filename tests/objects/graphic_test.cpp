@@ -243,7 +243,10 @@ TEST_F(Drawing, PlainCharacterWithoutAnEffectPlayer) {
   c.m_rcPos.m_dLeft = 330;
   c.m_rcPos.m_dTop = 340;
   c.m_nEffect = 3;  // no player: the effect is dropped and the frame drawn plainly
+  iCharaEffectPlayer* const player = g_pCharaEffectPlayer;
+  g_pCharaEffectPlayer = nullptr;
   c.DrawWithEffect(&target, true);
+  g_pCharaEffectPlayer = player;
   EXPECT_EQ(c.m_nEffect, 0);
   EXPECT_EQ(At(10, 20), Colour(21));
   EXPECT_EQ(At(41, 51), Colour(21));

@@ -1,0 +1,80 @@
+#include "objects/chara_effect.h"
+
+#include <utility>
+
+#include "database/database.h"
+#include "database/effect_state_table.h"
+#include "objects/fx_timing.h"
+
+cEffectStateVector<cCharaEffect> g_CharaEffectTableA;
+cEffectStateVector<cCharaEffect> g_CharaEffectTableB;
+
+namespace {
+
+// 点滅 and 半透明 take an interval, not a start and an end.
+bool KindCountsTime(int kind) { return kind == 6 || kind == 14; }
+
+}  // namespace
+
+void cCharaEffect::Setup(int index, int mode) {
+  cCharaEffectDef& def =
+      mode == 1 ? g_Database.m_vCharaEffectRev.At(index) : g_Database.m_vCharaEffect.At(index);
+  if (mode == 1 && def.m_nKind != 0 && !KindCountsTime(def.m_nKind)) std::swap(def.m_nParam[1], def.m_nParam[2]);
+  *this = cCharaEffect{};
+  m_nIndex = static_cast<int16_t>(index);
+  m_nKind = def.m_nKind;
+  for (int i = 0; i < 5; ++i) m_nParam[i] = def.m_nParam[i];
+  m_nTime = def.m_nParam[0];
+  if (KindCountsTime(m_nKind)) {
+    m_nStart = 0;
+    m_nEnd = m_nTime > 0 ? m_nTime : 0;
+    m_dValue = 0;
+    m_dStep = kFxTimeStep;
+    return;
+  }
+  m_nStart = def.m_nParam[1];
+  m_nEnd = def.m_nParam[2];
+  m_dValue = m_nStart;
+  m_dStep = FxStepPerFrame(m_nStart, m_nEnd, m_nTime);
+  if (m_nKind != 0 && m_nStart == m_nEnd) {
+    m_dStep = kFxTimeStep;
+    m_dElapsed = 0;
+  }
+}
+
+void cCharaEffect::Start(int index, int mode, int loop) {
+  *this = (mode == 1 ? g_CharaEffectTableB : g_CharaEffectTableA).At(index);
+  m_nPlayMode = mode;
+  m_bLoop = loop;
+  m_nDirection = mode == 1 ? 1 : 0;
+  m_nCounter = 0;
+}
+
+void cCharaEffect::Restart() {
+  const int mode = m_nPlayMode, loop = m_bLoop;
+  int direction = m_nDirection;
+  if (mode == 2) direction = direction ? 0 : 1;
+  *this = (direction ? g_CharaEffectTableB : g_CharaEffectTableA).At(m_nIndex);
+  m_nPlayMode = mode;
+  m_bLoop = loop;
+  m_nDirection = direction;
+  m_nCounter = 0;
+}
+
+int cCharaEffect::Step() {
+  if (CountsTime()) {
+    m_dElapsed += m_dStep;
+    if (m_dElapsed <= m_nTime) return 0;
+  } else if (m_nEnd < m_nStart) {
+    m_dValue -= m_dStep;
+    if (m_dValue >= m_nEnd) return 0;
+  } else {
+    m_dValue += m_dStep;
+    if (m_dValue <= m_nEnd) return 0;
+  }
+  if (m_bLoop || (m_nPlayMode == 2 && m_nDirection == 0)) {
+    Restart();
+    return 0;
+  }
+  return 1;
+}

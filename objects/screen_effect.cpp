@@ -1,0 +1,92 @@
+#include "objects/screen_effect.h"
+
+#include <utility>
+
+#include "database/database.h"
+#include "database/effect_state_table.h"
+#include "objects/fx_timing.h"
+
+cEffectStateVector<cScreenEffect> g_ScrEffectTableA;
+cEffectStateVector<cScreenEffect> g_ScrEffectTableB;
+
+namespace {
+
+// Reversal of a definition: 移動 exchanges its start and end points, the
+// kinds running from a start to an end value exchange the two values, the
+// shakes and the blink have nothing to exchange.
+void ReverseScrDef(cScrEffectDef& def) {
+  int* p = def.m_nParam;
+  if (def.m_nKind == 1) {
+    std::swap(p[1], p[3]);
+    std::swap(p[2], p[4]);
+  } else if ((def.m_nKind >= 4 && def.m_nKind <= 7) || (def.m_nKind >= 9 && def.m_nKind <= 13)) {
+    std::swap(p[1], p[2]);
+  }
+}
+
+}  // namespace
+
+void cScreenEffect::Setup(int index, int mode) {
+  cScrEffectDef& def = mode == 1 ? g_Database.m_vScrEffectRev.At(index) : g_Database.m_vScrEffect.At(index);
+  if (mode == 1) ReverseScrDef(def);
+  *this = cScreenEffect{};
+  m_nIndex = index;
+  m_nKind = def.m_nKind;
+  for (int i = 0; i < 5; ++i) m_nParam[i] = def.m_nParam[i];
+  m_nTime = def.m_nParam[0];
+  if (KindCountsTime(m_nKind)) {
+    m_dValue = 0;
+    m_dStep = kFxTimeStep;
+    if (m_nKind == 1) {
+      m_nPosX = def.m_nParam[1];
+      m_nPosY = def.m_nParam[2];
+    }
+    return;
+  }
+  m_nStart = def.m_nParam[1];
+  m_nEnd = def.m_nParam[2];
+  m_dValue = m_nStart;
+  m_dStep = FxStepPerFrame(m_nStart, m_nEnd, m_nTime);
+  if (m_nKind != 0 && m_nStart == m_nEnd) {
+    m_bCountTime = 1;
+    m_dStep = kFxTimeStep;
+    m_dElapsed = 0;
+  }
+}
+
+void cScreenEffect::Start(int index, int mode, int loop) {
+  *this = (mode == 1 ? g_ScrEffectTableB : g_ScrEffectTableA).At(index);
+  m_nPlayMode = mode;
+  m_bLoop = loop;
+  m_nDirection = mode == 1 ? 1 : 0;
+  m_nCounter = 0;
+}
+
+void cScreenEffect::Restart() {
+  const int mode = m_nPlayMode, loop = m_bLoop;
+  int direction = m_nDirection;
+  if (mode == 2) direction = direction ? 0 : 1;
+  *this = (direction ? g_ScrEffectTableB : g_ScrEffectTableA).At(m_nIndex);
+  m_nPlayMode = mode;
+  m_bLoop = loop;
+  m_nDirection = direction;
+  m_nCounter = 0;
+}
+
+int cScreenEffect::Step(int start, int end, double step) {
+  if (m_bCountTime) {
+    m_dElapsed += step;
+    if (m_dElapsed <= m_nTime) return 0;
+  } else if (start <= end) {
+    m_dValue += step;
+    if (static_cast<int>(m_dValue) <= end) return 0;
+  } else {
+    m_dValue -= step;
+    if (static_cast<int>(m_dValue) >= end) return 0;
+  }
+  if (m_bLoop || (m_nPlayMode == 2 && m_nDirection == 0)) {
+    Restart();
+    return 0;
+  }
+  return 1;
+}
