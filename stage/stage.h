@@ -135,6 +135,15 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int CheckHits();
   void StickToGround(cChara& chara);
   int IsPlaceBlocked(cChara& chara) override;
+  // Block-map probes and the four sides of the block contact.
+  int ProbeBlockLine(cChara& chara, int x0, int y0, int x1, int y1);
+  int ProbeFeet(cChara& chara);
+  int ProbeCorners(int x0, int y0, int x1, int y1, int group);
+  int CollideBlockLeft(cChara& chara);
+  int CollideBlockRight(cChara& chara);
+  int CollideBlockTop(cChara& chara);
+  int CollideBlockBottom(cChara& chara);
+  bool TouchesBlockChara(cChara& chara, cList<cNpc>& list);
   int LoseLife();
   int MakeStageFileName(std::string& out, int stageNo, int keep);
   int IsLastStage(int stageNo);

@@ -20,17 +20,9 @@ void cStage::CarryRider(cChara&, cList<cNpc>&) {}
 int cStage::TouchItems(cHero&) { return 0; }
 int cStage::OnNpcDefeated(cNpc&, cList<cNpc>&) { return 0; }
 void cStage::StartClear() {}
-int cStage::CollideBlocksX(cChara&) { return 0; }
-int cStage::CollideBlocksY(cChara&) { return 0; }
-int cStage::CollideBlocksXRightFirst(cChara&) { return 0; }
-int cStage::CollideBlocksYFeetFirst(cChara&) { return 0; }
-int cStage::KeepHeroInViewX(cHero&) { return 0; }
-int cStage::KeepHeroInViewY(cHero&) { return 0; }
 int cStage::CollideBlockCharas(cChara&) { return 0; }
 int cStage::RemoveDefeated() { return 0; }
 int cStage::CheckHits() { return 0; }
-void cStage::StickToGround(cChara&) {}
-int cStage::IsPlaceBlocked(cChara&) { return 0; }
 int cStage::LoseLife() { return 0; }
 int cStage::MakeStageFileName(std::string& out, int, int keep) {
   if (!keep) out.clear();

@@ -1,0 +1,235 @@
+// Contact of characters with the block map during a movement sub-step: the
+// sides with their pushes, triggers and deadly contacts, the ground snap and
+// the hero's view limits. Results: 0, or 2 when the contact kills.
+#include "objects/hero.h"
+#include "objects/obj_math.h"
+#include "objects/stage_lists.h"
+#include "objects/step_consts.h"
+#include "objects/trigger_kinds.h"
+#include "project/global_records.h"
+#include "project/stage_globals.h"
+#include "stage/stage.h"
+#include "stage/stage_contact.h"
+
+using objmath::TruncToInt;
+using namespace stage_contact;
+
+namespace {
+
+constexpr int kStepOuts = 15;      // 0.1-pixel steps out of a wall at most
+constexpr double kStepOut = 0.1;
+
+// The side walls: which edge is probed and how the push moves the box.
+enum eSide { SIDE_LEFT = 0, SIDE_RIGHT = 1 };
+
+void FireWallTriggers(cChara& chara, int side) {
+  chara.m_nLastBlockSide = side;
+  chara.FireTrigger(TRIGGER_HIT_BLOCK);
+  chara.FireTrigger(TRIGGER_BLOCK_LEFT_OR_RIGHT);
+  chara.FireTrigger(side == SIDE_LEFT ? TRIGGER_BLOCK_LEFT : TRIGGER_BLOCK_RIGHT);
+}
+
+// Moves the box out of a wall met on `side`; `deadly` is a "kills the hero"
+// block that stops a character of the other side (no fine step-out).
+void PushOutOfWall(cChara& chara, int side, bool deadly) {
+  const bool exact = g_SystemData.Compat912 != 0;
+  double& left = chara.m_rcPos.m_dLeft;
+  if (side == SIDE_LEFT) {
+    chara.m_bPushedL = 1;
+    chara.m_dPushSpeedL = 0;
+    const int x = TruncToInt(left);
+    left = x + 32 - (x & 31);
+  } else {
+    chara.m_bPushedR = 1;
+    chara.m_dPushSpeedR = 0;
+    left -= TruncToInt(chara.m_rcPos.m_dRight) & 31;
+    if (exact || deadly) left -= 1;
+  }
+  chara.RefreshRectX();
+  if (!exact && !deadly) {
+    const double step = side == SIDE_LEFT ? kStepOut : -kStepOut;
+    for (int i = 0; i < kStepOuts && chara.HitsBlockAtCorners(); ++i) {
+      left += step;
+      chara.RefreshRectX();
+    }
+  }
+  chara.m_dImpactX = 0;
+  chara.RefreshRectX();
+  FireWallTriggers(chara, side);
+}
+
+int CollideWall(cStage& stage, cChara& chara, int side) {
+  const int x = TruncToInt(side == SIDE_LEFT ? chara.m_rcPos.m_dLeft : chara.m_rcPos.m_dRight);
+  const int cell = stage.ProbeBlockLine(chara, x, TruncToInt(chara.m_rcPos.m_dTop), x,
+                                        TruncToInt(chara.m_rcPos.m_dBottom));
+  const int v = CellValue(stage, cell, chara.m_nPassGroup);
+  if (v == 0) return 0;
+  if (v == 1) {
+    if (DiesOnBlocks(chara)) return 2;
+    PushOutOfWall(chara, side, false);
+    return 0;
+  }
+  if (chara.m_nSide == 0 || DiesOnBlocks(chara)) return 2;
+  PushOutOfWall(chara, side, true);
+  return 0;
+}
+
+// Landing may happen while rising only with the switch or for a flyer.
+bool MayLand(const cChara& chara) {
+  return g_SystemData.Compat677 || chara.m_bFlying || chara.m_dSpeedY >= 0;
+}
+
+// The block under the feet on a solid landing cell; v is its contact value.
+void SetFootBlock(cStage& stage, cChara& chara, int cell, int v) {
+  chara.m_pFootBlock = stage.BlockCell(cell);
+  if (v == 1 && chara.m_nSide == 0) chara.m_pFootBlock = stage.BlockCell(stage.ProbeFeet(chara));
+  chara.m_pFootSeen = chara.m_pFootBlock;
+}
+
+int BottomCell(cStage& stage, cChara& chara) {
+  const int y = TruncToInt(chara.m_rcPos.m_dBottom);
+  return stage.ProbeBlockLine(chara, TruncToInt(chara.m_rcPos.m_dLeft), y, TruncToInt(chara.m_rcPos.m_dRight), y);
+}
+
+}  // namespace
+
+int cStage::CollideBlockLeft(cChara& chara) { return CollideWall(*this, chara, SIDE_LEFT); }
+int cStage::CollideBlockRight(cChara& chara) { return CollideWall(*this, chara, SIDE_RIGHT); }
+
+int cStage::CollideBlocksX(cChara& chara) {
+  if (PassesBlocks(chara)) return 0;
+  const bool rightFirst = (chara.m_bFlying && !DiesOnBlocks(chara)) || chara.m_dSpeedX > 0;
+  if (rightFirst) {
+    if (CollideBlockRight(chara) == 2) return 2;
+    return CollideBlockLeft(chara) == 2 ? 2 : 0;
+  }
+  if (CollideBlockLeft(chara) == 2) return 2;
+  return CollideBlockRight(chara) == 2 ? 2 : 0;
+}
+
+int cStage::CollideBlocksXRightFirst(cChara& chara) {
+  if (PassesBlocks(chara)) return 0;
+  const int right = CollideBlockRight(chara);
+  const int left = CollideBlockLeft(chara);
+  return right == 2 || left == 2 ? 2 : 0;
+}
+
+int cStage::CollideBlockTop(cChara& chara) {
+  if (PassesBlocks(chara)) return 0;
+  const int y = TruncToInt(chara.m_rcPos.m_dTop);
+  const int cell = ProbeBlockLine(chara, TruncToInt(chara.m_rcPos.m_dLeft), y, TruncToInt(chara.m_rcPos.m_dRight), y);
+  const int v = CellValue(*this, cell, chara.m_nPassGroup);
+  if (v == 2 && chara.m_nSide == 0) return 2;
+  if (v == 0) return 0;
+  if (DiesOnBlocks(chara)) return 2;
+  chara.OnHitCeiling();
+  return 0;
+}
+
+int cStage::CollideBlockBottom(cChara& chara) {
+  if (PassesBlocks(chara)) return 0;
+  const int cell = BottomCell(*this, chara);
+  chara.m_pFootBlock = BlockCell(cell);
+  const int v = CellValue(*this, cell, chara.m_nPassGroup);
+  if (v == 0) {
+    chara.m_pFootBlock = nullptr;
+    if (++chara.m_nAirTimer >= g_PlayStage.m_nAirSteps) {
+      if (chara.m_nSide == 0) {
+        if (chara.m_pRide) return 0;
+        if (!g_Heroes.empty()) g_Heroes.front().m_bJumpArmed = 1;
+      }
+      chara.m_bAirborne = 1;
+    }
+    return 0;
+  }
+  if (v == 1) {
+    if (DiesOnBlocks(chara)) return 2;
+  } else {
+    chara.m_pFootSeen = chara.m_pFootBlock;
+    if (chara.m_nSide == 0 || DiesOnBlocks(chara)) return 2;
+  }
+  if (MayLand(chara)) {
+    SetFootBlock(*this, chara, cell, v);
+    chara.OnLand();
+  }
+  return 0;
+}
+
+int cStage::CollideBlocksY(cChara& chara) {
+  if (PassesBlocks(chara)) return 0;
+  chara.m_pFootBlock = nullptr;
+  const bool bottomFirst = (chara.m_bFlying && !DiesOnBlocks(chara)) || chara.m_dSpeedY > 0;
+  if (bottomFirst) {
+    if (CollideBlockBottom(chara) == 2) return 2;
+    return CollideBlockTop(chara) == 2 ? 2 : 0;
+  }
+  if (CollideBlockTop(chara) == 2) return 2;
+  return CollideBlockBottom(chara) == 2 ? 2 : 0;
+}
+
+int cStage::CollideBlocksYFeetFirst(cChara& chara) {
+  if (PassesBlocks(chara)) return 0;
+  const int cell = BottomCell(*this, chara);
+  const int v = CellValue(*this, cell, chara.m_nPassGroup);
+  if (v != 0) {
+    if (DiesOnBlocks(chara) || (v == 2 && chara.m_nSide == 0)) return 2;
+    if (MayLand(chara)) {
+      SetFootBlock(*this, chara, cell, v);
+      chara.OnLand();
+    } else if (v == 1) {
+      return 0;
+    }
+  }
+  return CollideBlockTop(chara);
+}
+
+void cStage::StickToGround(cChara& chara) {
+  if (PassesBlocks(chara)) return;
+  if (g_SystemData.Compat793) {
+    if (chara.m_dSpeedY >= 0) chara.m_dSpeedY += 1;
+    return;
+  }
+  const double m = steps::CountD();
+  if (chara.m_dSpeedY < 0 || chara.m_dSpeedY > 1 / m || chara.m_pRide || chara.m_bAirborne) return;
+  const int y = TruncToInt(chara.m_rcPos.m_dBottom) + 4;
+  const int x0 = TruncToInt(chara.m_rcPos.m_dLeft + chara.m_dSpeedX);
+  const int x1 = TruncToInt(chara.m_rcPos.m_dRight + chara.m_dSpeedX);
+  if (CellValue(*this, ProbeBlockLine(chara, x0, y, x1, y), chara.m_nPassGroup) != 0) chara.m_dSpeedY = 7 / m;
+}
+
+int cStage::KeepHeroInViewX(cHero& hero) {
+  if (!m_ScrollX.m_bAuto && !hero.m_bFlying) return 0;
+  hero.UpdateScreenRect();
+  const double view = m_ScrollX.m_dPos;
+  if (hero.m_rcScreen.m_nLeft < 0) {
+    hero.m_rcPos.m_dLeft = view;
+    hero.m_bPushedL = 1;
+    hero.m_dPushSpeedL = 0;
+  } else if (hero.m_rcScreen.m_nRight >= m_ScrollX.m_nViewSize) {
+    hero.m_rcPos.m_dLeft = view + m_ScrollX.m_nViewSize - hero.m_nW - 1;
+    hero.m_bPushedR = 1;
+  } else {
+    return 0;
+  }
+  hero.RefreshRectX();
+  return 0;
+}
+
+int cStage::KeepHeroInViewY(cHero& hero) {
+  if (!m_ScrollY.m_bAuto && !hero.m_bFlying) return 0;
+  hero.UpdateScreenRect();
+  const double view = m_ScrollY.m_dPos;
+  if (hero.m_rcScreen.m_nTop < 0) {
+    hero.m_rcPos.m_dTop = view;
+    hero.m_bPushedT = 1;
+    hero.m_dPushSpeedT = 0;
+  } else if (hero.m_rcScreen.m_nBottom >= m_ScrollY.m_nViewSize) {
+    if (!hero.m_bFlying) return 2;
+    hero.m_rcPos.m_dTop = view + m_ScrollY.m_nViewSize - hero.m_nH - 1;
+    hero.m_bPushedB = 1;
+  } else {
+    return 0;
+  }
+  hero.RefreshRectY();
+  return 0;
+}
