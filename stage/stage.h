@@ -117,7 +117,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   // nothing and answer 0.
   int CheckPauseKey();
   void TickPlayTime();
-  void TickStageTime(int delta);
+  // 1 when the stage time ran out (time-up), else 0.
+  int TickStageTime(int delta);
   int ApplyFootBlock(cHero& hero);
   int TakeFootBlockItem(cHero& hero);
   void CarryRider(cChara& chara, cList<cNpc>& list);

@@ -12,8 +12,6 @@ void cStage::StateRetry() {}
 void cStage::StateGameOver() {}
 
 int cStage::CheckPauseKey() { return 0; }
-void cStage::TickPlayTime() {}
-void cStage::TickStageTime(int) {}
 int cStage::ApplyFootBlock(cHero&) { return 0; }
 int cStage::TakeFootBlockItem(cHero&) { return 0; }
 void cStage::CarryRider(cChara&, cList<cNpc>&) {}
