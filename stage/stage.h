@@ -21,6 +21,7 @@ class cEdShot;
 class cItemDef;
 class cNpc;
 class cStageData;
+struct cRectD;
 
 // A cell of the block map: a copy of a block definition and the byte a
 // put-back cell restores (the once latch of the cell's conditions).
@@ -145,6 +146,10 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int CollideBlockTop(cChara& chara);
   int CollideBlockBottom(cChara& chara);
   bool TouchesBlockChara(cChara& chara, cList<cNpc>& list);
+  // Block characters under the feet (a 5-pixel strip) and around a box.
+  bool IsOnBlockChara(cChara& chara);
+  cNpc* FindBlockCharaBelow(cChara& chara);
+  bool IsBoxedByBlockCharas(cChara& chara, const cRectD& target);
   int LoseLife();
   int MakeStageFileName(std::string& out, int stageNo, int keep);
   int IsLastStage(int stageNo);

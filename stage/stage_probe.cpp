@@ -99,13 +99,6 @@ int cStage::ProbeCorners(int x0, int y0, int x1, int y1, int group) {
   return best;
 }
 
-bool cStage::TouchesBlockChara(cChara& chara, cList<cNpc>& list) {
-  if (PassesBlocks(chara)) return false;
-  for (cNpc& other : list)
-    if (&other != &chara && other.m_Def.m_cBlockChara && other.m_rcPos.IsCross(chara.m_rcPos)) return true;
-  return false;
-}
-
 int cStage::IsPlaceBlocked(cChara& chara) {
   if (PassesBlocks(chara)) return 0;
   const int w = MapWidth(*this), h = MapHeight(*this);
