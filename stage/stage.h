@@ -147,6 +147,16 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void SetScreenColor(const cFlowCmd& cmd) override;
   // Drawing (flags: playing, animations held, HUD items, bottom caption).
   void Draw(int playing, int hold, int hud, int caption);
+  // Draw's parts; front 0 is the back layer, 1 the front layer.
+  void ScrollBackgrounds();
+  void DrawBackgrounds(int front);
+  void DrawBlocks(int front);
+  void DrawPictures(int front, int hold);
+  void DrawEffects(int front, int hold);
+  void DrawObjectLayers(int hold);
+  void DrawHero(int hold);
+  // 1 when a dead character's effect has ended (the caller erases it).
+  int DrawNpc(cNpc& chara, int hold);
 
   // Data model, in order (the members iStageWorld holds stay there).
   int32_t m_nSavedState = 0, m_nSavedPhase = 0;
