@@ -157,6 +157,11 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void DrawHero(int hold);
   // 1 when a dead character's effect has ended (the caller erases it).
   int DrawNpc(cNpc& chara, int hold);
+  void DrawHud();
+  // The stage time; with hud the warning beep once a second.
+  void DrawStageTime(int hud);
+  // The bottom line of test play and of an editor start.
+  void DrawCaption();
 
   // Data model, in order (the members iStageWorld holds stay there).
   int32_t m_nSavedState = 0, m_nSavedPhase = 0;

@@ -28,8 +28,6 @@ constexpr int kDrawLayers = 8;
 }  // namespace
 
 void cStage::Draw(int playing, int hold, int hud, int caption) {
-  (void)hud;
-  (void)caption;
   if (DDIsContentsLost(&g_Surfaces[kShotSheetA]) || DDIsContentsLost(&g_Surfaces[kShotSheetB])) BuildShotSheets();
   if (m_bVirtualBackBuffer) DDSetVirtualBackBuffer(1);
   ScrollBackgrounds();
@@ -49,6 +47,9 @@ void cStage::Draw(int playing, int hold, int hud, int caption) {
   DrawPictures(1, hold);
   DrawEffects(1, hold);
   DrawPopupList(&BackBuffer, hold);
+  DrawHud();
+  DrawStageTime(hud);
+  if (caption) DrawCaption();
   AnimatePalette();
 }
 

@@ -116,9 +116,9 @@ TEST_F(StageDrawTest, BackgroundTilesBlocksByLayerAndHiddenCellsLeftOut) {
     uint32_t colour;
     const char* what;
   } cases[] = {
-      {0, 0, kEdge, "the image's first pixel at the screen's corner"},
-      {10, 10, kSkyA, "first tile, left half"},
-      {40, 10, kSkyB, "first tile, right half"},
+      {0, 64, kEdge, "the image's first pixel, two tiles below the corner"},
+      {10, 74, kSkyA, "left half"},
+      {40, 74, kSkyB, "right half"},
       {64, 32, kEdge, "second tile of the second row begins"},
       {70, 40, kSkyA, "second row of tiles"},
       {630, 470 - 32, kSkyB, "tiles to the right and bottom edge"},
