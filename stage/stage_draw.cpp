@@ -34,6 +34,7 @@ void cStage::Draw(int playing, int hold, int hud, int caption) {
   DrawBackgrounds(0);
   if (!playing && m_nState == kPauseState && g_SystemData.m_bPauseHideStage) {
     DrawBackgrounds(1);
+    DrawScreenColor(hold);
     return;
   }
   DrawPictures(0, hold);
@@ -51,6 +52,7 @@ void cStage::Draw(int playing, int hold, int hud, int caption) {
   DrawStageTime(hud);
   if (caption) DrawCaption();
   AnimatePalette();
+  DrawScreenColor(hold);
 }
 
 void cStage::DrawObjectLayers(int hold) {
