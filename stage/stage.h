@@ -162,6 +162,22 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void SetScreenColor(const cFlowCmd& cmd) override;
   // Drawing (flags: playing, animations held, HUD items, bottom caption).
   void Draw(int playing, int hold, int hud, int caption);
+  // Draw's parts; front 0 is the back layer, 1 the front layer.
+  void ScrollBackgrounds();
+  void DrawBackgrounds(int front);
+  void DrawBlocks(int front);
+  void DrawPictures(int front, int hold);
+  void DrawEffects(int front, int hold);
+  void DrawObjectLayers(int hold);
+  void DrawHero(int hold);
+  // 1 when a dead character's effect has ended (the caller erases it).
+  int DrawNpc(cNpc& chara, int hold);
+  void DrawHud();
+  // The stage time; with hud the warning beep once a second.
+  void DrawStageTime(int hud);
+  // The bottom line of test play and of an editor start.
+  void DrawCaption();
+  void DrawScreenColor(int hold);
 
   // Data model, in order (the members iStageWorld holds stay there).
   int32_t m_nSavedState = 0, m_nSavedPhase = 0;
@@ -222,6 +238,10 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
 // The sub-steps of a frame in which shots hit characters: n entries, 1 marks
 // a hitting sub-step; level 0 marks every one.
 cVector<int32_t> BuildShotHitMask(int steps, int level);
+
+// One frame of the screen colour: the overlay value (255 leaves the frame as
+// it is), or -1 when none is active; counts the frame unless hold.
+int StepScreenColor(cStage::cScreenColor& s, int hold);
 
 // The stage currently alive (null when none).
 cStage* LiveStage();

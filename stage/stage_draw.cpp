@@ -1,0 +1,150 @@
+// One frame of the stage on the back buffer: backgrounds, blocks, pictures
+// and effects of both layers, the hero, items, characters and shots by draw
+// layer, the pop-ups and the palette animation.
+#include <iterator>
+
+#include "app/scene/palette_anim.h"
+#include "graphics/dd_blit.h"
+#include "graphics/dd_present.h"
+#include "graphics/dd_restore.h"
+#include "graphics/dd_surface.h"
+#include "graphics/surface_table.h"
+#include "objects/distance_draw.h"
+#include "objects/hero.h"
+#include "objects/npc.h"
+#include "objects/overlay_surfaces.h"
+#include "objects/popup.h"
+#include "objects/shot.h"
+#include "objects/stage_lists.h"
+#include "project/stage_data.h"
+#include "project/global_records.h"
+#include "project/stage_globals.h"
+#include "stage/stage.h"
+#include "stage/stage_graphics.h"
+
+namespace {
+constexpr int kPauseState = 3;
+constexpr int kDrawLayers = 8;
+}  // namespace
+
+void cStage::Draw(int playing, int hold, int hud, int caption) {
+  if (DDIsContentsLost(&g_Surfaces[kShotSheetA]) || DDIsContentsLost(&g_Surfaces[kShotSheetB])) BuildShotSheets();
+  if (m_bVirtualBackBuffer) DDSetVirtualBackBuffer(1);
+  ScrollBackgrounds();
+  DrawBackgrounds(0);
+  if (!playing && m_nState == kPauseState && g_SystemData.m_bPauseHideStage) {
+    DrawBackgrounds(1);
+    DrawScreenColor(hold);
+    return;
+  }
+  DrawPictures(0, hold);
+  DrawEffects(0, hold);
+  DrawBlocks(0);
+  DrawObjectLayers(hold);
+  DrawBlocks(1);
+  DrawBackgrounds(1);
+  DrawDistanceCondAreas(&BackBuffer);
+  if (cChara* hero = Hero()) static_cast<cHero*>(hero)->DrawLight(&BackBuffer);
+  DrawPictures(1, hold);
+  DrawEffects(1, hold);
+  DrawPopupList(&BackBuffer, hold);
+  DrawHud();
+  DrawStageTime(hud);
+  if (caption) DrawCaption();
+  AnimatePalette();
+  DrawScreenColor(hold);
+}
+
+void cStage::DrawObjectLayers(int hold) {
+  const bool layered = g_PlayStage.m_bLayers != 0;
+  const int layers = layered ? kDrawLayers : 1;
+  cChara* hero = Hero();
+  for (int l = 0; l < layers; ++l) {
+    if (hero && (!layered || hero->m_Def.m_cZ == l)) DrawHero(hold);
+    for (cItem& item : g_Items) {
+      if (layered && item.m_Def.m_cLayer != l) continue;
+      if (!item.m_bActive || !item.IsOnScreen()) continue;
+      item.UpdateScreenRect();
+      item.Draw(&BackBuffer, hold != 0);
+    }
+    for (auto it = g_Npcs.begin(); it != g_Npcs.end();) {
+      if (layered && it->m_Def.m_cZ != l) {
+        ++it;
+        continue;
+      }
+      it = DrawNpc(*it, hold) ? EraseNpc(it) : std::next(it);
+    }
+    for (cShot& shot : m_lShots) {
+      if (layered && shot.m_Settings.m_cShotOpt9 != l) continue;
+      if (shot.m_bRemoveMark || !shot.IsOnScreen()) continue;
+      shot.UpdateScreenRect();
+      shot.Draw(&BackBuffer, hold != 0);
+    }
+  }
+}
+
+int cStage::DrawNpc(cNpc& chara, int hold) {
+  if (chara.m_bDead) {
+    chara.UpdateScreenRect();
+    return chara.DrawVanishing(&BackBuffer, hold != 0) ? 1 : 0;
+  }
+  const bool onScreen = chara.IsOnScreen();
+  if (!onScreen && !chara.m_bActivated) return 0;
+  chara.UpdateScreenRect();
+  if (!onScreen || chara.m_Def.m_cTransparent) {
+    chara.CurrentFrame(false);
+    chara.StepEffect();
+    if (onScreen) {
+      chara.DrawHpGauge(&BackBuffer);
+      chara.DrawSpGauge(&BackBuffer);
+    }
+    return 0;
+  }
+  chara.DrawWithEffect(&BackBuffer, hold != 0);
+  chara.DrawHpGauge(&BackBuffer);
+  chara.DrawSpGauge(&BackBuffer);
+  chara.DrawIndicator(&BackBuffer);
+  return 0;
+}
+
+void cStage::DrawHero(int hold) {
+  if (g_Heroes.empty()) return;
+  cHero& hero = g_Heroes[0];
+  hero.UpdateScreenRect();
+  if (!hero.m_bDead) {
+    hero.DrawWithHitRects(&BackBuffer, hold != 0);
+    hero.DrawHpGauge(&BackBuffer);
+    hero.DrawSpGauge(&BackBuffer);
+    return;
+  }
+  hero.DrawVanishing(&BackBuffer, hold != 0);
+}
+
+void cStage::DrawPictures(int front, int hold) {
+  auto surf = g_PictureSurfaces.begin();
+  auto desc = g_PictureDescs.begin();
+  for (auto it = m_lPictures.begin(); it != m_lPictures.end() && surf != g_PictureSurfaces.end();) {
+    if ((it->m_nSetting != 0) != (front != 0)) {
+      ++it, ++surf, ++desc;
+      continue;
+    }
+    if (!it->Draw(&BackBuffer, &*surf, hold)) {
+      ++it, ++surf, ++desc;
+      continue;
+    }
+    it = m_lPictures.erase(it);
+    DDReleaseSurface(&*surf);
+    surf = g_PictureSurfaces.erase(surf);
+    if (desc != g_PictureDescs.end()) desc = g_PictureDescs.erase(desc);
+  }
+}
+
+void cStage::DrawEffects(int front, int hold) {
+  for (auto it = m_lEffects.begin(); it != m_lEffects.end();) {
+    if ((it->m_nLayer != 0) != (front != 0)) {
+      ++it;
+      continue;
+    }
+    it = it->Draw(&BackBuffer, hold) ? m_lEffects.erase(it) : std::next(it);
+  }
+}
