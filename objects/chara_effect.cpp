@@ -43,22 +43,13 @@ void cCharaEffect::Setup(int index, int mode) {
 }
 
 void cCharaEffect::Start(int index, int mode, int loop) {
-  *this = (mode == 1 ? g_CharaEffectTableB : g_CharaEffectTableA).At(index);
-  m_nPlayMode = mode;
-  m_bLoop = loop;
-  m_nDirection = mode == 1 ? 1 : 0;
-  m_nCounter = 0;
+  StartFxFromTable(*this, g_CharaEffectTableA, g_CharaEffectTableB, index, mode, loop, mode == 1 ? 1 : 0);
 }
 
 void cCharaEffect::Restart() {
-  const int mode = m_nPlayMode, loop = m_bLoop;
-  int direction = m_nDirection;
-  if (mode == 2) direction = direction ? 0 : 1;
-  *this = (direction ? g_CharaEffectTableB : g_CharaEffectTableA).At(m_nIndex);
-  m_nPlayMode = mode;
-  m_bLoop = loop;
-  m_nDirection = direction;
-  m_nCounter = 0;
+  // Back and forth (mode 2) turns round at each end.
+  const int direction = m_nPlayMode == 2 ? (m_nDirection ? 0 : 1) : m_nDirection;
+  StartFxFromTable(*this, g_CharaEffectTableA, g_CharaEffectTableB, m_nIndex, m_nPlayMode, m_bLoop, direction);
 }
 
 int cCharaEffect::Step() {

@@ -13,3 +13,16 @@ inline double FxStepPerFrame(int start, int end, int time) {
   return distance / (time * 6.0);
 }
 inline constexpr double kFxTimeStep = 1.0 / 6.0;  // a frame in tenths of a second
+
+// (Re)starts an effect of either family from its prepared entry: the reversed
+// table's entry when `direction` is 1, else the forward one's; the play mode,
+// loop flag and direction are kept on it and its frame counter starts at 0.
+template <typename Fx, typename Table>
+void StartFxFromTable(Fx& fx, Table& forward, Table& reversed, int index, int mode, int loop,
+                      int direction) {
+  fx = (direction ? reversed : forward).At(index);
+  fx.m_nPlayMode = mode;
+  fx.m_bLoop = loop;
+  fx.m_nDirection = direction;
+  fx.m_nCounter = 0;
+}

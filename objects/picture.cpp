@@ -3,6 +3,7 @@
 #include "graphics/dd_blit.h"
 #include "objects/chara.h"
 #include "objects/compare.h"
+#include "objects/overlay_place.h"
 #include "objects/stage_world.h"
 #include "project/global_records.h"
 
@@ -38,23 +39,6 @@ void cPicture::CharaCentre(double x, double y) {
   m_nAnchorX = static_cast<int>(x) - m_nW / 2 + m_nOffX;
   m_nAnchorY = static_cast<int>(y) - m_nH / 2 + m_nOffY;
 }
-
-namespace {
-
-// A coordinate of a screen position: blocks or pixels, the corner or the centre.
-int ScreenCoord(int unit, int pos, int off, int size, bool centred) {
-  if (unit == 0) return pos * 32 + off + (centred ? 16 - size / 2 : 0);
-  return off + pos - (centred ? size / 2 : 0);
-}
-
-// A coordinate of a stage position on one axis, on the screen.
-int StageCoord(const cScrollAxis& axis, int unit, int pos, int off, int size, bool centred) {
-  double v = unit == 0 ? (pos * 32.0 + axis.m_nOrigin) + off + (centred ? 16 - size / 2 : 0)
-                       : axis.m_nOrigin + off + pos - (centred ? size / 2 : 0);
-  return static_cast<int>(v - axis.m_dPos);
-}
-
-}  // namespace
 
 void cPicture::Place(int* x, int* y) {
   const cScrollAxis& ax = g_pStageWorld->m_ScrollX;

@@ -11,6 +11,7 @@
 #include "graphics/surface_table.h"
 #include "objects/chara.h"
 #include "objects/overlay_surfaces.h"
+#include "objects/overlay_place.h"
 #include "objects/stage_world.h"
 
 namespace {
@@ -147,21 +148,6 @@ void cPopup::Refresh() {
   }
   DrawTextSurface();
 }
-
-namespace {
-
-int ScreenCoord(int unit, int pos, int off, int size, bool centred) {
-  if (unit == 0) return off + pos * 32 + (centred ? 16 - size / 2 : 0);
-  return off + pos - (centred ? size / 2 : 0);
-}
-
-int StageCoord(const cScrollAxis& axis, int unit, int pos, int off, int size, bool centred) {
-  double v = unit == 0 ? (pos * 32.0 + axis.m_nOrigin) + off + (centred ? 16 - size / 2 : 0)
-                       : axis.m_nOrigin + off + pos - (centred ? size / 2 : 0);
-  return static_cast<int>(v - axis.m_dPos);
-}
-
-}  // namespace
 
 bool cPopup::Place(int* x, int* y) {
   const cScrollAxis& ax = g_pStageWorld->m_ScrollX;

@@ -55,22 +55,13 @@ void cScreenEffect::Setup(int index, int mode) {
 }
 
 void cScreenEffect::Start(int index, int mode, int loop) {
-  *this = (mode == 1 ? g_ScrEffectTableB : g_ScrEffectTableA).At(index);
-  m_nPlayMode = mode;
-  m_bLoop = loop;
-  m_nDirection = mode == 1 ? 1 : 0;
-  m_nCounter = 0;
+  StartFxFromTable(*this, g_ScrEffectTableA, g_ScrEffectTableB, index, mode, loop, mode == 1 ? 1 : 0);
 }
 
 void cScreenEffect::Restart() {
-  const int mode = m_nPlayMode, loop = m_bLoop;
-  int direction = m_nDirection;
-  if (mode == 2) direction = direction ? 0 : 1;
-  *this = (direction ? g_ScrEffectTableB : g_ScrEffectTableA).At(m_nIndex);
-  m_nPlayMode = mode;
-  m_bLoop = loop;
-  m_nDirection = direction;
-  m_nCounter = 0;
+  // Back and forth (mode 2) turns round at each end.
+  const int direction = m_nPlayMode == 2 ? (m_nDirection ? 0 : 1) : m_nDirection;
+  StartFxFromTable(*this, g_ScrEffectTableA, g_ScrEffectTableB, m_nIndex, m_nPlayMode, m_bLoop, direction);
 }
 
 int cScreenEffect::Step(int start, int end, double step) {

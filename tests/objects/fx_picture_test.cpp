@@ -43,11 +43,11 @@ class FxPictures : public testing_support::BothBackEnds {
     BothBackEnds::SetUp();
     dir.ChangeInto();
     for (auto [name, w, h] : {std::tuple{"a.bmp", 8, 4}, std::tuple{"b.bmp", 6, 6}}) {
-      testing_support::BmpSpec spec;
-      spec.width = w;
-      spec.height = h;
-      spec.pixels.assign(w * h, 0x00FF0000);
-      testing_support::WriteAll(dir.path() / "bmp" / "picture" / name, testing_support::MakeBmp(spec));
+      testing_support::BmpSpec bmp;
+      bmp.width = w;
+      bmp.height = h;
+      bmp.pixels.assign(w * h, 0x00FF0000);
+      testing_support::WriteAll(dir.path() / "bmp" / "picture" / name, testing_support::MakeBmp(bmp));
     }
     g_Database.m_vPicture.assign(4, cPictureDef());
     g_Database.m_vPicture[1].m_strFile = "bmp\\picture\\a.bmp";
