@@ -120,6 +120,9 @@ class cChara : public cStageObj {
   int32_t m_bFixScreenX = 0, m_bFixScreenY = 0;
   int32_t m_nFixScreenX = 0, m_nFixScreenY = 0;
   int32_t m_bDead = 0;
+  // Taken off the stage while a walk ran: skipped by every walk until the
+  // stage sweeps it out of its lists.
+  int32_t m_bErased = 0;
   int32_t m_nVanishFrames = 0;
   // Push records.
   int32_t m_bPushedL = 0, m_bPushedR = 0, m_bPushedT = 0, m_bPushedB = 0;

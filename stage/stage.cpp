@@ -232,14 +232,8 @@ void cStage::End() {
 cList<cNpc>::iterator cStage::EraseNpc(cList<cNpc>::iterator it) {
   cNpc& c = *it;
   c.UnlinkAll();
-  const int faction = c.m_Def.PassGroup();
-  if (faction < kFactionCount) {
-    cCharaPtrList& l = m_vFactionCharas[faction];
-    for (auto p = l.begin(); p != l.end(); ++p)
-      if (*p == &c) {
-        l.erase(p);
-        break;
-      }
-  }
+  // Whichever faction list holds it: the lists are filled by the group the
+  // character had when placed.
+  for (cCharaPtrList& l : m_vFactionCharas) l.remove(&c);
   return g_Npcs.erase(it);
 }

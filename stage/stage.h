@@ -105,6 +105,13 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void ClearMessageImages();
   // Removes an ordinary character from the stage; the next position.
   cList<cNpc>::iterator EraseNpc(cList<cNpc>::iterator it);
+  // Removal that keeps running walks valid. While a walk over the character
+  // or faction lists runs (a cNpcWalk is alive) the character is only marked
+  // m_bErased: it takes no further step, every walk skips it, and it leaves
+  // the lists when the outermost walk ends. Outside walks it goes at once.
+  void RemoveNpc(cNpc& chara);
+  void SweepRemovedNpcs();
+  int32_t m_nNpcWalks = 0;
 
   // Conditions.
   void UpdateConditions();
@@ -242,6 +249,21 @@ cVector<int32_t> BuildShotHitMask(int steps, int level);
 // One frame of the screen colour: the overlay value (255 leaves the frame as
 // it is), or -1 when none is active; counts the frame unless hold.
 int StepScreenColor(cStage::cScreenColor& s, int hold);
+
+// Marks a walk over the stage's character or faction lists for its lifetime;
+// the outermost one sweeps the characters removed meanwhile.
+class cNpcWalk {
+ public:
+  explicit cNpcWalk(cStage& stage) : m_Stage(stage) { ++m_Stage.m_nNpcWalks; }
+  ~cNpcWalk() {
+    if (--m_Stage.m_nNpcWalks == 0) m_Stage.SweepRemovedNpcs();
+  }
+  cNpcWalk(const cNpcWalk&) = delete;
+  cNpcWalk& operator=(const cNpcWalk&) = delete;
+
+ private:
+  cStage& m_Stage;
+};
 
 // The stage currently alive (null when none).
 cStage* LiveStage();
