@@ -17,6 +17,29 @@ int IsDoubleByte(const char* p) {
   return IsLeadByte(u[0]) && IsTrailByte(u[1]) ? 1 : 0;
 }
 
+namespace {
+
+unsigned char FoldCase(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+}  // namespace
+
+int CompareNames(const char* a, const char* b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a);
+  const auto* q = reinterpret_cast<const unsigned char*>(b);
+  int tie = 0;
+  for (;; ++p, ++q) {
+    const unsigned char x = FoldCase(*p), y = FoldCase(*q);
+    if (x != y) return x < y ? -1 : 1;
+    if (!tie && *p != *q) tie = *p > *q ? -1 : 1;  // lower case ('a' > 'A') first
+    if (!*p) return tie;
+    // The second byte of a double-byte character is a code, not a letter.
+    if (IsLeadByte(*p) && p[1] && q[1]) {
+      ++p, ++q;
+      if (*p != *q) return *p < *q ? -1 : 1;
+    }
+  }
+}
+
 size_t CutAtCharBoundary(const char* text, size_t length, size_t maxBytes) {
   if (length <= maxBytes) return length;
   size_t pos = 0;

@@ -29,6 +29,13 @@ int IsDoubleByte(const char* p);
 // every other byte 1.
 int StrCountChars(const char* text);
 
+// Orders two zero-terminated byte strings the way the list screens sort file
+// names: ASCII letters compare without case, and when the two texts differ only
+// in the case of letters the one with the first lower-case letter comes first;
+// every other byte (double-byte characters included) compares by its code.
+// Negative, 0 or positive; 0 only for byte-equal texts.
+int CompareNames(const char* a, const char* b);
+
 // The longest prefix of text of at most maxBytes bytes that does not split a
 // double-byte character.
 size_t CutAtCharBoundary(const char* text, size_t length, size_t maxBytes);

@@ -2,6 +2,7 @@
 
 #include "app/main_wnd/program_hooks.h"
 #include "app/scene/scene_mgr.h"
+#include "frontend/free_play_scene.h"
 #include "frontend/name_dlg.h"
 #include "frontend/rank_draw.h"
 #include "frontend/rankings.h"
@@ -33,6 +34,7 @@ const StageRankingHooks kStageRankings = {
 
 void InstallFrontEndServices() {
   SetSceneFactory(kSceneTitle, MakeScene<cTitleScene>);
+  SetSceneFactory(kSceneFreePlay, MakeScene<cFreePlayScene>);
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
   SetStageRankingHooks(kStageRankings);
   RegisterNameDialogTemplate();

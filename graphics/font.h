@@ -97,6 +97,8 @@ class cFont {
   void DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount);
 
   int Advance() const { return m_nAdvance; }
+  // The fixed character width; 0 lays text out proportionally.
+  void SetAdvance(int nAdvance) { m_nAdvance = nAdvance; }
   int LineHeight() const { return m_nLineHeight; }
   int Height() const { return m_nHeight; }
   const plat::TextFont* Face() const { return m_lpFace.get(); }

@@ -49,6 +49,30 @@ TEST(Text, ShiftJisCases) {
   EXPECT_EQ(CutAtCharBoundary("a\x95\x5C" "b", 4, 3), 3u);
 }
 
+TEST(Text, CompareNamesOrdersLikeTheFileLists) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"abc", "abc", 0},
+      {"abc", "ABD", -1},             // letters without case
+      {"Zeta", "alpha", 1},
+      {"abc", "ABC", -1},             // a case-only tie: lower case first
+      {"ABC", "abc", 1},
+      {"aBc", "abC", 1},              // the first differing letter decides the tie
+      {"ab", "abc", -1},              // a prefix first
+      {"_x", "ax", -1},               // '_' (0x5F) by its code, below the folded letters
+      {"[x", "ax", -1},               // '[' (0x5B) by its code
+      {"\x95\x41", "\x95\x61", -1},  // a second byte is a code: never folded, no tie
+      {"\x95\x61", "\x95\x41", 1},
+      {"\x95\x5C" "a", "\x95\x5C" "A", -1},
+      {"\x82\xA0", "z", 1},          // double-byte above single bytes
+  };
+  auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+  for (const Case& c : cases) EXPECT_EQ(sign(CompareNames(c.a, c.b)), c.sign) << c.a << " / " << c.b;
+}
+
 TEST(Text, CutAtNul) {
   std::string s("ab\0cd", 5);
   EXPECT_EQ(StrCutAtNul(s), 2);

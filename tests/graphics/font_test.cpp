@@ -119,6 +119,16 @@ TEST_P(FontTest, ReleasedFontIsNewAgainAndCanBeMadeAgain) {
   EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
 }
 
+TEST_P(FontTest, AdvanceZeroLaysTextOutProportionally) {
+  cFont font;
+  MakeFont(&font, 0);
+  EXPECT_EQ(font.MeasureText("iiii").cx, 40);
+  font.SetAdvance(0);
+  EXPECT_LT(font.MeasureText("iiii").cx, 40);
+  font.SetAdvance(10);
+  EXPECT_EQ(font.MeasureText("iiii").cx, 40);
+}
+
 TEST_P(FontTest, FullWidthCacheSizeByBackEnd) {
   cFont big;
   big.Create(kTestFontFamily, 0, 16, 16, 16, kInk, 0, nullptr, 1, 240, nullptr, 1);

@@ -1,0 +1,27 @@
+// What the full-screen list scenes (free play, options) share: one 640 x 480
+// work surface framed with the large font's text box and headed by a title
+// entry's caption, the scroll bar beside the rows, the screen copied to the
+// back buffer, and the small cursor.
+#pragma once
+
+#include <functional>
+
+#include "graphics/dd_context.h"
+
+// Font 1's fixed character width, given back after proportional rows.
+inline constexpr int kListFontAdvance = 16;
+
+// Releases the work surfaces and adds the screen; false (quit flag set, close
+// asked) when it cannot be made.
+bool AddListScreenSurface();
+// The screen surface; null when there is none.
+DDSURFACEDATA* ListScreenSurface();
+// The text box over the whole screen and the caption centred at y 32.
+void DrawListFrame(DDSURFACEDATA* screen, const char* caption);
+// The bar at x 620 from y 160 for rows of 16 pixels; nothing for an empty list.
+void DrawListScrollBar(DDSURFACEDATA* screen, int scroll, int shownRows, int count);
+// Renders again when the surface lost its contents, copies it to the back
+// buffer and steps the palette animation.
+void DrawListScreen(const std::function<void()>& render);
+// Accessory.bmp's cell at (srcX, srcY) at the cursor's position (default: the small cursor).
+void DrawListCursor(int srcX = 0, int srcY = 64);
