@@ -4,6 +4,7 @@
 #include "app/scene/scene_mgr.h"
 #include "frontend/free_play_scene.h"
 #include "frontend/name_dlg.h"
+#include "frontend/option_scene.h"
 #include "frontend/rank_draw.h"
 #include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
@@ -35,6 +36,7 @@ const StageRankingHooks kStageRankings = {
 void InstallFrontEndServices() {
   SetSceneFactory(kSceneTitle, MakeScene<cTitleScene>);
   SetSceneFactory(kSceneFreePlay, MakeScene<cFreePlayScene>);
+  SetSceneFactory(kSceneOption, MakeScene<cOptionScene>);
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
   SetStageRankingHooks(kStageRankings);
   RegisterNameDialogTemplate();

@@ -58,7 +58,11 @@ void DrawListScreen(const std::function<void()>& render) {
   AnimatePalette();
 }
 
-void DrawListCursor(int srcX, int srcY) {
+void DrawAccessory(int x, int y, int srcX, int srcY) {
+  DDBlt(&BackBuffer, x, y, 16, 16, &g_Surfaces[kAccessorySurface], srcX, srcY, 1);
+}
+
+void DrawListCursor() {
   const cCursorState& c = g_Cursor.Current();
-  DDBlt(&BackBuffer, c.nX, c.nY, 16, 16, &g_Surfaces[kAccessorySurface], srcX, srcY, 1);
+  DrawAccessory(c.nX, c.nY, 0, 64);
 }

@@ -23,5 +23,7 @@ void DrawListScrollBar(DDSURFACEDATA* screen, int scroll, int shownRows, int cou
 // Renders again when the surface lost its contents, copies it to the back
 // buffer and steps the palette animation.
 void DrawListScreen(const std::function<void()>& render);
-// Accessory.bmp's cell at (srcX, srcY) at the cursor's position (default: the small cursor).
-void DrawListCursor(int srcX = 0, int srcY = 64);
+// Accessory.bmp's 16 x 16 cell at (srcX, srcY) on the back buffer at (x, y).
+void DrawAccessory(int x, int y, int srcX, int srcY);
+// The small cursor (Accessory.bmp's cell at (0, 64)) at the cursor's position.
+void DrawListCursor();

@@ -161,10 +161,11 @@ TEST_F(TitleSceneTest, EndFadesOutIgnoringInputThenSwitchesAfterTheFill) {
   EXPECT_EQ(g_SceneMgr.m_nPrevScene, kSceneTitle);
   EXPECT_EQ(BackPixel(320, 240), testing_support::PaletteArgb(16));
   EXPECT_EQ(g_Cursor.Current().nRow, 0);
-  // The next frame deletes the title with its menu surface; kind 7 has no scene yet.
+  // The next frame deletes the title with its menu surface; the options make their own screen.
   Step();
   EXPECT_EQ(g_SceneMgr.Slot(kSceneTitle), nullptr);
-  EXPECT_TRUE(g_SceneSurfaces.empty());
+  ASSERT_EQ(g_SceneSurfaces.Count(), 1);
+  EXPECT_EQ(g_SceneSurfaces[0].nWidth, 640);
 }
 
 TEST_F(TitleSceneTest, CursorComesBackToTheEntryChosenLast) {
