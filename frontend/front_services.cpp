@@ -2,6 +2,7 @@
 
 #include "app/main_wnd/program_hooks.h"
 #include "app/scene/scene_mgr.h"
+#include "frontend/file_sel_dlg.h"
 #include "frontend/free_play_scene.h"
 #include "frontend/name_dlg.h"
 #include "frontend/option_scene.h"
@@ -9,6 +10,7 @@
 #include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
+#include "resources/file_sel_dialog.h"
 #include "resources/name_dialog.h"
 #include "stage/front_link.h"
 
@@ -40,8 +42,10 @@ void InstallFrontEndServices() {
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
   SetStageRankingHooks(kStageRankings);
   RegisterNameDialogTemplate();
+  RegisterFileSelDialogTemplate();
   ProgramMessageHooks hooks = GetProgramMessageHooks();
   hooks.RunNameDialog = [](plat::HWND owner) { RunNameDialog(owner); };
   hooks.SetNameDialogDone = SetNameDialogDone;
+  hooks.RunFileSelDialog = RunFileSelDialog;
   SetProgramMessageHooks(hooks);
 }
