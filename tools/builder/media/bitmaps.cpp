@@ -281,6 +281,11 @@ Canvas AccessorySheet() {
   // Menu cursor and small cursor.
   for (int j = 0; j < 12; ++j) c.Rect(64 + 3, 2 + j, (j < 6 ? j : 11 - j) + 1, 1, 31);
   for (int j = 0; j < 12; ++j) c.Rect(3, 64 + 2 + j, (j < 6 ? j : 11 - j) + 1, 1, Shade(kYellow, 10));
+  // The entry's cursor while its value is edited: the small cursor dimmed.
+  for (int j = 0; j < 12; ++j) c.Rect(3, 80 + 2 + j, (j < 6 ? j : 11 - j) + 1, 1, Grey(9));
+  // Scroll-bar pieces, stretched to the list's height: the thumb and the track.
+  c.Rect(64 + 4, 16, 8, 16, Grey(13));
+  c.Rect(80 + 7, 16, 2, 16, Grey(6));
   // HUD icons at row 32: total score, stage score, HP, SP, lives.
   DrawItem(c, 0, 32, kItemStar, 16);
   DrawItem(c, 16, 32, kItemCoin, 16);
