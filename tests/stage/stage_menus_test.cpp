@@ -5,6 +5,7 @@
 // that the banners and the cursor are found at places worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,16 +220,20 @@ TEST_F(StageMenusTest, PauseEntriesFollowThePlayModeAndTheSwitches) {
   Step();
   EXPECT_EQ(stage->m_vPauseCmds[0].m_strCaption, "しゅうりょう");
   EXPECT_EQ(stage->m_vPauseCmds[2].m_strCaption, "リトライ");
-  // Numbers outside their lists count as not cleared.
+  // Numbers outside their lists count as not cleared (every flag and
+  // challenge inside them is cleared).
   g_SystemData.m_bStoryRetry = g_SystemData.m_bChallengeRetry = 1;
-  for (int mode : {0, 2}) {
-    g_SceneMgr.m_nGameMode = mode;
-    for (int flag : {-1, 0, 5000}) {
-      g_Progress.m_nClearFlag = flag;
-      if (flag == 0 && mode == 0) continue;  // flag 0 is a real story flag
-      Step();
-      EXPECT_EQ(stage->m_vPauseCmds[2].m_nEnable, 0) << mode << " " << flag;
-    }
+  std::fill(g_Progress.m_vClearFlags.begin(), g_Progress.m_vClearFlags.end(), 1);
+  g_Progress.m_vChallenges.assign(3, cIntPair(1, 0));
+  const int last = g_Progress.m_vClearFlags.Count() - 1;
+  struct Number {
+    int mode, number, enabled;
+  } numbers[] = {{0, -1, 0}, {0, last + 1, 0}, {0, last, 1}, {2, 0, 0}, {2, 4, 0}, {2, 3, 1}};
+  for (const Number& n : numbers) {
+    g_SceneMgr.m_nGameMode = n.mode;
+    g_Progress.m_nClearFlag = n.number;
+    Step();
+    EXPECT_EQ(stage->m_vPauseCmds[2].m_nEnable, n.enabled) << n.mode << " " << n.number;
   }
 }
 
