@@ -64,8 +64,10 @@ void cStage::StateClear() {
 
   if (m_nReadyCount >= kClearDone && (autoEnd || (keys.wButtons & kMenuDecide))) {
     if (!autoEnd) {
-      if (m_bRanking && !m_bRegistered && RegistersOnDecide()) RegisterRanking();
-      else PlaySysSound(kMenuSoundDecide);
+      if (m_bRanking && !m_bRegistered && RegistersOnDecide())
+        RegisterRanking();
+      else
+        PlaySysSound(kMenuSoundDecide);
     }
     g_SceneMgr.m_nReqScene = DecideNext();
     m_nReadyCount = 0;

@@ -34,6 +34,5 @@ void PlayMenuMoveSound(uint16_t dir) { DS_PlayOnCursor(dir, kVerticalMoves, kCur
 
 void DrawMenuCursor() {
   const cCursorState& c = g_Cursor.Current();
-  DDBlt(&BackBuffer, c.nX, c.nY, kCursorSize, kCursorSize, &g_Surfaces[kAccessorySurface], kCursorSrcX, kCursorSrcY,
-        1);
+  DDBlt(&BackBuffer, c.nX, c.nY, kCursorSize, kCursorSize, &g_Surfaces[kAccessorySurface], kCursorSrcX, kCursorSrcY, 1);
 }

@@ -297,7 +297,7 @@ TEST_F(StageMenusTest, PauseChoicesAndCancel) {
     EXPECT_EQ(s_closes, c.closes);
     EXPECT_EQ(g_d.steps, c.steps);
     if (c.reqScene == 0) EXPECT_EQ(g_Cursor.Current().nRow, 3);  // the title's row of free play
-    Step(0, 0);  // let go of the button
+    Step(0, 0);                                                  // let go of the button
   }
 }
 
@@ -456,9 +456,12 @@ TEST_F(StageMenusTest, ClearBannerF3LineAndResultBox) {
     int testPlay, autoEnd, registered, ranking, option;
     bool line;
   } cases[] = {
-      {"all hold", 0, 0, 0, 1, 0, true},      {"fixed name", 0, 0, 0, 1, 1, true},
-      {"test play", 1, 0, 0, 1, 0, false},    {"ends by itself", 0, 1, 0, 1, 0, false},
-      {"registered", 0, 0, 1, 1, 0, false},   {"no place", 0, 0, 0, 0, 0, false},
+      {"all hold", 0, 0, 0, 1, 0, true},
+      {"fixed name", 0, 0, 0, 1, 1, true},
+      {"test play", 1, 0, 0, 1, 0, false},
+      {"ends by itself", 0, 1, 0, 1, 0, false},
+      {"registered", 0, 0, 1, 1, 0, false},
+      {"no place", 0, 0, 0, 0, 0, false},
       {"registers on decide", 0, 0, 0, 1, 2, false},
   };
   stage->m_bClearBanner = 0;

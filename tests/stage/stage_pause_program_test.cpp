@@ -65,8 +65,7 @@ class cPauseProbe : public cStage {
         plat::SetKeyDown('X', false);
         RequestWindowClose(nullptr);
         break;
-      default:
-        return;
+      default: return;
     }
     ++m_nStep;
   }
@@ -101,8 +100,7 @@ TEST(StagePauseProgramTest, ThePausedStageShowsItsMenuAndTheKeysWorkIt) {
       for (int x = 0; x < w; ++x) b.pixels.push_back(colour(x, y));
     return testing_support::MakeBmp(b);
   };
-  builder::WriteBytes(builder::ProjectPath(fs::current_path(), "bmp\\Accessory.bmp"),
-                      solid(128, 176, [](int x, int y) {
+  builder::WriteBytes(builder::ProjectPath(fs::current_path(), "bmp\\Accessory.bmp"), solid(128, 176, [](int x, int y) {
                         return x >= 64 && x < 80 && y < 16 ? kCursor : kAccessoryRest;
                       }));
   builder::WriteBytes(builder::ProjectPath(fs::current_path(), "bmp\\Window.bmp"),
