@@ -123,7 +123,9 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
 
   // The parts of play that the later stage pieces fill; until then they do
   // nothing and answer 0.
-  int CheckPauseKey();
+  // Virtual, like the next-stage decision, registration and the replay step
+  // below: the menu states' tests stand in for them.
+  virtual int CheckPauseKey();
   void TickPlayTime();
   // 1 when the stage time ran out (time-up), else 0.
   int TickStageTime(int delta);
@@ -160,10 +162,11 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int LoseLife();
   int MakeStageFileName(std::string& out, int stageNo, int keep);
   int IsLastStage(int stageNo);
-  void DecideNext();
-  void RegisterRanking();
+  // The scene to request after a clear.
+  virtual int DecideNext();
+  virtual void RegisterRanking();
   void ScoreBonus();
-  void StepReplay(int a, int b);
+  virtual void StepReplay(int a, int b);
   int StartPauseThread(int post) override;
   void PushChoice(int choice) override;
   void SetScreenColor(const cFlowCmd& cmd) override;

@@ -7,10 +7,6 @@
 #include "stage/stage.h"
 
 void cStage::StateMain() {}
-void cStage::StatePause() {}
-void cStage::StateClear() {}
-void cStage::StateRetry() {}
-void cStage::StateGameOver() {}
 
 int cStage::CheckPauseKey() { return 0; }
 int cStage::ApplyFootBlock(cHero&) { return 0; }
@@ -28,7 +24,7 @@ int cStage::MakeStageFileName(std::string& out, int, int keep) {
   return 0;
 }
 int cStage::IsLastStage(int) { return 0; }
-void cStage::DecideNext() {}
+int cStage::DecideNext() { return 0; }
 void cStage::RegisterRanking() {}
 void cStage::ScoreBonus() {}
 void cStage::StepReplay(int, int) {}
