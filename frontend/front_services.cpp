@@ -2,11 +2,14 @@
 
 #include "app/main_wnd/program_hooks.h"
 #include "app/scene/scene_mgr.h"
+#include "frontend/challenge_scene.h"
+#include "frontend/map_menu_scene.h"
 #include "frontend/name_dlg.h"
 #include "frontend/rank_draw.h"
 #include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
+#include "frontend/world_map_scene.h"
 #include "resources/name_dialog.h"
 #include "stage/front_link.h"
 
@@ -33,6 +36,9 @@ const StageRankingHooks kStageRankings = {
 
 void InstallFrontEndServices() {
   SetSceneFactory(kSceneTitle, MakeScene<cTitleScene>);
+  SetSceneFactory(kSceneWorldMap, MakeScene<cWorldMapScene>);
+  SetSceneFactory(kSceneMapMenu, MakeScene<cMapMenuScene>);
+  SetSceneFactory(kSceneChallenge, MakeScene<cChallengeScene>);
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
   SetStageRankingHooks(kStageRankings);
   RegisterNameDialogTemplate();
