@@ -284,7 +284,7 @@ TEST_F(WorldMapSceneTest, YesStartsTheStageWithTheLivesTheSystemAsksFor) {
     EXPECT_EQ(p.m_nMapFacing, 0);
     EXPECT_EQ(g_PlayStage.m_strPath, "data\\stg4\\StageB.stg4_000");
     EXPECT_EQ(p.m_strStage, "data\\stg4\\StageB.");
-    ASSERT_TRUE(StepUntilState(-1, 30) || g_SceneMgr.m_nScene == kSceneStage);
+    for (int i = 0; i < 40 && g_SceneMgr.m_nScene == kSceneWorldMap; ++i) Step();
     EXPECT_EQ(g_SceneMgr.m_nScene, kSceneStage);
   }
 }
