@@ -69,7 +69,11 @@ void cFrontScene::RequestScene(int kind) {
 void cFrontScene::Begin() {
   if (DDSet.nBpp == 8) RenderPanels();
   DrawScreen();
-  if (DDFadeIn(DisplayPalette, 0, 255, 0, 0, 0, g_SceneMgr.m_nFadeStep, BasePalette, 0)) m_nState = 1;
+  if (FadeInStep()) m_nState = 1;
+}
+
+bool cFrontScene::FadeInStep() {
+  return DDFadeIn(DisplayPalette, 0, 255, 0, 0, 0, g_SceneMgr.m_nFadeStep, BasePalette, 0) != 0;
 }
 
 void cFrontScene::End() {

@@ -59,6 +59,8 @@ class cFrontScene : public cScene {
   // Music of the scene's slot and its bitmaps; false (quit flag set, close
   // asked) when a bitmap could not be loaded.
   bool InitCommon();
+  // One step of the fade-in; true once it is complete.
+  bool FadeInStep();
   // Asks for the scene kind and goes to the End state.
   void RequestScene(int kind);
   // The palette-dependent panels (again in 8-bit palette mode).

@@ -4,6 +4,8 @@
 #include "app/scene/scene_mgr.h"
 #include "frontend/file_sel_dlg.h"
 #include "frontend/free_play_scene.h"
+#include "frontend/challenge_scene.h"
+#include "frontend/map_menu_scene.h"
 #include "frontend/name_dlg.h"
 #include "frontend/option_scene.h"
 #include "frontend/rank_draw.h"
@@ -11,6 +13,7 @@
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
 #include "resources/file_sel_dialog.h"
+#include "frontend/world_map_scene.h"
 #include "resources/name_dialog.h"
 #include "stage/front_link.h"
 
@@ -39,6 +42,9 @@ void InstallFrontEndServices() {
   SetSceneFactory(kSceneTitle, MakeScene<cTitleScene>);
   SetSceneFactory(kSceneFreePlay, MakeScene<cFreePlayScene>);
   SetSceneFactory(kSceneOption, MakeScene<cOptionScene>);
+  SetSceneFactory(kSceneWorldMap, MakeScene<cWorldMapScene>);
+  SetSceneFactory(kSceneMapMenu, MakeScene<cMapMenuScene>);
+  SetSceneFactory(kSceneChallenge, MakeScene<cChallengeScene>);
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
   SetStageRankingHooks(kStageRankings);
   RegisterNameDialogTemplate();

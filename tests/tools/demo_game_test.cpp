@@ -92,7 +92,10 @@ TEST_F(DemoGameTest, EveryFileTheProjectNamesExists) {
   ASSERT_EQ(map.LoadFile((data / "WorldMap.dat").string()), 1);
   ASSERT_EQ(map.m_vEntries.Count(), 3);
   for (const cWorldMapEntry& e : map.m_vEntries) {
-    const std::string file = e.m_vRecords.At(0).m_strStageFile + "_000";
+    // The record names the stage from the project's folder; the numbered load
+    // finds its newest file.
+    EXPECT_EQ(e.m_vRecords.At(0).m_strStageFile, "data\\stg4\\" + e.m_strEntryName + ".stg4");
+    const std::string file = e.m_strEntryName + ".stg4_000";
     cStageData& stage = g_PlayStage;
     ASSERT_EQ(stage.LoadFile((data / "stg4" / file).string()), 1) << file;
     EXPECT_TRUE(stage.HasHero()) << file;

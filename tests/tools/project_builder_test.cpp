@@ -74,7 +74,7 @@ TEST_F(ProjectBuilderTest, EveryFileLoadsBackWithItsLists) {
   ASSERT_EQ(map.m_vEntries.Count(), 1);
   EXPECT_EQ(map.m_vEntries.At(0).m_nX, 3);
   ASSERT_EQ(map.m_vEntries.At(0).m_vRecords.Count(), 1);
-  EXPECT_EQ(map.m_vEntries.At(0).m_vRecords.At(0).m_strStageFile, "First.stg4");
+  EXPECT_EQ(map.m_vEntries.At(0).m_vRecords.At(0).m_strStageFile, "data\\stg4\\First.stg4");
 
   // Loaded as the game loads a stage: into the play stage, whose palette the
   // placements refer to.

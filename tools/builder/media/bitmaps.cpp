@@ -291,10 +291,30 @@ Canvas AccessorySheet() {
   DrawItem(c, 16, 32, kItemCoin, 16);
   DrawItem(c, 32, 32, kItemHeart, 16);
   c.Disc(48 + 8, 32 + 8, 6, Shade(kBlue, 9));
-  c.Sprite(64, 32, {"..KKKK..", ".KRRRRK.", "KSSSSSSK", "KSKSSKSK", ".KSSSSK.", "..KKKK.."},
-           "K16 R35 S" + std::to_string(Shade(kOrange, 12)), 2);
+  const std::vector<std::string> face = {"..KKKK..", ".KRRRRK.", "KSSSSSSK", "KSKSSKSK", ".KSSSSK.", "..KKKK.."};
+  c.Sprite(64, 32, face, "K16 R35 S" + std::to_string(Shade(kOrange, 12)), 2);
+  // The world map's lives icon.
+  c.Sprite(0, 48 + 2, face, "K16 R35 S" + std::to_string(Shade(kOrange, 12)), 2);
   // Map marker.
   c.Disc(16 + 8, 48 + 8, 6, Shade(kRed, 7)), c.Disc(16 + 8, 48 + 8, 2, 31);
+  // The world map's walking hero, two frames per facing: down (0,64) (32,64), up
+  // (64,64) (96,64), left (64,96) (96,96), right (0,96) (32,96). The figure
+  // keeps to the right half of each cell, clear of the small cursors at (0,64)
+  // and (0,80).
+  const std::vector<std::string> legs[2] = {{"..BBBB..", "..BB.BB.", ".KK...KK"}, {"..BBBB..", ".BB..BB.", ".KK..KK."}};
+  const std::vector<std::string> heads[4] = {
+      {"..RRRR..", ".RRRRRR.", ".SSSSSS.", ".SKSSKS.", "..SSSS..", ".RRRRRR.", "SRRRRRRS", "SRRRRRRS"},
+      {"..RRRR..", ".RRRRRR.", ".RRRRRR.", ".RRRRRR.", "..SSSS..", ".RRRRRR.", "SRRRRRRS", "SRRRRRRS"},
+      {"..RRRR..", "RRRRRR..", ".SSSSS..", ".KSSSS..", "..SSSS..", "..RRRR..", "..RRRS..", "..RRRS.."},
+      {"..RRRR..", "..RRRRRR", "..SSSSS.", "..SSSSK.", "..SSSS..", "..RRRR..", "..SRRR..", "..SRRR.."}};
+  const int cells[4][2] = {{0, 64}, {64, 64}, {64, 96}, {0, 96}};
+  const std::string key = "K16 R35 B" + std::to_string(Shade(kBlue, 8)) + " S" + std::to_string(Shade(kOrange, 12));
+  for (int facing = 0; facing < 4; ++facing)
+    for (int frame = 0; frame < 2; ++frame) {
+      std::vector<std::string> rows = heads[facing];
+      rows.insert(rows.end(), legs[frame].begin(), legs[frame].end());
+      c.Sprite(cells[facing][0] + frame * 32 + 16, cells[facing][1] + 5, rows, key, 2);
+    }
   // Gauge frames and fills.
   for (int x : {0, 64}) {
     c.Frame(x, 128, 50, 16, 31);

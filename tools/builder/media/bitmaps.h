@@ -13,8 +13,10 @@
 // - Item.bmp: 32x32 cells, Item_Mini.bmp: 16x16 cells, 8 per row (DemoItemImage).
 // - Mark.bmp: 32x32 marks, 15 per column, mark m at ((m / 15) x 32, (m % 15) x 32).
 // - Accessory.bmp: the 32x32 title cursor at (0,0), the 16x16 menu cursor at
-//   (64,0), the small cursor at (0,64), HUD icons in row 32, the map marker at
-//   (16,48), gauge frames 50x16 at (0,128) and (64,128), fills in rows 144 and 160.
+//   (64,0), the small cursor at (0,64), HUD icons in row 32, the map's lives
+//   icon at (0,48), the map marker at (16,48), the map hero's two frames per
+//   facing in rows 64 and 96, gauge frames 50x16 at (0,128) and (64,128),
+//   fills in rows 144 and 160.
 // - Word.bmp: banners "STAGE" (0,0) 128x32, "START" (160,0) 80x32, "REPLAY"
 //   (0,32), "CLEAR!" (0,64), "GAME OVER" (0,96) 144x32, digits 32x32 from
 //   (0,128) and from (0,160).

@@ -229,7 +229,7 @@ void cProjectBuilder::Write(const std::filesystem::path& folder, const std::stri
   WriteBytes(folder / "System.ini", SystemIniText(m_Ini));
 }
 
-std::string StageRef(const std::string& stageName) { return stageName + ".stg4"; }
+std::string StageRef(const std::string& stageName) { return "data\\stg4\\" + stageName + ".stg4"; }
 
 // ---- definitions ----
 

@@ -13,8 +13,8 @@
 // own palette, which the program resolves through the play stage: stages are
 // saved from g_PlayStage (restored afterwards), and a test reads them back
 // into g_PlayStage. Stage files are written as
-// data\stg4\<name>.stg4_000; the world map refers to them as "<name>.stg4"
-// under data\stg4\ (StageRef).
+// data\stg4\<name>.stg4_000; the world map refers to them from the project's
+// folder as "data\stg4\<name>.stg4" (StageRef), which the numbered load finds.
 #pragma once
 
 #include <filesystem>
@@ -114,7 +114,7 @@ class cProjectBuilder {
   std::optional<cReplayInfo> m_Replay;
 };
 
-// The world map's name of a stage.
+// The world map's name of a stage: data\stg4\<name>.stg4.
 std::string StageRef(const std::string& stageName);
 
 // Definitions ready to place (their flows: tools/builder/project/flow_builder.h).
