@@ -2,9 +2,9 @@
 
 #include "app/main_wnd/program_hooks.h"
 #include "app/scene/scene_mgr.h"
+#include "frontend/challenge_scene.h"
 #include "frontend/file_sel_dlg.h"
 #include "frontend/free_play_scene.h"
-#include "frontend/challenge_scene.h"
 #include "frontend/map_menu_scene.h"
 #include "frontend/name_dlg.h"
 #include "frontend/option_scene.h"
@@ -12,8 +12,8 @@
 #include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
-#include "resources/file_sel_dialog.h"
 #include "frontend/world_map_scene.h"
+#include "resources/file_sel_dialog.h"
 #include "resources/name_dialog.h"
 #include "stage/front_link.h"
 
