@@ -300,6 +300,44 @@ TEST_F(BlockCharaContactTest, AFlyerIsPushedOutOnTheOtherAxisByABlockCharacterMo
   EXPECT_EQ(stage->IsBlockCharaAt(ghost, 900), 0);
 }
 
+TEST_F(BlockCharaContactTest, ARisingCharacterStopsUnderABlockCharacterUnlessInAWall) {
+  cStage* stage = Enter();
+  ASSERT_TRUE(stage);
+  const double kb = At(6) + 31;  // the block character's bottom
+  struct Case {
+    const char* name;
+    double left;  // the character's left; the block character starts 16 further left
+    double blockSpeedY;
+    bool applied;
+  } cases[] = {{"still", At(4), 0, true},
+               {"rising", At(4), -2, true},
+               // A rising block character does not stop a character whose
+               // corner lies in a wall of the map.
+               {"rising, corner in the wall", At(10) - 20, -2, false}};
+  for (const cSwitches& sw : kSwitchSets)
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(sw.name) + " " + k.name);
+      Switch(sw);
+      Clear();
+      Block(900, k.left - 16, At(6), 64, 32, 0, k.blockSpeedY);
+      cNpc& c = Walker(k.left, kb + 3);
+      Move(c, k.left, kb - 4);  // rose 7 pixels into it
+      c.m_dSpeedY = -7;
+      c.m_dKnockY = -1;
+      c.m_bJumping = 1;
+      EXPECT_EQ(stage->CollideBlockCharas(c), 0);
+      if (k.applied) {
+        EXPECT_EQ(c.m_rcPos.m_dTop, kb + 1);
+        EXPECT_EQ(c.m_dSpeedY, k.blockSpeedY);
+        EXPECT_EQ(c.m_bCeilingHit, 1);
+        EXPECT_EQ(c.m_dKnockY, sw.c808 ? -1 : 0);
+      } else {
+        EXPECT_EQ(c.m_rcPos.m_dTop, kb - 4);
+        EXPECT_EQ(c.m_dSpeedY, -7);
+      }
+    }
+}
+
 TEST_F(BlockCharaContactTest, ABlockCharacterRemovedInsideAWalkIsNoLongerRidden) {
   cStage* stage = Enter();
   ASSERT_TRUE(stage);
