@@ -158,6 +158,8 @@ void cChara::Copy(const cChara& o) {
   CopyFrom(o);
   m_vTargets = o.m_vTargets;
   m_pParent = o.m_pParent;
+  m_bParentReport = o.m_bParentReport;
+  m_cParentFlowId = o.m_cParentFlowId;
   m_vLinks = o.m_vLinks;
   m_vShotLinks = o.m_vShotLinks;
   m_Def = o.m_Def;

@@ -87,6 +87,10 @@ class cChara : public cStageObj {
  public:
   cVector<cChara*> m_vTargets;  // target slots 1..4
   cChara* m_pParent = nullptr;
+  // A summoned character's body hits also fire its parent's attack triggers
+  // (of the flows with m_cParentFlowId; 0 all).
+  int32_t m_bParentReport = 0;
+  uint8_t m_cParentFlowId = 0;
   cVector<cCharaLink> m_vLinks;
   cVector<cShotLink> m_vShotLinks;
   cCharaDef m_Def;

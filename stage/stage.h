@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -144,6 +145,19 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int CollideBlockCharas(cChara& chara);
   int RemoveDefeated();
   int CheckHits();
+  // A character killed by a hit: 2 for one of the hero's side, else what its
+  // death reports (1 the stage was cleared); 0 when it was dead already.
+  int KillChara(cChara& chara);
+  // Takes out the shots flagged for removal (unless a shot walk runs).
+  void RemoveMarkedShots();
+  // Set while CheckHits resolves the hits of a sub-step.
+  int32_t m_bHitsBusy = 0;
+  // Stands in for OnNpcDefeated when set (tests answer its result codes).
+  std::function<int(cNpc&)> m_fnDefeatDouble;
+  // Whether a block character other than the character and the one with
+  // ignoreId overlaps the character's box; one axis of push-out from them.
+  int IsBlockCharaAt(cChara& chara, int ignoreId);
+  void PushOutOfBlockCharas(cChara& chara, int vertical);
   void StickToGround(cChara& chara);
   int IsPlaceBlocked(cChara& chara) override;
   // Block-map probes and the four sides of the block contact.

@@ -14,7 +14,7 @@ constexpr double kFootStrip = 5;  // pixels under the bottom edge
 
 // A block character counts when it is alive, active and not the tested one.
 bool Counts(const cNpc& block, const cChara& chara) {
-  return &block != &chara && block.m_Def.m_cBlockChara && !block.m_bDead && block.m_bActive;
+  return &block != &chara && block.m_Def.m_cBlockChara && !block.m_bDead && !block.m_bErased && block.m_bActive;
 }
 
 bool OverFeet(const cNpc& block, const cChara& chara) {

@@ -15,9 +15,6 @@ void cStage::CarryRider(cChara&, cList<cNpc>&) {}
 int cStage::TouchItems(cHero&) { return 0; }
 int cStage::OnNpcDefeated(cNpc&, cList<cNpc>&) { return 0; }
 void cStage::StartClear() {}
-int cStage::CollideBlockCharas(cChara&) { return 0; }
-int cStage::RemoveDefeated() { return 0; }
-int cStage::CheckHits() { return 0; }
 int cStage::LoseLife() { return 0; }
 int cStage::MakeStageFileName(std::string& out, int, int keep) {
   if (!keep) out.clear();

@@ -104,6 +104,8 @@ void cStage::SummonCharaAt(double x, double y, int facing, cChara* owner, const 
       g_Npcs.pop_back();
       continue;
     }
+    c.m_bParentReport = owner && settings.m_cHitTrigger ? 1 : 0;
+    c.m_cParentFlowId = static_cast<uint8_t>(settings.m_cHitFlowId);
     if (settings.m_cUseLife) c.m_nLife = settings.m_sLife * 6 * steps;
     if (c.m_nPassGroup >= 0 && c.m_nPassGroup < kFactionCount) m_vFactionCharas[c.m_nPassGroup].push_back(&c);
     c.RegisterLinks(owner);
