@@ -160,10 +160,13 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int LoseLife();
   int MakeStageFileName(std::string& out, int stageNo, int keep);
   int IsLastStage(int stageNo);
-  void DecideNext();
+  // The scene to request after a clear.
+  int DecideNext();
   void RegisterRanking();
   void ScoreBonus();
-  void StepReplay(int a, int b);
+  // The replay played next: by the given step (1 or -1) when explicit, else
+  // by the player's playback order.
+  void StepReplay(int explicitStep, int step);
   int StartPauseThread(int post) override;
   void PushChoice(int choice) override;
   void SetScreenColor(const cFlowCmd& cmd) override;
