@@ -68,7 +68,7 @@ int BeginFrame() {
   ++g_SceneMgr.m_nFrameCount;
   if (!g_SceneMgr.RestoreSurfaces()) {
     bQuit = 1;
-    plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+    RequestWindowClose(nullptr);
     return 0;
   }
   PollInput(g_KeyStates);

@@ -179,5 +179,5 @@ void cStage::StepReplay(int explicitStep, int step) {
     return;
   }
   bQuit = 1;
-  plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+  RequestWindowClose(nullptr);
 }

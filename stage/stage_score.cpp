@@ -139,7 +139,7 @@ void cStage::ScoreBonus() {
     StartPauseThread(1);
     if (!m_lPopups.empty()) m_lPopups.pop_back();
     if (m_bCloseRequest) {
-      plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+      RequestWindowClose(nullptr);
       return;
     }
     while (!bAppActive && !bQuit) plat::Sleep(1);
