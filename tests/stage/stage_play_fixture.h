@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/input/key_script.h"
@@ -35,6 +36,9 @@ class StagePlayTest : public testing_support::SceneHarness {
     SceneHarness::SetUp();
     InstallStageServices();
     builder::WriteDemoMedia(m_dir.path());
+    // The user folders start-up makes.
+    for (const char* folder : {"story", "challenge"})
+      std::filesystem::create_directories(m_dir.path() / "user_data" / folder);
     ResetProgramState();
     InstallFramePacing();
     bAppActive = 1;
