@@ -4,6 +4,7 @@
 // item taken by the hero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -340,6 +341,43 @@ TEST_F(StageNextTest, AnItemTakenShowsItsPopUpAndPlaysItsSound) {
       EXPECT_EQ(pop.m_nCharaId, hero.m_nId);
     }
     EXPECT_EQ(s_sounds, c.sound ? std::vector<int>{c.sound} : std::vector<int>{});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageNextTest, ADefeatedCharacterScoresClearsOrTakesTheHero) {
+  builder::cStageBuilder& s = NewStage("S-1");
+  s.Chara(s.AddChara(builder::EnemyDef("E", 0, 10, 50)), 5, 1);
+  cStage* stage = Enter(kFirst, 3);
+  ASSERT_TRUE(stage);
+  ASSERT_FALSE(g_Npcs.empty());
+  cNpc& npc = g_Npcs.front();
+  struct Case {
+    const char* what;
+    int side, dead, cleared, result, scoreGain, state;
+    std::vector<int> sounds;
+  } cases[] = {
+      {"defeated", 1, 0, 0, 0, 50, 2, {}},
+      {"already dead", 1, 1, 0, 0, 0, 2, {}},
+      {"cleared meanwhile", 1, 0, 1, 1, 50, 4, {14}},
+      {"of the hero's side", 0, 0, 0, 2, 0, 2, {8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    npc.m_nSide = c.side;
+    npc.m_bDead = c.dead;
+    stage->m_bCleared = c.cleared;
+    stage->m_nState = 2;
+    g_Progress.m_nScore = 100;
+    s_sounds.clear();
+    EXPECT_EQ(stage->OnNpcDefeated(npc, g_Npcs), c.result);
+    EXPECT_EQ(g_Progress.m_nScore, 100 + c.scoreGain);
+    EXPECT_EQ(stage->m_nState, c.state);
+    ASSERT_GE(s_sounds.size(), c.sounds.size());
+    EXPECT_TRUE(std::equal(c.sounds.begin(), c.sounds.end(), s_sounds.begin()));
   }
 }
 
