@@ -180,7 +180,9 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   virtual int DecideNext();
   virtual void RegisterRanking();
   void ScoreBonus();
-  virtual void StepReplay(int a, int b);
+  // The replay played next: by the given step (1 or -1) when explicit, else
+  // by the player's playback order.
+  virtual void StepReplay(int explicitStep, int step);
   int StartPauseThread(int post) override;
   void PushChoice(int choice) override;
   void SetScreenColor(const cFlowCmd& cmd) override;

@@ -13,29 +13,7 @@ int cStage::ApplyFootBlock(cHero&) { return 0; }
 int cStage::TakeFootBlockItem(cHero&) { return 0; }
 void cStage::CarryRider(cChara&, cList<cNpc>&) {}
 int cStage::TouchItems(cHero&) { return 0; }
-int cStage::OnNpcDefeated(cNpc&, cList<cNpc>&) { return 0; }
-void cStage::StartClear() {}
-int cStage::LoseLife() { return 0; }
-int cStage::MakeStageFileName(std::string& out, int, int keep) {
-  if (!keep) out.clear();
-  return 0;
-}
-int cStage::IsLastStage(int) { return 0; }
-int cStage::DecideNext() { return 0; }
-void cStage::RegisterRanking() {}
-void cStage::ScoreBonus() {}
-void cStage::StepReplay(int, int) {}
 void cStage::RebuildLightMask() {}
-// The pause thread's wait loop comes with the menus and end states: until
-// then a waiting command does not wait and its chosen index stays 0.
-int cStage::StartPauseThread(int) { return 0; }
-
-// The item's pop-up and sound come with the main frame; its commands run now.
-int cStage::OnItemTaken(cItem& item, cHero& hero) {
-  const int result = hero.RunSysCommands(item);
-  if (result == 1) m_bCleared = 1;
-  return result;
-}
 
 // Replay files come with their own issue: nothing is saved and F1/F2 do not act.
 int AutoSaveReplay() { return 0; }
