@@ -32,7 +32,6 @@ void cStage::DecideNext() {}
 void cStage::RegisterRanking() {}
 void cStage::ScoreBonus() {}
 void cStage::StepReplay(int, int) {}
-void cStage::RebuildLightMask() {}
 // The pause thread's wait loop comes with the menus and end states: until
 // then a waiting command does not wait and its chosen index stays 0.
 int cStage::StartPauseThread(int) { return 0; }
