@@ -21,6 +21,10 @@ class cScreenEffect {
   int32_t m_bCountTime = 0;      // start equals end: the time runs out instead
   double m_dElapsed = 0;         // tenths of a second
   int32_t m_nTime = 0;           // tenths of a second
+  // The drawing's own state: the blink's phase or the shake's direction (0
+  // towards +amplitude, 1 towards -amplitude), and the shake's offset.
+  int32_t m_nPhase = 0;
+  double m_dShake = 0;
 
   // As cCharaEffect::Setup, for ScrEffect.dat and its reversed working copy.
   void Setup(int index, int mode);

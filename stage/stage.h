@@ -196,6 +196,9 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void DrawEffects(int front, int hold);
   void DrawObjectLayers(int hold);
   void DrawHero(int hold);
+  // The hero's death effect has ended: the next replay, game over, the retry
+  // menu or a restart.
+  void EndHeroDeath();
   // 1 when a dead character's effect has ended (the caller erases it).
   int DrawNpc(cNpc& chara, int hold);
   void DrawHud();
@@ -204,6 +207,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   // The bottom line of test play and of an editor start.
   void DrawCaption();
   void DrawScreenColor(int hold);
+  // The running screen effect over the finished frame.
+  void DrawScreenEffect(int hold);
 
   // Data model, in order (the members iStageWorld holds stay there).
   int32_t m_nSavedState = 0, m_nSavedPhase = 0;

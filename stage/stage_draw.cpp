@@ -7,9 +7,11 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_present.h"
 #include "graphics/dd_restore.h"
+#include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
 #include "objects/distance_draw.h"
+#include "objects/graphic_src.h"
 #include "objects/hero.h"
 #include "objects/npc.h"
 #include "objects/overlay_surfaces.h"
@@ -21,10 +23,29 @@
 #include "project/stage_globals.h"
 #include "stage/stage.h"
 #include "stage/stage_graphics.h"
+#include "project/system_data.h"
 
 namespace {
 constexpr int kPauseState = 3;
 constexpr int kDrawLayers = 8;
+
+// Images of the surface table the object batches register as layers.
+constexpr int kItemImages[] = {40, 41};
+constexpr int kFirstObjectImage = 2;  // blocks, characters, shots, items, mini items, marks
+constexpr int kLastObjectImage = 44;
+constexpr int kAccessoryImage = 50;
+
+// The characters go into one sorted batch under Direct3D unless the
+// compatibility switch keeps them in list order.
+bool BatchCharacters() { return lpDTCon && !g_SystemData.Compat855; }
+
+void RegisterCharaImages() {
+  for (int i = kFirstObjectImage; i <= kLastObjectImage; ++i) DDSpriteAddLayer(&g_Surfaces[i]);
+  DDSpriteAddLayer(&g_Surfaces[kShotSheetA]);
+  DDSpriteAddLayer(&g_Surfaces[kShotSheetB]);
+  DDSpriteAddLayer(&g_Surfaces[kAccessoryImage]);
+  for (DDSURFACEDATA& sd : g_StageBmpSurfaces) DDSpriteAddLayer(&sd);
+}
 }  // namespace
 
 void cStage::Draw(int playing, int hold, int hud, int caption) {
@@ -48,6 +69,7 @@ void cStage::Draw(int playing, int hold, int hud, int caption) {
   DrawPictures(1, hold);
   DrawEffects(1, hold);
   DrawPopupList(&BackBuffer, hold);
+  DrawScreenEffect(hold);
   DrawHud();
   DrawStageTime(hud);
   if (caption) DrawCaption();
@@ -61,11 +83,19 @@ void cStage::DrawObjectLayers(int hold) {
   cChara* hero = Hero();
   for (int l = 0; l < layers; ++l) {
     if (hero && (!layered || hero->m_Def.m_cZ == l)) DrawHero(hold);
+    DDSpriteBegin(1);
+    for (int i : kItemImages) DDSpriteAddLayer(&g_Surfaces[i]);
     for (cItem& item : g_Items) {
       if (layered && item.m_Def.m_cLayer != l) continue;
       if (!item.m_bActive || !item.IsOnScreen()) continue;
       item.UpdateScreenRect();
       item.Draw(&BackBuffer, hold != 0);
+    }
+    DDSpriteEnd();
+    const bool batch = BatchCharacters();
+    if (batch) {
+      DDSpriteBegin(1);
+      RegisterCharaImages();
     }
     for (auto it = g_Npcs.begin(); it != g_Npcs.end();) {
       if (layered && it->m_Def.m_cZ != l) {
@@ -74,12 +104,15 @@ void cStage::DrawObjectLayers(int hold) {
       }
       it = DrawNpc(*it, hold) ? EraseNpc(it) : std::next(it);
     }
+    if (batch) DDSpriteEnd();
+    DDSpriteBegin(0);
     for (cShot& shot : m_lShots) {
       if (layered && shot.m_Settings.m_cShotOpt9 != l) continue;
       if (shot.m_bRemoveMark || !shot.IsOnScreen()) continue;
       shot.UpdateScreenRect();
       shot.Draw(&BackBuffer, hold != 0);
     }
+    DDSpriteEnd();
   }
 }
 
@@ -117,7 +150,7 @@ void cStage::DrawHero(int hold) {
     hero.DrawSpGauge(&BackBuffer);
     return;
   }
-  hero.DrawVanishing(&BackBuffer, hold != 0);
+  if (hero.DrawVanishing(&BackBuffer, hold != 0)) EndHeroDeath();
 }
 
 void cStage::DrawPictures(int front, int hold) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "graphics/dd_blit.h"
+#include "graphics/dd_sprite.h"
 #include "graphics/surface_table.h"
 #include "objects/obj_math.h"
 #include "project/stage_data.h"
@@ -17,6 +18,7 @@ constexpr int kMaxTiles = 1000;
 constexpr int kMarginPixels = kStageMarginBlocks * 32;
 constexpr int kBlockRows = 16;
 constexpr int kBlockColumns = 21;
+constexpr int kBlockImage = 2;
 
 // The image of background entry i; null when it is not loaded (a zero-sized
 // image counts as not loaded).
@@ -111,6 +113,8 @@ void cStage::DrawBackgrounds(int front) {
 void cStage::DrawBlocks(int front) {
   const int posX = static_cast<int>(m_ScrollX.m_dPos), posY = static_cast<int>(m_ScrollY.m_dPos);
   const int col0 = posX / 32, row0 = posY / 32, offX = posX % 32, offY = posY % 32;
+  DDSpriteBegin(1);
+  DDSpriteAddLayer(&g_Surfaces[kBlockImage]);
   for (int r = 0; r < kBlockRows; ++r) {
     for (int c = 0; c < kBlockColumns; ++c) {
       const int column = col0 + c, row = row0 + r;
@@ -122,4 +126,5 @@ void cStage::DrawBlocks(int front) {
       b.DrawTile(&BackBuffer, c * 32 - offX, r * 32 - offY);
     }
   }
+  DDSpriteEnd();
 }

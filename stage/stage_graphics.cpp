@@ -11,6 +11,7 @@
 #include "objects/graphic_src.h"
 #include "objects/sword_surfaces.h"
 #include "stage/stage.h"
+#include "stage/stage_light.h"
 
 int LoadSurfaceGroups(cVector<DDSURFACEDATA>& surfaces, cVector<cBmpDesc>& descs, const cVector<const char*>& files,
                       int perDef, const char* failMessage, int cellWidth) {
@@ -42,6 +43,7 @@ int LoadSurfaceGroups(cVector<DDSURFACEDATA>& surfaces, cVector<cBmpDesc>& descs
 }
 
 void ReleaseStageGraphics() {
+  ReleaseLightSurfaces();
   for (auto* pair : {&g_StageBmpSurfaces, &g_SwordSurfaces, &g_EffectSurfaces}) {
     DDReleaseSurfaceArray(*pair);
     pair->clear();

@@ -13,7 +13,6 @@ int cStage::ApplyFootBlock(cHero&) { return 0; }
 int cStage::TakeFootBlockItem(cHero&) { return 0; }
 void cStage::CarryRider(cChara&, cList<cNpc>&) {}
 int cStage::TouchItems(cHero&) { return 0; }
-void cStage::RebuildLightMask() {}
 
 // Replay files come with their own issue: nothing is saved and F1/F2 do not act.
 int AutoSaveReplay() { return 0; }
