@@ -20,8 +20,7 @@
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
-#include "tools/builder/demo/demo_game.h"
-#include "tools/builder/project/project_builder.h"
+#include "replay_stage_fixture.h"
 
 namespace {
 
@@ -120,16 +119,7 @@ class HeadlessPlayTest : public ::testing::Test {
     g_SceneMgr = {};
     g_zFrames.clear();
     g_gameMode = g_playKind = g_direct = -1;
-    builder::cProjectBuilder p;
-    builder::cStageBuilder& s = p.AddStage("T", 30, 15);
-    const int ground = s.AddBlock(builder::SolidBlock(1));
-    s.BlockRow(ground, 0, 29, 14);
-    s.Hero(s.AddChara(builder::HeroDef()), 2, 12);
-    s.Data().m_bStageBanner = 0;
-    s.Data().m_bStartBanner = 0;
-    p.Write(fs::current_path());
-    builder::WriteDemoMedia(fs::current_path());
-    testing_support::WriteNoAskBootData();
+    replay_test::WriteReplayProject(fs::current_path());
   }
   void TearDown() override {
     SetSceneFactory(kSceneStage, nullptr);
@@ -154,7 +144,7 @@ TEST_F(HeadlessPlayTest, AStageFileIsPlayedInFreeModeWithScriptedKeysAndADigestP
   HeadlessRun run;
   run.bOn = true;
   run.strKeys = "keys.txt";
-  run.strStage = "data\\stg4\\T.stg4";
+  run.strStage = replay_test::kReplayStageFile;
   run.strDigest = "digest.txt";
   run.nFrames = 150;
   ASSERT_EQ(RunHeadlessGame(run), 0);
@@ -173,6 +163,7 @@ TEST_F(HeadlessPlayTest, AStageFileIsPlayedInFreeModeWithScriptedKeysAndADigestP
   const std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
   ASSERT_EQ(text.size(), hashed.size());
   EXPECT_NE(text[0].find(" heroes=1 x="), std::string::npos) << text[0];
+  EXPECT_NE(text[0].find(" charas=6 "), std::string::npos) << text[0];
   EXPECT_NE(text[0].find(" rand="), std::string::npos);
   EXPECT_NE(text[0].find(" lives="), std::string::npos);
 }
