@@ -36,9 +36,9 @@ constexpr int kStageEndState = 7;
 
 struct RunState {
   const HeadlessRun* run = nullptr;
-  bool entered = false;   // the stage was asked for
-  bool inStage = false;   // the stage scene has run
-  bool ending = false;    // the close was asked for
+  bool entered = false;  // the stage was asked for
+  bool inStage = false;  // the stage scene has run
+  bool ending = false;   // the close was asked for
   int frames = 0;
   std::vector<std::string> lines;
 };

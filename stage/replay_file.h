@@ -14,8 +14,7 @@ inline constexpr int kReplayNoProgressVersion = 172;
 
 // Writes the file and marks it read-only; 1 on success, 0 when it could not be
 // created or written (nothing is left on disk then; the old file stays).
-int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings,
-                   cSaveData& progress);
+int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress);
 
 // Reads a replay file: the stage part into `stage` (and its settings part into
 // `settings`), the key log into `log` and, from files above version 172, the
@@ -24,8 +23,7 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 // and runs do not pair up or do not add up to one length, or a stage without a
 // hero gives 0 with the load failure shown, and the log is left empty. The key
 // log is emptied before reading (a file without choices gives none).
-int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings,
-                   cSaveData& progress);
+int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress);
 
 // The data version of the replay file last accepted by LoadReplayFile (the
 // program's own before any).

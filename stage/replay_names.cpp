@@ -62,14 +62,13 @@ int MakeReplayFileName(std::string& out, const std::string& stageFile, int clear
   plat::SYSTEMTIME t;
   plat::GetLocalTime(t);
   std::string head = PathTable[PATH_REPLAY_FOLDER];
-  AppendFormatString(head, "%04d_%02d%02d_%02d%02d%02d_", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                     t.wSecond);
+  AppendFormatString(head, "%04d_%02d%02d_%02d%02d%02d_", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
   const std::string tail = std::string(cleared ? kClearMark : "") + "." + ReplayExt();
 
   std::string folder = PathTable[PATH_REPLAY_FOLDER];
   ToFullPath(folder);
-  const size_t fixed = folder.size() + (head.size() - std::strlen(PathTable[PATH_REPLAY_FOLDER])) +
-                       variation.size() + tail.size() + std::strlen(kNumberRoom);
+  const size_t fixed = folder.size() + (head.size() - std::strlen(PathTable[PATH_REPLAY_FOLDER])) + variation.size() +
+                       tail.size() + std::strlen(kNumberRoom);
   part = SafeReplayStagePart(part, fixed < kLongestPath ? kLongestPath - fixed : 0);
   NormalizeStageName(part, p.m_nVariation1, p.m_nVariation2, p.m_nVariation3);
 

@@ -16,7 +16,7 @@ struct NamedKey {
   int vk;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"LEFT", 0x25},  {"UP", 0x26},    {"RIGHT", 0x27},   {"DOWN", 0x28},   {"SPACE", 0x20},
+    {"LEFT", 0x25},   {"UP", 0x26},    {"RIGHT", 0x27},  {"DOWN", 0x28},  {"SPACE", 0x20},
     {"RETURN", 0x0D}, {"ENTER", 0x0D}, {"ESCAPE", 0x1B}, {"SHIFT", 0x10}, {"CONTROL", 0x11},
 };
 
@@ -50,8 +50,8 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
   struct Valued {
     const char* name;
     std::string* value;
-  } valued[] = {{"-keys", &run.strKeys}, {"-stage", &run.strStage}, {"-replay", &run.strReplay},
-                {"-digest", &run.strDigest}};
+  } valued[] = {
+      {"-keys", &run.strKeys}, {"-stage", &run.strStage}, {"-replay", &run.strReplay}, {"-digest", &run.strDigest}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-headless") {
@@ -95,8 +95,8 @@ bool ParseKeyScript(const std::string& text, cKeyScript& script, std::string& er
     if (!(fields >> frame)) continue;
     long at = 0, held = 0;
     int vk = -1;
-    const bool read = (fields >> key >> what) && !(fields >> extra) && ParseNumber(frame, at) && at >= 0 &&
-                      (vk = KeyCode(key)) > 0;
+    const bool read =
+        (fields >> key >> what) && !(fields >> extra) && ParseNumber(frame, at) && at >= 0 && (vk = KeyCode(key)) > 0;
     if (read && what == "down") {
       script.Add(uint32_t(at), vk, 1);
     } else if (read && what == "up") {

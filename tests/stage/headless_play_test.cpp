@@ -14,13 +14,13 @@
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "platform/input/keyboard.h"
+#include "replay_stage_fixture.h"
 #include "stage/headless_play.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
-#include "replay_stage_fixture.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
   HeadlessRun run;
   std::string error;
-  const char* good[] = {"game", "-headless", "-keys", "k.txt", "-stage", "data\\stg4\\T.stg4",
-                        "-digest", "d.txt", "-digest-text", "-frames", "120"};
+  const char* good[] = {"game",    "-headless", "-keys",        "k.txt",   "-stage", "data\\stg4\\T.stg4",
+                        "-digest", "d.txt",     "-digest-text", "-frames", "120"};
   ASSERT_TRUE(ParseHeadlessRun(11, good, run, error)) << error;
   EXPECT_TRUE(run.bOn);
   EXPECT_EQ(run.strKeys, "k.txt");
@@ -40,10 +40,10 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
   EXPECT_EQ(run.nFrames, 120);
 
   const std::vector<std::vector<const char*>> bad = {
-      {"game", "-headless"},                                          // neither stage nor replay
-      {"game", "-headless", "-stage", "a", "-replay", "b"},           // both
-      {"game", "-headless", "-stage", "a", "-frames", "x"},           // a bad number
-      {"game", "-headless", "-stage"},                                // a switch without its file
+      {"game", "-headless"},                                 // neither stage nor replay
+      {"game", "-headless", "-stage", "a", "-replay", "b"},  // both
+      {"game", "-headless", "-stage", "a", "-frames", "x"},  // a bad number
+      {"game", "-headless", "-stage"},                       // a switch without its file
   };
   for (const auto& args : bad) {
     HeadlessRun r;
@@ -60,8 +60,8 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
 TEST(HeadlessRunSwitchesTest, KeyScriptLines) {
   cKeyScript script;
   std::string error;
-  ASSERT_TRUE(ParseKeyScript("# a comment\n10 RIGHT 3\n12 z down  # inline\n\n14 Z up\n15 F2 1\n16 0x41 1\n",
-                             script, error))
+  ASSERT_TRUE(
+      ParseKeyScript("# a comment\n10 RIGHT 3\n12 z down  # inline\n\n14 Z up\n15 F2 1\n16 0x41 1\n", script, error))
       << error;
   plat::ReleaseAllKeys();
   auto down = [](int vk) { return (plat::GetAsyncKeyState(vk) & 0x8000) != 0; };

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
+#include "app/input/key_state.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
-#include "platform/files/file_faults.h"
 #include "foundation/record_file.h"
-#include "app/input/key_state.h"
 #include "platform/core/local_time.h"
 #include "platform/files/file.h"
+#include "platform/files/file_faults.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
@@ -104,22 +104,29 @@ TEST_F(ReplayFilesTest, DamagedFilesAreRefusedAndLeaveNoLogToPlay) {
   };
   const Case cases[] = {
       {"words and runs differ in number", withLog([](LogBytes& l) { l.dirRuns = {5}; })},
-      {"button words and runs differ", withLog([](LogBytes& l) { l.buttonWords = {0x10, 0}; })},
-      {"a run below 1", withLog([](LogBytes& l) { l.dirRuns = {5, 0}; })},
+      {"button words and runs differ", withLog([](LogBytes& l) {
+         l.buttonWords = {0x10, 0};
+       })},
+      {"a run below 1", withLog([](LogBytes& l) {
+         l.dirRuns = {5, 0};
+       })},
       {"the runs add up differently", withLog([](LogBytes& l) { l.buttonRuns = {6}; })},
       {"a count beyond the bytes left", withLog([](LogBytes& l) { l.dirCount = 1000000; })},
-      {"a newer version", [](ReplayFileTest& t) {
+      {"a newer version",
+       [](ReplayFileTest& t) {
          std::string s = t.FileOf(988, LogBytes{});
          return I32(989) + s.substr(4);
        }},
-      {"no hero", [](ReplayFileTest& t) {
+      {"no hero",
+       [](ReplayFileTest& t) {
          auto& self = t;
          self.MakeStage(false);
          std::string s = self.FileOf(988, LogBytes{});
          self.MakeStage(true);
          return s;
        }},
-      {"cut short", [](ReplayFileTest& t) {
+      {"cut short",
+       [](ReplayFileTest& t) {
          std::string s = t.FileOf(988, LogBytes{});
          return s.substr(0, s.size() / 2);
        }},
@@ -236,10 +243,10 @@ TEST(ClearedReplayNameTest, ClearedAndNumberedClearedNames) {
     const char* name;
     bool cleared;
   } cases[] = {
-      {"x_CLEAR_.rpl4_988", true},        {"x_CLEAR_ (12).rpl4_988", true},   {"x_CLEAR_ (2).rpl4_988", true},
-      {"x_CLEAR_ (999).rpl4_988", true},  {"a\\b\\x_CLEAR_.rpl4_988", true},   {"x_CLEAR_b.rpl4_988", false},
-      {"x_CLEAR_ (1).rpl4_988", false},   {"x_CLEAR_ (1000).rpl4_988", false}, {"x_CLEAR.rpl4_988", false},
-      {"x_CLEAR_ (02).rpl4_988", false},  {"x_CLEAR_ ().rpl4_988", false},    {"x (2).rpl4_988", false},
+      {"x_CLEAR_.rpl4_988", true},       {"x_CLEAR_ (12).rpl4_988", true},    {"x_CLEAR_ (2).rpl4_988", true},
+      {"x_CLEAR_ (999).rpl4_988", true}, {"a\\b\\x_CLEAR_.rpl4_988", true},   {"x_CLEAR_b.rpl4_988", false},
+      {"x_CLEAR_ (1).rpl4_988", false},  {"x_CLEAR_ (1000).rpl4_988", false}, {"x_CLEAR.rpl4_988", false},
+      {"x_CLEAR_ (02).rpl4_988", false}, {"x_CLEAR_ ().rpl4_988", false},     {"x (2).rpl4_988", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsClearedReplayName(c.name), c.cleared) << c.name;
 }

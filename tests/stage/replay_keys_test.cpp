@@ -34,8 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<int> g_sounds;
-std::string g_dialogName;     // what the dialog doubles answer; empty: cancelled
-std::string g_proposedName;   // what the file dialog was offered
+std::string g_dialogName;    // what the dialog doubles answer; empty: cancelled
+std::string g_proposedName;  // what the file dialog was offered
 std::vector<int> g_dialogModes;
 
 plat::LRESULT LogSounds(plat::HWND w, plat::UINT m, plat::WPARAM wp, plat::LPARAM lp) {
@@ -155,7 +155,8 @@ TEST_F(ReplayKeysTest, EachConditionThatSavesNothing) {
       {"a test play", [] { bDirectStage = 1; }},
       {"started by the editor", [] { bEditorStart = 1; }},
       {"saving not allowed in the stage", [] { g_PlayStage.m_bReplaySave = 0; }},
-      {"Replay_On=1 does not allow it", [] {
+      {"Replay_On=1 does not allow it",
+       [] {
          g_PlayStage.m_bReplaySave = 0;
          g_SysIni.m_Replay[kIniReplayOn] = {1, 1};
        }},
@@ -198,7 +199,8 @@ TEST_F(ReplayKeysTest, FreeSpaceThresholdAndAnEmptyLog) {
   EXPECT_EQ(AutoSaveReplay(), 0);
   EXPECT_EQ(m_stage->m_bAutoReplaySaved, 1);  // tried: not again in this stage
   EXPECT_EQ(ReplayFiles(), 0u);
-  EXPECT_EQ(s_boxes, std::vector<std::string>{"リプレイファイルの保存に失敗しました...ストレージを100MB以上空けてください。"});
+  EXPECT_EQ(s_boxes,
+            std::vector<std::string>{"リプレイファイルの保存に失敗しました...ストレージを100MB以上空けてください。"});
 
   m_stage->m_bAutoReplaySaved = 0;
   plat::SetFileFaults({.freeSpace = 123289600});
@@ -308,9 +310,8 @@ TEST_F(ReplayKeysTest, TheFileDialogIsOfferedTheProposedNameThroughTheRequestFla
 
 TEST_F(ReplayKeysTest, TheLoadRequestAnswersChosenOrCancelled) {
   Play(g_ReplayCurrent, 1);
-  ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, "user_data\\rpl4\\r.rpl4_988", g_PlayStage, g_SpareStage,
-                           g_ProgressSnapshot),
-            1);
+  ASSERT_EQ(
+      SaveReplayFile(g_ReplayCurrent, "user_data\\rpl4\\r.rpl4_988", g_PlayStage, g_SpareStage, g_ProgressSnapshot), 1);
   g_ReplayCurrent.Clear();
   int result = -1;
   WhileServing([&] { result = RequestReplayLoad(); });

@@ -12,7 +12,7 @@ namespace {
 
 using namespace builder;
 
-constexpr int kTurnVar = 2;     // stage variable: the walker's coin toss
+constexpr int kTurnVar = 2;  // stage variable: the walker's coin toss
 constexpr int kTurnFlow = 1;
 
 // Walks a while, then tosses a coin (a random operand) and turns on heads;
@@ -23,7 +23,7 @@ cCharaDef RandomWalker() {
   toss.destination = 1;  // a variable
   toss.varScope = 1;     // of the stage
   toss.varNumber = kTurnVar;
-  toss.operand = 1;      // a random number
+  toss.operand = 1;  // a random number
   toss.randA = 0;
   toss.randB = 1;
   def.m_vFlow.push_back(MakeFlow(
@@ -65,10 +65,10 @@ cCharaDef Sign() {
   def.m_cFaction = 2;
   def.m_nBodyPower = 0;
   def.m_cInvincible = 2;
-  def.m_vFlow.push_back(MakeFlow(kOnAlways,
-                                 {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"),
-                                  Message("HOLD ON...", 10, true)},
-                                 {HeroWithin(3), StageVarIs(1, 0)}));
+  def.m_vFlow.push_back(MakeFlow(
+      kOnAlways,
+      {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"), Message("HOLD ON...", 10, true)},
+      {HeroWithin(3), StageVarIs(1, 0)}));
   return def;
 }
 
