@@ -79,6 +79,20 @@ unsigned LoadStageThread(void*) {
   return static_cast<unsigned>(result);
 }
 
+void CopyStageSettings(cStageData& settings, cStageData& stage) {
+  settings.CopyFrom(stage);
+  settings.m_vBackLayers = stage.m_vBackLayers;
+  settings.m_vTexts = stage.m_vTexts;
+  for (int i = 0; i < kStageRangeCount; i++) settings.m_OutOfArea[i] = stage.m_OutOfArea[i];
+  settings.m_vResultLines = stage.m_vResultLines;
+  settings.m_vBlocks.clear();
+  settings.m_vCharas.clear();
+  settings.m_vItems.clear();
+  settings.m_vBlockPalette.clear();
+  settings.m_vCharaPalette.clear();
+  settings.m_vItemPalette.clear();
+}
+
 int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings,
                      cCharaDef* hero) {
   cStageData& stage = g_PlayStage;
@@ -113,19 +127,7 @@ int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings
     return 0;
   }
 
-  if (settings) {
-    settings->CopyFrom(stage);
-    settings->m_vBackLayers = stage.m_vBackLayers;
-    settings->m_vTexts = stage.m_vTexts;
-    for (int i = 0; i < kStageRangeCount; i++) settings->m_OutOfArea[i] = stage.m_OutOfArea[i];
-    settings->m_vResultLines = stage.m_vResultLines;
-    settings->m_vBlocks.clear();
-    settings->m_vCharas.clear();
-    settings->m_vItems.clear();
-    settings->m_vBlockPalette.clear();
-    settings->m_vCharaPalette.clear();
-    settings->m_vItemPalette.clear();
-  }
+  if (settings) CopyStageSettings(*settings, stage);
   if (hero) *hero = stage.m_vCharas.At(stage.FindHeroIndex());
   return 1;
 }

@@ -17,6 +17,10 @@
 int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings,
                      cCharaDef* hero);
 
+// The settings part of the stage (record members, result lines, ranges,
+// layers, texts) copied into the settings copy, without palettes and placements.
+void CopyStageSettings(cStageData& settings, cStageData& stage);
+
 // 0 when the file (of a version that carries the end mark) does not end with
 // it: reported, and the program closes. 1 otherwise, also when the file cannot
 // be opened (the load that follows reports that).

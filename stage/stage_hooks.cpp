@@ -1,9 +1,7 @@
 // The parts of play that the later stage pieces fill (the main frame and its
-// contacts, the drawing, the menus and end states, score and lives, the
-// replay files). Until then each does nothing and answers 0: the play state
-// stands still.
+// contacts, the drawing, the menus and end states, score and lives). Until
+// then each does nothing and answers 0: the play state stands still.
 #include "objects/hero.h"
-#include "stage/replay_save.h"
 #include "stage/stage.h"
 
 void cStage::StateMain() {}
@@ -13,7 +11,3 @@ int cStage::ApplyFootBlock(cHero&) { return 0; }
 int cStage::TakeFootBlockItem(cHero&) { return 0; }
 void cStage::CarryRider(cChara&, cList<cNpc>&) {}
 int cStage::TouchItems(cHero&) { return 0; }
-
-// Replay files come with their own issue: nothing is saved and F1/F2 do not act.
-int AutoSaveReplay() { return 0; }
-int CheckReplaySaveKeys() { return 0; }

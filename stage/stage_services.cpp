@@ -8,6 +8,7 @@
 #include "project/progress_globals.h"
 #include "stage/front_link.h"
 #include "stage/play_stage_file.h"
+#include "stage/replay_save.h"
 #include "stage/stage.h"
 
 bool StageBlockConditionsHold(const cBlockDef& block);
@@ -37,4 +38,5 @@ void InstallStageServices() {
   SetProgramMessageHooks(hooks);
   g_PlayStageView.BlockConditionsHold = StageBlockConditionsHold;
   SetStageRankNameSource(LiveRankName);
+  InstallReplayServices();
 }

@@ -277,13 +277,13 @@ void cStage::SetupStage(int restore, int fresh) {
   } else {
     m_nSeed = static_cast<int32_t>(plat::timeGetTime());
     if (g_SystemData.m_bReplayOn) {
-      g_ProgressSnapshot = p;
       if (g_ReplayCurrent.m_strStagePath == st.m_strPath && !g_ReplayCurrent.m_strStagePath.empty()) {
         g_ReplayPrevious = g_ReplayCurrent;
-        g_ProgressBackup = g_ProgressSnapshot;
+        g_ProgressBackup = g_ProgressSnapshot;  // the start of the play before
       } else {
         g_ReplayPrevious.Clear();
       }
+      g_ProgressSnapshot = p;
       g_ReplayCurrent.Clear();
       g_ReplayCurrent.m_nSeed = m_nSeed;
       g_ReplayCurrent.m_strStagePath = st.m_strPath;

@@ -1,5 +1,6 @@
-// Keys pressed and let go on given frames, for runs without a player (headless
-// runs and tests): the frame step applies the script before it reads the keys.
+// Keys pressed and let go on given presented frames, for runs without a player
+// (headless runs and tests): every key poll (the frame step's and the stage's
+// sub-loops') applies the script before it reads the keys.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include "foundation/containers.h"
 
 struct KeyScriptEvent {
-  uint32_t nFrame;  // the frame step's counter
+  uint32_t nFrame;  // the presented frame (1 the first)
   int nVk;          // virtual-key code
   int bDown;
 };

@@ -1,13 +1,26 @@
 // The game's entry point: everything runs in the application library; the
-// game objects' hooks in the lower layers are set first.
+// game objects' hooks in the lower layers are set first. "-headless" runs
+// the game without a window (app/headless/headless_run.h).
+#include <cstdio>
+#include <string>
+
+#include "app/headless/headless_run.h"
 #include "app/startup/win_main.h"
 #include "frontend/front_services.h"
 #include "objects/object_services.h"
+#include "stage/headless_play.h"
 #include "stage/stage_services.h"
 
 int main(int argc, char** argv) {
   InstallObjectServices();
   InstallStageServices();
   InstallFrontEndServices();
+  HeadlessRun run;
+  std::string error;
+  if (!ParseHeadlessRun(argc, argv, run, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (run.bOn) return RunHeadlessGame(run);
   return AppMain(argc, argv);
 }

@@ -58,10 +58,11 @@ void cMainWnd::OnFileRequest(UINT message, WPARAM wParam) {
   const int mode = message == WM_LOAD_STAGE ? 0 : message == WM_LOAD_REPLAY ? 1 : 2;
   const int chosen = RunDialog([&] { return h.RunFileSelDialog ? h.RunFileSelDialog(m_hWnd, mode, name) : 0; });
   if (chosen) {
-    int ok = 0;
+    int ok = 1;
     if (mode == 0) ok = h.PlayStageFile ? h.PlayStageFile(name, 0) : 0;
     if (mode == 1) ok = h.LoadReplayFile ? h.LoadReplayFile(name) : 0;
-    if (mode == 2) ok = h.SaveReplayFile ? h.SaveReplayFile(which, name) : 0;
+    // A replay that could not be written was told by its saver; play goes on.
+    if (mode == 2 && h.SaveReplayFile) h.SaveReplayFile(which, name);
     if (!ok) FailAndClose();
   }
   bReqChosen = chosen ? 1 : 0;
@@ -114,7 +115,8 @@ LRESULT cMainWnd::OnProgramMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const int which = int(wParam);
       char name[kFileNameSize] = {};
       const int named = RunDialog([&] { return h.RunReplaySaveDialog ? h.RunReplaySaveDialog(m_hWnd, name) : 0; });
-      if (named && !(h.SaveReplayFile && h.SaveReplayFile(which, name))) FailAndClose();
+      // A replay that could not be written was told by its saver; play goes on.
+      if (named && h.SaveReplayFile) h.SaveReplayFile(which, name);
       if (h.SetReplaySaveDone) h.SetReplaySaveDone();
       return 0;
     }

@@ -69,6 +69,7 @@ int cSceneMgr::RestoreSurfaces() {
 int bDDCopyPresent = 0;
 
 void cSceneMgr::Present() {
+  ++m_nPresented;
   if (lpDTCon) {
     if (!DDFlip(m_nTargetFps, 0, nullptr) && lpDevice && DDSet.nWindowMode == 1)
       plat::SendMessage(hMainWnd, WM_RESTORE_DISPLAY, 0, 0);
@@ -87,7 +88,14 @@ void cSceneMgr::Present() {
   }
 }
 
+namespace {
+FrameObservers g_observers;
+}  // namespace
+
+void SetFrameObservers(const FrameObservers& observers) { g_observers = observers; }
+
 int cSceneMgr::Frame() {
+  if (g_observers.Before) g_observers.Before();
   WaitNextFrame();
   ++m_nFrameCount;
   StartFrameTimer();
@@ -120,5 +128,6 @@ int cSceneMgr::Frame() {
       g_fpsSink(text.c_str(), 495, 463, 0);
   }
   Present();
+  if (g_observers.After) g_observers.After();
   return 1;
 }

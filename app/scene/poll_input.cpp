@@ -16,7 +16,8 @@ void PollInput(cVector<cKeyState>& keyStates) {
   const bool inPlay = g_SceneMgr.m_nScene == kSceneStage && g_pLiveStage && g_pLiveStage->StateIndex() == 2;
   if (GamepadOption() ? !inPlay : g_firstPoll) DetectJoysticks(g_SceneMgr.m_nTargetFps, keyStates);
   g_firstPoll = false;
-  if (cKeyScript* script = KeyScript()) script->Apply(g_SceneMgr.m_nFrameCount);
+  // The frame being made: one after those presented.
+  if (cKeyScript* script = KeyScript()) script->Apply(g_SceneMgr.m_nPresented + 1);
 
   if (g_KeyConfig.m_bOn) {
     keyStates.At(0);

@@ -59,6 +59,9 @@ class cSceneMgr {
 
   // Frame-step state.
   uint32_t m_nFrameCount = 0;
+  // Frames presented so far, by the frame step and the stage's sub-loops alike
+  // (never reset: key scripts count by it).
+  uint32_t m_nPresented = 0;
   int32_t m_nCurrentFps = 0;
   int32_t m_nWorkTimes[16] = {};
   int32_t m_nWorkIndex = 0;
@@ -69,6 +72,14 @@ class cSceneMgr {
 };
 
 extern cSceneMgr g_SceneMgr;
+
+// Called by the frame step before and after each frame (headless runs); an
+// empty member is skipped.
+struct FrameObservers {
+  void (*Before)() = nullptr;
+  void (*After)() = nullptr;
+};
+void SetFrameObservers(const FrameObservers& observers);
 
 // DirectDraw: 1 when a frame is shown by copying the back buffer (always in a
 // window; full screen when VSync is off or the monitor runs below the target

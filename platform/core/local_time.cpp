@@ -3,9 +3,27 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <atomic>
+
 namespace plat {
+namespace {
+std::atomic<bool> g_fixed{false};
+SYSTEMTIME g_fixedTime;
+}  // namespace
+
+void SetFixedLocalTime(const SYSTEMTIME* fixed) {
+  g_fixed = false;
+  if (fixed) {
+    g_fixedTime = *fixed;
+    g_fixed = true;
+  }
+}
 
 void GetLocalTime(SYSTEMTIME& out) {
+  if (g_fixed) {
+    out = g_fixedTime;
+    return;
+  }
   struct timeval now {};
   gettimeofday(&now, nullptr);
   time_t seconds = now.tv_sec;

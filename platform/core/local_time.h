@@ -21,5 +21,7 @@ static_assert(sizeof(SYSTEMTIME) == 16);
 
 // The current local date and time.
 void GetLocalTime(SYSTEMTIME& out);
+// Tests: GetLocalTime answers this time from now on (null: the real clock again).
+void SetFixedLocalTime(const SYSTEMTIME* fixed);
 
 }  // namespace plat

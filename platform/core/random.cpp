@@ -12,4 +12,6 @@ int rand() {
   return static_cast<int>((t_state >> 16) & 0x7FFF);
 }
 
+uint32_t RandState() { return t_state; }
+
 }  // namespace plat

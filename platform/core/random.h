@@ -14,5 +14,7 @@ inline constexpr int RAND_MAX_VALUE = 0x7FFF;
 void srand(uint32_t seed);
 // state = state * 214013 + 2531011; returns (state >> 16) & 0x7FFF.
 int rand();
+// The calling thread's state, as srand would set it.
+uint32_t RandState();
 
 }  // namespace plat

@@ -37,5 +37,10 @@ bool CloseFaults() {
   return gFaults.failClose;
 }
 
+int64_t FreeSpaceFault() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gFaults.freeSpace;
+}
+
 }  // namespace fs
 }  // namespace plat

@@ -11,6 +11,7 @@ struct FileFaults {
   bool failCreate = false;      // creating a file or folder fails (read-only folder)
   int64_t writeBudget = -1;     // bytes that may still be written; beyond it writes fail (full disk); -1 off
   bool failClose = false;       // closing a written file fails (a delayed write error)
+  int64_t freeSpace = -1;       // the free disk space GetFreeDiskSpace answers; -1 off (the disk's own)
 };
 
 void SetFileFaults(const FileFaults& faults);

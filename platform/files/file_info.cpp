@@ -40,6 +40,8 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
 }
 
 int GetFreeDiskSpace(const std::string& path) {
+  if (const int64_t fixed = fs::FreeSpaceFault(); fixed >= 0)
+    return fixed > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(fixed);
   std::string native = path.empty() ? std::string(".") : fs::Resolve(path);
   struct statvfs vfs;
   if (::statvfs(native.c_str(), &vfs) != 0) return 0;

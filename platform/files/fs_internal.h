@@ -53,5 +53,7 @@ bool CreateFaults();
 // Takes n bytes from the write budget; false when they do not fit.
 bool WriteFits(size_t n);
 bool CloseFaults();
+// The free space the switches set, -1 when off.
+int64_t FreeSpaceFault();
 
 }  // namespace plat::fs

@@ -258,7 +258,12 @@ TEST_F(StageSceneTest, ThePreviousLogIsKeptForTheSameStageAndEmptiedForAnother) 
   cStage* stage = Enter();
   ASSERT_TRUE(stage);
   g_ReplayCurrent.PushChoice(5);
+  // The previous play keeps the progress it started with.
+  g_ProgressSnapshot.m_nLap = 3;
+  g_Progress.m_nLap = 7;
   stage->SetupStage(1, 0);
+  EXPECT_EQ(g_ProgressBackup.m_nLap, 3);
+  EXPECT_EQ(g_ProgressSnapshot.m_nLap, 7);
   EXPECT_EQ(g_ReplayPrevious.PopChoice(), 5);
   EXPECT_EQ(g_ReplayCurrent.PopChoice(), 0);
   EXPECT_EQ(g_ReplayCurrent.m_nSeed, stage->m_nSeed);

@@ -1,0 +1,123 @@
+#include "app/headless/headless_run.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "app/input/key_script.h"
+#include "platform/files/file.h"
+#include "platform/input/keyboard.h"
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int vk;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"LEFT", 0x25},   {"UP", 0x26},    {"RIGHT", 0x27},  {"DOWN", 0x28},  {"SPACE", 0x20},
+    {"RETURN", 0x0D}, {"ENTER", 0x0D}, {"ESCAPE", 0x1B}, {"SHIFT", 0x10}, {"CONTROL", 0x11},
+};
+
+bool ParseNumber(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 0);
+  return end && *end == 0;
+}
+
+int KeyCode(const std::string& name) {
+  for (const NamedKey& k : kNamedKeys)
+    if (name == k.name) return k.vk;
+  if (name.size() >= 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+    long n = 0;
+    if (ParseNumber(name.substr(1), n) && n >= 1 && n <= 12) return plat::VK_F1 + int(n) - 1;
+  }
+  if (name.size() == 1) {
+    const char c = name[0];
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+  }
+  long code = 0;
+  if (ParseNumber(name, code) && code > 0 && code < 256) return int(code);
+  return -1;
+}
+
+}  // namespace
+
+bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::string& error) {
+  struct Valued {
+    const char* name;
+    std::string* value;
+  } valued[] = {
+      {"-keys", &run.strKeys}, {"-stage", &run.strStage}, {"-replay", &run.strReplay}, {"-digest", &run.strDigest}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-headless") {
+      run.bOn = true;
+    } else if (arg == "-digest-text") {
+      run.bDigestText = true;
+    } else if (arg == "-frames") {
+      long n = 0;
+      if (i + 1 >= argc || !ParseNumber(argv[i + 1], n) || n < 0) {
+        error = "-frames needs a number of frames";
+        return false;
+      }
+      run.nFrames = int(n);
+      ++i;
+    } else {
+      for (const Valued& v : valued) {
+        if (arg != v.name) continue;
+        if (i + 1 >= argc) {
+          error = arg + " needs a file";
+          return false;
+        }
+        *v.value = argv[++i];
+      }
+    }
+  }
+  if (run.bOn && run.strStage.empty() == run.strReplay.empty()) {
+    error = "-headless needs either -stage or -replay";
+    return false;
+  }
+  return true;
+}
+
+bool ParseKeyScript(const std::string& text, cKeyScript& script, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream fields(line);
+    std::string frame, key, what, extra;
+    if (!(fields >> frame)) continue;
+    long at = 0, held = 0;
+    int vk = -1;
+    const bool read =
+        (fields >> key >> what) && !(fields >> extra) && ParseNumber(frame, at) && at >= 0 && (vk = KeyCode(key)) > 0;
+    if (read && what == "down") {
+      script.Add(uint32_t(at), vk, 1);
+    } else if (read && what == "up") {
+      script.Add(uint32_t(at), vk, 0);
+    } else if (read && ParseNumber(what, held) && held > 0) {
+      script.Press(uint32_t(at), vk, uint32_t(held));
+    } else {
+      error = "key script line " + std::to_string(number) + ": \"" + line + "\" is not FRAME KEY down|up|N";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LoadKeyScript(const std::string& path, cKeyScript& script, std::string& error) {
+  std::unique_ptr<plat::File> file = plat::OpenFile(path, plat::FileMode::Read);
+  if (!file) {
+    error = "the key script " + path + " cannot be read";
+    return false;
+  }
+  std::string text(size_t(file->Size()), '\0');
+  text.resize(file->Read(text.data(), text.size()));
+  return ParseKeyScript(text, script, error);
+}

@@ -1,0 +1,33 @@
+// Replay files: the data version, the stage as it was played (settings part
+// from the as-loaded copy, palettes and placements from the play stage), the
+// key log and the progress at the start of the stage.
+#pragma once
+
+#include <string>
+
+class cReplay;
+class cSaveData;
+class cStageData;
+
+// Files of this version and older end after the key log.
+inline constexpr int kReplayNoProgressVersion = 172;
+
+// Writes the file and marks it read-only; 1 on success, 0 when it could not be
+// created or written (nothing is left on disk then; the old file stays).
+int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress);
+
+// Reads a replay file: the stage part into `stage` (and its settings part into
+// `settings`), the key log into `log` and, from files above version 172, the
+// progress into `progress`. The file is checked first: one that cannot be
+// opened, is newer, is damaged as a record file, holds a key log whose words
+// and runs do not pair up or do not add up to one length, or a stage without a
+// hero gives 0 with the load failure shown, and the log is left empty. The key
+// log is emptied before reading (a file without choices gives none).
+int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress);
+
+// The data version of the replay file last accepted by LoadReplayFile (the
+// program's own before any).
+int LastReplayDataVersion();
+
+// The error box and report line of a replay that could not be written.
+void ReportReplaySaveFailure(const std::string& path);

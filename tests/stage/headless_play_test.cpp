@@ -1,0 +1,182 @@
+// The game's headless run mode: switches and key scripts read, a stage
+// entered in free mode with the keys scripted by presented frame and the
+// digest written, and a damaged replay file refused before it is played.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_run.h"
+#include "app/input/key_script.h"
+#include "app/program/program_state.h"
+#include "app/scene/scene_mgr.h"
+#include "foundation/fatal.h"
+#include "platform/input/keyboard.h"
+#include "replay_stage_fixture.h"
+#include "stage/headless_play.h"
+#include "stage/stage.h"
+#include "stage/stage_services.h"
+#include "support/temp_dir.h"
+#include "support/test_backends.h"
+#include "support/whole_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
+  HeadlessRun run;
+  std::string error;
+  const char* good[] = {"game",    "-headless", "-keys",        "k.txt",   "-stage", "data\\stg4\\T.stg4",
+                        "-digest", "d.txt",     "-digest-text", "-frames", "120"};
+  ASSERT_TRUE(ParseHeadlessRun(11, good, run, error)) << error;
+  EXPECT_TRUE(run.bOn);
+  EXPECT_EQ(run.strKeys, "k.txt");
+  EXPECT_EQ(run.strStage, "data\\stg4\\T.stg4");
+  EXPECT_EQ(run.strDigest, "d.txt");
+  EXPECT_TRUE(run.bDigestText);
+  EXPECT_EQ(run.nFrames, 120);
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"game", "-headless"},                                 // neither stage nor replay
+      {"game", "-headless", "-stage", "a", "-replay", "b"},  // both
+      {"game", "-headless", "-stage", "a", "-frames", "x"},  // a bad number
+      {"game", "-headless", "-stage"},                       // a switch without its file
+  };
+  for (const auto& args : bad) {
+    HeadlessRun r;
+    error.clear();
+    EXPECT_FALSE(ParseHeadlessRun(int(args.size()), args.data(), r, error)) << args.size();
+    EXPECT_FALSE(error.empty());
+  }
+  HeadlessRun player;
+  const char* plain[] = {"game", "-editor", "s.stg4"};
+  EXPECT_TRUE(ParseHeadlessRun(3, plain, player, error));
+  EXPECT_FALSE(player.bOn);
+}
+
+TEST(HeadlessRunSwitchesTest, KeyScriptLines) {
+  cKeyScript script;
+  std::string error;
+  ASSERT_TRUE(
+      ParseKeyScript("# a comment\n10 RIGHT 3\n12 z down  # inline\n\n14 Z up\n15 F2 1\n16 0x41 1\n", script, error))
+      << error;
+  plat::ReleaseAllKeys();
+  auto down = [](int vk) { return (plat::GetAsyncKeyState(vk) & 0x8000) != 0; };
+  script.Apply(10);
+  EXPECT_TRUE(down(0x27));
+  script.Apply(12);
+  EXPECT_TRUE(down('Z'));
+  script.Apply(13);
+  EXPECT_FALSE(down(0x27));
+  script.Apply(15);
+  EXPECT_FALSE(down('Z'));
+  EXPECT_TRUE(down(plat::VK_F2));
+  script.Apply(16);
+  EXPECT_TRUE(down('A'));
+  script.Apply(17);
+  EXPECT_TRUE(script.Done());
+  plat::ReleaseAllKeys();
+
+  for (const char* line : {"10 RIGHT", "x RIGHT 3", "10 NOSUCHKEY 3", "10 RIGHT 0", "10 RIGHT down extra"}) {
+    cKeyScript s;
+    error.clear();
+    EXPECT_FALSE(ParseKeyScript(line, s, error)) << line;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  }
+}
+
+// The stage scene, watched: the presented frames on which Z was down, and the
+// play settings it was entered with.
+std::vector<uint32_t> g_zFrames;
+int g_gameMode = -1, g_playKind = -1, g_direct = -1;
+
+class cWatchedStage : public cStage {
+ public:
+  void Run() override {
+    cStage::Run();
+    if (plat::GetAsyncKeyState('Z') & 0x8000) g_zFrames.push_back(g_SceneMgr.m_nPresented);
+    g_gameMode = g_SceneMgr.m_nGameMode;
+    g_playKind = g_SceneMgr.m_nPlayKind;
+    g_direct = bDirectStage;
+  }
+};
+
+cScene* MakeWatched(iStageLink** link) {
+  auto* stage = new cWatchedStage;
+  if (link) *link = stage;
+  return stage;
+}
+
+class HeadlessPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    InstallStageServices();
+    SetSceneFactory(kSceneStage, MakeWatched);
+    g_SceneMgr = {};
+    g_zFrames.clear();
+    g_gameMode = g_playKind = g_direct = -1;
+    replay_test::WriteReplayProject(fs::current_path());
+  }
+  void TearDown() override {
+    SetSceneFactory(kSceneStage, nullptr);
+    plat::ReleaseAllKeys();
+    testing_support::StopRecordingBoxes();
+    testing_support::UseTestBackends();
+    ResetProgramState();
+    g_SceneMgr = {};
+    bQuit = 0;
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(HeadlessPlayTest, AStageFileIsPlayedInFreeModeWithScriptedKeysAndADigestPerFrameOfPlay) {
+  testing_support::WriteAll("keys.txt", "100 Z 5\n");
+  HeadlessRun run;
+  run.bOn = true;
+  run.strKeys = "keys.txt";
+  run.strStage = replay_test::kReplayStageFile;
+  run.strDigest = "digest.txt";
+  run.nFrames = 150;
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_EQ(g_playKind, 2);
+  EXPECT_EQ(g_direct, 0);
+  EXPECT_EQ(g_zFrames, (std::vector<uint32_t>{99, 100, 101, 102, 103}));  // presented before this frame's present
+  const std::vector<std::string> hashed = Lines(testing_support::ReadAll("digest.txt"));
+  ASSERT_GT(hashed.size(), 100u);
+  EXPECT_LT(hashed.size(), 150u);  // the fade-in is not play
+  for (const std::string& line : hashed) ASSERT_EQ(line.size(), line.find(' ') + 17) << line;
+
+  run.bDigestText = true;
+  run.strKeys.clear();
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  const std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
+  ASSERT_EQ(text.size(), hashed.size());
+  EXPECT_NE(text[0].find(" heroes=1 x="), std::string::npos) << text[0];
+  EXPECT_NE(text[0].find(" charas=6 "), std::string::npos) << text[0];
+  EXPECT_NE(text[0].find(" rand="), std::string::npos);
+  EXPECT_NE(text[0].find(" lives="), std::string::npos);
+}
+
+TEST_F(HeadlessPlayTest, ADamagedReplayFileIsNotPlayedAndNothingIsSaved) {
+  testing_support::WriteAll("bad.rpl4_988", std::string("\xDC\x03\0\0\x05\0\0\0", 8));
+  HeadlessRun run;
+  run.bOn = true;
+  run.strReplay = "bad.rpl4_988";
+  run.nFrames = 50;
+  RunHeadlessGame(run);
+  EXPECT_EQ(g_gameMode, -1);  // no stage ran
+  EXPECT_FALSE(fs::exists("user_data/Free.dat"));
+}
+
+}  // namespace

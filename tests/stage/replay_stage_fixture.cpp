@@ -1,0 +1,114 @@
+#include "replay_stage_fixture.h"
+
+#include "support/whole_program.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/media/bitmaps.h"
+#include "tools/builder/project/flow_builder.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace replay_test {
+
+namespace {
+
+using namespace builder;
+
+constexpr int kTurnVar = 2;  // stage variable: the walker's coin toss
+constexpr int kTurnFlow = 1;
+
+// Walks a while, then tosses a coin (a random operand) and turns on heads;
+// also turns at walls.
+cCharaDef RandomWalker() {
+  cCharaDef def = EnemyDef("walker", kColWalker, 2, 100);
+  StatusOpArgs toss;
+  toss.destination = 1;  // a variable
+  toss.varScope = 1;     // of the stage
+  toss.varNumber = kTurnVar;
+  toss.operand = 1;  // a random number
+  toss.randA = 0;
+  toss.randB = 1;
+  def.m_vFlow.push_back(MakeFlow(
+      kOnAlways, {GroundWalk(10, 6), StatusOp(toss), FlowOperation(kFlowStart, kTurnFlow, {StageVarIs(kTurnVar, 1)})}));
+  def.m_vFlow.push_back(MakeFlowWithId(kTurnFlow, kOnFlowOperation, {Turn(kTurnAwayFromBlock), Turn(kTurnLeft)}));
+  def.m_vFlow.push_back(MakeFlow(kOnBlockLeftRight, {Turn(kTurnAwayFromBlock)}));
+  return def;
+}
+
+// Walks for a time the code command draws with rand.
+cCharaDef CodeWalker() {
+  cCharaDef def = EnemyDef("pacer", kColJumper, 2, 200);
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {Code("S3 = rand(0, 3)"), GroundWalk(8, 4), Wait(2)}));
+  def.m_vFlow.push_back(MakeFlow(kOnBlockLeftRight, {Turn(kTurnAwayFromBlock)}));
+  return def;
+}
+
+cCharaDef SpreadShooter() {
+  cCharaDef def = EnemyDef("shooter", kColShooter, 3, 300);
+  cEdShot shot = AimedShotSettings(kShotEnemy, 30, 30, 1);
+  shot.m_sAngleRand = 20;
+  def.m_vFlow.push_back(
+      MakeFlow(kOnAlways, {TargetHero(0), Turn(kTurnToTarget1), Shot(shot), Wait(12)}, {HeroWithin(20)}));
+  return def;
+}
+
+cCharaDef RideBlock() {
+  cCharaDef def = EnemyDef("lift", kColSign, 1, 0);
+  def.m_cBlockChara = 1;
+  def.m_cFaction = 2;
+  def.m_nBodyPower = 0;
+  def.m_cInvincible = 2;
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {Walk(2, 10, 10), Walk(3, 10, 10)}));
+  return def;
+}
+
+cCharaDef Sign() {
+  cCharaDef def = EnemyDef("sign", kColSign, 1, 0);
+  def.m_cFaction = 2;
+  def.m_nBodyPower = 0;
+  def.m_cInvincible = 2;
+  def.m_vFlow.push_back(MakeFlow(
+      kOnAlways,
+      {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"), Message("HOLD ON...", 10, true)},
+      {HeroWithin(3), StageVarIs(1, 0)}));
+  return def;
+}
+
+cCharaDef Goal() {
+  cCharaDef def = EnemyDef("goal", kColGoal, 1, 1000);
+  def.m_cFaction = 2;
+  def.m_nBodyPower = 0;
+  def.m_cInvincible = 2;
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {StageClear(kNextInOrder)}, {HeroWithin(2, kCircle)}));
+  return def;
+}
+
+}  // namespace
+
+void WriteReplayProject(const std::filesystem::path& folder) {
+  cProjectBuilder p;
+  p.System().m_bReplayOn = 1;
+  p.System().m_bReplayKeys = 1;
+  p.System().m_bFileDialogs = 0;
+  p.Options().m_nReplayAutoSave = 2;
+  p.Options().m_nMessageAuto = 2;  // a second
+  cStageBuilder& s = p.AddStage("Replay", 50, 15);
+  s.Data().m_bReplaySave = 1;
+  s.Data().m_bStageBanner = 0;
+  s.Data().m_bStartBanner = 0;
+  const int ground = s.AddBlock(SolidBlock(kImgGround));
+  s.BlockRect(ground, 0, 13, 49, 14).BlockRect(ground, 0, 0, 0, 12).BlockRect(ground, 49, 0, 49, 12);
+  s.Hero(s.AddChara(HeroDef()), 2, 12);
+  s.Chara(s.AddChara(RandomWalker()), 12, 12);
+  s.Chara(s.AddChara(CodeWalker()), 20, 12);
+  s.Chara(s.AddChara(SpreadShooter()), 36, 12);
+  s.Chara(s.AddChara(RideBlock()), 26, 10);
+  s.Chara(s.AddChara(Sign()), 8, 12);
+  s.Chara(s.AddChara(Goal()), 46, 12);
+  cItemDef coin = ItemDef("coin", kItemCoin);
+  coin.m_vCmd.push_back(AsSystem(Code("sys.score = sys.score + 10")));
+  s.Item(s.AddItem(coin), 16, 11);
+  p.Write(folder);
+  WriteDemoMedia(folder);
+  testing_support::WriteNoAskBootData();
+}
+
+}  // namespace replay_test
