@@ -1,22 +1,15 @@
-// The parts of play that the later stage pieces fill (the main frame and its
-// contacts, the drawing, the menus and end states, score and lives, the
-// replay files). Until then each does nothing and answers 0: the play state
-// stands still.
+// The parts of play that the later stage pieces fill (hits and block
+// characters, the menus and end states, score and lives, the replay files).
+// Until then each does nothing and answers 0.
 #include "objects/hero.h"
 #include "stage/replay_save.h"
 #include "stage/stage.h"
 
-void cStage::StateMain() {}
 void cStage::StatePause() {}
 void cStage::StateClear() {}
 void cStage::StateRetry() {}
 void cStage::StateGameOver() {}
 
-int cStage::CheckPauseKey() { return 0; }
-int cStage::ApplyFootBlock(cHero&) { return 0; }
-int cStage::TakeFootBlockItem(cHero&) { return 0; }
-void cStage::CarryRider(cChara&, cList<cNpc>&) {}
-int cStage::TouchItems(cHero&) { return 0; }
 int cStage::OnNpcDefeated(cNpc&, cList<cNpc>&) { return 0; }
 void cStage::StartClear() {}
 int cStage::CollideBlockCharas(cChara&) { return 0; }
