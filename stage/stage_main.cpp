@@ -284,32 +284,33 @@ class cFrame {
     }
   }
 
-  void Run() {
+  // 1 when the frame is to be drawn.
+  int Run() {
     if (s_.m_bCloseRequest) {
       plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
-      return;
+      return 0;
     }
     if (s_.CheckPauseKey()) {
       s_.m_nPhase = 0;
       s_.m_nState = kPauseState;
-      return;
+      return 0;
     }
-    if (CheckReplaySaveKeys()) return;
+    if (CheckReplaySaveKeys()) return 0;
     ++s_.m_nFrameCounter;
-    if (!ReadKeys()) return;
+    if (!ReadKeys()) return 0;
     s_.TickPlayTime();
     if (s_.TickStageTime(-1) && LivingHero()) {
       HeroDeath();
-      return;
+      return 0;
     }
     ClearFrameWords();
     const int n = g_PlayStage.m_nSteps > 0 ? g_PlayStage.m_nSteps : 1;
     for (int step = 1; step <= n; ++step) {
       s_.m_nSubStep = step;
       ++s_.m_nSubStepCount;
-      if (SubStep() != kGoOn) return;
+      if (SubStep() != kGoOn) return 0;
     }
-    s_.Draw(1, 0, 1, 1);
+    return 1;
   }
 
  private:
@@ -318,7 +319,11 @@ class cFrame {
 
 }  // namespace
 
-void cStage::StateMain() { cFrame(*this).Run(); }
+int cStage::StepPlay() { return cFrame(*this).Run(); }
+
+void cStage::StateMain() {
+  if (StepPlay()) Draw(1, 0, 1, 1);
+}
 
 int cStage::CheckPauseKey() {
   if (!IsReplayPlayback() && !g_SystemData.m_bSpacePause) return 0;
