@@ -49,10 +49,11 @@ void FillSystem(cSystemData& sys) {
 constexpr int kSignSpokeVar = 1;
 enum SignFlowId { kSignSaysYes = 1, kSignSaysNo = 2 };
 
-// The player's hero: walks while Left or Right is held, jumps on Up.
+// The player's hero: walks while Left or Right is held (a tenth of a second
+// at a time), jumps on Up.
 void GiveHeroFlows(cCharaDef& def) {
-  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 0)}));
-  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 0)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 1)}));
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirUp, {Jump(6, kSoundJump)}));
 }
 
