@@ -238,4 +238,61 @@ TEST_F(StageMainTest, LifeCountersRunDownPerSubStep) {
   EXPECT_TRUE(stage->m_vFactionCharas[1].empty());
 }
 
+// Three characters falling in list order; the middle one's flows end it.
+// Whether it stays, and the characters after it still step.
+TEST_F(StageMainTest, ACharacterEndedByItsFlowsLeavesTheWalkWhileTheOthersStep) {
+  const struct {
+    int keep, vanish;
+    bool stays;
+    int sounds;  // system sound 9 over two frames
+  } cases[] = {
+      {0, 0, false, 0},
+      {1, 0, true, 2},   // kept: the defeat sound on every pass
+      {1, 1, false, 0},  // vanished: erased without more
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keep * 10 + c.vanish);
+    NewStage();
+    cStage* stage = Play();
+    ASSERT_TRUE(stage);
+    g_SystemData.m_bKeepDefeated = c.keep;
+    cEdShot plain;
+    for (int x : {400, 500, 600}) stage->SummonCharaAt(x, 400, 1, nullptr, plain, builder::EnemyDef("e", 1, 3, 0), 1);
+    ASSERT_EQ(g_Npcs.size(), 3u);
+    cNpc& middle = *std::next(g_Npcs.begin());
+    middle.m_nHp = 0;
+    middle.m_bVanish = c.vanish;
+    cNpc& last = g_Npcs.back();
+    const double top = last.m_rcPos.m_dTop;
+    s_sounds.clear();
+    Step();
+    Step();
+    EXPECT_GT(last.m_rcPos.m_dTop, top);
+    EXPECT_EQ(g_Npcs.size(), c.stays ? 3u : 2u);
+    EXPECT_EQ(stage->m_vFactionCharas[1].size(), g_Npcs.size());
+    EXPECT_EQ(std::count(s_sounds.begin(), s_sounds.end(), 9), c.sounds);
+    g_SceneMgr.DeleteScenes();
+  }
+}
+
+TEST_F(StageMainTest, CharactersOutOfTheirAreaLeaveWhenTheStageAsks) {
+  NewStage();
+  cStage* stage = Play();
+  ASSERT_TRUE(stage);
+  // Above the view's top (320): out by the characters' area setting.
+  g_PlayStage.m_OutOfArea[0].m_bTop = 1;
+  g_PlayStage.m_OutOfArea[0].m_nTop = 0;
+  cEdShot plain;
+  cCharaDef enemy = builder::EnemyDef("e", 1, 3, 0);
+  enemy.m_cActArea = 3;
+  for (int y : {100, 400}) stage->SummonCharaAt(400, y, 1, nullptr, plain, enemy, 1);
+  Step();
+  EXPECT_EQ(g_Npcs.size(), 2u);
+  stage->m_bRemoveCharas = 1;
+  Step();
+  ASSERT_EQ(g_Npcs.size(), 1u);
+  EXPECT_GT(g_Npcs.front().m_rcPos.m_dTop, 400);
+  EXPECT_EQ(stage->m_vFactionCharas[1].size(), 1u);
+}
+
 }  // namespace
