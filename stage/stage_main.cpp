@@ -92,8 +92,10 @@ class cFrame {
   // One ordinary character's sub-step (e for block characters, g for the others).
   eFrameStep StepNpc(cNpc& c, bool block) {
     c.FireTrigger(TRIGGER_ALWAYS);
-    if (c.RunFlows(0) != 0) return DefeatedByFlows(c, block);
+    const int ended = c.RunFlows(0);
+    // Taken off by its own flows or another's: no further step.
     if (c.m_bErased) return kGoOn;
+    if (ended != 0) return DefeatedByFlows(c, block);
     if (s_.m_bDeathCheck && s_.RemoveDefeated()) return kFrameOver;
     if (c.m_bErased) return kGoOn;
     bool killed = false, remove = false;
