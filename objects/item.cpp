@@ -12,6 +12,7 @@ cItem::cItem(const cItem& other) : cStageObj(other), m_Def(other.m_Def) {
   m_nVars[1] = other.m_nVars[1];
   m_bCarried = other.m_bCarried;
   m_bCondLatched = other.m_bCondLatched;
+  m_nLife = other.m_nLife;
 }
 
 cItem& cItem::operator=(const cItem& other) {
@@ -22,6 +23,7 @@ cItem& cItem::operator=(const cItem& other) {
   m_nVars[1] = other.m_nVars[1];
   m_bCarried = other.m_bCarried;
   m_bCondLatched = other.m_bCondLatched;
+  m_nLife = other.m_nLife;
   return *this;
 }
 

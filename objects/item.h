@@ -4,6 +4,8 @@
 // takes it runs the definition's system commands.
 #pragma once
 
+#include <climits>
+
 #include <cstdint>
 
 #include "database/item_def.h"
@@ -20,6 +22,8 @@ class cItem : public cStageObj {
   int32_t m_bCarried = 0;
   // The item's own conditions have held once (the stage's once latch).
   int32_t m_bCondLatched = 0;
+  // Sub-steps left before a summoned item vanishes; INT_MAX unlimited.
+  int32_t m_nLife = INT_MAX;
 
   cItem() = default;
   cItem(const cItem& other);

@@ -58,6 +58,9 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void StateBegin() { Begin(); }
   void StateReady();
   void StateMain();
+  // The frame of play without its drawing: 1 when the frame is to be drawn
+  // (it went through every sub-step), 0 when it ended early.
+  int StepPlay();
   void StatePause();
   void StateClear();
   void StateRetry();

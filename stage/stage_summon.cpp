@@ -114,8 +114,7 @@ void cStage::SummonCharaAt(double x, double y, int facing, cChara* owner, const 
   }
 }
 
-// Items carry no life counter yet: a summoned item stays until taken.
-void cStage::SummonItemAt(double x, double y, int, const cEdShot&, const cItemDef& def) {
+void cStage::SummonItemAt(double x, double y, int, const cEdShot& settings, const cItemDef& def) {
   cItemDef copy = def;
   cItem& item = g_Items.emplace_back();
   item.Setup(m_nNextObjId, copy, 0);
@@ -125,6 +124,7 @@ void cStage::SummonItemAt(double x, double y, int, const cEdShot&, const cItemDe
     g_Items.pop_back();
     return;
   }
+  if (settings.m_cUseLife) item.m_nLife = settings.m_sLife * 6 * (g_PlayStage.m_nSteps > 0 ? g_PlayStage.m_nSteps : 1);
   item.UpdateScreenRect();
   ++m_nNextObjId;
 }

@@ -15,6 +15,7 @@
 #include "objects/obj_math.h"
 #include "objects/object_services.h"
 #include "objects/shot.h"
+#include "objects/shot_walk.h"
 #include "platform/core/random.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
@@ -192,33 +193,8 @@ int cTestWorld::IsPlaceBlocked(cChara& chara) {
 
 void cTestWorld::StepShots() {
   // h. Shots: update, gravity, moves, the out-of-area test once a frame and
-  // the block test.
-  m_bWalkingShots = 1;
-  for (auto it = m_lShots.begin(); it != m_lShots.end();) {
-    cShot& s = *it;
-    s.m_bActive = 1;
-    s.m_bOnScreen = s.IsOnScreen() ? 1 : 0;
-    if (s.UpdateObject() != 0) {
-      Log("shot ended");
-      it = RemoveShot(it);
-      continue;
-    }
-    s.ApplyGravity();
-    s.MoveY();
-    s.MoveX();
-    if (m_nSubStep == 1 && s.m_bShot && s.IsOutOfArea(g_PlayStage.m_OutOfArea[s.m_nSide == 0 ? 3 : 4])) {
-      Log("shot out of area");
-      it = RemoveShot(it);
-      continue;
-    }
-    if (s.HitsBlock()) {
-      Log("shot hit a block");
-      it = RemoveShot(it);
-      continue;
-    }
-    ++it;
-  }
-  m_bWalkingShots = 0;
+  // the block test, as the stage walks them.
+  StepStageShots(*this, [this](const char* why) { Log(why); });
 }
 
 void cTestWorld::Log(const std::string& what) {
@@ -298,6 +274,10 @@ void cTestWorld::SubStep() {
     for (cNpc& c : g_Npcs) c.m_bActivated = c.TestActivateOnScreen(m_vActGroups);
   }
   for (cHero& h : g_Heroes) h.m_bActive = h.m_bOnScreen = h.m_bActivated = 1;
+  for (cShot& s : m_lShots) {
+    s.m_bActive = 1;
+    s.m_bOnScreen = s.IsOnScreen() ? 1 : 0;
+  }
   // b. Life counters.
   if (heroAlive) {
     Log("life");

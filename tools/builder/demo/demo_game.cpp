@@ -1,5 +1,7 @@
 #include "tools/builder/demo/demo_game.h"
 
+#include "app/input/key_state.h"
+
 #include "tools/builder/media/bitmaps.h"
 #include "tools/builder/media/files.h"
 #include "tools/builder/media/palette.h"
@@ -46,6 +48,14 @@ void FillSystem(cSystemData& sys) {
 // per stage); the sign's two answers start its flows 1 and 2.
 constexpr int kSignSpokeVar = 1;
 enum SignFlowId { kSignSaysYes = 1, kSignSaysNo = 2 };
+
+// The player's hero: walks while Left or Right is held (a tenth of a second
+// at a time), jumps on Up.
+void GiveHeroFlows(cCharaDef& def) {
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirUp, {Jump(6, kSoundJump)}));
+}
 
 // Walks back and forth, turning at floor edges and at walls.
 void GiveWalkerFlows(cCharaDef& def) {
@@ -120,7 +130,9 @@ StageParts AddParts(cStageBuilder& s) {
   p.spring = s.AddBlock(spring);
   p.goal = s.AddBlock(SolidBlock(kImgGoal));
   p.cloud = s.AddBlock(SolidBlock(kImgCloud));
-  p.hero = s.AddChara(HeroDef(kColHero));
+  cCharaDef hero = HeroDef(kColHero);
+  GiveHeroFlows(hero);
+  p.hero = s.AddChara(hero);
   cCharaDef walker = EnemyDef("walker", kColWalker, 1, 100);
   GiveWalkerFlows(walker);
   p.walker = s.AddChara(walker);

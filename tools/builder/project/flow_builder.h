@@ -40,6 +40,11 @@ cFlow MakeFlow(eTrigger trigger, std::vector<cFlowCmd> cmds, std::vector<cCond> 
 // The same with a flow id, the number flow operations address it by.
 cFlow MakeFlowWithId(int id, eTrigger trigger, std::vector<cFlowCmd> cmds, std::vector<cCond> conds = {});
 
+// A flow started on every frame while the player holds exactly the
+// direction `dirWord` (the key state's bits, kDirRight etc.), with no test of
+// the buttons.
+cFlow MakeKeyHeldFlow(uint16_t dirWord, std::vector<cFlowCmd> cmds);
+
 // ---- conditions ----
 
 // Distance shapes of a distance condition.

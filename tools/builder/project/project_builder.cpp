@@ -49,6 +49,10 @@ cStageBuilder::cStageBuilder(std::string name, int widthBlocks, int heightBlocks
   m_Data.SetDefault();
   m_Data.m_nWidth = widthBlocks;
   m_Data.m_nHeight = heightBlocks;
+  // The outer area spans the whole map with its margins, as the editor sets
+  // it: objects may go from 0 to 640 + this value.
+  m_Data.m_nAreaW = (widthBlocks + 20) * 32 - 640;
+  m_Data.m_nAreaH = (heightBlocks + 20) * 32 - 640;
   m_Data.m_strName = m_strName;
 }
 
