@@ -239,16 +239,17 @@ TEST_F(StageMainTest, LifeCountersRunDownPerSubStep) {
 }
 
 // Three characters falling in list order; the middle one's flows end it.
-// Whether it stays, and the characters after it still step.
+// The characters after it still step, and it is gone after two frames: erased
+// in the walk, or (kept) dead and out of the walk until the drawing erases it
+// once its death effect (none here) has played out.
 TEST_F(StageMainTest, ACharacterEndedByItsFlowsLeavesTheWalkWhileTheOthersStep) {
   const struct {
     int keep, vanish;
-    bool stays;
     int sounds;  // system sound 9 over two frames
   } cases[] = {
-      {0, 0, false, 0},
-      {1, 0, true, 2},   // kept: the defeat sound on every pass
-      {1, 1, false, 0},  // vanished: erased without more
+      {0, 0, 0},
+      {1, 0, 1},  // kept: defeated once; dead, it is not defeated again
+      {1, 1, 0},  // vanished: erased without more
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keep * 10 + c.vanish);
@@ -268,7 +269,7 @@ TEST_F(StageMainTest, ACharacterEndedByItsFlowsLeavesTheWalkWhileTheOthersStep) 
     Step();
     Step();
     EXPECT_GT(last.m_rcPos.m_dTop, top);
-    EXPECT_EQ(g_Npcs.size(), c.stays ? 3u : 2u);
+    EXPECT_EQ(g_Npcs.size(), 2u);
     EXPECT_EQ(stage->m_vFactionCharas[1].size(), g_Npcs.size());
     EXPECT_EQ(std::count(s_sounds.begin(), s_sounds.end(), 9), c.sounds);
     g_SceneMgr.DeleteScenes();

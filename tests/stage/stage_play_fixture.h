@@ -83,7 +83,7 @@ class StagePlayTest : public testing_support::SceneHarness {
   static int Presented() { return plat::CurrentPresenter()->PresentedCount(); }
   // Presses the key on the n-th frame from now (the frame counter's next
   // value is frame 1), held for two frames.
-  void PressOn(int n, int vk) { script_.Press(g_SceneMgr.m_nFrameCount + uint32_t(n), vk); }
+  void PressOn(int n, int vk) { script_.Press(g_SceneMgr.m_nPresented + uint32_t(n), vk); }
   void UseScript() { SetKeyScript(&script_); }
 
   builder::cProjectBuilder project_;
