@@ -13,6 +13,8 @@
 #include "graphics/err_box.h"
 #include "graphics/surface_table.h"
 #include "objects/graphic_src.h"
+#include "objects/hero.h"
+#include "objects/npc.h"
 #include "objects/popup.h"
 #include "objects/stage_lists.h"
 #include "project/global_records.h"
@@ -232,6 +234,12 @@ void cStage::End() {
 cList<cNpc>::iterator cStage::EraseNpc(cList<cNpc>::iterator it) {
   cNpc& c = *it;
   c.UnlinkAll();
+  // Whoever rode it stands on nothing now (the ride is otherwise only ended
+  // by a block-character contact test, which a rider may never reach).
+  for (cHero& h : g_Heroes)
+    if (h.m_pRide == &c) h.m_pRide = nullptr;
+  for (cNpc& o : g_Npcs)
+    if (o.m_pRide == &c) o.m_pRide = nullptr;
   // Whichever faction list holds it: the lists are filled by the group the
   // character had when placed.
   for (cCharaPtrList& l : m_vFactionCharas) l.remove(&c);

@@ -362,4 +362,35 @@ TEST_F(BlockCharaContactTest, ABlockCharacterRemovedInsideAWalkIsNoLongerRidden)
   EXPECT_EQ(&g_Npcs.front(), &rider);
 }
 
+// Riders that never reach a contact test again (a character passing through
+// blocks, the hero between sub-steps) must not keep pointing at a block
+// character that left the list; a ride on another one stays.
+TEST_F(BlockCharaContactTest, ABlockCharacterErasedLeavesNoRiderOnIt) {
+  cStage* stage = Enter();
+  ASSERT_TRUE(stage);
+  ASSERT_FALSE(g_Heroes.empty());
+  Clear();
+  cNpc& gone = Block(900, At(3), At(8), 64, 32);
+  cNpc& stays = Block(901, At(6), At(8), 64, 32);
+  cNpc& onGone = Walker(At(3) + 16, At(8) - 32);
+  cNpc& onStays = Walker(At(6) + 16, At(8) - 32);
+  cHero& hero = g_Heroes.front();
+  onGone.m_pRide = hero.m_pRide = &gone;
+  onStays.m_pRide = &stays;
+  stage->RemoveNpc(gone);
+  ASSERT_EQ(g_Npcs.size(), 3u);
+  EXPECT_EQ(onGone.m_pRide, nullptr);
+  EXPECT_EQ(hero.m_pRide, nullptr);
+  EXPECT_EQ(onStays.m_pRide, &stays);
+  // Marked inside a walk, the rider is let go when the walk sweeps it.
+  onStays.m_pRide = hero.m_pRide = &stays;
+  {
+    cNpcWalk walk(*stage);
+    stage->RemoveNpc(stays);
+  }
+  ASSERT_EQ(g_Npcs.size(), 2u);
+  EXPECT_EQ(onStays.m_pRide, nullptr);
+  EXPECT_EQ(hero.m_pRide, nullptr);
+}
+
 }  // namespace
