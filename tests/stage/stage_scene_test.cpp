@@ -14,6 +14,7 @@
 #include "foundation/fatal.h"
 #include "objects/overlay_surfaces.h"
 #include "objects/stage_lists.h"
+#include "platform/video/presenter.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
@@ -448,6 +449,28 @@ TEST_F(StageSceneTest, TheStageStartTriggerSkipsHiddenCharactersUnlessCompat697A
     EXPECT_EQ(listed, 1 + static_cast<int>(g_Npcs.size()));  // the hero and the survivors
     g_SceneMgr.DeleteScenes();
   }
+}
+
+// The hero's stage-start flow shows its messages: one not waited for is up
+// when play begins; a waited one is shown for its time during the set-up.
+TEST_F(StageSceneTest, TheHerosStageStartFlowShowsItsMessage) {
+  builder::cStageBuilder& s = project_.AddStage("T", 20, 15);
+  s.BlockRow(s.AddBlock(builder::SolidBlock(1)), 0, 19, 14);
+  cCharaDef hero = builder::HeroDef();
+  cFlowCmd waited = builder::Message("wait", 5, true);
+  cFlowCmd stays = builder::Message("hello", 30, false);
+  waited.m_cParallel = stays.m_cParallel = 1;
+  hero.m_vFlow.push_back(builder::MakeFlow(builder::kOnStageStart, {waited, stays}));
+  s.Hero(s.AddChara(hero), 1, 1);
+  s.Data().m_bStageBanner = s.Data().m_bStartBanner = 0;
+  bAppActive = 1;  // the wait shows frames only while the program is active
+  const int before = plat::CurrentPresenter()->PresentedCount();
+  cStage* stage = Enter();
+  ASSERT_TRUE(stage);
+  EXPECT_GE(plat::CurrentPresenter()->PresentedCount() - before, 30);
+  ASSERT_GE(FramesToPlay(), 0);
+  ASSERT_EQ(stage->m_lPopups.size(), 1u);
+  EXPECT_EQ(stage->m_lPopups.front().m_strText, "hello");
 }
 
 TEST_F(StageSceneTest, StageMusicIsRequestedByReplayFreshnessKeepSwitchAndIndex) {
