@@ -54,6 +54,7 @@ cCharaDef SpreadShooter() {
 cCharaDef RideBlock() {
   cCharaDef def = EnemyDef("lift", kColSign, 1, 0);
   def.m_cBlockChara = 1;
+  def.m_cFlying = 2;  // rides along its row, stopped by blocks
   def.m_cFaction = 2;
   def.m_nBodyPower = 0;
   def.m_cInvincible = 2;
