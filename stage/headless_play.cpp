@@ -26,6 +26,7 @@
 #include "stage/replay.h"
 #include "stage/replay_digest.h"
 #include "stage/replay_file.h"
+#include "stage/replay_save.h"
 #include "stage/stage.h"
 
 namespace {
@@ -71,6 +72,7 @@ void EnterPlay() {
       EndRun();
       return;
     }
+    SetCurrentReplayFileName(run.strReplay);
     g_SceneMgr.m_nGameMode = kReplayGameMode;
     g_SceneMgr.m_nPlayKind = kReplayPlayKind;
   }

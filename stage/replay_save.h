@@ -24,8 +24,11 @@ bool ReplaySavingAllowed();
 int ReplayChosenPlay();
 // The refusal cool-down in frames (counted across states and stages).
 int ReplayRefusalCooldown();
-// The replay file last loaded through the file dialog (message 1027).
+// The replay file being played: the one chosen through the file dialog
+// (message 1027), the next one of the replay list, or the headless run's. A
+// replay playback's set-up reads it again each time.
 const std::string& CurrentReplayFileName();
+void SetCurrentReplayFileName(const std::string& path);
 // Set by the window thread once the replay-save dialog of message 1033 ended.
 extern std::atomic<int> bReplaySaveDone;
 

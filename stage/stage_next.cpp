@@ -21,10 +21,10 @@
 #include "stage/front_link.h"
 #include "stage/play_flags.h"
 #include "stage/replay.h"
+#include "stage/replay_save.h"
 #include "stage/replay_step.h"
 #include "stage/stage.h"
 
-std::string g_strPlayReplayFile;
 std::string g_strPlayReplayTitle;
 
 namespace {
@@ -174,7 +174,7 @@ void cStage::StepReplay(int explicitStep, int step) {
     if (!FileExists(file)) continue;
     StageSetReplayIndex(index);
     g_strPlayReplayTitle = StageReplayTitle(index);
-    g_strPlayReplayFile = file;
+    SetCurrentReplayFileName(file);
     g_ReplayCurrent.m_bLoaded = 1;
     return;
   }

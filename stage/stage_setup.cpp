@@ -22,12 +22,47 @@
 #include "project/stage_globals.h"
 #include "stage/play_flags.h"
 #include "stage/replay.h"
+#include "stage/replay_file.h"
+#include "stage/replay_save.h"
 #include "stage/stage.h"
 #include "stage/stage_work.h"
 
 cVector<cMapCell> g_BlockMap;
 
 namespace {
+
+// The play stage takes back what play may change from the as-loaded copy.
+void TakeStageSettings(cStageData& st, const cStageData& from) {
+  st.m_vBackLayers = from.m_vBackLayers;
+  st.m_vTexts = from.m_vTexts;
+  for (int i = 0; i < kStageRangeCount; ++i) st.m_OutOfArea[i] = from.m_OutOfArea[i];
+  st.m_vResultLines = from.m_vResultLines;
+}
+
+// Replay playback starts from the file each time: a replay only just loaded
+// keeps its as-loaded copy and brings its stage's backgrounds; a restart takes
+// the settings back from a fresh copy. A failed read closes the program.
+bool ReloadReplay(cStage& stage) {
+  const bool fresh = g_ReplayCurrent.m_bLoaded != 0;
+  const std::string path = CurrentReplayFileName();
+  cStageData scratch;
+  cStageData& copy = fresh ? g_SpareStage : scratch;
+  if (!LoadReplayFile(g_ReplayCurrent, path, g_PlayStage, copy, g_Progress)) {
+    FatalQuit();
+    return false;
+  }
+  g_ReplayCurrent.m_bLoaded = 0;
+  if (!fresh) {
+    TakeStageSettings(g_PlayStage, scratch);
+    return true;
+  }
+  stage.AssignBackgrounds();
+  if (!LoadSurfaceEntries(g_Surfaces, BackgroundSurfaceEntries())) {
+    FatalQuit();
+    return false;
+  }
+  return true;
+}
 
 constexpr int kMargin = kStageMarginBlocks;
 constexpr int kHeroCapacity = 4;
@@ -243,19 +278,9 @@ void cStage::SetupStage(int restore, int fresh) {
   // 3. Restore.
   if (restore) {
     if (IsReplayPlayback()) {
-      // Reading the replay file again belongs to the replay files; the log in
-      // memory is played from its start. A replay only just loaded brings
-      // its stage's backgrounds.
-      if (g_ReplayCurrent.m_bLoaded) {
-        g_ReplayCurrent.m_bLoaded = 0;
-        AssignBackgrounds();
-        if (!LoadSurfaceEntries(g_Surfaces, BackgroundSurfaceEntries())) FatalQuit();
-      }
+      if (!ReloadReplay(*this)) return;
     } else {
-      st.m_vBackLayers = g_SpareStage.m_vBackLayers;
-      st.m_vTexts = g_SpareStage.m_vTexts;
-      for (int i = 0; i < kStageRangeCount; ++i) st.m_OutOfArea[i] = g_SpareStage.m_OutOfArea[i];
-      st.m_vResultLines = g_SpareStage.m_vResultLines;
+      TakeStageSettings(st, g_SpareStage);
       if (!g_SystemData.Compat827) {
         const int hero = st.FindHeroIndex();
         if (hero >= 0) {

@@ -1,5 +1,6 @@
 #include "replay_stage_fixture.h"
 
+#include "app/input/key_state.h"
 #include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/media/bitmaps.h"
@@ -53,10 +54,22 @@ cCharaDef SpreadShooter() {
 cCharaDef RideBlock() {
   cCharaDef def = EnemyDef("lift", kColSign, 1, 0);
   def.m_cBlockChara = 1;
+  def.m_cFlying = 2;  // rides along its row, stopped by blocks
   def.m_cFaction = 2;
   def.m_nBodyPower = 0;
   def.m_cInvincible = 2;
   def.m_vFlow.push_back(MakeFlow(kOnAlways, {Walk(2, 10, 10), Walk(3, 10, 10)}));
+  return def;
+}
+
+// Walks on the arrow keys and jumps on up; tough enough to walk through the
+// enemies to the goal.
+cCharaDef Hero() {
+  cCharaDef def = HeroDef(kColHero);
+  def.m_nMaxHp = 99;
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirUp, {Jump(6, 2)}));
   return def;
 }
 
@@ -96,7 +109,7 @@ void WriteReplayProject(const std::filesystem::path& folder) {
   s.Data().m_bStartBanner = 0;
   const int ground = s.AddBlock(SolidBlock(kImgGround));
   s.BlockRect(ground, 0, 13, 49, 14).BlockRect(ground, 0, 0, 0, 12).BlockRect(ground, 49, 0, 49, 12);
-  s.Hero(s.AddChara(HeroDef()), 2, 12);
+  s.Hero(s.AddChara(Hero()), 2, 12);
   s.Chara(s.AddChara(RandomWalker()), 12, 12);
   s.Chara(s.AddChara(CodeWalker()), 20, 12);
   s.Chara(s.AddChara(SpreadShooter()), 36, 12);

@@ -17,6 +17,7 @@
 #include "project/project_paths.h"
 #include "project/stage_globals.h"
 #include "stage/front_link.h"
+#include "stage/replay_save.h"
 #include "stage/replay_step.h"
 #include "stage_play_fixture.h"
 #include "support/temp_dir.h"
@@ -282,7 +283,7 @@ TEST_F(StageNextTest, StepReplayWalksTheListPastMissingFiles) {
     EXPECT_EQ(g_ReplayCurrent.m_bLoaded, c.restored ? 0 : 1);
     EXPECT_EQ(p.m_nLives, c.restored ? 4 : 1);
     if (!c.restored) {
-      EXPECT_EQ(g_strPlayReplayFile, g_replayFiles[size_t(c.index)]);
+      EXPECT_EQ(CurrentReplayFileName(), g_replayFiles[size_t(c.index)]);
       EXPECT_EQ(g_strPlayReplayTitle, "t" + std::to_string(c.index));
     }
   }

@@ -20,6 +20,8 @@
 #include "project/stage_globals.h"
 #include "stage/play_stage_file.h"
 #include "stage/replay.h"
+#include "stage/replay_file.h"
+#include "stage/replay_save.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
 #include "support/scene_harness.h"
@@ -188,20 +190,43 @@ TEST_F(StageSceneTest, ReadyBannersShowForTheirFramesAndNotForTheEditor) {
   }
 }
 
-TEST_F(StageSceneTest, ReplayPlaybackShowsItsOwnBanner) {
+TEST_F(StageSceneTest, ReplayPlaybackReadsItsFileAgainAtEachSetUp) {
   NewStage(20, 15);
-  g_ReplayCurrent.m_nSeed = 1234;
   cStage* stage = Enter();
   ASSERT_TRUE(stage);
-  g_SceneMgr.m_nGameMode = 4;
+  const std::string file = "r.rpl4_988";
   g_ReplayCurrent.m_nSeed = 1234;
-  g_ReplayCurrent.m_bLoaded = 1;  // just loaded: set-up takes it and clears the flag
+  ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, file, g_PlayStage, g_SpareStage, g_Progress), 1);
+  SetCurrentReplayFileName(file);
+  g_SceneMgr.m_nGameMode = 4;
+  // Just loaded: the file is read, the flag cleared, the as-loaded copy kept.
+  g_ReplayCurrent.m_nSeed = 1;
+  g_ReplayCurrent.m_bLoaded = 1;
+  g_SpareStage.m_vResultLines.clear();
+  g_PlayStage.m_vResultLines.push_back(77);
+  const int lines = g_PlayStage.m_vResultLines.Count() - 1;
   stage->SetupStage(1, 1);
   EXPECT_EQ(stage->m_nSeed, 1234);
   EXPECT_EQ(g_ReplayCurrent.m_bLoaded, 0);
+  EXPECT_EQ(g_PlayStage.m_vResultLines.Count(), lines);
+  EXPECT_EQ(g_SpareStage.m_vResultLines.Count(), lines);
   EXPECT_FALSE(bQuit);
   ASSERT_TRUE(StepUntilState(1, 200));
   EXPECT_EQ(FramesToPlay(), 80);
+  // A restart reads it again; the as-loaded copy stays as it is.
+  g_ReplayCurrent.m_nSeed = 1;
+  g_PlayStage.m_vResultLines.push_back(77);
+  g_SpareStage.m_vResultLines.push_back(78);
+  stage->SetupStage(1, 0);
+  EXPECT_EQ(stage->m_nSeed, 1234);
+  EXPECT_EQ(g_PlayStage.m_vResultLines.Count(), lines);
+  EXPECT_EQ(g_SpareStage.m_vResultLines.Count(), lines + 1);
+  EXPECT_FALSE(bQuit);
+  // A file gone: the program closes.
+  SetCurrentReplayFileName("gone.rpl4_988");
+  stage->SetupStage(1, 0);
+  EXPECT_TRUE(bQuit);
+  EXPECT_TRUE(g_ReplayCurrent.m_vDirWords.empty());
 }
 
 TEST_F(StageSceneTest, EndWithTheStageAgainKeepsTheObjectAndAnotherSceneDeletesIt) {
@@ -490,8 +515,13 @@ TEST_F(StageSceneTest, StageMusicIsRequestedByReplayFreshnessKeepSwitchAndIndex)
     g_PlayStage.m_bBgmKeep = c.keep;
     g_PlayStage.m_nBgm = c.index;
     g_Progress.m_nBgmNow = c.playing;
+    if (c.replay) {  // playback reads the stage again from its file
+      ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, "m.rpl4_988", g_PlayStage, g_SpareStage, g_Progress), 1);
+      SetCurrentReplayFileName("m.rpl4_988");
+    }
     s_music.clear();
     stage->SetupStage(1, c.fresh);
+    EXPECT_FALSE(bQuit);
     EXPECT_EQ(static_cast<int>(std::count(s_music.begin(), s_music.end(), 6)), c.requests);
   }
 }
