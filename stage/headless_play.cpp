@@ -7,6 +7,7 @@
 #include "app/headless/headless_run.h"
 #include "app/input/key_script.h"
 #include "app/main_wnd/main_wnd.h"
+#include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
@@ -149,7 +150,9 @@ int RunHeadlessGame(const HeadlessRun& run) {
   options.headless = true;
   options.installBoxes = false;
   const char* args[] = {"game"};
+  bNoDrawModeQuestion = 1;
   int code = AppMain(1, args, options);
+  bNoDrawModeQuestion = 0;
   SetFrameObservers({});
   SetKeyScript(nullptr);
   if (!run.strDigest.empty() && !WriteDigest(run.strDigest, g_run.lines)) {

@@ -3,6 +3,7 @@
 #include "foundation/thread.h"
 
 int bEditorStart = 0;
+int bNoDrawModeQuestion = 0;
 int bDirectStage = 0;
 int bFreeStagePlay = 0;
 std::atomic<uint8_t> bStarted = 0;
@@ -28,6 +29,7 @@ void ResumeWorkers() {
 
 void ResetProgramState() {
   bEditorStart = bDirectStage = bFreeStagePlay = 0;
+  bNoDrawModeQuestion = 0;
   bStarted = 0;
   bAppActive = 0;
   bReqLoadStage = bReqLoadReplay = bReqSaveReplay = nReqSaveReplayWhich = 0;

@@ -15,6 +15,9 @@ extern int bDirectStage;
 // 1 when start-up played the "FreeStage" stage directly outside the editor with
 // the project's free-stage setting on (the stage reads it).
 extern int bFreeStagePlay;
+// 1 when nobody can answer the drawing-mode question (the headless run): the
+// mode stored in Boot.dat is taken as if the player had chosen not to be asked.
+extern int bNoDrawModeQuestion;
 // 1 once start-up has succeeded (gates saving the window placement).
 extern std::atomic<uint8_t> bStarted;
 // wParam of the last WM_ACTIVATEAPP; 0 until the first one.

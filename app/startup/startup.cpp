@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/boot/boot_data.h"
+#include "app/program/program_state.h"
 #include "app/ini/system_data_keys.h"
 #include "app/ini/system_ini.h"
 #include "app/input/key_config.h"
@@ -139,7 +140,7 @@ bool StepSystemIni(StartContext&) {
 bool StepDrawingMode(StartContext& c) {
   if (g_SysIni.m_nDirect3D >= 2) {
     BootData.LoadFile(kBootDataFile);
-    if (!BootData.m_bNoAsk) {
+    if (!BootData.m_bNoAsk && !bNoDrawModeQuestion) {
       cDrawModeDlg dialog(IDD_DRAWMODE, &g_MainWnd, 1, &WindowList);
       if (dialog.DoModal(0) != plat::IDOK) return false;
     }

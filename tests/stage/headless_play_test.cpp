@@ -180,3 +180,23 @@ TEST_F(HeadlessPlayTest, ADamagedReplayFileIsNotPlayedAndNothingIsSaved) {
 }
 
 }  // namespace
+
+TEST_F(HeadlessPlayTest, ARunOnAFolderThatAsksForTheDrawingModeTakesTheStoredMode) {
+  // The demo's System.ini asks for the drawing mode at every start until the
+  // player says not to; nobody can answer in a headless run.
+  fs::remove(fs::path("user_data") / "Boot.dat");
+  std::string ini = testing_support::ReadAll("System.ini");
+  const size_t at = ini.find("Direct3D=");
+  ASSERT_NE(at, std::string::npos);
+  ini.replace(at, ini.find('\n', at) - at, "Direct3D=2");
+  testing_support::WriteAll("System.ini", ini);
+  HeadlessRun run;
+  run.bOn = true;
+  run.strStage = replay_test::kReplayStageFile;
+  run.strDigest = "digest.txt";
+  run.nFrames = 60;
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_FALSE(Lines(testing_support::ReadAll("digest.txt")).empty());
+  EXPECT_EQ(bNoDrawModeQuestion, 0);  // a later start in the process asks again
+}
