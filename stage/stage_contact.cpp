@@ -93,18 +93,25 @@ int BottomCell(cStage& stage, cChara& chara) {
 
 }  // namespace
 
+namespace {
+
+// Two sides of one axis in the given order: 2 as soon as one is deadly (the
+// second side is then not met), else 0.
+int BothSides(cStage& stage, cChara& chara, int (cStage::*first)(cChara&), int (cStage::*second)(cChara&)) {
+  if ((stage.*first)(chara) == 2) return 2;
+  return (stage.*second)(chara) == 2 ? 2 : 0;
+}
+
+}  // namespace
+
 int cStage::CollideBlockLeft(cChara& chara) { return CollideWall(*this, chara, SIDE_LEFT); }
 int cStage::CollideBlockRight(cChara& chara) { return CollideWall(*this, chara, SIDE_RIGHT); }
 
 int cStage::CollideBlocksX(cChara& chara) {
   if (PassesBlocks(chara)) return 0;
   const bool rightFirst = (chara.m_bFlying && !DiesOnBlocks(chara)) || chara.m_dSpeedX > 0;
-  if (rightFirst) {
-    if (CollideBlockRight(chara) == 2) return 2;
-    return CollideBlockLeft(chara) == 2 ? 2 : 0;
-  }
-  if (CollideBlockLeft(chara) == 2) return 2;
-  return CollideBlockRight(chara) == 2 ? 2 : 0;
+  return rightFirst ? BothSides(*this, chara, &cStage::CollideBlockRight, &cStage::CollideBlockLeft)
+                    : BothSides(*this, chara, &cStage::CollideBlockLeft, &cStage::CollideBlockRight);
 }
 
 int cStage::CollideBlocksXRightFirst(cChara& chara) {
@@ -159,12 +166,8 @@ int cStage::CollideBlocksY(cChara& chara) {
   if (PassesBlocks(chara)) return 0;
   chara.m_pFootBlock = nullptr;
   const bool bottomFirst = (chara.m_bFlying && !DiesOnBlocks(chara)) || chara.m_dSpeedY > 0;
-  if (bottomFirst) {
-    if (CollideBlockBottom(chara) == 2) return 2;
-    return CollideBlockTop(chara) == 2 ? 2 : 0;
-  }
-  if (CollideBlockTop(chara) == 2) return 2;
-  return CollideBlockBottom(chara) == 2 ? 2 : 0;
+  return bottomFirst ? BothSides(*this, chara, &cStage::CollideBlockBottom, &cStage::CollideBlockTop)
+                     : BothSides(*this, chara, &cStage::CollideBlockTop, &cStage::CollideBlockBottom);
 }
 
 int cStage::CollideBlocksYFeetFirst(cChara& chara) {
