@@ -10,11 +10,13 @@
 #include "frontend/option_scene.h"
 #include "frontend/rank_draw.h"
 #include "frontend/rankings.h"
+#include "frontend/replay_save_dlg.h"
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
 #include "frontend/world_map_scene.h"
 #include "resources/file_sel_dialog.h"
 #include "resources/name_dialog.h"
+#include "resources/replay_save_dialog.h"
 #include "stage/front_link.h"
 
 namespace {
@@ -49,9 +51,11 @@ void InstallFrontEndServices() {
   SetStageRankingHooks(kStageRankings);
   RegisterNameDialogTemplate();
   RegisterFileSelDialogTemplate();
+  RegisterReplaySaveDialogTemplate();
   ProgramMessageHooks hooks = GetProgramMessageHooks();
   hooks.RunNameDialog = [](plat::HWND owner) { RunNameDialog(owner); };
   hooks.SetNameDialogDone = SetNameDialogDone;
   hooks.RunFileSelDialog = RunFileSelDialog;
+  hooks.RunReplaySaveDialog = RunReplaySaveDialog;
   SetProgramMessageHooks(hooks);
 }

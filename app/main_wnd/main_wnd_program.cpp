@@ -114,9 +114,11 @@ LRESULT cMainWnd::OnProgramMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_REPLAY_SAVE_DIALOG: {
       const int which = int(wParam);
       char name[kFileNameSize] = {};
-      const int named = RunDialog([&] { return h.RunReplaySaveDialog ? h.RunReplaySaveDialog(m_hWnd, name) : 0; });
-      // A replay that could not be written was told by its saver; play goes on.
-      if (named && h.SaveReplayFile) h.SaveReplayFile(which, name);
+      const int named =
+          RunDialog([&] { return h.RunReplaySaveDialog ? h.RunReplaySaveDialog(m_hWnd, which, name) : 0; });
+      // An empty name (none could be built) writes nothing. A replay that could
+      // not be written was told by its saver; play goes on.
+      if (named && name[0] && h.SaveReplayFile) h.SaveReplayFile(which, name);
       if (h.SetReplaySaveDone) h.SetReplaySaveDone();
       return 0;
     }

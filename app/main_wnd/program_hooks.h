@@ -28,8 +28,9 @@ struct ProgramMessageHooks {
   // which: 0 current play, 1 previous play. 1 when a name could be proposed.
   int (*MakeReplayFileName)(int which, char* name) = nullptr;
   int (*SaveReplayFile)(int which, const char* path) = nullptr;
-  // 1 when the dialog returned a name.
-  int (*RunReplaySaveDialog)(plat::HWND owner, char* name) = nullptr;
+  // which: 0 current play, 1 previous play (1033's wParam). 1 when the dialog
+  // returned a name (it may be empty when none could be built).
+  int (*RunReplaySaveDialog)(plat::HWND owner, int which, char* name) = nullptr;
   void (*SetReplaySaveDone)() = nullptr;
   void (*SetCurrentMusic)(int number) = nullptr;
   // The editor's end notice (test play): the int sent, 1 normal end.

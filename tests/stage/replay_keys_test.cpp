@@ -37,6 +37,8 @@ std::vector<int> g_sounds;
 std::string g_dialogName;    // what the dialog doubles answer; empty: cancelled
 std::string g_proposedName;  // what the file dialog was offered
 std::vector<int> g_dialogModes;
+std::vector<int> g_dialogPlays;  // the play each replay-save dialog was opened for
+bool g_dialogAnswersEmpty = false;  // the dialog answers "chosen" with an empty name
 
 plat::LRESULT LogSounds(plat::HWND w, plat::UINT m, plat::WPARAM wp, plat::LPARAM lp) {
   if (m == WM_SYS_SOUND) {
@@ -76,10 +78,15 @@ class ReplayKeysTest : public ReplayFileTest {
     g_dialogName.clear();
     g_proposedName.clear();
     g_dialogModes.clear();
+    g_dialogPlays.clear();
+    g_dialogAnswersEmpty = false;
     SetProgramMessageHooks({});
     InstallReplayServices();
     ProgramMessageHooks hooks = GetProgramMessageHooks();
-    hooks.RunReplaySaveDialog = [](plat::HWND, char* name) { return AnswerName(name); };
+    hooks.RunReplaySaveDialog = [](plat::HWND, int which, char* name) {
+      g_dialogPlays.push_back(which);
+      return g_dialogAnswersEmpty ? 1 : AnswerName(name);
+    };
     hooks.RunFileSelDialog = [](plat::HWND, int mode, char* name) {
       g_dialogModes.push_back(mode);
       g_proposedName = name;
@@ -274,6 +281,7 @@ TEST_F(ReplayKeysTest, TheReplaySaveDialogSavesTheChosenPlayWithItsSnapshot) {
   EXPECT_EQ(g_sounds, std::vector<int>{1});
   EXPECT_EQ(ReplayChosenPlay(), 1);
   EXPECT_EQ(bReplaySaveDone, 1);
+  EXPECT_EQ(g_dialogPlays, std::vector<int>{1});
   cReplay back;
   cSaveData progress;
   ASSERT_EQ(LoadReplayFile(back, "user_data\\rpl4\\mine.rpl4_988", g_PlayStage, g_SpareStage, progress), 1);
@@ -286,6 +294,13 @@ TEST_F(ReplayKeysTest, TheReplaySaveDialogSavesTheChosenPlayWithItsSnapshot) {
   g_dialogName.clear();
   EXPECT_EQ(CheckReplaySaveKeys(), 1);
   EXPECT_EQ(ReplayFiles(), 1u);
+  // Chosen, but with no name (none could be built): nothing written either.
+  g_dialogAnswersEmpty = true;
+  EXPECT_EQ(CheckReplaySaveKeys(), 1);
+  EXPECT_EQ(ReplayFiles(), 1u);
+  EXPECT_EQ(bReplaySaveDone, 1);
+  g_dialogAnswersEmpty = false;
+  EXPECT_EQ(g_dialogPlays, (std::vector<int>{1, 0, 0}));
   g_dialogName = "user_data\\rpl4\\mine.rpl4_988";  // read-only now
   EXPECT_EQ(CheckReplaySaveKeys(), 1);
   ASSERT_EQ(s_boxes.size(), 1u);
