@@ -10,6 +10,8 @@
 #include "frontend/option_scene.h"
 #include "frontend/rank_draw.h"
 #include "frontend/rankings.h"
+#include "frontend/replay_list.h"
+#include "frontend/replay_list_scene.h"
 #include "frontend/replay_save_dlg.h"
 #include "frontend/scene_surfaces.h"
 #include "frontend/title_scene.h"
@@ -43,12 +45,14 @@ const StageRankingHooks kStageRankings = {
 void InstallFrontEndServices() {
   SetSceneFactory(kSceneTitle, MakeScene<cTitleScene>);
   SetSceneFactory(kSceneFreePlay, MakeScene<cFreePlayScene>);
+  SetSceneFactory(kSceneReplayList, MakeScene<cReplayListScene>);
   SetSceneFactory(kSceneOption, MakeScene<cOptionScene>);
   SetSceneFactory(kSceneWorldMap, MakeScene<cWorldMapScene>);
   SetSceneFactory(kSceneMapMenu, MakeScene<cMapMenuScene>);
   SetSceneFactory(kSceneChallenge, MakeScene<cChallengeScene>);
   SetSceneSurfaceRelease(ReleaseSceneSurfaces);
   SetStageRankingHooks(kStageRankings);
+  InstallReplayListLink();
   RegisterNameDialogTemplate();
   RegisterFileSelDialogTemplate();
   RegisterReplaySaveDialogTemplate();

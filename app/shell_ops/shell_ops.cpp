@@ -78,7 +78,17 @@ int SaveFileDlg(HWND owner, char* file, const char* filter, const char* title, c
   return GetSaveFileName(&ofn) ? 1 : 0;
 }
 
-void ShowInExplorer(const char* path, HWND) {
+namespace {
+ShowInExplorerFn g_showInExplorerForTests = nullptr;
+}  // namespace
+
+void SetShowInExplorerForTests(ShowInExplorerFn fn) { g_showInExplorerForTests = fn; }
+
+void ShowInExplorer(const char* path, HWND owner) {
+  if (g_showInExplorerForTests) {
+    g_showInExplorerForTests(path, owner);
+    return;
+  }
   std::string folder = path ? path : "";
   StripFileName(folder);
   OpenFolderInFileManager(folder);

@@ -22,3 +22,6 @@ int SaveFileDlg(plat::HWND owner, char* file, const char* filter, const char* ti
 
 // Opens the folder of the file in the desktop's file manager.
 void ShowInExplorer(const char* path, plat::HWND owner);
+// Tests: ShowInExplorer calls this instead (null: the file manager again).
+using ShowInExplorerFn = void (*)(const char* path, plat::HWND owner);
+void SetShowInExplorerForTests(ShowInExplorerFn fn);

@@ -23,5 +23,8 @@ static_assert(sizeof(SYSTEMTIME) == 16);
 void GetLocalTime(SYSTEMTIME& out);
 // Tests: GetLocalTime answers this time from now on (null: the real clock again).
 void SetFixedLocalTime(const SYSTEMTIME* fixed);
+// A file time (100-nanosecond steps since 1601-01-01 UTC) as local date and
+// time; false when it cannot be converted.
+bool FileTimeToLocalTime(uint64_t fileTime, SYSTEMTIME& out);
 
 }  // namespace plat

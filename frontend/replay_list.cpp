@@ -1,0 +1,84 @@
+#include "frontend/replay_list.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "platform/core/local_time.h"
+#include "project/progress_globals.h"
+#include "project/project_paths.h"
+#include "stage/front_link.h"
+#include "stage/replay_names.h"
+
+cVector<cReplayEntry> g_ReplayList;
+
+namespace {
+
+void SetTimeKeys(cReplayEntry& entry) {
+  plat::FileTime written = 0;
+  plat::SYSTEMTIME t;
+  if (!GetFileTimes(entry.m_strPath, nullptr, nullptr, &written) || !plat::FileTimeToLocalTime(written, t)) return;
+  entry.m_nDate = t.wYear * 10000u + t.wMonth * 100u + t.wDay;
+  entry.m_nTime = t.wHour * 10000u + t.wMinute * 100u + t.wSecond;
+}
+
+bool EarlierWritten(const cReplayEntry& a, const cReplayEntry& b) {
+  return a.m_nDate != b.m_nDate ? a.m_nDate < b.m_nDate : a.m_nTime < b.m_nTime;
+}
+
+// Unstable, as the player may see equal keys change places between builds.
+void SortList(cVector<cReplayEntry>& list, int order) {
+  switch (order) {
+    case kReplayByDateDown:
+      std::sort(list.begin(), list.end(),
+                [](const cReplayEntry& a, const cReplayEntry& b) { return EarlierWritten(b, a); });
+      break;
+    case kReplayByNameUp:
+      std::sort(list.begin(), list.end(), [](const cReplayEntry& a, const cReplayEntry& b) {
+        return CompareNames(a.m_strName.c_str(), b.m_strName.c_str()) < 0;
+      });
+      break;
+    case kReplayByNameDown:
+      std::sort(list.begin(), list.end(), [](const cReplayEntry& a, const cReplayEntry& b) {
+        return CompareNames(a.m_strName.c_str(), b.m_strName.c_str()) > 0;
+      });
+      break;
+    default: std::sort(list.begin(), list.end(), EarlierWritten); break;
+  }
+}
+
+}  // namespace
+
+void BuildReplayList() {
+  g_ReplayList.clear();
+  if (g_ReplayInfo.m_nSortOrder < 0 || g_ReplayInfo.m_nSortOrder >= kReplaySortOrders) g_ReplayInfo.m_nSortOrder = 0;
+  std::vector<std::string> paths;
+  if (!ListFiles(paths, PathTable[PATH_REPLAY_FOLDER], std::string(ExtTable[EXT_REPLAY]) + "*")) return;
+  const bool clearedOnly = g_OptionData.m_nReplayOrder == kReplayOrderClearedOnly;
+  g_ReplayList.reserve(paths.size());
+  for (const std::string& path : paths) {
+    if (clearedOnly && !IsClearedReplayName(path)) continue;
+    cReplayEntry entry;
+    entry.m_strPath = path;
+    entry.m_strName = path;
+    StripPath(entry.m_strName);
+    SetTimeKeys(entry);
+    g_ReplayList.push_back(std::move(entry));
+  }
+  SortList(g_ReplayList, g_ReplayInfo.m_nSortOrder);
+}
+
+void InstallReplayListLink() {
+  StageReplayListHooks hooks;
+  hooks.Count = [] { return g_ReplayList.Count(); };
+  hooks.File = [](int index) { return g_ReplayList.At(index).m_strPath; };
+  hooks.Title = [](int index) { return g_ReplayList.At(index).m_strName; };
+  hooks.CurrentIndex = [] { return int(g_ReplayInfo.m_nLastRow); };
+  // The list opens on the replay played last.
+  hooks.SetCurrentIndex = [](int index) {
+    g_ReplayInfo.m_nLastRow = index;
+    g_ReplayInfo.m_strLastFile = g_ReplayList.At(index).m_strName;
+  };
+  SetStageReplayListHooks(hooks);
+}

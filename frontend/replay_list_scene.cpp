@@ -1,0 +1,188 @@
+#include "frontend/replay_list_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/program/program_objects.h"
+#include "app/scene/cursor.h"
+#include "app/scene/frame_requests.h"
+#include "app/shell_ops/shell_ops.h"
+#include "foundation/fatal.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "frontend/list_screen.h"
+#include "frontend/replay_list.h"
+#include "graphics/dd_context.h"
+#include "project/global_records.h"
+#include "project/progress_globals.h"
+#include "project/stage_globals.h"
+#include "stage/replay.h"
+#include "stage/replay_file.h"
+#include "stage/replay_save.h"
+
+namespace {
+
+constexpr int kRowsShown = 20;
+constexpr int kListY = 160, kRowHeight = 16, kCursorX = 16;
+constexpr int kNameX = 32, kNameY = 163;
+constexpr int kHintX = 50, kHintY = 88, kHintStep = 16;
+constexpr int kRowFontAdvance = 10;
+constexpr int kTitleEntryReplay = 4;
+// System texts: the key hints and the labels of the four orders.
+constexpr int kTextSortKey = 32, kTextExplorerKey = 33, kTextRereadKey = 34, kTextFirstOrder = 35;
+
+const std::string& SysText(int index) { return g_SystemData.m_vSysTexts.At(index); }
+
+bool InWindow() { return DDSet.nWindowMode == 1; }
+
+}  // namespace
+
+cReplayListScene::cReplayListScene()
+    : cFrontScene(kSceneReplayList, {static_cast<StateFunc>(&cReplayListScene::StateList)}) {}
+
+void cReplayListScene::Init() {
+  if (!InitCommon()) return;
+  BuildReplayList();
+  m_nCount = g_ReplayList.Count();
+  g_Cursor.Reset();
+
+  // The remembered choice holds when its row still names the same file; a
+  // negative row (a damaged Replay.dat) counts as none.
+  const int row = g_ReplayInfo.m_nLastRow;
+  if (m_nCount > 0 && row >= 0 && row < m_nCount &&
+      CompareNames(g_ReplayList.At(row).m_strName.c_str(), g_ReplayInfo.m_strLastFile.c_str()) == 0) {
+    g_Cursor.Current().nRow = row;
+    m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
+  } else {
+    g_ReplayInfo.m_nLastRow = 0;
+    g_ReplayInfo.m_strLastFile.clear();
+    g_Cursor.Current().nRow = 0;
+    m_nScroll = 0;
+  }
+  CountRows();
+  BuildScreen();
+  m_nPhase = 0;
+}
+
+void cReplayListScene::CountRows() {
+  m_nCount = g_ReplayList.Count();
+  m_nShownRows = m_nCount >= m_nScroll + kRowsShown ? kRowsShown : m_nCount - m_nScroll;
+}
+
+void cReplayListScene::BuildScreen() {
+  if (!AddListScreenSurface()) return;
+  RenderScreen();
+}
+
+void cReplayListScene::RenderScreen() {
+  DDSURFACEDATA* screen = ListScreenSurface();
+  if (!screen) return;
+  DrawListFrame(screen, g_SystemData.m_vTitleMenu.At(kTitleEntryReplay).m_strCaption.c_str());
+
+  std::string hint;
+  FormatString(hint, "%s  %s", SysText(kTextSortKey).c_str(),
+               SysText(kTextFirstOrder + g_ReplayInfo.m_nSortOrder).c_str());
+  int y = kHintY;
+  g_Fonts[1].DrawText(screen, kHintX, y, hint.c_str());
+  // Showing the folder is offered in a window only.
+  if (InWindow()) g_Fonts[1].DrawText(screen, kHintX, y += kHintStep, SysText(kTextExplorerKey).c_str());
+  g_Fonts[1].DrawText(screen, kHintX, y += kHintStep, SysText(kTextRereadKey).c_str());
+
+  DrawListScrollBar(screen, m_nScroll, m_nShownRows, m_nCount);
+  if (m_nCount == 0) {
+    g_Fonts[0].DrawText(screen, kNameX, kNameY, "----------------");
+    return;
+  }
+  // Names in proportional spacing; the font's fixed width comes back after.
+  g_Fonts[0].SetAdvance(0);
+  for (int i = 0; i < m_nShownRows; ++i)
+    g_Fonts[0].DrawText(screen, kNameX, kNameY + i * kRowHeight, g_ReplayList.At(m_nScroll + i).m_strName.c_str(), 1);
+  g_Fonts[0].SetAdvance(kRowFontAdvance);
+}
+
+void cReplayListScene::DrawScreen() {
+  DrawListScreen([this] { RenderScreen(); });
+}
+
+void cReplayListScene::StateList() {
+  CountRows();
+  const uint16_t dir = PlayerDir();
+  g_Cursor.MoveList(dir, 1, m_nScroll, kListY, kRowHeight, kCursorX, m_nShownRows, m_nCount, 1, 1);
+  PlayMoveSound(kMoveBoth);
+  if (dir & 15) {
+    CountRows();
+    RenderScreen();
+  }
+  const uint16_t buttons = PlayerButtons();
+  if (buttons & kButtonDecide) {
+    Decide();
+    return;
+  }
+  if (buttons & kButtonCancel) {
+    PlaySysSound(kSoundCancel);
+    g_SceneMgr.m_nPrevScene = kSceneReplayList;
+    RequestScene(kSceneTitle);
+    return;
+  }
+  if (buttons & kButtonThird) NextSortOrder();
+  if (buttons & kButtonFourth) ShowFile();
+  if (buttons & kButtonFifth) {
+    PlaySysSound(kSoundDecide);
+    Reread();
+  }
+  DrawScreen();
+  DrawListCursor();
+}
+
+const cReplayEntry* cReplayListScene::ChosenEntry() const {
+  const int row = g_Cursor.Current().nRow;
+  if (m_nCount == 0 || row < 0 || row >= m_nCount) return nullptr;
+  const cReplayEntry& entry = g_ReplayList.At(row);
+  return FileExists(entry.m_strPath) ? &entry : nullptr;
+}
+
+void cReplayListScene::Decide() {
+  const cReplayEntry* entry = ChosenEntry();
+  if (!entry) {
+    PlaySysSound(kSoundRefuse);
+    return;
+  }
+  PlaySysSound(kSoundDecide);
+  // A replay that fails to load has been reported; the program closes in order.
+  if (!LoadReplayFile(g_ReplayCurrent, entry->m_strPath, g_PlayStage, g_SpareStage, g_Progress)) FatalQuit();
+  g_PlayStage.m_strPath = entry->m_strPath;
+  SetCurrentReplayFileName(entry->m_strPath);
+  g_SceneMgr.m_nPrevScene = kSceneReplayList;
+  RequestScene(kSceneStage);
+  g_ReplayInfo.m_nLastRow = g_Cursor.Current().nRow;
+  g_ReplayInfo.m_strLastFile = entry->m_strName;
+}
+
+void cReplayListScene::NextSortOrder() {
+  if (m_nCount == 0) {
+    PlaySysSound(kSoundRefuse);
+    return;
+  }
+  PlaySysSound(kSoundDecide);
+  g_ReplayInfo.m_nSortOrder = (g_ReplayInfo.m_nSortOrder + 1) % kReplaySortOrders;
+  Reread();
+}
+
+void cReplayListScene::ShowFile() {
+  if (!InWindow()) return;
+  const cReplayEntry* entry = ChosenEntry();
+  if (!entry) {
+    PlaySysSound(kSoundRefuse);
+    return;
+  }
+  PlaySysSound(kSoundDecide);
+  ShowInExplorer(entry->m_strPath.c_str(), hMainWnd.load());
+}
+
+void cReplayListScene::Reread() {
+  BuildReplayList();
+  g_Cursor.Current().nRow = 0;
+  m_nScroll = 0;
+  CountRows();
+  RenderScreen();
+}
