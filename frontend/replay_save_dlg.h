@@ -30,7 +30,6 @@ class cReplaySaveDlg : public cFrontDlg<cReplaySaveDlg> {
 
   std::string* m_pResult;
   int m_nWhich;
-  std::string m_strWork1, m_strWork2;
   // The wrappers in list order: the question, then the cleared,
   // not-cleared and cancel buttons.
   cDlgStatic m_Question;
