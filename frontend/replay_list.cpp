@@ -6,6 +6,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "platform/core/local_time.h"
+#include "platform/files/file.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
 #include "stage/front_link.h"
@@ -15,10 +16,13 @@ cVector<cReplayEntry> g_ReplayList;
 
 namespace {
 
+// A folder named like a replay has no times to show (as a file that cannot be
+// read); the file's own times are read once, without opening it.
 void SetTimeKeys(cReplayEntry& entry) {
-  plat::FileTime written = 0;
+  plat::FileInfo info;
   plat::SYSTEMTIME t;
-  if (!GetFileTimes(entry.m_strPath, nullptr, nullptr, &written) || !plat::FileTimeToLocalTime(written, t)) return;
+  if (!plat::GetFileInfo(entry.m_strPath, info) || info.isFolder || !plat::FileTimeToLocalTime(info.lastWrite, t))
+    return;
   entry.m_nDate = t.wYear * 10000u + t.wMonth * 100u + t.wDay;
   entry.m_nTime = t.wHour * 10000u + t.wMinute * 100u + t.wSecond;
 }
