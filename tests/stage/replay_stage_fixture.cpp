@@ -1,5 +1,7 @@
 #include "replay_stage_fixture.h"
 
+#include <string>
+
 #include "app/input/key_state.h"
 #include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
@@ -15,6 +17,7 @@ using namespace builder;
 
 constexpr int kTurnVar = 2;  // stage variable: the walker's coin toss
 constexpr int kTurnFlow = 1;
+constexpr int kShootButton = 2;  // X
 
 // Walks a while, then tosses a coin (a random operand) and turns on heads;
 // also turns at walls.
@@ -62,14 +65,17 @@ cCharaDef RideBlock() {
   return def;
 }
 
-// Walks on the arrow keys and jumps on up; tough enough to walk through the
-// enemies to the goal.
+// Walks on the arrow keys, jumps on up and shoots forwards while X is held;
+// tough enough to walk through the enemies to the goal.
 cCharaDef Hero() {
   cCharaDef def = HeroDef(kColHero);
   def.m_nMaxHp = 99;
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 1)}));
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirUp, {Jump(6, 2)}));
+  cEdShot shot = AimedShotSettings(kShotHero, 60, 10, 1);
+  shot.m_cTrajectory = 0;  // straight on
+  def.m_vFlow.push_back(MakeButtonHeldFlow(kShootButton, {Shot(shot)}));
   return def;
 }
 
@@ -78,10 +84,10 @@ cCharaDef Sign() {
   def.m_cFaction = 2;
   def.m_nBodyPower = 0;
   def.m_cInvincible = 2;
-  def.m_vFlow.push_back(MakeFlow(
-      kOnAlways,
-      {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"), Message("HOLD ON...", 10, true)},
-      {HeroWithin(3), StageVarIs(1, 0)}));
+  def.m_vFlow.push_back(MakeFlow(kOnAlways,
+                                 {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"),
+                                  Code("S" + std::to_string(kChoiceVar) + " = fA"), Message("HOLD ON...", 10, true)},
+                                 {HeroWithin(3), StageVarIs(1, 0)}));
   return def;
 }
 

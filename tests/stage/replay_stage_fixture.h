@@ -11,8 +11,11 @@
 namespace replay_test {
 
 // The stage file is data\stg4\Replay.stg4_000; the hero starts at block (2, 12)
-// on a floor along row 13, the goal stands at column 46.
+// on a floor along row 13, the goal stands at column 46. The hero shoots while
+// X is held; the sign's message writes the value of the answer taken (1 or 2)
+// into stage variable 4.
 inline constexpr const char* kReplayStageFile = "data\\stg4\\Replay.stg4";
+inline constexpr int kChoiceVar = 4;
 
 void WriteReplayProject(const std::filesystem::path& folder);
 
