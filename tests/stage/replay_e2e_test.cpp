@@ -17,6 +17,7 @@
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
+#include "platform/files/file_faults.h"
 #include "platform/input/keyboard.h"
 #include "project/save_data.h"
 #include "project/stage_globals.h"
@@ -68,6 +69,7 @@ class ReplayEndToEndTest : public ::testing::Test {
     replay_test::WriteReplayProject(fs::current_path());
   }
   void TearDown() override {
+    plat::ClearFileFaults();
     Reset();
     testing_support::UseTestBackends();
   }
@@ -180,6 +182,35 @@ TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefor
   ASSERT_LT(differ, std::min(played.size(), changed.size())) << "the changed log played the same";
   EXPECT_GE(FrameOf(changed[differ]), firstFrame) << changed[differ];
   EXPECT_EQ(FrameOf(played[differ]), FrameOf(changed[differ]));
+}
+
+// The automatic save at the clear cannot write into the replay folder: the
+// failure is told in the report, play goes on to the stage's end, and the
+// program closes in order, writing Free.dat and Replay.dat as always.
+TEST_F(ReplayEndToEndTest, AFailedAutomaticSaveIsToldAndThePlayerFilesAreStillWritten) {
+  fs::create_directories("user_data/rpl4");
+  fs::remove("user_data/Free.dat");
+  fs::remove("user_data/Replay.dat");
+  plat::FileFaults faults;
+  faults.failCreateIn = "user_data\\rpl4";
+  plat::SetFileFaults(faults);
+  const std::vector<std::string> played = Play();
+  plat::ClearFileFaults();
+  ASSERT_GT(played.size(), 300u);
+  EXPECT_EQ(ChoiceShown(played.back()), 2);
+  EXPECT_TRUE(Replays().empty());
+
+  const std::vector<std::string> report = Lines(testing_support::ReadAll("Report_Game.txt"));
+  // The path told is the full one: the project folder's, then the replay folder.
+  const std::string head = "リプレイファイル " + fs::current_path().string();
+  const auto told = std::find_if(report.begin(), report.end(), [&](const std::string& line) {
+    const size_t at = line.find(head);
+    return at != std::string::npos && line.find("rpl4", at) != std::string::npos &&
+           line.find("_Replay_CLEAR_.rpl4_988 の保存に失敗しました！", at) != std::string::npos;
+  });
+  EXPECT_NE(told, report.end()) << testing_support::ReadAll("Report_Game.txt");
+  EXPECT_TRUE(fs::is_regular_file("user_data/Free.dat"));
+  EXPECT_TRUE(fs::is_regular_file("user_data/Replay.dat"));
 }
 
 }  // namespace
