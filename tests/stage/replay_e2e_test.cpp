@@ -22,7 +22,6 @@
 #include "project/save_data.h"
 #include "project/stage_globals.h"
 #include "replay_fixture.h"
-#include "replay_stage_fixture.h"
 #include "stage/headless_play.h"
 #include "stage/replay.h"
 #include "stage/replay_file.h"
@@ -30,7 +29,7 @@
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
-#include "support/whole_program.h"
+#include "tools/builder/demo/replay_stage.h"
 
 namespace {
 
@@ -46,27 +45,11 @@ std::vector<std::string> Lines(const std::string& text) {
 // The play-frame number a digest line starts with.
 int FrameOf(const std::string& line) { return std::atoi(line.c_str()); }
 
-// Walks right in spurts, jumping between them once past the sign (over the
-// walkers and the lift); at the sign's question DOWN moves to the second answer
-// and Z takes it on the same frame (the cursor moves before the answer is
-// taken; no UP is pressed while the question can be open, as the cursor wraps);
-// X fires a few volleys on the way.
-std::string PlayKeys() {
-  std::string keys;
-  for (int f = 60; f < 2400; f += 50) {
-    keys += std::to_string(f) + " RIGHT 38\n";
-    if (f >= 260) keys += std::to_string(f + 39) + " UP 10\n";
-  }
-  for (int f = 70; f < 260; f += 40) keys += std::to_string(f) + " DOWN 1\n" + std::to_string(f) + " Z 1\n";
-  for (int f = 330; f < 2400; f += 300) keys += std::to_string(f) + " X 4\n";
-  return keys;
-}
-
 class ReplayEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    replay_test::WriteReplayProject(fs::current_path());
+    builder::WriteReplayProject(fs::current_path());
   }
   void TearDown() override {
     plat::ClearFileFaults();
@@ -82,12 +65,14 @@ class ReplayEndToEndTest : public ::testing::Test {
     g_SceneMgr = {};
     bQuit = 0;
   }
+  // A play is cut off at 3000 frames should the keys not reach the clear; a
+  // playback has no limit: it ends with its key log.
   static int Run(HeadlessRun run) {
     Reset();
     InstallStageServices();
     run.bOn = true;
     run.bDigestText = true;
-    run.nFrames = 3000;
+    if (run.strReplay.empty()) run.nFrames = 3000;
     return RunHeadlessGame(run);
   }
   static std::vector<std::string> Replays() {
@@ -97,10 +82,10 @@ class ReplayEndToEndTest : public ::testing::Test {
   }
   // Run 1: the stage played with the key script in free mode; its digest.
   static std::vector<std::string> Play() {
-    testing_support::WriteAll("keys.txt", PlayKeys());
+    testing_support::WriteAll("keys.txt", builder::ReplayPlayKeys());
     HeadlessRun play;
     play.strKeys = "keys.txt";
-    play.strStage = replay_test::kReplayStageFile;
+    play.strStage = builder::kReplayStageFile;
     play.strDigest = "played.txt";
     EXPECT_EQ(Run(play), 0);
     return Lines(testing_support::ReadAll("played.txt"));
@@ -114,7 +99,7 @@ class ReplayEndToEndTest : public ::testing::Test {
   }
   // The value of the sign's answer the line shows (0 before the question).
   static int ChoiceShown(const std::string& line) {
-    const std::string field = " sv" + std::to_string(replay_test::kChoiceVar) + "=";
+    const std::string field = " sv" + std::to_string(builder::kReplayChoiceVar) + "=";
     const size_t at = line.find(field);
     return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + field.size());
   }
