@@ -97,10 +97,9 @@ void AfterFrame() {
   ++g_run.frames;
   cStage* stage = LiveStage();
   const bool stageNow = g_SceneMgr.m_nScene == kSceneStage && stage;
-  if (stageNow && stage->StateIndex() == 2) {
-    g_run.lines.push_back(DigestLine(*stage, g_run.run->bDigestText));
-    if (!g_run.run->strReplay.empty() && LogPlayedOut()) EndRun();
-  }
+  if (stageNow && stage->StateIndex() == 2) g_run.lines.push_back(DigestLine(*stage, g_run.run->bDigestText));
+  // Also when the log ran out on the clear, which would wait for a viewer's key.
+  if (stageNow && !g_run.run->strReplay.empty() && LogPlayedOut()) EndRun();
   if (stageNow) g_run.inStage = true;
   const bool left = g_run.inStage && (!stageNow || stage->StateIndex() == kStageEndState);
   if (left || (g_run.run->nFrames > 0 && g_run.frames >= g_run.run->nFrames)) EndRun();

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "platform/files/file_faults.h"
 #include "platform/files/fs_internal.h"
@@ -16,9 +18,35 @@ void SetFileFaults(const FileFaults& faults) {
 
 namespace fs {
 
-bool CreateFaults() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gFaults.failCreate;
+namespace {
+
+// True when the native path is the folder or lies inside it, both taken as
+// absolute paths.
+bool LiesIn(const std::string& native, const std::string& folder) {
+  namespace sfs = std::filesystem;
+  std::error_code folderError, nativeError;
+  const sfs::path inside = sfs::absolute(folder, folderError).lexically_normal();
+  const sfs::path target = sfs::absolute(native, nativeError).lexically_normal();
+  if (folderError || nativeError) return false;
+  auto t = target.begin();
+  for (const sfs::path& part : inside) {
+    if (part.empty()) continue;  // a trailing separator
+    if (t == target.end() || *t != part) return false;
+    ++t;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateFaults(const std::string& native) {
+  std::string folder;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (gFaults.failCreate) return true;
+    folder = gFaults.failCreateIn;
+  }
+  return !folder.empty() && LiesIn(native, Resolve(folder));
 }
 
 bool WriteFits(size_t n) {

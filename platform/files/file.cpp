@@ -60,7 +60,7 @@ std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) {
   // Only plain files: a pipe, a device or a socket could block or never end.
   if (exists && !S_ISREG(st.st_mode)) return nullptr;
   if (writing && exists && (st.st_mode & 0222) == 0) return nullptr;
-  if (mode == FileMode::Create && !exists && fs::CreateFaults()) return nullptr;
+  if (mode == FileMode::Create && !exists && fs::CreateFaults(native)) return nullptr;
   static const int kFlags[] = {O_RDONLY, O_RDWR, O_WRONLY | O_CREAT};
   int flags = kFlags[static_cast<int>(mode)] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (writing) flags |= O_NOFOLLOW;

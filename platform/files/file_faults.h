@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -12,6 +13,8 @@ struct FileFaults {
   int64_t writeBudget = -1;     // bytes that may still be written; beyond it writes fail (full disk); -1 off
   bool failClose = false;       // closing a written file fails (a delayed write error)
   int64_t freeSpace = -1;       // the free disk space GetFreeDiskSpace answers; -1 off (the disk's own)
+  std::string failCreateIn;     // a game path: creating it or anything inside it fails (that folder
+                                // alone cannot be written); empty off
 };
 
 void SetFileFaults(const FileFaults& faults);

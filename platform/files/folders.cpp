@@ -86,7 +86,7 @@ bool FindFiles(const std::string& patternPath, std::vector<FolderEntry>& out) {
 
 bool MakeFolder(const std::string& path) {
   std::string native = fs::Resolve(path);
-  if (native.empty() || fs::CreateFaults()) return false;
+  if (native.empty() || fs::CreateFaults(native)) return false;
   struct stat st;
   if (::lstat(native.c_str(), &st) == 0 || !fs::WriteAllowed(native)) return false;
   bool ok = ::mkdir(native.c_str(), 0777) == 0;

@@ -49,7 +49,8 @@ void ReportRefusedWrite(const std::string& native, const char* reason);
 
 // --- Fault switches (faults.cpp)
 
-bool CreateFaults();
+// True when creating the native path is to fail.
+bool CreateFaults(const std::string& native);
 // Takes n bytes from the write budget; false when they do not fit.
 bool WriteFits(size_t n);
 bool CloseFaults();

@@ -86,7 +86,7 @@ std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
   // The original's open for writing failed on a read-only file and on a folder.
   if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)) return nullptr;
   if (!fs::WriteAllowed(native)) return nullptr;
-  if (fs::CreateFaults()) return nullptr;
+  if (fs::CreateFaults(native)) return nullptr;
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int fd = -1;

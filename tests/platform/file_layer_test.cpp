@@ -302,6 +302,31 @@ TEST_F(Saving, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   ExpectOnly("Locked", {"Save.dat"});
 }
 
+// The switch for one folder: that folder and what lies inside it cannot be
+// created or saved (named in any case, made absolute or not); a sibling whose
+// name merely begins the same, and the parent, can.
+TEST_F(Saving, OneFolderRefusesCreationAndTheRestDoesNot) {
+  Put("User/Rpl/Old.rpl", "old");
+  Put("User/RplX/Keep.dat", "old");
+  plat::FileFaults faults;
+  faults.failCreateIn = "user\\rpl";
+  plat::SetFileFaults(faults);
+  const std::string absolute = At("User").string() + "/rpl/abs.rpl";
+  for (const std::string& path : {std::string("user\\rpl\\new.rpl"), std::string("USER/RPL/new.rpl"), absolute}) {
+    EXPECT_FALSE(Save(path, "new")) << path;
+    EXPECT_FALSE(plat::OpenFile(path, plat::FileMode::Create)) << path;
+  }
+  EXPECT_FALSE(Save("user\\rpl\\old.rpl", "new"));
+  EXPECT_FALSE(plat::MakeFolder("user\\rpl\\sub"));
+  EXPECT_EQ(ReadAll(At("User/Rpl/Old.rpl")), "old");
+  ExpectOnly("User/Rpl", {"Old.rpl"});
+
+  EXPECT_TRUE(Save("user\\rplx\\keep.dat", "new"));
+  EXPECT_TRUE(Save("user\\Free.dat", "made"));
+  EXPECT_TRUE(plat::MakeFolder("user\\rpl2"));
+  ExpectOnly("User", {"Free.dat", "Rpl", "RplX", "rpl2"});
+}
+
 TEST_F(Saving, RefusesReadOnlyFilesFoldersAndMissingFolders) {
   Put("Replay.rpl", "old");
   ASSERT_TRUE(plat::SetReadOnly("replay.rpl", true));

@@ -2,9 +2,12 @@
 // with scripted keys to its clear (the second answer of the message chosen),
 // the automatic save leaves one replay file, and a second run of the program
 // (in this process, its state reset as at start) plays that file back with the
-// same digest, frame for frame.
+// same digest, frame for frame. A copy of the file with one button word changed
+// plays differently from that word's first frame on, never before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,15 +17,19 @@
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
+#include "platform/files/file_faults.h"
 #include "platform/input/keyboard.h"
-#include "replay_stage_fixture.h"
+#include "project/save_data.h"
+#include "project/stage_globals.h"
+#include "replay_fixture.h"
 #include "stage/headless_play.h"
 #include "stage/replay.h"
+#include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
-#include "support/whole_program.h"
+#include "tools/builder/demo/replay_stage.h"
 
 namespace {
 
@@ -35,22 +42,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-// Walks right in spurts with a jump between (over the walkers and the lift);
-// at the sign's question DOWN moves to the second answer before Z takes it.
-std::string PlayKeys() {
-  std::string keys;
-  for (int f = 60; f < 2400; f += 50) keys += std::to_string(f) + " RIGHT 38\n" + std::to_string(f + 39) + " UP 10\n";
-  for (int f = 70; f < 2400; f += 40) keys += std::to_string(f) + " DOWN 1\n" + std::to_string(f + 15) + " Z 1\n";
-  return keys;
-}
+// The play-frame number a digest line starts with.
+int FrameOf(const std::string& line) { return std::atoi(line.c_str()); }
 
 class ReplayEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    replay_test::WriteReplayProject(fs::current_path());
+    builder::WriteReplayProject(fs::current_path());
   }
   void TearDown() override {
+    plat::ClearFileFaults();
     Reset();
     testing_support::UseTestBackends();
   }
@@ -63,12 +65,14 @@ class ReplayEndToEndTest : public ::testing::Test {
     g_SceneMgr = {};
     bQuit = 0;
   }
+  // A play is cut off at 3000 frames should the keys not reach the clear; a
+  // playback has no limit: it ends with its key log.
   static int Run(HeadlessRun run) {
     Reset();
     InstallStageServices();
     run.bOn = true;
     run.bDigestText = true;
-    run.nFrames = 3000;
+    if (run.strReplay.empty()) run.nFrames = 3000;
     return RunHeadlessGame(run);
   }
   static std::vector<std::string> Replays() {
@@ -76,30 +80,122 @@ class ReplayEndToEndTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator("user_data/rpl4")) out.push_back(e.path().filename().string());
     return out;
   }
+  // Run 1: the stage played with the key script in free mode; its digest.
+  static std::vector<std::string> Play() {
+    testing_support::WriteAll("keys.txt", builder::ReplayPlayKeys());
+    HeadlessRun play;
+    play.strKeys = "keys.txt";
+    play.strStage = builder::kReplayStageFile;
+    play.strDigest = "played.txt";
+    EXPECT_EQ(Run(play), 0);
+    return Lines(testing_support::ReadAll("played.txt"));
+  }
+  static std::vector<std::string> PlayBack(const std::string& file, const std::string& digest) {
+    HeadlessRun back;
+    back.strReplay = file;
+    back.strDigest = digest;
+    EXPECT_EQ(Run(back), 0);
+    return Lines(testing_support::ReadAll(digest));
+  }
+  // The value of the sign's answer the line shows (0 before the question).
+  static int ChoiceShown(const std::string& line) {
+    const std::string field = " sv" + std::to_string(builder::kReplayChoiceVar) + "=";
+    const size_t at = line.find(field);
+    return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + field.size());
+  }
   testing_support::TempDir dir_;
 };
 
 TEST_F(ReplayEndToEndTest, AClearedPlayReplaysFrameForFrame) {
-  testing_support::WriteAll("keys.txt", PlayKeys());
-  HeadlessRun play;
-  play.strKeys = "keys.txt";
-  play.strStage = replay_test::kReplayStageFile;
-  play.strDigest = "played.txt";
-  ASSERT_EQ(Run(play), 0);
+  const std::vector<std::string> played = Play();
   const std::vector<std::string> replays = Replays();
   ASSERT_EQ(replays.size(), 1u);
   EXPECT_NE(replays[0].find("_Replay_CLEAR_.rpl4_988"), std::string::npos) << replays[0];
-  const std::vector<std::string> played = Lines(testing_support::ReadAll("played.txt"));
   ASSERT_GT(played.size(), 300u);
+  // The second answer (value 2) was taken, and it was the sign's only question.
+  EXPECT_EQ(ChoiceShown(played.back()), 2);
+  EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](const std::string& l) { return ChoiceShown(l) == 1; }));
 
-  HeadlessRun back;
-  back.strReplay = "user_data\\rpl4\\" + replays[0];
-  back.strDigest = "replayed.txt";
-  ASSERT_EQ(Run(back), 0);
-  const std::vector<std::string> replayed = Lines(testing_support::ReadAll("replayed.txt"));
+  const std::vector<std::string> replayed = PlayBack("user_data\\rpl4\\" + replays[0], "replayed.txt");
   for (size_t i = 0; i < std::min(played.size(), replayed.size()); ++i) ASSERT_EQ(replayed[i], played[i]) << "frame " << i;
   EXPECT_EQ(replayed.size(), played.size());
+  EXPECT_EQ(ChoiceShown(replayed.back()), 2);
   EXPECT_EQ(Replays().size(), 1u);  // playback saves nothing
+}
+
+TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefore) {
+  const std::vector<std::string> played = Play();
+  const std::vector<std::string> replays = Replays();
+  ASSERT_EQ(replays.size(), 1u);
+  const std::string file = "user_data/rpl4/" + replays[0];
+
+  // The recorded key log, and its stored form written out by hand; it must
+  // stand in the file exactly once.
+  cReplay log;
+  cSaveData progress;
+  ASSERT_EQ(LoadReplayFile(log, "user_data\\rpl4\\" + replays[0], g_PlayStage, g_SpareStage, progress), 1);
+  replay_test::LogBytes bytes;
+  bytes.seed = log.m_nSeed;
+  bytes.cleared = log.m_nCleared;
+  bytes.dirWords.assign(log.m_vDirWords.begin(), log.m_vDirWords.end());
+  bytes.buttonWords.assign(log.m_vButtonWords.begin(), log.m_vButtonWords.end());
+  bytes.choices.assign(log.m_vChoices.begin(), log.m_vChoices.end());
+  bytes.dirRuns.assign(log.m_vDirRuns.begin(), log.m_vDirRuns.end());
+  bytes.buttonRuns.assign(log.m_vButtonRuns.begin(), log.m_vButtonRuns.end());
+  EXPECT_EQ(bytes.choices, std::vector<int32_t>{1});  // the second row of the question
+  std::string stored = testing_support::ReadAll(file);
+  const std::string oldLog = bytes.Build(988);
+  const size_t at = stored.find(oldLog);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(stored.find(oldLog, at + 1), std::string::npos);
+
+  // X pressed or let go through the first button run that starts after frame
+  // 400 (past the question); runs and totals stay. That run is first read on
+  // the play frame after the frames of the runs before it.
+  size_t run = 0;
+  int firstFrame = 1;
+  while (run < bytes.buttonRuns.size() && firstFrame <= 400) firstFrame += bytes.buttonRuns[run++];
+  ASSERT_LT(run, bytes.buttonRuns.size());
+  ASSERT_LT(firstFrame, FrameOf(played.back()));
+  bytes.buttonWords[run] ^= 2;
+  stored.replace(at, oldLog.size(), bytes.Build(988));
+  testing_support::WriteAll("user_data/rpl4/changed.rpl4_988", stored);
+
+  const std::vector<std::string> changed = PlayBack("user_data\\rpl4\\changed.rpl4_988", "changed.txt");
+  size_t differ = 0;
+  while (differ < std::min(played.size(), changed.size()) && played[differ] == changed[differ]) ++differ;
+  ASSERT_LT(differ, std::min(played.size(), changed.size())) << "the changed log played the same";
+  EXPECT_GE(FrameOf(changed[differ]), firstFrame) << changed[differ];
+  EXPECT_EQ(FrameOf(played[differ]), FrameOf(changed[differ]));
+}
+
+// The automatic save at the clear cannot write into the replay folder: the
+// failure is told in the report, play goes on to the stage's end, and the
+// program closes in order, writing Free.dat and Replay.dat as always.
+TEST_F(ReplayEndToEndTest, AFailedAutomaticSaveIsToldAndThePlayerFilesAreStillWritten) {
+  fs::create_directories("user_data/rpl4");
+  fs::remove("user_data/Free.dat");
+  fs::remove("user_data/Replay.dat");
+  plat::FileFaults faults;
+  faults.failCreateIn = "user_data\\rpl4";
+  plat::SetFileFaults(faults);
+  const std::vector<std::string> played = Play();
+  plat::ClearFileFaults();
+  ASSERT_GT(played.size(), 300u);
+  EXPECT_EQ(ChoiceShown(played.back()), 2);
+  EXPECT_TRUE(Replays().empty());
+
+  const std::vector<std::string> report = Lines(testing_support::ReadAll("Report_Game.txt"));
+  // The path told is the full one: the project folder's, then the replay folder.
+  const std::string head = "リプレイファイル " + fs::current_path().string();
+  const auto told = std::find_if(report.begin(), report.end(), [&](const std::string& line) {
+    const size_t at = line.find(head);
+    return at != std::string::npos && line.find("rpl4", at) != std::string::npos &&
+           line.find("_Replay_CLEAR_.rpl4_988 の保存に失敗しました！", at) != std::string::npos;
+  });
+  EXPECT_NE(told, report.end()) << testing_support::ReadAll("Report_Game.txt");
+  EXPECT_TRUE(fs::is_regular_file("user_data/Free.dat"));
+  EXPECT_TRUE(fs::is_regular_file("user_data/Replay.dat"));
 }
 
 }  // namespace

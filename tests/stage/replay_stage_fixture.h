@@ -1,19 +1,12 @@
-// A project whose one stage exercises what a replay must reproduce: walkers
-// that turn on random choices (a random status operand and rand in a code
-// command), a shooter with a random spread, a block character to ride, a
-// scoring item, a message with two choices, a timed game wait and the goal.
-// Replays are recorded and may be saved in the stage; the player's options
-// save every play automatically and advance messages by themselves.
+// The replay test project, written by the project builder (it lives there so
+// that the replay benchmark plays the same stage).
 #pragma once
 
-#include <filesystem>
+#include "tools/builder/demo/replay_stage.h"
 
 namespace replay_test {
 
-// The stage file is data\stg4\Replay.stg4_000; the hero starts at block (2, 12)
-// on a floor along row 13, the goal stands at column 46.
-inline constexpr const char* kReplayStageFile = "data\\stg4\\Replay.stg4";
-
-void WriteReplayProject(const std::filesystem::path& folder);
+using builder::kReplayStageFile;
+using builder::WriteReplayProject;
 
 }  // namespace replay_test

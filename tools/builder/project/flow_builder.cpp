@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/input/key_state.h"
 #include "database/cmd_kinds.h"
 #include "objects/status_op_layout.h"
 
@@ -54,6 +55,18 @@ cFlow MakeKeyHeldFlow(uint16_t dirWord, std::vector<cFlowCmd> cmds) {
   cByteVecRec step;
   for (int i = 0; i < 9; ++i)
     if (kLogValues[i] == dirWord && i < step.m_vKey.Count()) step.m_vKey[i] = KEY_HELD;
+  step.m_cAnyHold = 1;
+  flow.m_vKeyStep.push_back(step);
+  flow.m_cKeyRepeat = 1;
+  return flow;
+}
+
+cFlow MakeButtonHeldFlow(int button, std::vector<cFlowCmd> cmds) {
+  // The button entries follow the direction entries; the first of them is "no button".
+  cFlow flow = MakeFlow(kOnAlways, std::move(cmds));
+  cByteVecRec step;
+  const int entry = kDirRunLogs + button;
+  if (button >= 1 && entry < step.m_vKey.Count()) step.m_vKey[entry] = KEY_HELD;
   step.m_cAnyHold = 1;
   flow.m_vKeyStep.push_back(step);
   flow.m_cKeyRepeat = 1;

@@ -44,6 +44,9 @@ cFlow MakeFlowWithId(int id, eTrigger trigger, std::vector<cFlowCmd> cmds, std::
 // direction `dirWord` (the key state's bits, kDirRight etc.), with no test of
 // the buttons.
 cFlow MakeKeyHeldFlow(uint16_t dirWord, std::vector<cFlowCmd> cmds);
+// A flow started on every frame while the player holds button `button` (1 to
+// 8: Z X C V A S D F on the keyboard), whatever the other keys.
+cFlow MakeButtonHeldFlow(int button, std::vector<cFlowCmd> cmds);
 
 // ---- conditions ----
 

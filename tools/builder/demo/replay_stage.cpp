@@ -1,20 +1,22 @@
-#include "replay_stage_fixture.h"
+#include "tools/builder/demo/replay_stage.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "app/boot/boot_data.h"
 #include "app/input/key_state.h"
-#include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/media/bitmaps.h"
 #include "tools/builder/project/flow_builder.h"
 #include "tools/builder/project/project_builder.h"
 
-namespace replay_test {
+namespace builder {
 
 namespace {
 
-using namespace builder;
-
 constexpr int kTurnVar = 2;  // stage variable: the walker's coin toss
 constexpr int kTurnFlow = 1;
+constexpr int kShootButton = 2;  // X
 
 // Walks a while, then tosses a coin (a random operand) and turns on heads;
 // also turns at walls.
@@ -62,14 +64,17 @@ cCharaDef RideBlock() {
   return def;
 }
 
-// Walks on the arrow keys and jumps on up; tough enough to walk through the
-// enemies to the goal.
+// Walks on the arrow keys, jumps on up and shoots forwards while X is held;
+// tough enough to walk through the enemies to the goal.
 cCharaDef Hero() {
   cCharaDef def = HeroDef(kColHero);
   def.m_nMaxHp = 99;
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 1)}));
   def.m_vFlow.push_back(MakeKeyHeldFlow(kDirUp, {Jump(6, 2)}));
+  cEdShot shot = AimedShotSettings(kShotHero, 60, 10, 1);
+  shot.m_cTrajectory = 0;  // straight on
+  def.m_vFlow.push_back(MakeButtonHeldFlow(kShootButton, {Shot(shot)}));
   return def;
 }
 
@@ -78,10 +83,11 @@ cCharaDef Sign() {
   def.m_cFaction = 2;
   def.m_nBodyPower = 0;
   def.m_cInvincible = 2;
-  def.m_vFlow.push_back(MakeFlow(
-      kOnAlways,
-      {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"), Message("HOLD ON...", 10, true)},
-      {HeroWithin(3), StageVarIs(1, 0)}));
+  static_assert(kReplayChoiceVar == 4, "the code command below writes S4");
+  def.m_vFlow.push_back(MakeFlow(kOnAlways,
+                                 {Code("S1 = 1"), ChoiceMessage("LEFT OR RIGHT?\n#R1_D LEFT   #R2 RIGHT"),
+                                  Code("S4 = fA"), Message("HOLD ON...", 10, true)},
+                                 {HeroWithin(3), StageVarIs(1, 0)}));
   return def;
 }
 
@@ -121,7 +127,32 @@ void WriteReplayProject(const std::filesystem::path& folder) {
   s.Item(s.AddItem(coin), 16, 11);
   p.Write(folder);
   WriteDemoMedia(folder);
-  testing_support::WriteNoAskBootData();
+  std::filesystem::create_directories(folder / "user_data");
+  cBootData boot;
+  boot.m_nDrawMode = 1;
+  boot.m_bNoAsk = 1;
+  const std::filesystem::path bootFile = folder / "user_data" / "Boot.dat";
+  if (!boot.SaveFile(bootFile.string())) throw std::runtime_error("cannot write " + bootFile.string());
 }
 
-}  // namespace replay_test
+// Walks right in spurts, jumping between them once past the sign (over the
+// walkers and the lift); at the sign's question DOWN moves to the second answer
+// and Z takes it on the same frame (the cursor moves before the answer is
+// taken; no UP is pressed while the question can be open, as the cursor wraps);
+// X fires a few volleys on the way; Z goes on being pressed, so that the clear
+// ends on it.
+std::string ReplayPlayKeys() {
+  std::string keys;
+  for (int f = 60; f < 2400; f += 50) {
+    keys += std::to_string(f) + " RIGHT 38\n";
+    if (f >= 260) keys += std::to_string(f + 39) + " UP 10\n";
+  }
+  for (int f = 70; f < 2400; f += 40) {
+    if (f < 260) keys += std::to_string(f) + " DOWN 1\n";
+    keys += std::to_string(f) + " Z 1\n";
+  }
+  for (int f = 330; f < 2400; f += 300) keys += std::to_string(f) + " X 4\n";
+  return keys;
+}
+
+}  // namespace builder
