@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
+#include "platform/core/threads.h"
 
 cThread thGame;
 cThread thPause;
@@ -60,8 +61,10 @@ void cThread::Exit() {
     plat::PostThreadMessage(m_nThreadId, plat::WM_QUIT, 0, 0);
     if (++polls >= kTerminatePolls) plat::TerminateThread(m_hThread, 0);
     if (polls >= kExitGiveUpPolls) {
+      // Going on would tear down what the thread still uses (or return from
+      // main under it): the program ends here, without exit handlers.
       WriteReportF("Exit: thread %u did not end", static_cast<unsigned>(m_nThreadId));
-      break;
+      plat::EndProcessNow(kStuckThreadExitCode);
     }
   }
   WriteLogF("Exit D");

@@ -2,9 +2,10 @@
 //
 // Exit asks the thread to end by posting WM_QUIT, repeats the request every
 // millisecond and, from the 200th poll on, terminates the thread (it unwinds
-// at its next safe point). A thread that reaches no safe point for a long time
-// is given up on after kExitGiveUpPolls polls: its handle is closed and the
-// object is free again, while the thread itself runs on.
+// at its next safe point). Exit never returns while the thread runs: one that
+// reaches no safe point within kExitGiveUpPolls polls is reported and the
+// process ends at once with kStuckThreadExitCode (no exit handlers, no
+// destructors of program-wide objects under the running thread).
 #pragma once
 
 #include "platform/core/threads.h"
@@ -15,6 +16,7 @@ class cThread {
  public:
   static constexpr int kTerminatePolls = 200;
   static constexpr int kExitGiveUpPolls = 1200;
+  static constexpr int kStuckThreadExitCode = 3;
 
   cThread() = default;
   ~cThread() { Exit(); }

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # Folders that may include them; every other folder with sources is checked.
 allowed='^(platform|tests|tools|bench|build[^/]*|cmake|scripts|docs)$'
 # System headers (POSIX and Linux) and the wrapped libraries' headers.
-forbidden='unistd\.h|pthread\.h|sys/|dirent\.h|dlfcn\.h|signal\.h|fcntl\.h|termios\.h|poll\.h|sched\.h|semaphore\.h|spawn\.h|pwd\.h|grp\.h|syslog\.h|netdb\.h|netinet/|arpa/|linux/|langinfo\.h|glob\.h|fnmatch\.h|wordexp\.h|ucontext\.h|execinfo\.h|link\.h|mntent\.h|utime\.h|iconv\.h|SDL[^ >"]*\.h|SDL2/|ft2build\.h|freetype/|fontconfig/|fluidsynth|vorbis/|ogg/|imgui|chrono'
+forbidden='unistd\.h|pthread\.h|sys/|dirent\.h|dlfcn\.h|signal\.h|fcntl\.h|termios\.h|poll\.h|sched\.h|semaphore\.h|spawn\.h|pwd\.h|grp\.h|syslog\.h|netdb\.h|netinet/|arpa/|linux/|langinfo\.h|glob\.h|fnmatch\.h|wordexp\.h|ucontext\.h|execinfo\.h|link\.h|mntent\.h|utime\.h|iconv\.h|SDL[^ >"]*\.h|SDL2/|ft2build\.h|freetype/|fontconfig/|fluidsynth|vorbis/|ogg/|imgui|X11/|chrono'
 
 folders=()
 for dir in */; do

@@ -30,8 +30,10 @@ packages=(
   libfreetype-dev
   libfontconfig-dev
   fonts-ipafont-gothic
-  # window and dialog layers (dialogs drawn with Dear ImGui)
+  # window and dialog layers (dialogs drawn with Dear ImGui; Xlib for the
+  # display connection's errors)
   libimgui-dev
+  libx11-dev
 )
 
 SUDO=""

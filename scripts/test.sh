@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# them, then runs the tests that start threads under ThreadSanitizer.
 # Usage: scripts/test.sh [ctest arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +14,32 @@ cmake --build "$build" -j"$(nproc)"
 # The sanitizers' options (leak detection on, the suppressions) are set on each
 # test by tests/CMakeLists.txt.
 # Tests run headless; the few that open a real window get a virtual X display.
+display() {
+  if command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else
+    "$@"
+  fi
+}
 cd "$build"
 # A test that fails is run again up to twice: a few timing tests of the
 # virtual clock and of X servers started by the tests fail rarely on a loaded
 # machine; each such failure still shows in the output.
-if command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
-else
-  ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
+display ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
+cd - >/dev/null
+
+# Then the tests that start threads under ThreadSanitizer, in a build of their
+# own (the two sanitizers cannot share a program): the thread wrapper and the
+# platform core, the main window's program messages, the frame step, whole
+# programs with their game thread, the stage's pause thread and loading on the
+# loader thread. Left out when ctest arguments pick tests, or with GAME_TSAN_TESTS=0.
+if [ $# -eq 0 ] && [ "${GAME_TSAN_TESTS:-1}" != 0 ]; then
+  tsan=build/tsan
+  threaded='^(Threads|ThreadExit|CloseRequest|Clocks/CoreTest|VirtualClock|RealClock|MainWndTest|SceneMgrTest'
+  threaded+='|FramePacingTest|FrameRequests|InstanceTest|InstanceCloseRequest|StartupTest|SafeStart|DisplayLost'
+  threaded+='|StartupWindowTest|PauseThreadTest|StagePauseProgramTest|StageLoadPump|StageLoadTest)\.'
+  cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON -DGAME_TESTS=ON >/dev/null
+  cmake --build "$tsan" -j"$(nproc)" --target test_foundation test_platform test_app test_stage test_project
+  cd "$tsan"
+  display ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" -R "$threaded"
 fi

@@ -249,7 +249,9 @@ int RunSubLoop(cThread& thread, ThreadProc proc, cStage& stage, int post) {
     return 0;
   }
   if (post) {
-    while (!plat::PostThreadMessage(thread.GetId(), plat::WM_APP, 0, 0)) plat::Sleep(0);
+    // A sub-loop that ended before the post (a close already under way) takes
+    // no message: the post is not repeated for ever.
+    while (!plat::PostThreadMessage(thread.GetId(), plat::WM_APP, 0, 0) && thread.IsRunning()) plat::Sleep(0);
   }
   thread.Wait();
   return g_subLoopResult;

@@ -20,7 +20,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
 #include "platform/files/file.h"
+#include "platform/instance/instance_lock.h"
 #include "platform/setup/backends.h"
+#include "platform/window/display_lost.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -115,6 +117,10 @@ bool StartReport(bool bHeadless) {
   return true;
 }
 
+// The window thread found the display gone: the process ends at once after
+// this line (the game thread may be running; nothing is torn down under it).
+void ReportDisplayLost() { WriteReport("ディスプレイとの接続が切れたため終了します"); }
+
 void EndFailedStart(plat::HWND window) {
   Shutdown();
   if (plat::IsWindow(window)) plat::DestroyWindow(window);
@@ -142,6 +148,15 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   if (!options.headless) plat::UseRealBackends();
   if (options.installBoxes) InstallDialogBoxes();
 
+  // Close requests (another copy's, SIGTERM, SIGINT) and the display going away
+  // are taken by the program until AppMain returns; then the signals end the
+  // process by default again.
+  struct EndOfRun {
+    ~EndOfRun() {
+      plat::StopWatchingInstanceCloseRequests();
+      plat::SetDisplayLostHandler(nullptr);
+    }
+  } endOfRun;
   // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
@@ -150,6 +165,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   PrepareMusicSynth();
 
   plat::HWND window = CreateGameWindow(options.headless);
+  if (!options.headless) plat::SetDisplayLostHandler(ReportDisplayLost);
   if (!window) {
     ShowErrorBox("ウインドウが生成出来ません！");
     return 0;

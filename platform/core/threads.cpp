@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "platform/core/core_internal.h"
 
@@ -146,6 +149,11 @@ BOOL CloseHandle(HTHREAD thread) {
   // An ended thread has at most its last few instructions left.
   if (worker.joinable()) worker.join();
   return 1;
+}
+
+void EndProcessNow(int code) {
+  std::fflush(nullptr);
+  ::_exit(code);
 }
 
 }  // namespace plat

@@ -45,5 +45,9 @@ BOOL GetExitCodeThread(HTHREAD thread, DWORD* exitCode);
 DWORD WaitForSingleObject(HTHREAD thread, DWORD milliseconds);
 // Releases the handle; the thread itself runs on.
 BOOL CloseHandle(HTHREAD thread);
+// Ends the process at once with the code: no exit handlers and no destructors
+// of program-wide objects run, so nothing is torn down under a thread that is
+// still running. For a program that cannot end in order.
+[[noreturn]] void EndProcessNow(int code);
 
 }  // namespace plat

@@ -20,14 +20,21 @@ namespace plat {
 
 namespace {
 
-// The close request of another copy arrives as SIGUSR1 (SIGTERM and SIGINT
-// stay with the window layer, which turns them into a normal close).
+// The close request of another copy arrives as SIGUSR1. SIGTERM and SIGINT
+// (the session ending, a kill, Ctrl+C) are the same request from the system:
+// nobody is there to answer an exit question, so they close in order without
+// one. They are taken before the window layer starts (it leaves a signal that
+// already has a handler alone), so they never reach the window as a player's close.
 constexpr int kCloseSignal = SIGUSR1;
+constexpr int kCloseSignals[] = {kCloseSignal, SIGTERM, SIGINT};
 // Written by the signal handler, read by the watcher thread (lock-free, so
 // safe in a handler).
 std::atomic<int> g_closeRequested{0};
 
 void OnCloseSignal(int) { g_closeRequested = 1; }
+
+// The watcher's callback; null while nobody acts on a request.
+std::atomic<bool (*)()> g_callback{nullptr};
 
 struct flock WholeFile(short type) {
   struct flock lock {};
@@ -115,19 +122,18 @@ bool WaitInstanceLockFree(const char* path, DWORD milliseconds) {
 }
 
 void WatchInstanceCloseRequests(bool (*onRequest)()) {
-  static std::atomic<bool (*)()> callback{nullptr};
   // The process that started the watcher: a child made by fork has no watcher
   // thread even though its parent had one, and starts its own.
   static std::atomic<long> watcherPid{0};
   if (onRequest) {
-    callback = onRequest;
+    g_callback = onRequest;
     long self = static_cast<long>(::getpid());
     if (watcherPid.exchange(self) != self) {
       std::thread([] {
         for (;;) {
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
           if (!g_closeRequested) continue;
-          auto fn = callback.load();
+          auto fn = g_callback.load();
           // A request the program cannot act on yet stays for the next pass.
           if (fn && fn()) g_closeRequested = 0;
         }
@@ -138,7 +144,15 @@ void WatchInstanceCloseRequests(bool (*onRequest)()) {
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(kCloseSignal, &action, nullptr);
+  for (int signal : kCloseSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void StopWatchingInstanceCloseRequests() {
+  g_callback = nullptr;
+  // The system's signals end the process again as they do by default; a
+  // request of another copy that comes now finds the program closed already.
+  for (int signal : {SIGTERM, SIGINT}) ::signal(signal, SIG_DFL);
+  g_closeRequested = 0;
 }
 
 bool TakeInstanceCloseRequest() { return g_closeRequested.exchange(0) != 0; }

@@ -38,7 +38,8 @@ bool RequestInstanceClose(const char* path);
 // most the given time; true when it became free.
 bool WaitInstanceLockFree(const char* path, DWORD milliseconds);
 
-// Close requests from another copy: from this call on, a request is kept until
+// Close requests from another copy, and the system's own (SIGTERM, SIGINT):
+// from this call on, a request is kept until
 // TakeInstanceCloseRequest reads it. With a callback, a watcher thread looks
 // for a request every 10 ms or so and calls it (on that thread), so that a
 // window thread asleep in its wait hears of it too; the callback returns true
@@ -46,5 +47,8 @@ bool WaitInstanceLockFree(const char* path, DWORD milliseconds);
 // program is not ready to close yet).
 void WatchInstanceCloseRequests(bool (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
+// The end of the watch: the callback is dropped, a pending request forgotten,
+// and SIGTERM and SIGINT get their default action back (ending the process).
+void StopWatchingInstanceCloseRequests();
 
 }  // namespace plat

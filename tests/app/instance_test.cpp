@@ -301,6 +301,45 @@ TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) {
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
 }
 
+// SIGTERM and SIGINT end the program as another copy's request does: in order
+// (files saved, every worker ended before AppMain returns) and without the
+// exit question, which nobody is there to answer. After AppMain they end the
+// process by default again.
+TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove("user_data/Free.dat");
+    fs::remove("child_boxes.txt");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      g_readyFd = fds[1];
+      g_boxFile = "child_boxes.txt";
+      RunUntilOptions();
+      const int code = Run();
+      const bool saved = fs::exists("user_data/Free.dat");
+      const bool noBox = plat::TakeUnansweredDialogs() == 0;
+      // Once the program has closed, the signals end the process again.
+      struct sigaction now {};
+      ::sigaction(signal, nullptr, &now);
+      const bool defaultBack = now.sa_handler == SIG_DFL;
+      ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !defaultBack ? 14 : 0);
+    }
+    ::close(fds[1]);
+    const char ready = ReadByte(fds[0]);
+    ::close(fds[0]);
+    if (ready == 'r') ::kill(child, signal);
+    // -1: the signal killed it (or it never closed); 11: nothing saved; 13: the
+    // exit question; 14: the signal's handler left behind.
+    EXPECT_EQ(EndChild(child), 0);
+    EXPECT_EQ(ready, 'r') << "the program never ran its frames";
+    EXPECT_FALSE(fs::exists("child_boxes.txt")) << testing_support::ReadAll("child_boxes.txt");
+  }
+}
+
 // A holder that does not close in time: the second copy reports it and ends.
 // The file names another live process: only the real holder gets the request.
 TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked) {

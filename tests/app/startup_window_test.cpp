@@ -143,9 +143,8 @@ int EndChild(pid_t child, bool* ended) {
 // Both runs in one test, one after the other: two game windows on one display
 // would take the focus from each other.
 //
-// First SIGTERM reaches a running copy (a child process) through its window
-// system and closes it like the window's close button: the player's files are
-// saved, the exit code is 0. Then Escape pressed on the keyboard of a copy in
+// First SIGTERM reaches a running copy (a child process) and closes it in
+// order: the player's files are saved, the exit code is 0. Then Escape pressed on the keyboard of a copy in
 // this process closes it in order.
 TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
   pid_t child = ::fork();

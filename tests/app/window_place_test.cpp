@@ -25,6 +25,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/window/main_window.h"
+#include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
@@ -53,39 +54,6 @@ cScene* MakeProbe(iStageLink**) { return new cPlaceProbeScene; }
 
 struct Place {
   int x, y, w, h;
-};
-
-// An X server of its own for this test; ended with the object.
-class OwnXServer {
- public:
-  OwnXServer() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    char number[16] = {};
-    ssize_t got = m_pid > 0 ? ::read(fds[0], number, sizeof number - 1) : -1;
-    ::close(fds[0]);
-    if (got > 0) m_display = ":" + std::to_string(std::atoi(number));
-  }
-  ~OwnXServer() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
-    ::waitpid(m_pid, nullptr, 0);
-  }
-  const std::string& Display() const { return m_display; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_display;
 };
 
 class WindowPlaceTest : public ::testing::Test {
@@ -144,8 +112,8 @@ class WindowPlaceTest : public ::testing::Test {
   }
 
   // Started by the first test that needs it.
-  static OwnXServer& Server() {
-    static OwnXServer server;
+  static testing_support::OwnXServer& Server() {
+    static testing_support::OwnXServer server(kScreenW, kScreenH);
     return server;
   }
   testing_support::TempDir dir_;

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -165,6 +170,37 @@ TEST(ThreadExit, EndsAThreadReadingAFile) {
   int after = reads;
   Sleep(5);
   EXPECT_EQ(reads, after);
+}
+
+// A thread that reaches no safe point cannot be ended: Exit never returns
+// under it (the caller would tear down what it uses). The process ends with a
+// report line and without its exit handlers. In a child process of its own.
+TEST(ThreadExit, AThreadThatNeverEndsEndsTheProcessWithoutExitHandlers) {
+  TempDir dir;
+  dir.ChangeInto();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::atexit([] { testing_support::WriteAll("exit_handlers_ran", "x"); });
+    if (!OpenReport("Report_Game.txt")) ::_exit(20);
+    static std::atomic<bool> spinning{false};
+    cThread t;
+    t.Start(
+        [](void*) -> unsigned {
+          for (spinning = true;;) {  // no layer call: no safe point
+          }
+        },
+        nullptr);
+    while (!spinning) Sleep(1);
+    t.Exit();
+    std::exit(0);  // Exit returned under a running thread
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), cThread::kStuckThreadExitCode);
+  EXPECT_FALSE(std::filesystem::exists("exit_handlers_ran"));
+  EXPECT_NE(ReadAll("Report_Game.txt").find("did not end"), std::string::npos) << ReadAll("Report_Game.txt");
 }
 
 TEST(CloseRequest, PostsWmCloseToTheMainWindowOnceItIsKnown) {

@@ -248,6 +248,38 @@ TEST_F(PauseThreadTest, PlaybackTakesTheRecordedChoiceWhateverTheViewerPresses) 
   }
 }
 
+// A sub-loop that has ended before its starter's first post (a close under
+// way) takes no message: the starter is not held posting to it. Whether the
+// end comes first is a race (won often under ThreadSanitizer's timing, rarely
+// otherwise), so it is run many times. A held starter posts without ever
+// waiting, which would stop the virtual clock: this test runs on the real one.
+TEST_F(PauseThreadTest, ASubLoopEndedBeforeItsFirstMessageDoesNotHoldItsStarter) {
+  static cStage* s_stage;
+  static std::atomic<int> s_result;
+  s_stage = EnterStage();
+  ASSERT_TRUE(s_stage);
+  plat::UseRealClock();
+  cThread starter;
+  for (int run = 0; run < 300; ++run) {
+    s_result = -1;
+    ASSERT_EQ(starter.Start(
+                  [](void*) -> unsigned {
+                    s_result = RunSubLoop(thPause, [](void*) -> unsigned { return 7; }, *s_stage, 1);
+                    return 0;
+                  },
+                  nullptr),
+              1);
+    for (int ms = 0; ms < 5000 && starter.IsRunning(); ++ms) plat::Sleep(1);
+    if (starter.IsRunning()) {
+      thPause.Exit();
+      starter.Exit();
+      FAIL() << "the starter was still posting after run " << run;
+    }
+    starter.Wait();
+    EXPECT_EQ(s_result, 7);
+  }
+}
+
 TEST_F(PauseThreadTest, QuitAndCloseRequestsEndTheWait) {
   cStage* stage = EnterStage();
   ASSERT_TRUE(stage);

@@ -1,0 +1,16 @@
+// The connection to the display (the X server) breaking: the window system's
+// library would end the process through exit(), running the exit handlers and
+// the destructors of program-wide objects under the game's running threads.
+// Instead the handler given here is told (on the thread that found the
+// connection broken, the window thread) and the process ends at once with
+// kDisplayLostExitCode, without exit handlers or destructors.
+#pragma once
+
+namespace plat {
+
+inline constexpr int kDisplayLostExitCode = 4;
+
+// Null puts the window system's own behaviour back.
+void SetDisplayLostHandler(void (*handler)());
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+// The display going away under a running program (its X server ends): the
+// window system's library would end the process through exit(), running the
+// exit handlers and destructors under the live game thread. The program writes
+// its report line and ends at once instead, with its own exit code.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/boot/boot_data.h"
+#include "app/scene/scene_mgr.h"
+#include "app/startup/win_main.h"
+#include "foundation/fatal.h"
+#include "foundation/record_file.h"
+#include "platform/audio/audio.h"
+#include "platform/window/display_lost.h"
+#include "support/own_x_server.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The title leaves at once for the options, where the game thread runs its
+// frames and says so in a file.
+class cLeaveTitleScene : public cScene {
+ public:
+  void Run() override { g_SceneMgr.m_nScene = kSceneOption; }
+};
+class cRunningScene : public cScene {
+ public:
+  void Run() override {
+    if (++m_nFrames == 3) std::ofstream("running") << "r";
+  }
+  int m_nFrames = 0;
+};
+cScene* MakeLeaveTitle(iStageLink**) { return new cLeaveTitleScene; }
+cScene* MakeRunning(iStageLink**) { return new cRunningScene; }
+
+TEST(DisplayLost, EndsWithItsReportLineAndWithoutExitHandlers) {
+  testing_support::OwnXServer server(640, 480);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  testing_support::TempDir dir;
+  dir.ChangeInto();
+  builder::cProjectBuilder p;
+  p.Write(fs::current_path(), "data");
+  builder::WriteDemoMedia(fs::current_path());
+  testing_support::WriteAll("System.ini", "WindowMode=1\nExit\n");
+  fs::create_directories("user_data");
+  nDataVersion = DATA_VERSION;
+  cBootData boot;
+  boot.m_nDrawMode = 1;
+  boot.m_bNoAsk = 1;
+  ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::atexit([] { std::ofstream("exit_handlers_ran") << "x"; });
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    plat::AudioOpen(plat::AudioBackend::Null);
+    SetSceneFactory(kSceneTitle, MakeLeaveTitle);
+    SetSceneFactory(kSceneOption, MakeRunning);
+    const char* args[] = {"game"};
+    AppOptions options;
+    options.installBoxes = false;
+    std::exit(100 + AppMain(1, args, options));  // the program went on without its display
+  }
+  for (int i = 0; i < 1500 && !fs::exists("running"); ++i) ::usleep(20000);  // 30 s at most
+  const bool running = fs::exists("running");
+  server.Stop();
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 1500 && !ended; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) ::usleep(20000);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(running) << "the program never ran its frames";
+  ASSERT_TRUE(ended) << "the program did not end without its display";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), plat::kDisplayLostExitCode);
+  EXPECT_FALSE(fs::exists("exit_handlers_ran"));
+  EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find("ディスプレイとの接続が切れたため終了します"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "support/own_x_server.h"
+
+#include <cstdlib>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+OwnXServer::OwnXServer(int width, int height) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    ::close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  char number[16] = {};
+  ssize_t got = m_pid > 0 ? ::read(fds[0], number, sizeof number - 1) : -1;
+  ::close(fds[0]);
+  if (got > 0) m_display = ":" + std::to_string(std::atoi(number));
+}
+
+void OwnXServer::Stop() {
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGTERM);
+  ::waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
+
+}  // namespace testing_support
