@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -219,7 +220,7 @@ void WriteProject(const fs::path& root, int d3d, int bpp) {
 // (0 update and draw, 1 update, 2 draw).
 void BM_HeavyFrame(benchmark::State& state) {
   const int d3d = static_cast<int>(state.range(0)), bpp = static_cast<int>(state.range(1));
-  const fs::path root = fs::temp_directory_path() / ("bench-heavy-frame-" + std::to_string(d3d) + std::to_string(bpp));
+  const fs::path root = fs::temp_directory_path() / ("bench-heavy-frame-" + std::to_string(::getpid()));
   fs::remove_all(root);
   WriteProject(root, d3d, bpp);
   const fs::path previous = fs::current_path();
