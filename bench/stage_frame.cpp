@@ -33,7 +33,10 @@ void WriteStage(const fs::path& root, int level, int charas) {
   s.Data().m_nHitLevel = level;
   s.Data().m_bStageBanner = s.Data().m_bStartBanner = 0;
   s.BlockRow(s.AddBlock(builder::SolidBlock(1)), 0, kWidth - 1, kHeight - 1);
-  s.Hero(s.AddChara(builder::HeroDef()), 2, kHeight - 3);
+  // The hero outlives every hit, so each frame steps the whole world.
+  cCharaDef hero = builder::HeroDef();
+  hero.m_nMaxHp = 999999;
+  s.Hero(s.AddChara(hero), 2, kHeight - 3);
   cCharaDef walker = builder::EnemyDef("walker", 1, 5, 10);
   walker.m_cActArea = 3;
   walker.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {builder::GroundWalk(10, 10), builder::Jump(4)}));

@@ -105,12 +105,8 @@ const BlockInheritOp BlockInheritTable[kBlockInheritGroups] = {
 
 void cBlockDef::ApplyInheritance() { ApplyInheritanceTable(*this, BlockPaletteList, BlockInheritTable); }
 
-uint8_t cBlockDef::IsActive(int faction) const {
-  if (!m_vCond.empty() && g_PlayStageView.BlockConditionsHold &&
-      !g_PlayStageView.BlockConditionsHold(*this))
-    return 0;
-  if (m_cPassFaction == faction) return 0;
-  return m_cCollision;
+bool cBlockDef::ConditionsHold() const {
+  return !g_PlayStageView.BlockConditionsHold || g_PlayStageView.BlockConditionsHold(*this);
 }
 
 void MarkCellOrigin(int mark, int* srcX, int* srcY) {

@@ -70,7 +70,14 @@ class cBlockDef : public cRecord {
 
   // The contact value for an object of the faction: 0 while the block's
   // conditions do not hold or when the faction passes it, else m_cCollision.
-  uint8_t IsActive(int faction) const;
+  // Inline: every block probe of every moving object asks it.
+  uint8_t IsActive(int faction) const {
+    if (!m_vCond.empty() && !ConditionsHold()) return 0;
+    return m_cPassFaction == faction ? 0 : m_cCollision;
+  }
+  // Whether the appearance conditions hold now (the play stage's answer; true
+  // while no stage answers).
+  bool ConditionsHold() const;
 
   // Draws the block's 32x32 graphic at (x, y) with the transparent colour
   // (the cell from the graphic resolution of the game objects), then its mark

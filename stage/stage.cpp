@@ -75,6 +75,7 @@ cStage::~cStage() {
   ClearMessageImages();
   ClearShots();
   g_Npcs.clear();
+  m_BlockCharas.Forget();
   g_Items.clear();
   g_Heroes.clear();
   for (cCharaPtrList& l : m_vFactionCharas) l.clear();
@@ -233,6 +234,7 @@ void cStage::End() {
 
 cList<cNpc>::iterator cStage::EraseNpc(cList<cNpc>::iterator it) {
   cNpc& c = *it;
+  m_BlockCharas.Forget();
   c.UnlinkAll();
   // Whoever rode it stands on nothing now (the ride is otherwise only ended
   // by a block-character contact test, which a rider may never reach).

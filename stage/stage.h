@@ -15,6 +15,7 @@
 #include "database/block_def.h"
 #include "database/cmd.h"
 #include "foundation/containers.h"
+#include "stage/block_chara_index.h"
 #include "objects/stage_world.h"
 
 class cCharaDef;
@@ -116,6 +117,9 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void RemoveNpc(cNpc& chara);
   void SweepRemovedNpcs();
   int32_t m_nNpcWalks = 0;
+  // The block characters of g_Npcs in list order (see cBlockCharaIndex).
+  const std::vector<cNpc*>& BlockCharas() { return m_BlockCharas.Get(m_nNpcWalks > 0); }
+  cBlockCharaIndex m_BlockCharas;
 
   // Conditions.
   void UpdateConditions();
@@ -281,9 +285,14 @@ int StepScreenColor(cStage::cScreenColor& s, int hold);
 // the outermost one sweeps the characters removed meanwhile.
 class cNpcWalk {
  public:
-  explicit cNpcWalk(cStage& stage) : m_Stage(stage) { ++m_Stage.m_nNpcWalks; }
+  explicit cNpcWalk(cStage& stage) : m_Stage(stage) {
+    if (m_Stage.m_nNpcWalks++ == 0) m_Stage.m_BlockCharas.Forget();
+  }
   ~cNpcWalk() {
-    if (--m_Stage.m_nNpcWalks == 0) m_Stage.SweepRemovedNpcs();
+    if (--m_Stage.m_nNpcWalks == 0) {
+      m_Stage.SweepRemovedNpcs();
+      m_Stage.m_BlockCharas.Forget();
+    }
   }
   cNpcWalk(const cNpcWalk&) = delete;
   cNpcWalk& operator=(const cNpcWalk&) = delete;

@@ -123,9 +123,9 @@ void StepOut(cChara& c, bool fromLeft, bool fromRight, bool fromAbove, bool from
 namespace {
 
 // A block character, other than the one with ignoreId, over the box.
-bool BlockCharaOver(const cChara& c, const cRectD& box, int ignoreId) {
-  for (const cNpc& k : g_Npcs)
-    if (Counts(k, c) && k.m_nId != c.m_nId && k.m_nId != ignoreId && k.m_rcPos.IsCross(box)) return true;
+bool BlockCharaOver(cStage& stage, const cChara& c, const cRectD& box, int ignoreId) {
+  for (const cNpc* pk : stage.BlockCharas())
+    if (const cNpc& k = *pk; Counts(k, c) && k.m_nId != c.m_nId && k.m_nId != ignoreId && k.m_rcPos.IsCross(box)) return true;
   return false;
 }
 
@@ -133,13 +133,14 @@ bool BlockCharaOver(const cChara& c, const cRectD& box, int ignoreId) {
 
 int cStage::IsBlockCharaAt(cChara& chara, int ignoreId) {
   if (PassesBlocks(chara)) return 0;
-  return BlockCharaOver(chara, chara.m_rcPos, ignoreId) ? 1 : 0;
+  return BlockCharaOver(*this, chara, chara.m_rcPos, ignoreId) ? 1 : 0;
 }
 
 void cStage::PushOutOfBlockCharas(cChara& chara, int vertical) {
   if (PassesBlocks(chara)) return;
   cCand first, second;  // top and bottom, or left and right
-  for (cNpc& k : g_Npcs) {
+  for (cNpc* pk : BlockCharas()) {
+    cNpc& k = *pk;
     if (!Counts(k, chara) || !k.m_rcPos.IsCross(chara.m_rcPos)) continue;
     const cRectD& r = chara.m_rcPos;
     if (vertical) {
@@ -180,7 +181,8 @@ namespace {
 int CollideFlyer(cStage& stage, cChara& c) {
   cCand top, bottom, left, right;
   bool contact = false;
-  for (cNpc& k : g_Npcs) {
+  for (cNpc* pk : stage.BlockCharas()) {
+    cNpc& k = *pk;
     if (!Counts(k, c) || !k.m_rcPos.IsCross(c.m_rcPos)) continue;
     contact = true;
     const cRectD& r = c.m_rcPos;
@@ -253,8 +255,9 @@ int CollideFlyer(cStage& stage, cChara& c) {
 // Carried up by the first block character over the upper half the
 // character had at the start: it takes that one's vertical speed and goes
 // right under it.
-void CarryUp(cChara& c, const cRectD& upperAtStart, bool pushedByDescent) {
-  for (cNpc& k : g_Npcs) {
+void CarryUp(cStage& stage, cChara& c, const cRectD& upperAtStart, bool pushedByDescent) {
+  for (cNpc* pk : stage.BlockCharas()) {
+    cNpc& k = *pk;
     if (!Counts(k, c) || !k.m_rcPos.IsCross(upperAtStart)) continue;
     c.m_dImpactY = 0;
     c.m_bJumping = c.m_bRising = c.m_bCeilingHit = 1;
@@ -285,7 +288,8 @@ int cStage::CollideBlockCharas(cChara& c) {
 
   cCand land, head, left, right;
   bool contact = false;
-  for (cNpc& k : g_Npcs) {
+  for (cNpc* pk : BlockCharas()) {
+    cNpc& k = *pk;
     if (!Counts(k, c) || !k.m_rcPos.IsCross(r)) continue;
     contact = true;
     const cRectD& kb = k.m_rcPos;
@@ -356,7 +360,7 @@ int cStage::CollideBlockCharas(cChara& c) {
     const cNpc& k = *head.k;
     bool drop = false;
     if (k.m_dSpeedY < 0)
-      drop = c.CornerBlockHasAttr() || BlockCharaOver(c, Box(r.m_dLeft, head.v, r.m_dRight, r.m_dBottom), k.m_nId);
+      drop = c.CornerBlockHasAttr() || BlockCharaOver(*this, c, Box(r.m_dLeft, head.v, r.m_dRight, r.m_dBottom), k.m_nId);
     if (!drop) {
       c.m_bJumping = c.m_bRising = c.m_bCeilingHit = 1;
       c.m_dImpactY = 0;
@@ -369,13 +373,13 @@ int cStage::CollideBlockCharas(cChara& c) {
     applySides();
     if (left && right) {
       SetLeft(c, left0);
-      CarryUp(c, upper0, true);
+      CarryUp(*this, c, upper0, true);
     }
   } else if (left && right) {
     if (land) {
       applySides();
     } else {
-      CarryUp(c, upper0, false);
+      CarryUp(*this, c, upper0, false);
       c.m_bPushedL = c.m_bPushedR = 0;
     }
   } else {

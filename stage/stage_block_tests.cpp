@@ -29,21 +29,27 @@ bool Contains(const cRectD& box, double x, double y) {
 }  // namespace
 
 bool cStage::IsOnBlockChara(cChara& chara) {
-  for (cNpc& block : g_Npcs)
-    if (Counts(block, chara) && block.m_nId == chara.m_nRideId) return OverFeet(block, chara);
+  for (cNpc* p : BlockCharas())
+    if (cNpc& block = *p; Counts(block, chara) && block.m_nId == chara.m_nRideId) return OverFeet(block, chara);
   return false;
 }
 
 cNpc* cStage::FindBlockCharaBelow(cChara& chara) {
-  for (cNpc& block : g_Npcs)
-    if (Counts(block, chara) && OverFeet(block, chara)) return &block;
+  for (cNpc* p : BlockCharas())
+    if (cNpc& block = *p; Counts(block, chara) && OverFeet(block, chara)) return &block;
   return nullptr;
 }
 
 bool cStage::TouchesBlockChara(cChara& chara, cList<cNpc>& list) {
   if (PassesBlocks(chara)) return false;
-  for (cNpc& block : list)
-    if (Counts(block, chara) && block.m_rcPos.IsCross(chara.m_rcPos)) return true;
+  auto touches = [&](const cNpc& block) { return Counts(block, chara) && block.m_rcPos.IsCross(chara.m_rcPos); };
+  if (&list == &g_Npcs) {
+    for (const cNpc* block : BlockCharas())
+      if (touches(*block)) return true;
+    return false;
+  }
+  for (const cNpc& block : list)
+    if (touches(block)) return true;
   return false;
 }
 
@@ -59,8 +65,8 @@ bool cStage::IsBoxedByBlockCharas(cChara& chara, const cRectD& target) {
     corner(chara.m_rcPos, k, &x0, &y0);
     corner(target, k, &x1, &y1);
     bool blocked = false;
-    for (cNpc& block : g_Npcs)
-      if (Counts(block, chara) && (Contains(block.m_rcPos, x0, y0) || Contains(block.m_rcPos, x1, y1))) {
+    for (cNpc* p : BlockCharas())
+      if (const cNpc& block = *p; Counts(block, chara) && (Contains(block.m_rcPos, x0, y0) || Contains(block.m_rcPos, x1, y1))) {
         blocked = true;
         break;
       }

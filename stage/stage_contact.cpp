@@ -62,7 +62,7 @@ int CollideWall(cStage& stage, cChara& chara, int side) {
   const int x = TruncToInt(side == SIDE_LEFT ? chara.m_rcPos.m_dLeft : chara.m_rcPos.m_dRight);
   const int cell = stage.ProbeBlockLine(chara, x, TruncToInt(chara.m_rcPos.m_dTop), x,
                                         TruncToInt(chara.m_rcPos.m_dBottom));
-  const int v = CellValue(stage, cell, chara.m_nPassGroup);
+  const int v = CellValue(cell, chara.m_nPassGroup);
   if (v == 0) return 0;
   if (v == 1) {
     if (DiesOnBlocks(chara)) return 2;
@@ -125,7 +125,7 @@ int cStage::CollideBlockTop(cChara& chara) {
   if (PassesBlocks(chara)) return 0;
   const int y = TruncToInt(chara.m_rcPos.m_dTop);
   const int cell = ProbeBlockLine(chara, TruncToInt(chara.m_rcPos.m_dLeft), y, TruncToInt(chara.m_rcPos.m_dRight), y);
-  const int v = CellValue(*this, cell, chara.m_nPassGroup);
+  const int v = CellValue(cell, chara.m_nPassGroup);
   if (v == 2 && chara.m_nSide == 0) return 2;
   if (v == 0) return 0;
   if (DiesOnBlocks(chara)) return 2;
@@ -137,7 +137,7 @@ int cStage::CollideBlockBottom(cChara& chara) {
   if (PassesBlocks(chara)) return 0;
   const int cell = BottomCell(*this, chara);
   chara.m_pFootBlock = BlockCell(cell);
-  const int v = CellValue(*this, cell, chara.m_nPassGroup);
+  const int v = CellValue(cell, chara.m_nPassGroup);
   if (v == 0) {
     chara.m_pFootBlock = nullptr;
     if (++chara.m_nAirTimer >= g_PlayStage.m_nAirSteps) {
@@ -173,7 +173,7 @@ int cStage::CollideBlocksY(cChara& chara) {
 int cStage::CollideBlocksYFeetFirst(cChara& chara) {
   if (PassesBlocks(chara)) return 0;
   const int cell = BottomCell(*this, chara);
-  const int v = CellValue(*this, cell, chara.m_nPassGroup);
+  const int v = CellValue(cell, chara.m_nPassGroup);
   if (v != 0) {
     if (DiesOnBlocks(chara) || (v == 2 && chara.m_nSide == 0)) return 2;
     if (MayLand(chara)) {
@@ -197,7 +197,7 @@ void cStage::StickToGround(cChara& chara) {
   const int y = TruncToInt(chara.m_rcPos.m_dBottom) + 4;
   const int x0 = TruncToInt(chara.m_rcPos.m_dLeft + chara.m_dSpeedX);
   const int x1 = TruncToInt(chara.m_rcPos.m_dRight + chara.m_dSpeedX);
-  if (CellValue(*this, ProbeBlockLine(chara, x0, y, x1, y), chara.m_nPassGroup) != 0) chara.m_dSpeedY = 7 / m;
+  if (CellValue(ProbeBlockLine(chara, x0, y, x1, y), chara.m_nPassGroup) != 0) chara.m_dSpeedY = 7 / m;
 }
 
 int cStage::KeepHeroInViewX(cHero& hero) {

@@ -21,11 +21,6 @@ int ProbeScale(const cChara& chara) { return std::max(1, chara.Scale()); }
 
 namespace stage_contact {
 
-int CellValue(const iStageWorld& world, int cell, int group) {
-  const cBlockDef* block = world.BlockCell(cell);
-  return block ? block->IsActive(group) : 0;
-}
-
 int CellAt(const iStageWorld& world, int x, int y) { return (x >> 5) + ((y >> 5) << world.m_ScrollX.m_nShift); }
 
 int MapWidth(const iStageWorld& world) { return std::max(1, world.m_ScrollX.m_nMapExtent * 32); }
@@ -51,7 +46,7 @@ int cStage::ProbeBlockLine(cChara& chara, int x0, int y0, int x1, int y1) {
     for (int i = 0; i < points; ++i) {
       const int y = std::min(y0 + i * (chara.m_nBaseH - 1), h - 1);
       const int cell = CellAt(*this, x0, y);
-      const int v = CellValue(*this, cell, group);
+      const int v = CellValue(cell, group);
       if (v > bestValue) best = cell, bestValue = v;
     }
     return best;
@@ -62,7 +57,7 @@ int cStage::ProbeBlockLine(cChara& chara, int x0, int y0, int x1, int y1) {
   for (int i = 0; i < points; ++i) {
     const int x = std::min(x0 + i * (chara.m_nBaseW - 1), w - 1);
     const int cell = CellAt(*this, x, y0);
-    const int v = CellValue(*this, cell, group);
+    const int v = CellValue(cell, group);
     const int dist = std::abs(x - mid);
     if (v > bestValue || (v == bestValue && dist < bestDist)) best = cell, bestValue = v, bestDist = dist;
   }
@@ -81,7 +76,7 @@ int cStage::ProbeFeet(cChara& chara) {
   for (int i = 0; i < points; ++i) {
     const int x = std::clamp(i == points - 1 ? right : left + i * d, 0, w - 1);
     const int cell = CellAt(*this, x, y);
-    const int v = CellValue(*this, cell, chara.m_nPassGroup);
+    const int v = CellValue(cell, chara.m_nPassGroup);
     const int dist = std::abs(x - mid);
     if (v > bestValue || (v == bestValue && dist < bestDist)) best = cell, bestValue = v, bestDist = dist;
   }
@@ -93,7 +88,7 @@ int cStage::ProbeCorners(int x0, int y0, int x1, int y1, int group) {
   const int cells[4] = {x0 + (y0 << shift), x1 + (y0 << shift), x0 + (y1 << shift), x1 + (y1 << shift)};
   int best = cells[0], bestValue = -1;
   for (int cell : cells) {
-    const int v = CellValue(*this, cell, group);
+    const int v = CellValue(cell, group);
     if (v > bestValue) best = cell, bestValue = v;
   }
   return best;
@@ -106,6 +101,6 @@ int cStage::IsPlaceBlocked(cChara& chara) {
   auto row = [&](double y) { return std::clamp(TruncToInt(y), 0, h - 1) >> 5; };
   const cRectD& r = chara.m_rcPos;
   const int cell = ProbeCorners(col(r.m_dLeft), row(r.m_dTop), col(r.m_dRight), row(r.m_dBottom), chara.m_nPassGroup);
-  if (CellValue(*this, cell, chara.m_nPassGroup) != 0) return 1;
+  if (CellValue(cell, chara.m_nPassGroup) != 0) return 1;
   return TouchesBlockChara(chara, g_Npcs) ? 1 : 0;
 }

@@ -270,6 +270,7 @@ void cStage::SetupStage(int restore, int fresh) {
   m_vFactionCharas.resize(kFactionCount);
   for (cCharaPtrList& l : m_vFactionCharas) l.clear();
   g_Npcs.clear();
+  m_BlockCharas.Forget();
   g_Items.clear();
   // 2. The clear request.
   if (IsStoryMode()) p.m_bStageByNumber = 1;

@@ -102,6 +102,7 @@ void cStage::SummonCharaAt(double x, double y, int facing, cChara* owner, const 
     c.SavePrevRect();
     if (c.m_nSetupMark != INT_MAX) {
       g_Npcs.pop_back();
+      m_BlockCharas.Forget();
       continue;
     }
     c.m_bParentReport = owner && settings.m_cHitTrigger ? 1 : 0;

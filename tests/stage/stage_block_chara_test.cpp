@@ -86,4 +86,30 @@ TEST_F(BlockCharaTest, OverlapAndBoxingRespectFlyingAndTheExactSwitch) {
   EXPECT_FALSE(stage_.IsBoxedByBlockCharas(walker, target));
 }
 
+// While a walk over the lists runs, the block characters are looked up once;
+// one appended meanwhile (as a summon appends) counts at once, one taken off
+// stops counting, and after the walk the lists are read afresh.
+TEST_F(BlockCharaTest, CharactersAddedAndRemovedDuringAWalkCountAtOnce) {
+  cNpc walker;
+  Box(walker, 100, 100, 131, 131);
+  Block(1, 0, 0, 10, 10);
+  {
+    cNpcWalk walk(stage_);
+    EXPECT_FALSE(stage_.TouchesBlockChara(walker, g_Npcs));
+    cNpc& summoned = Block(2, 120, 120, 140, 140);
+    EXPECT_TRUE(stage_.TouchesBlockChara(walker, g_Npcs));
+    EXPECT_EQ(stage_.FindBlockCharaBelow(walker), &summoned);
+    stage_.RemoveNpc(summoned);
+    EXPECT_FALSE(stage_.TouchesBlockChara(walker, g_Npcs));
+    EXPECT_EQ(stage_.FindBlockCharaBelow(walker), nullptr);
+    Block(3, 90, 90, 100, 100);  // the top-left corner pixel
+    EXPECT_EQ(stage_.IsBlockCharaAt(walker, 0), 1);
+  }
+  ASSERT_EQ(g_Npcs.size(), 2u);  // the removed one left with the walk
+  EXPECT_EQ(stage_.IsBlockCharaAt(walker, 3), 0);
+  g_Npcs.clear();
+  Block(4, 120, 120, 140, 140);
+  EXPECT_TRUE(stage_.TouchesBlockChara(walker, g_Npcs));
+}
+
 }  // namespace
