@@ -22,14 +22,20 @@ void RemoveScratch() {
 void EnterFuzzScratchFolder() {
   if (!g_scratch.empty()) return;
   std::random_device random;
-  const auto base = std::filesystem::temp_directory_path();
-  for (;;) {
-    char name[40];
-    std::snprintf(name, sizeof name, "game_fuzz_%08x%08x", random(), random());
-    if (std::filesystem::create_directory(base / name)) {
-      g_scratch = base / name;
-      break;
+  // In memory where there is such a folder: inputs are written thousands of
+  // times a second, and a disk file system flushes a rewritten file on close.
+  std::error_code ec;
+  for (const std::filesystem::path& base : {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
+    for (int attempt = 0; attempt < 100 && g_scratch.empty(); attempt++) {
+      char name[40];
+      std::snprintf(name, sizeof name, "game_fuzz_%08x%08x", random(), random());
+      if (std::filesystem::create_directory(base / name, ec)) g_scratch = base / name;
     }
+    if (!g_scratch.empty()) break;
+  }
+  if (g_scratch.empty()) {
+    std::fprintf(stderr, "no scratch folder could be made\n");
+    std::abort();
   }
   std::filesystem::current_path(g_scratch);
   std::atexit(RemoveScratch);
@@ -38,6 +44,8 @@ void EnterFuzzScratchFolder() {
 void WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
   const std::filesystem::path file(path);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  // A new file each time, never a truncated one (see above).
+  std::remove(path.c_str());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();

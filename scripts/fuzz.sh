@@ -49,7 +49,7 @@ run_one() {
   done
   if (cd "$work" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$root/$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
-      -print_final_stats=1 -artifact_prefix="$findings/" "$work" "${seeds[@]}") >"$log" 2>&1; then
+      -print_final_stats=1 -print_funcs=0 -artifact_prefix="$findings/" "$work" "${seeds[@]}") >"$log" 2>&1; then
     local inputs cov
     inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
