@@ -6,6 +6,15 @@ set(GAME_COMPILE_OPTIONS
   -fexec-charset=CP932
   -ffp-contract=off
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The fuzz build (clang with libFuzzer): clang takes UTF-8 only as its execution
+# character set, so the program's own literal texts stay UTF-8 there. No loader
+# depends on them; a comparison with a Japanese literal only takes another branch.
+option(GAME_FUZZ "Build every library for libFuzzer (clang) and the fuzz programs" OFF)
+if(GAME_FUZZ)
+  list(REMOVE_ITEM GAME_COMPILE_OPTIONS -fexec-charset=CP932)
+  # clang has other warnings than GCC and does not know some the sources switch off.
+  set(GAME_WERROR OFF CACHE BOOL "" FORCE)
+endif()
 # The product's own libraries build without warnings: any warning fails their build.
 # Tests, tools' programs and outside code keep warnings as warnings.
 option(GAME_WERROR "Treat warnings as errors in the product libraries" ON)
@@ -19,6 +28,14 @@ if(GAME_TSAN)
   endif()
   set(GAME_SANITIZE ON)
   set(GAME_SANITIZE_OPTIONS ${GAME_TSAN_OPTIONS})
+endif()
+if(GAME_FUZZ)
+  if(GAME_TSAN)
+    message(FATAL_ERROR "GAME_FUZZ and GAME_TSAN exclude each other")
+  endif()
+  set(GAME_SANITIZE ON)
+  set(GAME_SANITIZE_OPTIONS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
 endif()
 
 function(game_apply_flags target)

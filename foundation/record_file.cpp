@@ -141,7 +141,10 @@ bool cDataFile::Close() {
 
 std::unique_ptr<cDataFile> OpenDataFile(const std::string& path) {
   const std::string name = path.empty() ? "err" : path;
-  std::unique_ptr<plat::File> raw = plat::OpenFile(name, plat::FileMode::Read);
+  return OpenDataFile(plat::OpenFile(name, plat::FileMode::Read), name);
+}
+
+std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name) {
   if (!raw) return nullptr;
   auto file = std::make_unique<cDataFile>(std::move(raw), name);
   unsigned char head[4];

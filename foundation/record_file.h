@@ -108,6 +108,9 @@ void ReportDamagedFileBeingRead();
 // nDataVersion (compared unsigned, so a negative version is newer; bNewerFile 1).
 // An empty path opens the file "err".
 std::unique_ptr<cDataFile> OpenDataFile(const std::string& path);
+// The same over a file already opened (a file in memory); name is what
+// reports call it.
+std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name);
 // Starts saving a record file and writes nDataVersion; null while bQuit is set
 // (nothing on disk is touched) or when the file cannot be created.
 std::unique_ptr<cDataFile> CreateDataFile(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "project/project_paths.h"
 #include "project/save_data.h"
@@ -111,6 +112,12 @@ int UserFilePath(std::string& out, int mode, const std::string& stageName, int f
   std::string name = stageName;
   if (mode == 0) NormalizeStageName(name, first, second, third);
   StripPath(name);
+  // A name ending in a separator has no file-name part: it would name a file
+  // in another folder ("a\\..\\" gives "..\\").
+  if (EndsWithSeparator(name)) {
+    WriteReportF("Ranking file of a stage without a file name: %s", stageName.c_str());
+    return 0;
+  }
   std::string path = std::string(PathTable[PATH_RANKING_FOLDER + mode]) + name + ExtTable[EXT_RANKING];
   if (path.size() >= kPathLimit) {
     WriteReportF("Ranking file path too long: %s", path.c_str());

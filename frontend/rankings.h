@@ -78,7 +78,8 @@ extern cRankSet g_RankSet;
 // The ranking file of a stage: the mode's folder, the file-name part of the
 // stage name (ending with its dot; for mode 0 first given the variation suffix
 // of the three stage numbers), then "rkg". 0 for a mode other than 0, 1 and 2,
-// and for a path of 260 bytes or more (with a report line).
+// and (with a report line) for a stage name ending in a separator or a path of
+// 260 bytes or more.
 int UserFilePath(std::string& out, int mode, const std::string& stageName, int first, int second, int third);
 // Loads the set from the stage's file; on any failure the set is reset and 0 returned.
 int LoadUserFile(cRankSet& set, int mode, const std::string& stageName, int first, int second, int third);

@@ -1,4 +1,7 @@
 // The consistency pass of a stage, its movement constants and its hero.
+#include <algorithm>
+#include <cstdint>
+
 #include "database/database_counts.h"
 #include "project/stage_data.h"
 #include "project/stage_globals.h"
@@ -14,11 +17,15 @@ void FillPalette(cVector<Def>& palette) {
 }  // namespace
 
 void cStageData::Normalize() {
-  // The screen shows 20 x 15 blocks.
-  if (m_nScrollMinX > m_nWidth - 20) m_nScrollMinX = m_nWidth - 20;
-  if (m_nScrollMaxX > m_nWidth - 1) m_nScrollMaxX = m_nWidth - 1;
-  if (m_nScrollMinY > m_nHeight - 15) m_nScrollMinY = m_nHeight - 15;
-  if (m_nScrollMaxY > m_nHeight - 1) m_nScrollMaxY = m_nHeight - 1;
+  // The screen shows 20 x 15 blocks. The limits are worked out wide: a
+  // damaged file may hold any size.
+  auto atMost = [](int32_t& value, int64_t limit) {
+    if (value > limit) value = static_cast<int32_t>(std::max<int64_t>(limit, INT32_MIN));
+  };
+  atMost(m_nScrollMinX, int64_t{m_nWidth} - 20);
+  atMost(m_nScrollMaxX, int64_t{m_nWidth} - 1);
+  atMost(m_nScrollMinY, int64_t{m_nHeight} - 15);
+  atMost(m_nScrollMaxY, int64_t{m_nHeight} - 1);
 
   // Play runs with the play stage's constants, whichever stage is checked.
   g_PlayStage.SetHitCheckLevel(g_PlayStage.m_nHitLevel);

@@ -12,6 +12,9 @@ packages=(
   pkg-config
   # tests and benchmarks
   libgtest-dev
+  # the fuzz build (scripts/fuzz.sh): clang with libFuzzer and its sanitizers
+  clang-14
+  libclang-rt-14-dev
   libgmock-dev
   libbenchmark-dev
   xvfb

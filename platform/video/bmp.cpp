@@ -23,7 +23,7 @@ uint32_t MaskChannel(uint32_t pixel, uint32_t mask) {
   while (!(mask >> shift & 1)) ++shift;
   uint32_t m = mask >> shift, v = (pixel & mask) >> shift;
   int bits = 0;
-  while (m >> bits & 1) ++bits;
+  while (bits < 32 && (m >> bits & 1)) ++bits;
   if (bits >= 8) return v >> (bits - 8);
   uint32_t out = 0;
   for (int filled = 0; filled < 8; filled += bits) out = out << bits | v;

@@ -239,6 +239,12 @@ TEST_F(RankingFiles, PathsByModeAndStageName) {
       {2, "free.", 1, 2, 3, 1, "user_data\\free\\free.rkg"},  // the suffix is for the story only
       {3, "data\\stg4\\c01.", 0, 0, 0, 0, ""},
       {-1, "x.", 0, 0, 0, 0, ""},
+      // A name ending in a separator has no file-name part: refused, not a
+      // file in the folder above or in a sub-folder.
+      {2, "data\\..\\", 0, 0, 0, 0, ""},
+      {1, "a/b/", 0, 0, 0, 0, ""},
+      // 0x5C as the second byte of a double-byte character is no separator.
+      {2, "x\\\x83\x5c", 0, 0, 0, 1, "user_data\\free\\\x83\x5crkg"},
   };
   for (const Case& c : cases) {
     std::string path = "old";

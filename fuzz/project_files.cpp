@@ -1,0 +1,73 @@
+// Loaders that take a path: the input is written into the scratch folder
+// under the name the program reads, then loaded through the real entry.
+#include "database/database.h"
+#include "frontend/rankings.h"
+#include "fuzz/fuzz_target.h"
+#include "objects/chara_effect.h"
+#include "objects/screen_effect.h"
+#include "project/progress_globals.h"
+#include "project/stage_globals.h"
+#include "project/stage_load.h"
+#include "stage/replay.h"
+#include "stage/replay_file.h"
+
+namespace {
+
+// The ten database files in the order LoadDatabase reads them.
+const char* const kDatabaseFiles[] = {
+    "data/database/AnimeSet.dat",    "data/database/Anime.dat",       "data/database/Bmp_CharaExc.dat",
+    "data/database/SwordType.dat",   "data/database/Effect.dat",      "data/database/CharaEffect.dat",
+    "data/database/ScrEffect.dat",   "data/database/Picture.dat",     "data/database/Sound.dat",
+    "data/database/Bgm.dat",
+};
+constexpr int kDatabaseFileCount = sizeof kDatabaseFiles / sizeof kDatabaseFiles[0];
+
+// An empty list of the current version: the list keeps its defaults.
+const uint8_t kEmptyList[] = {0xDC, 0x03, 0, 0, 0, 0, 0, 0};
+
+}  // namespace
+
+// The first byte chooses which database file the rest is; the other nine are
+// empty lists. The derived tables are built from what was loaded.
+void FuzzDatabase(const uint8_t* data, size_t size) {
+  if (size < 1) return;
+  const int chosen = data[0] % kDatabaseFileCount;
+  for (int i = 0; i < kDatabaseFileCount; i++) {
+    if (i == chosen) {
+      WriteFuzzFile(kDatabaseFiles[i], data + 1, size - 1);
+    } else {
+      WriteFuzzFile(kDatabaseFiles[i], kEmptyList, sizeof kEmptyList);
+    }
+  }
+  // The effect states read the program's database, as at start-up.
+  g_Database.SetDefault();
+  if (!g_Database.LoadDatabase()) return;
+  g_Database.PrepareDerivedTables(g_CharaEffectTableA, g_CharaEffectTableB, g_ScrEffectTableA, g_ScrEffectTableB);
+}
+
+// A stage file loaded for play on the loader thread, with the settings copy
+// and the hero definition.
+void FuzzStageLoad(const uint8_t* data, size_t size) {
+  WriteFuzzFile("data/stg4/Fuzz.stg4", data, size);
+  LoadStageForPlay("data\\stg4\\Fuzz.stg4", 0, &g_SpareStage, &g_CharaDefWork);
+}
+
+// A ranking set of a stage of the story mode.
+void FuzzRankings(const uint8_t* data, size_t size) {
+  std::string path;
+  if (!UserFilePath(path, 1, "data\\stg4\\Fuzz.stg4", 0, 0, 0)) return;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  WriteFuzzFile(path, data, size);
+  cRankSet set;
+  LoadUserFile(set, 1, "data\\stg4\\Fuzz.stg4", 0, 0, 0);
+}
+
+// A replay file as the title's replay choice loads it.
+void FuzzReplayFile(const uint8_t* data, size_t size) {
+  WriteFuzzFile("user_data/rpl4/Fuzz.rpl4_988", data, size);
+  cReplay log;
+  cSaveData progress;
+  LoadReplayFile(log, "user_data\\rpl4\\Fuzz.rpl4_988", g_PlayStage, g_SpareStage, progress);
+}

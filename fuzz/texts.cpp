@@ -1,0 +1,26 @@
+// Texts: the Shift-JIS helpers and the file layer's path conversion on any bytes.
+#include <string>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "fuzz/fuzz_target.h"
+#include "platform/files/file.h"
+
+void FuzzShiftJis(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  StrCountChars(text.c_str());
+  for (size_t limit : {size_t(0), size / 2, size}) {
+    const size_t cut = CutAtCharBoundary(text.c_str(), text.size(), limit);
+    if (cut > limit) __builtin_trap();
+  }
+  std::string stripped = text;
+  StripPath(stripped);
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
+  StripPath(buffer.data());
+  plat::IsAbsolutePath(text);
+  const std::string native = plat::ToNativePath(text);
+  plat::FromNativePath(native);
+  plat::FromNativePath(text);
+}
