@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "app/headless/headless_run.h"
@@ -17,12 +18,16 @@
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_backend.h"
 #include "platform/files/file.h"
 #include "platform/setup/backends.h"
 #include "platform/video/message_box.h"
+#include "platform/video/presenter.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
+#include "stage/headless_steps.h"
 #include "stage/play_stage_file.h"
 #include "stage/replay.h"
 #include "stage/replay_digest.h"
@@ -36,27 +41,87 @@ constexpr int kFreePlayGameMode = 3, kFreePlayKind = 2;
 constexpr int kReplayGameMode = 4, kReplayPlayKind = 3;
 constexpr int kStageEndState = 7;
 
+// The digest goes into its file line by line, handed to the system at once,
+// so that a run killed or ended early leaves what it played.
+class cDigestFile {
+ public:
+  bool Open(const std::string& path) {
+    Close();
+    m_pFile = plat::OpenFile(path, plat::FileMode::Create);
+    m_strPath = path;
+    m_bFailed = !m_pFile;
+    return m_pFile != nullptr;
+  }
+  bool IsOpen() const { return m_pFile != nullptr; }
+  void Line(const std::string& line) {
+    if (!m_pFile) return;
+    if (!m_pFile->Write(line.data(), line.size()) || !m_pFile->Write("\n", 1) || !m_pFile->Flush()) m_bFailed = true;
+  }
+  void Close() {
+    if (m_pFile && !m_pFile->Close()) m_bFailed = true;
+    m_pFile.reset();
+  }
+  // The path of a file that could not be written ("" when none failed).
+  std::string Failure() const { return m_bFailed ? m_strPath : std::string(); }
+
+ private:
+  std::unique_ptr<plat::File> m_pFile;
+  std::string m_strPath;
+  bool m_bFailed = false;
+};
+
 struct RunState {
   const HeadlessRun* run = nullptr;
   bool entered = false;  // the stage was asked for
   bool inStage = false;  // the stage scene has run
   bool ending = false;   // the close was asked for
-  int frames = 0;
-  std::vector<std::string> lines;
+  uint32_t startPresented = 0;
+  uint32_t endedAt = 0;  // the presented frame the close was asked on
+  cDigestFile digest;
+  std::string digestFailure;
+  cStepRunner steps;
 };
 RunState g_run;
+// The steps run on the thread that presents and on the window thread while a
+// dialog is open; the digest is written by the first and started by either.
+std::mutex g_runMutex;
 
 // Closes the program in order, without the exit question.
 void EndRun() {
   if (g_run.ending) return;
   g_run.ending = true;
+  g_run.endedAt = g_SceneMgr.m_nPresented;
   g_MainWnd.m_bExitConfirmed = 1;
   plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
 }
 
+void KeepDigestFailure() {
+  if (g_run.digestFailure.empty()) g_run.digestFailure = g_run.digest.Failure();
+}
+
+bool StartDigest(const std::string& path) {
+  KeepDigestFailure();
+  return g_run.digest.Open(path);
+}
+
+void StopDigest() {
+  g_run.digest.Close();
+  KeepDigestFailure();
+}
+
+bool WriteShot(const std::string& path) {
+  auto presenter = std::dynamic_pointer_cast<plat::NullPresenter>(plat::CurrentPresenter());
+  if (!presenter) return false;
+  const plat::Frame frame = presenter->LastFrame();
+  return frame.width > 0 && plat::WriteFrameBmp(frame, path);
+}
+
+bool PlaysOneStage() { return !g_run.run->strStage.empty() || !g_run.run->strReplay.empty(); }
+
 void EnterPlay() {
   g_run.entered = true;
   const HeadlessRun& run = *g_run.run;
+  if (!PlaysOneStage()) return;  // the program starts from its title
   if (!run.strStage.empty()) {
     // A name without its number plays the newest numbered file, as a direct start does.
     if (!PlayStageFile(run.strStage.c_str(), FileExists(run.strStage) ? 0 : 1)) {
@@ -90,19 +155,43 @@ bool LogPlayedOut() {
 }
 
 void AfterFrame() {
-  // The null presenter shows a frame at once: waiting a moment here lets the
-  // virtual clock move and the window thread serve its messages each frame.
-  plat::Sleep(1);
-  if (g_run.ending) return;
-  ++g_run.frames;
+  std::lock_guard<std::mutex> lock(g_runMutex);
+  // The frame the run's end was asked on still counts.
+  if (g_run.ending && g_run.endedAt != g_SceneMgr.m_nPresented) return;
   cStage* stage = LiveStage();
   const bool stageNow = g_SceneMgr.m_nScene == kSceneStage && stage;
-  if (stageNow && stage->StateIndex() == 2) g_run.lines.push_back(DigestLine(*stage, g_run.run->bDigestText));
+  if (stageNow && stage->StateIndex() == 2) g_run.digest.Line(DigestLine(*stage, g_run.run->bDigestText));
   // Also when the log ran out on the clear, which would wait for a viewer's key.
   if (stageNow && !g_run.run->strReplay.empty() && LogPlayedOut()) EndRun();
+  if (!PlaysOneStage()) return;
   if (stageNow) g_run.inStage = true;
   const bool left = g_run.inStage && (!stageNow || stage->StateIndex() == kStageEndState);
-  if (left || (g_run.run->nFrames > 0 && g_run.frames >= g_run.run->nFrames)) EndRun();
+  if (left) EndRun();
+}
+
+// After every presented frame, the stage's sub-loops' too (on their thread).
+void Presented() {
+  {
+    std::lock_guard<std::mutex> lock(g_runMutex);
+    const uint32_t presented = g_SceneMgr.m_nPresented;
+    if (!g_run.ending) g_run.steps.OnPresented(presented);
+    if (g_run.run->nFrames > 0 && presented - g_run.startPresented >= uint32_t(g_run.run->nFrames)) EndRun();
+  }
+  // The null presenter shows a frame at once: waiting a moment here lets the
+  // virtual clock move and the window thread serve its messages (a close
+  // among them) each frame, a sub-loop's as well.
+  plat::Sleep(1);
+}
+
+// Answers every dialog through the scripted back end: each pass of its modal
+// loop (window thread) lets the steps act on it, a frame's time apart.
+void DriveDialog(plat::HWND dialog, int pass) {
+  if (pass == 0) plat::PushDialogScript(DriveDialog);  // for the next dialog
+  {
+    std::lock_guard<std::mutex> lock(g_runMutex);
+    g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), g_SceneMgr.m_nPresented);
+  }
+  plat::Sleep(16);
 }
 
 // Nobody reads a box here: its text goes to the error output (and the
@@ -117,30 +206,31 @@ bool AnswerNo(plat::HWND, const char* text, const char*) {
   return false;
 }
 
-bool WriteDigest(const std::string& path, const std::vector<std::string>& lines) {
-  std::unique_ptr<plat::SaveFile> file = plat::BeginSave(path);
-  if (!file) return false;
-  for (const std::string& line : lines) {
-    if (!file->Write(line.data(), line.size()) || !file->Write("\n", 1)) return false;
-  }
-  return file->Commit();
-}
-
 }  // namespace
 
 int RunHeadlessGame(const HeadlessRun& run) {
   cKeyScript keys;
+  std::vector<ScriptStep> steps;
   std::string error;
-  if (!run.strKeys.empty() && !LoadKeyScript(run.strKeys, keys, error)) {
+  if ((!run.strKeys.empty() && !LoadKeyScript(run.strKeys, keys, error)) ||
+      (!run.strScript.empty() && !LoadKeyScript(run.strScript, keys, error, &steps))) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  g_run.digest.Close();
   g_run = RunState{};
   g_run.run = &run;
+  g_run.startPresented = g_SceneMgr.m_nPresented;
+  if (!run.strDigest.empty() && !g_run.digest.Open(run.strDigest)) {
+    std::fprintf(stderr, "the digest %s cannot be written\n", run.strDigest.c_str());
+    return 2;
+  }
+  g_run.steps.Start(std::move(steps), &keys, {EndRun, StartDigest, StopDigest, WriteShot});
   plat::UseNullBackends();
   if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
+  if (!g_run.steps.Empty()) plat::PushDialogScript(DriveDialog);
   SetKeyScript(&keys);
-  SetFrameObservers({BeforeFrame, AfterFrame});
+  SetFrameObservers({BeforeFrame, AfterFrame, Presented});
   SetErrorBoxHook(PrintError);
   SetQuestionBoxHook(AnswerNo);
   SetDDMesBox(PrintBox);
@@ -154,9 +244,14 @@ int RunHeadlessGame(const HeadlessRun& run) {
   bNoDrawModeQuestion = 0;
   SetFrameObservers({});
   SetKeyScript(nullptr);
-  if (!run.strDigest.empty() && !WriteDigest(run.strDigest, g_run.lines)) {
-    std::fprintf(stderr, "the digest %s cannot be written\n", run.strDigest.c_str());
+  plat::ClearDialogScripts();
+  std::lock_guard<std::mutex> lock(g_runMutex);
+  g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
+  StopDigest();
+  if (!g_run.digestFailure.empty()) {
+    std::fprintf(stderr, "the digest %s cannot be written\n", g_run.digestFailure.c_str());
     code = 2;
   }
+  if (g_run.steps.Failed()) code = 3;
   return code;
 }

@@ -1,14 +1,16 @@
 // The headless run of the game (app/headless/headless_run.h): the whole
-// program on the null back ends, entering a stage file in free mode or a
-// replay file in playback, with the keys scripted and the digest written.
+// program on the null back ends, from its title or entering a stage file in
+// free mode or a replay file in playback, with the keys and steps scripted and
+// the digest written.
 #pragma once
 
 #include <string>
 
 struct HeadlessRun;
 
-// Runs the program and returns its exit code; 2 when the key script cannot be
-// read or the digest cannot be written. The run ends after the stage was left
-// (after its clear and automatic save), when a played-back key log has run
-// out, or after the frame limit.
+// Runs the program and returns its exit code; 2 when a script cannot be read
+// or the digest cannot be written, 3 when a step failed. A run of one stage
+// ends after the stage was left (after its clear and automatic save) or when a
+// played-back key log has run out; every run after its last step or the frame
+// limit (presented frames, the stage's sub-loops included).
 int RunHeadlessGame(const HeadlessRun& run);

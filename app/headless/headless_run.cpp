@@ -27,7 +27,9 @@ bool ParseNumber(const std::string& text, long& out) {
   return end && *end == 0;
 }
 
-int KeyCode(const std::string& name) {
+}  // namespace
+
+int KeyScriptCode(const std::string& name) {
   for (const NamedKey& k : kNamedKeys)
     if (name == k.name) return k.vk;
   if (name.size() >= 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
@@ -44,14 +46,14 @@ int KeyCode(const std::string& name) {
   return -1;
 }
 
-}  // namespace
-
 bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::string& error) {
   struct Valued {
     const char* name;
     std::string* value;
   } valued[] = {
-      {"-keys", &run.strKeys}, {"-stage", &run.strStage}, {"-replay", &run.strReplay}, {"-digest", &run.strDigest}};
+      {"-keys", &run.strKeys},     {"-stage", &run.strStage},   {"-replay", &run.strReplay},
+      {"-digest", &run.strDigest}, {"-script", &run.strScript},
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-headless") {
@@ -77,26 +79,35 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       }
     }
   }
-  if (run.bOn && run.strStage.empty() == run.strReplay.empty()) {
-    error = "-headless needs either -stage or -replay";
+  if (run.bOn && !run.strStage.empty() && !run.strReplay.empty()) {
+    error = "-headless takes -stage or -replay, not both";
     return false;
   }
   return true;
 }
 
-bool ParseKeyScript(const std::string& text, cKeyScript& script, std::string& error) {
+bool ParseKeyScript(const std::string& text, cKeyScript& script, std::string& error, std::vector<ScriptStep>* steps) {
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
+    if (IsStepLine(line)) {
+      if (!steps) {
+        error = "key script line " + std::to_string(number) + ": \"" + line + "\" is a step (steps need -script)";
+        return false;
+      }
+      steps->emplace_back();
+      if (!ParseStepLine(line, number, steps->back(), error)) return false;
+      continue;
+    }
     std::istringstream fields(line);
     std::string frame, key, what, extra;
     if (!(fields >> frame)) continue;
     long at = 0, held = 0;
     int vk = -1;
-    const bool read =
-        (fields >> key >> what) && !(fields >> extra) && ParseNumber(frame, at) && at >= 0 && (vk = KeyCode(key)) > 0;
+    const bool read = (fields >> key >> what) && !(fields >> extra) && ParseNumber(frame, at) && at >= 0 &&
+                      (vk = KeyScriptCode(key)) > 0;
     if (read && what == "down") {
       script.Add(uint32_t(at), vk, 1);
     } else if (read && what == "up") {
@@ -111,7 +122,7 @@ bool ParseKeyScript(const std::string& text, cKeyScript& script, std::string& er
   return true;
 }
 
-bool LoadKeyScript(const std::string& path, cKeyScript& script, std::string& error) {
+bool LoadKeyScript(const std::string& path, cKeyScript& script, std::string& error, std::vector<ScriptStep>* steps) {
   std::unique_ptr<plat::File> file = plat::OpenFile(path, plat::FileMode::Read);
   if (!file) {
     error = "the key script " + path + " cannot be read";
@@ -119,5 +130,5 @@ bool LoadKeyScript(const std::string& path, cKeyScript& script, std::string& err
   }
   std::string text(size_t(file->Size()), '\0');
   text.resize(file->Read(text.data(), text.size()));
-  return ParseKeyScript(text, script, error);
+  return ParseKeyScript(text, script, error, steps);
 }

@@ -68,7 +68,18 @@ int cSceneMgr::RestoreSurfaces() {
 
 int bDDCopyPresent = 0;
 
+namespace {
+FrameObservers g_observers;
+}  // namespace
+
+void SetFrameObservers(const FrameObservers& observers) { g_observers = observers; }
+
 void cSceneMgr::Present() {
+  ShowFrame();
+  if (g_observers.Presented) g_observers.Presented();
+}
+
+void cSceneMgr::ShowFrame() {
   ++m_nPresented;
   if (lpDTCon) {
     if (!DDFlip(m_nTargetFps, 0, nullptr) && lpDevice && DDSet.nWindowMode == 1)
@@ -87,12 +98,6 @@ void cSceneMgr::Present() {
     lpDDraw->Flip();
   }
 }
-
-namespace {
-FrameObservers g_observers;
-}  // namespace
-
-void SetFrameObservers(const FrameObservers& observers) { g_observers = observers; }
 
 int cSceneMgr::Frame() {
   if (g_observers.Before) g_observers.Before();

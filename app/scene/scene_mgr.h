@@ -37,6 +37,8 @@ class cSceneMgr {
   void DeleteScenes();
   // 0 when lost surfaces cannot be restored.
   int RestoreSurfaces();
+  // Shows the back buffer (the frame step and the stage's sub-loops alike),
+  // then tells the observer.
   void Present();
 
   // The object of a kind (null when none).
@@ -69,15 +71,18 @@ class cSceneMgr {
 
  private:
   static int SlotIndex(int kind);
+  void ShowFrame();
 };
 
 extern cSceneMgr g_SceneMgr;
 
-// Called by the frame step before and after each frame (headless runs); an
-// empty member is skipped.
+// Called by the frame step before and after each frame, and after every
+// presented frame (the stage's sub-loops too, on their thread) (headless
+// runs); an empty member is skipped.
 struct FrameObservers {
   void (*Before)() = nullptr;
   void (*After)() = nullptr;
+  void (*Presented)() = nullptr;
 };
 void SetFrameObservers(const FrameObservers& observers);
 

@@ -37,6 +37,8 @@ int64_t StdFile::Size() const {
   return fstat(fileno(f_), &st) == 0 ? st.st_size : -1;
 }
 
+bool StdFile::Flush() { return f_ && std::fflush(f_) == 0; }
+
 bool StdFile::Close() {
   if (!f_) return true;
   bool ok = std::fclose(f_) == 0;

@@ -39,6 +39,9 @@ class File {
   virtual int64_t Size() const = 0;
   // Closes the file; false when buffered data could not be written. Idempotent.
   virtual bool Close() = 0;
+  // Hands the buffered data to the system, so that a process killed later
+  // leaves it in the file; false when it could not be written.
+  virtual bool Flush() = 0;
 };
 
 // Opens a file; null when it cannot be opened. A folder is never opened as a

@@ -50,6 +50,7 @@ class StdSaveFile : public SaveFile {
   int64_t Size() const override { return file_.Size(); }
   // The file is closed by Commit; closing alone saves nothing.
   bool Close() override { return true; }
+  bool Flush() override { return file_.Flush(); }
   bool Commit() override {
     if (committed_) return true;
     if (failed_ || !file_.stream()) {

@@ -17,6 +17,7 @@ class StdFile : public File {
   int64_t Tell() const override;
   int64_t Size() const override;
   bool Close() override;
+  bool Flush() override;
   std::FILE* stream() const { return f_; }
 
  private:

@@ -3,6 +3,7 @@
 // digest written, and a damaged replay file refused before it is played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -40,7 +41,6 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
   EXPECT_EQ(run.nFrames, 120);
 
   const std::vector<std::vector<const char*>> bad = {
-      {"game", "-headless"},                                 // neither stage nor replay
       {"game", "-headless", "-stage", "a", "-replay", "b"},  // both
       {"game", "-headless", "-stage", "a", "-frames", "x"},  // a bad number
       {"game", "-headless", "-stage"},                       // a switch without its file
@@ -51,6 +51,11 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
     EXPECT_FALSE(ParseHeadlessRun(int(args.size()), args.data(), r, error)) << args.size();
     EXPECT_FALSE(error.empty());
   }
+  HeadlessRun title;  // neither: from the title, as a player starts the program
+  const char* fromTitle[] = {"game", "-headless", "-script", "s.txt"};
+  ASSERT_TRUE(ParseHeadlessRun(4, fromTitle, title, error)) << error;
+  EXPECT_TRUE(title.strStage.empty() && title.strReplay.empty());
+  EXPECT_EQ(title.strScript, "s.txt");
   HeadlessRun player;
   const char* plain[] = {"game", "-editor", "s.stg4"};
   EXPECT_TRUE(ParseHeadlessRun(3, plain, player, error));
@@ -92,6 +97,9 @@ TEST(HeadlessRunSwitchesTest, KeyScriptLines) {
 // play settings it was entered with.
 std::vector<uint32_t> g_zFrames;
 int g_gameMode = -1, g_playKind = -1, g_direct = -1;
+// The digest's lines found in its file on a presented frame of the run.
+uint32_t g_peekAt = 0;
+size_t g_peeked = 0;
 
 class cWatchedStage : public cStage {
  public:
@@ -101,6 +109,10 @@ class cWatchedStage : public cStage {
     g_gameMode = g_SceneMgr.m_nGameMode;
     g_playKind = g_SceneMgr.m_nPlayKind;
     g_direct = bDirectStage;
+    if (g_peekAt && g_SceneMgr.m_nPresented == g_peekAt) {
+      const std::string text = testing_support::ReadAll("digest.txt");
+      g_peeked = size_t(std::count(text.begin(), text.end(), '\n'));
+    }
   }
 };
 
@@ -119,6 +131,8 @@ class HeadlessPlayTest : public ::testing::Test {
     g_SceneMgr = {};
     g_zFrames.clear();
     g_gameMode = g_playKind = g_direct = -1;
+    g_peekAt = 0;
+    g_peeked = 0;
     replay_test::WriteReplayProject(fs::current_path());
   }
   void TearDown() override {
@@ -166,6 +180,40 @@ TEST_F(HeadlessPlayTest, AStageFileIsPlayedInFreeModeWithScriptedKeysAndADigestP
   EXPECT_NE(text[0].find(" charas=6 "), std::string::npos) << text[0];
   EXPECT_NE(text[0].find(" rand="), std::string::npos);
   EXPECT_NE(text[0].find(" lives="), std::string::npos);
+}
+
+TEST_F(HeadlessPlayTest, TheFrameLimitEndsARunHeldInAMessage) {
+  // Walking right brings the hero to the sign, whose question waits for a
+  // key that never comes: the frames go on in the stage's sub-loop.
+  testing_support::WriteAll("keys.txt", "60 RIGHT 80\n");
+  HeadlessRun run;
+  run.bOn = true;
+  run.strKeys = "keys.txt";
+  run.strStage = replay_test::kReplayStageFile;
+  run.strDigest = "digest.txt";
+  run.nFrames = 600;
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  EXPECT_GE(g_SceneMgr.m_nPresented, 600u);
+  EXPECT_LT(g_SceneMgr.m_nPresented, 620u);
+  // Play stopped at the question: far fewer frames of play than presented.
+  const size_t played = Lines(testing_support::ReadAll("digest.txt")).size();
+  EXPECT_GT(played, 60u);
+  EXPECT_LT(played, 300u);
+}
+
+TEST_F(HeadlessPlayTest, TheDigestIsInItsFileFrameByFrame) {
+  g_peekAt = 120;
+  HeadlessRun run;
+  run.bOn = true;
+  run.strStage = replay_test::kReplayStageFile;
+  run.strDigest = "digest.txt";
+  run.nFrames = 150;
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  // A run killed on frame 120 would leave these lines.
+  const size_t total = Lines(testing_support::ReadAll("digest.txt")).size();
+  EXPECT_GT(g_peeked, 60u);
+  EXPECT_LT(g_peeked, total);
+  EXPECT_GE(g_peeked + 32, total);
 }
 
 TEST_F(HeadlessPlayTest, ADamagedReplayFileIsNotPlayedAndNothingIsSaved) {
