@@ -44,6 +44,9 @@ cFlow MakeFlowWithId(int id, eTrigger trigger, std::vector<cFlowCmd> cmds, std::
 // direction `dirWord` (the key state's bits, kDirRight etc.), with no test of
 // the buttons.
 cFlow MakeKeyHeldFlow(uint16_t dirWord, std::vector<cFlowCmd> cmds);
+// The same while the player holds any one of the direction words (a key and
+// its diagonals, say: walking on while jumping).
+cFlow MakeKeyHeldFlow(std::vector<uint16_t> dirWords, std::vector<cFlowCmd> cmds);
 
 // ---- conditions ----
 
