@@ -237,9 +237,13 @@ void FillWorldMap(cProjectBuilder& p) {
   cWorldMap& map = p.WorldMap();
   const char* const kTitles[] = {"GREEN FIELDS", "SPRING HILLS", "DEEP CAVE"};
   map.m_strMapName = "Demo Island";
-  map.m_nBackColour = pal::Shade(kBlue, 6);
+  // The sea is the background picture, seen through the empty chip 0; past
+  // the map's edges the fill has the sea's colour.
+  map.m_nBackColour = pal::Shade(kBlue, 7);
+  map.m_bBackPicture = 1;
+  map.m_strBackFile = "bmp\\WorldBack.bmp";
   map.m_vChips.clear();
-  const int images[] = {kChipWater, kChipGrass, kChipPath, kChipMountain, kChipTree, kChipBridge};
+  const int images[] = {kChipSea, kChipGrass, kChipPath, kChipMountain, kChipTree, kChipBridge};
   for (int i = 0; i < 6; ++i) {
     cWorldChip chip;
     chip.m_nImage = images[i];
@@ -257,7 +261,7 @@ void FillWorldMap(cProjectBuilder& p) {
   const int columns[] = {5, 10, 15};
   for (int i = 0; i < 3; ++i) {
     cWorldMapRec& rec =
-        p.AddMapStage(columns[i], 7, "Stage" + std::to_string(i + 1), kTitles[i]).m_vRecords.At(0);
+        p.AddMapStage(columns[i], 7, kDemoStoryStages[i], kTitles[i]).m_vRecords.At(0);
     rec.m_nIcon = i;
     rec.m_nClearFlagNo = i + 1;
     rec.m_bReplay = 1;
@@ -276,9 +280,9 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   FillSystem(p.System());
   FillDatabase(p.Database());
   FillWorldMap(p);
-  Stage1(p.AddStage("Stage1", 60, 15));
-  Stage2(p.AddStage("Stage2", 70, 15));
-  Stage3(p.AddStage("Stage3", 80, 15));
+  Stage1(p.AddStage(kDemoStoryStages[0], 60, 15));
+  Stage2(p.AddStage(kDemoStoryStages[1], 70, 15));
+  Stage3(p.AddStage(kDemoStoryStages[2], 80, 15));
   Challenge1(p.AddStage(kDemoChallengeStage, 40, 15));
   // In a window; "Direct3D" keeps its default 2, so the first start asks for the drawing mode.
 #pragma GCC diagnostic push
