@@ -71,6 +71,7 @@ TEST_F(DemoPlayTest, SettingsThePlayNeeds) {
   EXPECT_EQ(sys.m_nChallengeStages, 1);
   EXPECT_EQ(sys.m_bReplayOn, 1);
   EXPECT_EQ(sys.m_bReplayKeys, 1);  // F1 and F2 save the play
+  EXPECT_EQ(sys.m_bSpacePause, 1);  // SPACE opens the pause menu
   for (int mode = 0; mode < 3; ++mode) EXPECT_EQ(sys.m_vRankSettings.At(mode).m_bRanking, 1) << mode;
   // Every stage lets its play be saved as a replay.
   for (const auto& e : fs::directory_iterator("data/stg4")) {

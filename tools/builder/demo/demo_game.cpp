@@ -39,12 +39,14 @@ void FillDatabase(cDatabase& db) {
 void FillSystem(cSystemData& sys) {
   sys.m_strTitle = "Demo Quest";
   // Story slots and rankings (on in a new project too), one challenge stage,
-  // and F1/F2 saving the play as a replay (off in a new project).
+  // and F1/F2 saving the play as a replay and the pause menu on SPACE (both
+  // off in a new project).
   sys.m_bStorySlots = 1;
   for (int mode = 0; mode < 3; ++mode) sys.m_vRankSettings.At(mode).m_bRanking = 1;
   sys.m_nChallengeStages = 1;
   sys.m_bReplayOn = 1;
   sys.m_bReplayKeys = 1;
+  sys.m_bSpacePause = 1;  // SPACE opens the pause menu (quit, retry, back to the map)
   for (int i = 0; i < kSysSoundCount; ++i) sys.m_vSysSoundNames.At(i) = kSysSoundFiles[i];
   for (int i = 0; i < kSceneMusicCount; ++i) sys.m_vSceneMusic.At(i) = i == 1 ? kBgmMap : kBgmTitle;
 }
