@@ -106,6 +106,64 @@ TEST_F(DemoGameTest, EveryFileTheProjectNamesExists) {
   }
 }
 
+// An 8-bit bitmap's pixel (x, y) counted from the top, read straight from the
+// file: the pixel data's offset at byte 10, width at 18, height at 22, rows
+// bottom-up and padded to four bytes.
+int PixelAt(const std::string& bmp, int x, int y) {
+  auto le32 = [&](size_t at) {
+    return int(uint8_t(bmp[at]) | uint8_t(bmp[at + 1]) << 8 | uint8_t(bmp[at + 2]) << 16 | uint8_t(bmp[at + 3]) << 24);
+  };
+  const int width = le32(18), height = le32(22), stride = (width + 3) / 4 * 4;
+  return uint8_t(bmp[le32(10) + size_t(height - 1 - y) * stride + x]);
+}
+
+// Drawn pixels (not the transparent index 0) of the square cell at (x, y).
+int DrawnPixels(const std::string& bmp, int x, int y, int size) {
+  int n = 0;
+  for (int j = 0; j < size; ++j)
+    for (int i = 0; i < size; ++i) n += PixelAt(bmp, x + i, y + j) != 0;
+  return n;
+}
+
+TEST_F(DemoGameTest, EveryAccessoryCellTheFrontEndUsesIsDrawn) {
+  const std::string acc = testing_support::ReadAll(Play("bmp\\Accessory.bmp"));
+  ASSERT_GT(acc.size(), 54u);
+  struct Cell {
+    const char* what;
+    int x, y, size;
+  } const cells[] = {
+      {"title and challenge cursor", 0, 0, 32}, {"menu cursor", 64, 0, 16},   {"scroll bar thumb", 64, 16, 16},
+      {"scroll bar track", 80, 16, 16},         {"map lives icon", 0, 48, 16}, {"ranking marker", 16, 48, 16},
+      {"small cursor", 0, 64, 16},              {"edited entry cursor", 0, 80, 16},
+      {"cleared mark, hero right", 0, 96, 32},  {"hero right 2", 32, 96, 32}, {"hero down", 0, 64, 32},
+      {"hero down 2", 32, 64, 32},              {"hero up", 64, 64, 32},      {"hero up 2", 96, 64, 32},
+      {"hero left", 64, 96, 32},                {"hero left 2", 96, 96, 32},
+  };
+  for (const Cell& c : cells) EXPECT_GE(DrawnPixels(acc, c.x, c.y, c.size), 12) << c.what;
+  // The map hero's figure keeps to each cell's right half: in the cell facing
+  // down the left half holds the two small cursors.
+  EXPECT_EQ(DrawnPixels(acc, 64, 64, 16), 0);
+  EXPECT_EQ(DrawnPixels(acc, 32, 64, 16), 0);
+}
+
+TEST_F(DemoGameTest, TheSeaOfTheWorldMapIsItsBackgroundPicture) {
+  cWorldMap map;
+  ASSERT_EQ(map.LoadFile((dir_.path() / "play" / "default" / "WorldMap.dat").string()), 1);
+  EXPECT_EQ(map.m_bBackPicture, 1);
+  EXPECT_EQ(map.m_strBackFile, "bmp\\WorldBack.bmp");
+  // Chip 0 fills the sea cells; its image is an empty cell of the chip sheet
+  // (five 32-pixel chips a row), so the picture shows through.
+  ASSERT_GT(map.m_vChips.Count(), 1);
+  EXPECT_EQ(map.Cell(0, 0), 0);
+  const int image = map.m_vChips.At(0).m_nImage;
+  const std::string chips = testing_support::ReadAll(Play("bmp\\WorldMapChip.bmp"));
+  EXPECT_EQ(DrawnPixels(chips, image % 5 * 32, image / 5 * 32, 32), 0);
+  const int grass = map.m_vChips.At(1).m_nImage;
+  EXPECT_EQ(DrawnPixels(chips, grass % 5 * 32, grass / 5 * 32, 32), 32 * 32);
+  const std::string back = testing_support::ReadAll(Play(map.m_strBackFile));
+  EXPECT_EQ(DrawnPixels(back, 0, 0, 32), 32 * 32);
+}
+
 TEST_F(DemoGameTest, WritingTwiceGivesTheSameBytes) {
   builder::WriteDemoGame(dir_.path() / "again");
   const auto first = Snapshot(dir_.path() / "play");

@@ -38,6 +38,15 @@ void FillDatabase(cDatabase& db) {
 
 void FillSystem(cSystemData& sys) {
   sys.m_strTitle = "Demo Quest";
+  // Story slots and rankings (on in a new project too), one challenge stage,
+  // and F1/F2 saving the play as a replay and the pause menu on SPACE (both
+  // off in a new project).
+  sys.m_bStorySlots = 1;
+  for (int mode = 0; mode < 3; ++mode) sys.m_vRankSettings.At(mode).m_bRanking = 1;
+  sys.m_nChallengeStages = 1;
+  sys.m_bReplayOn = 1;
+  sys.m_bReplayKeys = 1;
+  sys.m_bSpacePause = 1;  // SPACE opens the pause menu (quit, retry, back to the map)
   for (int i = 0; i < kSysSoundCount; ++i) sys.m_vSysSoundNames.At(i) = kSysSoundFiles[i];
   for (int i = 0; i < kSceneMusicCount; ++i) sys.m_vSceneMusic.At(i) = i == 1 ? kBgmMap : kBgmTitle;
 }
@@ -50,11 +59,12 @@ constexpr int kSignSpokeVar = 1;
 enum SignFlowId { kSignSaysYes = 1, kSignSaysNo = 2 };
 
 // The player's hero: walks while Left or Right is held (a tenth of a second
-// at a time), jumps on Up.
+// at a time), jumps on Up; Up with Left or Right does both.
 void GiveHeroFlows(cCharaDef& def) {
-  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
-  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirLeft, {Walk(2, 30, 1)}));
-  def.m_vFlow.push_back(MakeKeyHeldFlow(kDirUp, {Jump(6, kSoundJump)}));
+  const uint16_t upRight = kDirUp | kDirRight, upLeft = kDirUp | kDirLeft;
+  def.m_vFlow.push_back(MakeKeyHeldFlow({kDirRight, upRight}, {Walk(3, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow({kDirLeft, upLeft}, {Walk(2, 30, 1)}));
+  def.m_vFlow.push_back(MakeKeyHeldFlow({kDirUp, upRight, upLeft}, {Jump(6, kSoundJump)}));
 }
 
 // Walks back and forth, turning at floor edges and at walls.
@@ -96,11 +106,12 @@ void GiveSignFlows(cCharaDef& def) {
                                        {Message("TOO BAD... THE FLAG WAITS\nAT THE FAR RIGHT ANYWAY.")}));
 }
 
-// The hero at the flag clears the stage; play goes back to the world map,
-// which marks the stage cleared and opens the next one.
-void GiveGoalFlows(cCharaDef& def) {
+// The hero at the flag clears the stage. In the story play goes back to the
+// world map, which marks the stage cleared and opens the next one; the
+// challenge stage goes on to the next one by number (the list, past the last).
+void GiveGoalFlows(cCharaDef& def, eNextStage next) {
   def.m_vFlow.clear();
-  def.m_vFlow.push_back(MakeFlow(kOnAlways, {StageClear(kWorldClear)}, {HeroWithin(2, kCircle)}));
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, {StageClear(next)}, {HeroWithin(2, kCircle)}));
 }
 
 // An item whose commands run for the hero who takes it: `expression` in the
@@ -119,8 +130,9 @@ struct StageParts {
   int coin, gem, heart;
 };
 
-StageParts AddParts(cStageBuilder& s) {
+StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
   StageParts p{};
+  s.Data().m_bReplaySave = 1;
   p.ground = s.AddBlock(SolidBlock(kImgGround));
   p.brick = s.AddBlock(SolidBlock(kImgBrick));
   p.question = s.AddBlock(SolidBlock(kImgQuestion));
@@ -128,7 +140,7 @@ StageParts AddParts(cStageBuilder& s) {
   spring.m_cSpecial = 1;
   spring.m_nSpecialX = 20;
   p.spring = s.AddBlock(spring);
-  p.goal = s.AddBlock(SolidBlock(kImgGoal));
+  p.goal = s.AddBlock(SolidBlock(kImgGoal, false));  // a sign the hero walks past to the flag
   p.cloud = s.AddBlock(SolidBlock(kImgCloud));
   cCharaDef hero = HeroDef(kColHero);
   GiveHeroFlows(hero);
@@ -152,7 +164,7 @@ StageParts AddParts(cStageBuilder& s) {
   flag.m_cFaction = 2;
   flag.m_nBodyPower = 0;
   flag.m_cInvincible = 2;
-  GiveGoalFlows(flag);
+  GiveGoalFlows(flag, goalNext);
   p.flag = s.AddChara(flag);
   p.coin = s.AddItem(ScoringItem("coin", kItemCoin, "sys.score = sys.score + 10"));
   p.gem = s.AddItem(ScoringItem("gem", kItemGem, "sys.score = sys.score + 100"));
@@ -160,18 +172,21 @@ StageParts AddParts(cStageBuilder& s) {
   return p;
 }
 
+// The first stage is an easy walk: no gap to fall into, one walker and one
+// jumper, so that holding Right (answering the sign) reaches the flag.
 void Stage1(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmStage;
   s.Background(kDemoBackgrounds[0], 0.25, 0.0);
-  s.BlockRect(p.ground, 0, 13, 24, 14).BlockRect(p.ground, 28, 13, 59, 14);
+  s.BlockRect(p.ground, 0, 13, 59, 14);
   s.BlockRow(p.brick, 10, 14, 9).Block(p.question, 12, 9);
   s.BlockRow(p.cloud, 24, 28, 8);
   s.Hero(p.hero, 2, 12);
   s.Chara(p.sign, 5, 12);
   s.Text("WELCOME! GO RIGHT TO THE FLAG.");
-  s.Chara(p.walker, 18, 12).Chara(p.walker, 36, 12).Chara(p.jumper, 44, 12);
+  s.Chara(p.walker, 18, 12).Chara(p.jumper, 44, 12);
   for (int x = 10; x <= 14; ++x) s.Item(p.coin, x, 8);
+  for (int x = 30; x <= 38; x += 2) s.Item(p.coin, x, 12);
   s.Item(p.gem, 26, 7).Item(p.heart, 12, 5);
   s.Block(p.goal, 56, 12).Chara(p.flag, 57, 12);
 }
@@ -203,13 +218,34 @@ void Stage3(cStageBuilder& s) {
   s.Block(p.goal, 76, 12).Chara(p.flag, 77, 12);
 }
 
+// The challenge list's one stage: a short run for the coins, with a jumper
+// and a walker on the way.
+void Challenge1(cStageBuilder& s) {
+  StageParts p = AddParts(s, kNextInOrder);
+  s.Data().m_nBgm = kBgmStage;
+  s.Background(kDemoBackgrounds[1], 0.5, 0.0);
+  s.BlockRect(p.ground, 0, 13, 39, 14);
+  s.BlockRow(p.brick, 16, 19, 9);
+  s.Hero(p.hero, 2, 12);
+  s.Text("CHALLENGE: GRAB THE COINS!");
+  s.Chara(p.jumper, 18, 12).Chara(p.walker, 29, 12);
+  for (int x = 5; x <= 13; x += 2) s.Item(p.coin, x, 12);
+  for (int x = 16; x <= 19; ++x) s.Item(p.coin, x, 8);
+  s.Item(p.gem, 24, 12);
+  s.Block(p.goal, 36, 12).Chara(p.flag, 37, 12);
+}
+
 void FillWorldMap(cProjectBuilder& p) {
   cWorldMap& map = p.WorldMap();
   const char* const kTitles[] = {"GREEN FIELDS", "SPRING HILLS", "DEEP CAVE"};
   map.m_strMapName = "Demo Island";
-  map.m_nBackColour = pal::Shade(kBlue, 6);
+  // The sea is the background picture, seen through the empty chip 0; past
+  // the map's edges the fill has the sea's colour.
+  map.m_nBackColour = pal::Shade(kBlue, 7);
+  map.m_bBackPicture = 1;
+  map.m_strBackFile = "bmp\\WorldBack.bmp";
   map.m_vChips.clear();
-  const int images[] = {kChipWater, kChipGrass, kChipPath, kChipMountain, kChipTree, kChipBridge};
+  const int images[] = {kChipSea, kChipGrass, kChipPath, kChipMountain, kChipTree, kChipBridge};
   for (int i = 0; i < 6; ++i) {
     cWorldChip chip;
     chip.m_nImage = images[i];
@@ -227,7 +263,7 @@ void FillWorldMap(cProjectBuilder& p) {
   const int columns[] = {5, 10, 15};
   for (int i = 0; i < 3; ++i) {
     cWorldMapRec& rec =
-        p.AddMapStage(columns[i], 7, "Stage" + std::to_string(i + 1), kTitles[i]).m_vRecords.At(0);
+        p.AddMapStage(columns[i], 7, kDemoStoryStages[i], kTitles[i]).m_vRecords.At(0);
     rec.m_nIcon = i;
     rec.m_nClearFlagNo = i + 1;
     rec.m_bReplay = 1;
@@ -246,9 +282,10 @@ void WriteDemoGame(const std::filesystem::path& folder) {
   FillSystem(p.System());
   FillDatabase(p.Database());
   FillWorldMap(p);
-  Stage1(p.AddStage("Stage1", 60, 15));
-  Stage2(p.AddStage("Stage2", 70, 15));
-  Stage3(p.AddStage("Stage3", 80, 15));
+  Stage1(p.AddStage(kDemoStoryStages[0], 60, 15));
+  Stage2(p.AddStage(kDemoStoryStages[1], 70, 15));
+  Stage3(p.AddStage(kDemoStoryStages[2], 80, 15));
+  Challenge1(p.AddStage(kDemoChallengeStage, 40, 15));
   // In a window; "Direct3D" keeps its default 2, so the first start asks for the drawing mode.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string

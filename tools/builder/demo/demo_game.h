@@ -7,6 +7,11 @@
 
 namespace builder {
 
+// The stage names of the demo: the world map's three, in order, and the
+// challenge list's one (data\stg4\c01-1.stg4).
+inline constexpr const char* kDemoStoryStages[] = {"Stage1", "Stage2", "Stage3"};
+inline constexpr const char* kDemoChallengeStage = "c01-1";
+
 // Writes the whole demo into the folder (made when missing; files there of the
 // same names are replaced).
 void WriteDemoGame(const std::filesystem::path& folder);

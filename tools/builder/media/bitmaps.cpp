@@ -315,6 +315,16 @@ Canvas AccessorySheet() {
       rows.insert(rows.end(), legs[frame].begin(), legs[frame].end());
       c.Sprite(cells[facing][0] + frame * 32 + 16, cells[facing][1] + 5, rows, key, 2);
     }
+  // The cell at (0,96) is also the challenge list's cleared mark: facing
+  // right, the hero carries the goal's red flag behind him, in both frames so
+  // that it does not blink on the map.
+  for (int frame = 0; frame < 2; ++frame) {
+    const int x = frame * 32, y = 96;
+    c.Rect(x + 12, y + 2, 2, 26, Grey(6));
+    c.Rect(x + 11, y + 27, 4, 2, Grey(4));
+    for (int j = 0; j < 10; ++j) c.Rect(x + 2 + (j < 5 ? 5 - j : j - 4), y + 3 + j, 10 - (j < 5 ? 5 - j : j - 4), 1, Shade(kRed, 8));
+    c.Rect(x + 7, y + 6, 3, 3, 31);
+  }
   // Gauge frames and fills.
   for (int x : {0, 64}) {
     c.Frame(x, 128, 50, 16, 31);
@@ -445,9 +455,13 @@ Canvas WorldEventSheet() {
   return c;
 }
 
+// The sea under the world map: the water chip's colour with waves that
+// drift from cell to cell, and a lighter shore band round the island.
 Canvas WorldBack() {
-  Canvas c(640, 480);
-  c.Gradient(0, 0, 640, 480, kBlue, 4, 9);
+  Canvas c(640, 480, Shade(kBlue, 7));
+  c.Frame(32, 32, 576, 416, Shade(kSky, 8), 32);
+  for (int y = 0; y < 480; y += 16)
+    for (int x = (y / 16) % 3 * 11; x < 640; x += 40) c.Rect(x, y + 6, 8, 1, Shade(kSky, 12));
   return c;
 }
 

@@ -49,13 +49,19 @@ cFlow MakeFlowWithId(int id, eTrigger trigger, std::vector<cFlowCmd> cmds, std::
 }
 
 cFlow MakeKeyHeldFlow(uint16_t dirWord, std::vector<cFlowCmd> cmds) {
+  return MakeKeyHeldFlow(std::vector<uint16_t>{dirWord}, std::move(cmds));
+}
+
+cFlow MakeKeyHeldFlow(std::vector<uint16_t> dirWords, std::vector<cFlowCmd> cmds) {
   // Direction run log i is on while the word equals these values.
   static constexpr uint16_t kLogValues[9] = {0, 1, 2, 4, 8, 5, 9, 6, 10};
   cFlow flow = MakeFlow(kOnAlways, std::move(cmds));
   cByteVecRec step;
-  for (int i = 0; i < 9; ++i)
-    if (kLogValues[i] == dirWord && i < step.m_vKey.Count()) step.m_vKey[i] = KEY_HELD;
+  for (uint16_t word : dirWords)
+    for (int i = 0; i < 9; ++i)
+      if (kLogValues[i] == word && i < step.m_vKey.Count()) step.m_vKey[i] = KEY_HELD;
   step.m_cAnyHold = 1;
+  step.m_cKeyMode = dirWords.size() > 1 ? 1 : 0;  // any one of them
   flow.m_vKeyStep.push_back(step);
   flow.m_cKeyRepeat = 1;
   return flow;

@@ -47,6 +47,9 @@ cFlow MakeKeyHeldFlow(uint16_t dirWord, std::vector<cFlowCmd> cmds);
 // A flow started on every frame while the player holds button `button` (1 to
 // 8: Z X C V A S D F on the keyboard), whatever the other keys.
 cFlow MakeButtonHeldFlow(int button, std::vector<cFlowCmd> cmds);
+// The same while the player holds any one of the direction words (a key and
+// its diagonals, say: walking on while jumping).
+cFlow MakeKeyHeldFlow(std::vector<uint16_t> dirWords, std::vector<cFlowCmd> cmds);
 
 // ---- conditions ----
 

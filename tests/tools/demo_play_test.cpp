@@ -1,0 +1,133 @@
+// The demo as a player meets it: the settings its play needs, its challenge
+// stage where the challenge list looks for it, and its first stage and its
+// challenge stage each played headless to their clear by a short key script
+// (hold Right, press Z now and then for the sign and the clear).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_run.h"
+#include "app/program/program_state.h"
+#include "app/scene/scene_mgr.h"
+#include "foundation/fatal.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "frontend/challenge_scene.h"
+#include "platform/input/keyboard.h"
+#include "project/player_settings.h"
+#include "project/stage_data.h"
+#include "project/stage_globals.h"
+#include "project/system_data.h"
+#include "stage/headless_play.h"
+#include "stage/replay.h"
+#include "stage/replay_save.h"
+#include "stage/stage_services.h"
+#include "support/temp_dir.h"
+#include "support/test_backends.h"
+#include "support/whole_program.h"
+#include "tools/builder/demo/demo_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    builder::WriteDemoGame(fs::current_path());
+    // As after the first start's answer: data\ made from default\.
+    fs::copy("default", "data", fs::copy_options::recursive);
+    testing_support::WriteNoAskBootData();
+  }
+  void TearDown() override {
+    Reset();
+    testing_support::UseTestBackends();
+  }
+  static void Reset() {
+    plat::ReleaseAllKeys();
+    ResetProgramState();
+    ResetReplaySaveState();
+    g_ReplayCurrent.Clear();
+    g_ReplayPrevious.Clear();
+    g_SceneMgr = {};
+    bQuit = 0;
+  }
+  static std::vector<std::string> Replays() {
+    std::vector<std::string> out;
+    if (!fs::is_directory("user_data/rpl4")) return out;
+    for (const auto& e : fs::directory_iterator("user_data/rpl4")) out.push_back(e.path().filename().string());
+    return out;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(DemoPlayTest, SettingsThePlayNeeds) {
+  cSystemData sys;
+  ASSERT_EQ(sys.LoadFile("data\\System.dat"), 1);
+  EXPECT_EQ(sys.m_bStorySlots, 1);
+  EXPECT_EQ(sys.m_nChallengeStages, 1);
+  EXPECT_EQ(sys.m_bReplayOn, 1);
+  EXPECT_EQ(sys.m_bReplayKeys, 1);  // F1 and F2 save the play
+  EXPECT_EQ(sys.m_bSpacePause, 1);  // SPACE opens the pause menu
+  for (int mode = 0; mode < 3; ++mode) EXPECT_EQ(sys.m_vRankSettings.At(mode).m_bRanking, 1) << mode;
+  // Every stage lets its play be saved as a replay.
+  for (const auto& e : fs::directory_iterator("data/stg4")) {
+    if (!e.is_regular_file()) continue;
+    cStageData& stage = g_PlayStage;
+    ASSERT_EQ(stage.LoadFile(e.path().string()), 1) << e.path();
+    EXPECT_EQ(stage.m_bReplaySave, 1) << e.path();
+  }
+}
+
+TEST_F(DemoPlayTest, TheChallengeListFindsItsOneStage) {
+  const std::string file = ChallengeStageFile(1);
+  EXPECT_EQ(file, "data\\stg4\\c01-1.stg4");
+  // The list plays the newest numbered file of that name.
+  std::string found;
+  ASSERT_TRUE(FindLastNumbered(found, file, "stg4")) << file;
+  cStageData& stage = g_PlayStage;
+  ASSERT_EQ(stage.LoadFile(found), 1) << found;
+  EXPECT_TRUE(stage.HasHero());
+  bool goal = false;
+  for (const cCharaDef& c : stage.m_vCharas) goal |= c.m_strName == "goal";
+  EXPECT_TRUE(goal);
+  EXPECT_FALSE(FindLastNumbered(found, ChallengeStageFile(2), "stg4"));  // one stage only
+}
+
+// Hold Right; Z for a few frames every half second answers the sign and its
+// reply (a message taking the key) and ends the clear. No key is held through
+// a timed wait: the stages have none.
+std::string ShortScript() {
+  std::string keys = "1 RIGHT 1500\n";
+  for (int f = 30; f < 1500; f += 30) keys += std::to_string(f) + " Z 3\n";
+  return keys;
+}
+
+TEST_F(DemoPlayTest, FirstStageAndChallengeStageClearWithAShortScript) {
+  // The player's option: a cleared play is saved as a replay when it ends.
+  cOptionData options;
+  options.m_nReplayAutoSave = 1;
+  ASSERT_EQ(options.SaveFile("user_data\\Option.dat"), 1);
+  testing_support::WriteAll("keys.txt", ShortScript());
+  for (const char* stage : {"Stage1", "c01-1"}) {
+    SCOPED_TRACE(stage);
+    for (const std::string& f : Replays()) fs::remove(fs::path("user_data/rpl4") / f);
+    Reset();
+    InstallStageServices();
+    HeadlessRun run;
+    run.bOn = true;
+    run.strKeys = "keys.txt";
+    run.strStage = std::string("data\\stg4\\") + stage + ".stg4";
+    run.strDigest = "digest.txt";
+    run.nFrames = 1500;  // the clear comes long before
+    ASSERT_EQ(RunHeadlessGame(run), 0);
+    const std::vector<std::string> replays = Replays();
+    ASSERT_EQ(replays.size(), 1u);
+    EXPECT_NE(replays[0].find(std::string("_") + stage + "_CLEAR_"), std::string::npos) << replays[0];
+  }
+}
+
+}  // namespace
