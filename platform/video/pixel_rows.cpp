@@ -126,8 +126,8 @@ __attribute__((target("avx2"))) inline __m256i Lerp255x8(__m256i s, __m256i d, _
 // BlendRowSrcAlpha32 eight pixels at a time, as the SSE2 loop below; returns the
 // pixels done. kScale: each alpha a becomes div255(a * mul) first.
 template <bool kScale>
-__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr,
-                                                 uint32_t dstOr, uint32_t mul) {
+__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr,
+                                                 uint32_t mul) {
   const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
   const __m256i tor = _mm256_set1_epi32(int(texOr)), dor = _mm256_set1_epi32(int(dstOr));
   const __m256i lowBytes = _mm256_set1_epi16(0xFF);
