@@ -108,7 +108,8 @@ class Writer {
       else if (m_lock.m_nBytes == 2)
         plat::FillRow16(reinterpret_cast<uint16_t*>(d), x1 - x0, uint16_t(p));
       else
-        for (int col = x0; col < x1; ++col) plat::WritePixel(m_lock.Row(row) + col * m_lock.m_nBytes, m_lock.m_nBytes, p);
+        for (int col = x0; col < x1; ++col)
+          plat::WritePixel(m_lock.Row(row) + col * m_lock.m_nBytes, m_lock.m_nBytes, p);
     }
   }
 
