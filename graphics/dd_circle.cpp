@@ -146,6 +146,29 @@ bool DDLens(DDSURFACEDATA* lpDstSD, int nX, int nY, int nRadius, int nDepth, DDS
   const int j0 = std::max(-R, -nX), j1 = std::min(R, dst->nWidth - 1 - nX);
   if (i0 > i1 || j0 > j1) return true;
   const LensOffsets offsets(std::max(-i0, i1), std::max(-j0, j1), R, h, dk);
+  if (lpDTCon && bytes == 4 && !add) {
+    // The common case in one loop: the same pixels read and written in the same order.
+    const int64_t r2 = int64_t(R) * R;
+    for (int i = i0; i <= i1; ++i) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(ld.Row(nY + i)) + nX;
+      const int64_t room = r2 - int64_t(i) * i;
+      for (int j = j0; j <= j1; ++j) {
+        uint32_t out = 0;
+        bool write = clear;
+        if (int64_t(j) * j <= room) {
+          int ox, oy;
+          offsets.At(i, j, &ox, &oy);
+          const int sx = nSrcX + ox, sy = nSrcY + oy;
+          if (Inside(src, sx, sy)) {
+            const uint32_t s = reinterpret_cast<const uint32_t*>(ls.Row(sy))[sx];
+            if ((s >> 24) != 0) out = s, write = true;
+          }
+        }
+        if (write) row[j] = out;
+      }
+    }
+    return true;
+  }
   for (int i = i0; i <= i1; ++i) {
     const int dy = nY + i;
     for (int j = j0; j <= j1; ++j) {
