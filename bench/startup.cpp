@@ -1,9 +1,10 @@
 // From the start of a fresh process (forked before anything of the game ran) to
-// the first presented frame of the title (the scene's second frame runs once the
-// first was presented), on the bundled demo game, headless (no window system,
-// null presenter) and in a real window (argument 1; needs a display), with null
-// audio; and that process's peak resident memory. Each iteration is a new
-// process, so libraries and caches loaded once per process count every time.
+// the first presented frame of the title scene, on the bundled demo game,
+// headless (no window system, null presenter) and in a real window (argument 1;
+// needs a display), with null audio; and that process's peak resident memory.
+// The program is the game's own: the services main installs, the real title
+// scene. Each iteration is a new process, so libraries and caches loaded once per
+// process count every time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,13 +20,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
 #include "foundation/question_box.h"
+#include "frontend/front_services.h"
+#include "objects/object_services.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/video/presenter.h"
+#include "stage/stage_services.h"
 #include "tools/builder/demo/demo_game.h"
 
 namespace {
@@ -36,16 +41,12 @@ using Clock = std::chrono::steady_clock;
 std::atomic<bool> g_firstFrame{false};
 Clock::time_point g_firstFrameAt;
 
-class cFirstFrameScene : public cScene {
- public:
-  void Run() override {
-    if (++m_nFrames != 2 || g_firstFrame.exchange(true)) return;
-    g_firstFrameAt = Clock::now();
-    plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
-  }
-  int m_nFrames = 0;
-};
-cScene* MakeScene(iStageLink**) { return new cFirstFrameScene; }
+// After each frame step: the first one the title scene ran and presented ends the run.
+void AfterFrame() {
+  if (g_SceneMgr.m_nScene != kSceneTitle || !g_SceneMgr.Slot(kSceneTitle) || g_firstFrame.exchange(true)) return;
+  g_firstFrameAt = Clock::now();
+  plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+}
 bool AnswerYes(plat::HWND, const char*, const char*) { return true; }
 
 long PeakResidentKb() {
@@ -66,7 +67,13 @@ struct RunResult {
   plat::AudioOpen(plat::AudioBackend::Null);
   if (!window) plat::SetPresenter(std::make_shared<plat::NullPresenter>());
   SetQuestionBoxHook(AnswerYes);
-  SetSceneFactory(kSceneTitle, MakeScene);
+  InstallObjectServices();
+  InstallStageServices();
+  InstallFrontEndServices();
+  bNoDrawModeQuestion = 1;  // a player who chose not to be asked again
+  FrameObservers observers;
+  observers.After = AfterFrame;
+  SetFrameObservers(observers);
   const char* argv[] = {"game"};
   AppOptions options;
   options.headless = !window;

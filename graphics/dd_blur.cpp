@@ -1,11 +1,13 @@
 // Blur and mosaic: per-pixel effects on locked surfaces. The source area is read
 // into memory first (so a surface may be its own source), then the destination is
 // locked and written. Pixels outside the source surface are never read.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/log.h"
 #include "graphics/dd_draw_helpers.h"
 #include "graphics/dd_surface.h"
+#include "platform/video/pixel_rows.h"
 
 namespace {
 
@@ -45,8 +47,9 @@ bool IsOpaque(uint32_t p, int bytes) {
   return bytes == 2 ? (p & 0xA000) != 0 : (p >> 24) != 0;
 }
 
-bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode, SourceArea* out) {
-  cSurfaceLock lock(lpSrcSD, DDSet.nBpp);
+// w x h pixels of the source from (sx, sy), every step-th pixel of every step-th row.
+bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode, SourceArea* out, int step = 1) {
+  cSurfaceLock lock(lpSrcSD, DDSet.nBpp, true);
   if (!lock.IsLocked()) {
     WriteLogF("DDBlur/DDMosaic: lock of the source failed");
     return false;
@@ -60,10 +63,10 @@ bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode,
   out->valid.assign(size_t(w) * h, 0);
   out->inside.assign(size_t(w) * h, 0);
   for (int j = 0; j < h; ++j) {
-    const int y = sy + j;
+    const int y = sy + j * step;
     if (y < 0 || y >= sh) continue;
     for (int i = 0; i < w; ++i) {
-      const int x = sx + i;
+      const int x = sx + i * step;
       if (x < 0 || x >= sw) continue;
       const uint32_t p = plat::ReadPixel(lock.Row(y) + x * lock.m_nBytes, lock.m_nBytes);
       const size_t k = size_t(j) * w + i;
@@ -90,6 +93,28 @@ class Writer {
   }
   void Put(int x, int y, const uint32_t value[3]) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    plat::WritePixel(m_lock.Row(y) + x * m_lock.m_nBytes, m_lock.m_nBytes, Pixel(value));
+  }
+  // A w x h rectangle from (x, y) in one value, clipped to the destination.
+  void Fill(int x, int y, int w, int h, const uint32_t value[3]) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, m_width), y1 = std::min(y + h, m_height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t p = Pixel(value);
+    for (int row = y0; row < y1; ++row) {
+      uint8_t* d = m_lock.Row(row) + x0 * m_lock.m_nBytes;
+      if (m_lock.m_nBytes == 4)
+        plat::FillRow32(reinterpret_cast<uint32_t*>(d), x1 - x0, p);
+      else if (m_lock.m_nBytes == 2)
+        plat::FillRow16(reinterpret_cast<uint16_t*>(d), x1 - x0, uint16_t(p));
+      else
+        for (int col = x0; col < x1; ++col)
+          plat::WritePixel(m_lock.Row(row) + col * m_lock.m_nBytes, m_lock.m_nBytes, p);
+    }
+  }
+
+ private:
+  uint32_t Pixel(const uint32_t value[3]) const {
     uint32_t p = 0;
     for (int c = 0; c < 3; ++c) {
       uint32_t v = m_src.max[c] ? value[c] * m_dst.max[c] / m_src.max[c] : 0;
@@ -97,11 +122,9 @@ class Writer {
       if (v > m_dst.max[c]) v = m_dst.max[c];
       p |= v << m_dst.shift[c];
     }
-    p |= m_dst.max[3] << m_dst.shift[3];  // opaque
-    plat::WritePixel(m_lock.Row(y) + x * m_lock.m_nBytes, m_lock.m_nBytes, p);
+    return p | m_dst.max[3] << m_dst.shift[3];  // opaque
   }
 
- private:
   cSurfaceLock& m_lock;
   Channels m_src, m_dst;
   int m_width = 0, m_height = 0;
@@ -135,7 +158,7 @@ bool DDBlur(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeigh
         sum[c][at] = sum[c][up] + sum[c][left] - sum[c][diag] + (n ? ch.Get(src.pixels[k], c) : 0);
     }
   }
-  cSurfaceLock lock(lpDstSD, DDSet.nBpp);
+  cSurfaceLock lock(lpDstSD, DDSet.nBpp, true);
   if (!lock.IsLocked()) {
     WriteLogF("DDBlur: lock of the destination failed");
     return false;
@@ -163,23 +186,25 @@ bool DDBlur(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeigh
 bool DDMosaic(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeight, int nBlock,
               DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nMode, const DDCOLOREFFECT* lpEffect) {
   if (nBlock <= 0 || nWidth <= 0 || nHeight <= 0) return true;
+  // Each block shows its first pixel: only those are read (all before any is written).
   SourceArea src;
-  if (!ReadSource(lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, nMode, &src)) return false;
+  const int blocksX = (nWidth - 1) / nBlock + 1, blocksY = (nHeight - 1) / nBlock + 1;
+  if (!ReadSource(lpSrcSD, nSrcX, nSrcY, blocksX, blocksY, nMode, &src, nBlock)) return false;
   if (!Supported(src.format)) return true;
   const Channels ch(src.format);
-  cSurfaceLock lock(lpDstSD, DDSet.nBpp);
+  cSurfaceLock lock(lpDstSD, DDSet.nBpp, true);
   if (!lock.IsLocked()) {
     WriteLogF("DDMosaic: lock of the destination failed");
     return false;
   }
   Writer out(lock, src.format, lpEffect);
-  for (int by = 0; by < nHeight; by += nBlock) {
-    for (int bx = 0; bx < nWidth; bx += nBlock) {
-      const size_t k = size_t(by) * nWidth + bx;
+  for (int by = 0; by < blocksY; ++by) {
+    for (int bx = 0; bx < blocksX; ++bx) {
+      const size_t k = size_t(by) * blocksX + bx;
       if (!src.inside[k] || !src.valid[k]) continue;
       const uint32_t value[3] = {ch.Get(src.pixels[k], 0), ch.Get(src.pixels[k], 1), ch.Get(src.pixels[k], 2)};
-      for (int y = by; y < by + nBlock && y < nHeight; ++y)
-        for (int x = bx; x < bx + nBlock && x < nWidth; ++x) out.Put(nDstX + x, nDstY + y, value);
+      const int x0 = bx * nBlock, y0 = by * nBlock;
+      out.Fill(nDstX + x0, nDstY + y0, std::min(nBlock, nWidth - x0), std::min(nBlock, nHeight - y0), value);
     }
   }
   return true;

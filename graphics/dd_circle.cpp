@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/dd_effect.h"
 #include "graphics/dd_sprite.h"
@@ -69,6 +70,53 @@ void DDCircleBlt(DDSURFACEDATA* lpDstSD, int nX, int nY, int nHalfWidth, int nHa
   DDSpriteEnd();
 }
 
+namespace {
+
+// The source offsets of the lens: pixel (i, j) from the centre reads (j h / z, i h / z)
+// rounded as int(q + 0.5), z = sqrt(K^2 - i^2 - j^2). z depends on |i| and |j| alone,
+// and (-a) h / z is -(a h / z) exactly, so one square root and two divisions serve
+// the four pixels (+-i, +-j): the table holds both roundings of both quotients for
+// each (|i|, |j|) the drawing needs.
+class LensOffsets {
+ public:
+  struct Entry {
+    int xPos, xNeg, yPos, yNeg;  // offsets for j > 0, j < 0, i > 0, i < 0
+  };
+  // Entries for |i| <= maxI, |j| <= maxJ inside the disc of radius r.
+  LensOffsets(int maxI, int maxJ, int r, int h, double dk) : m_cols(maxJ + 1), m_entries(Storage()) {
+    m_entries.resize(size_t(maxI + 1) * size_t(m_cols));
+    for (int a = 0; a <= maxI; ++a)
+      for (int b = 0; b <= maxJ; ++b) {
+        if (int64_t(a) * a + int64_t(b) * b > int64_t(r) * r) break;
+        Entry& e = m_entries[size_t(a) * size_t(m_cols) + size_t(b)];
+        const double z = std::sqrt(dk - double(a) * a - double(b) * b);
+        if (z == 0) {
+          e = {b, -b, a, -a};
+          continue;
+        }
+        const double qx = b * h / z, qy = a * h / z;
+        e = {int(qx + 0.5), int(-qx + 0.5), int(qy + 0.5), int(-qy + 0.5)};
+      }
+  }
+  // Offset (ox, oy) of pixel (i, j).
+  void At(int i, int j, int* ox, int* oy) const {
+    const Entry& e = m_entries[size_t(i < 0 ? -i : i) * size_t(m_cols) + size_t(j < 0 ? -j : j)];
+    *ox = j < 0 ? e.xNeg : e.xPos;
+    *oy = i < 0 ? e.yNeg : e.yPos;
+  }
+
+ private:
+  // Kept from one frame to the next: a screen-sized table is megabytes.
+  static std::vector<Entry>& Storage() {
+    thread_local std::vector<Entry> entries;
+    return entries;
+  }
+  int m_cols;
+  std::vector<Entry>& m_entries;
+};
+
+}  // namespace
+
 bool DDLens(DDSURFACEDATA* lpDstSD, int nX, int nY, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD, int nSrcX,
             int nSrcY, int bTransparent, int bClear, const DDBLTPARAM* lpParam) {
   const int R = nRadius, h = nDepth;
@@ -78,9 +126,9 @@ bool DDLens(DDSURFACEDATA* lpDstSD, int nX, int nY, int nRadius, int nDepth, DDS
   DDSURFACEDATA* dst = Resolve(lpDstSD);
   DDSURFACEDATA* src = Resolve(lpSrcSD);
   if (!dst || !src) return false;
-  cSurfaceLock ld(dst, DDSet.nBpp);
+  cSurfaceLock ld(dst, DDSet.nBpp, true);
   if (!ld.IsLocked()) return false;
-  cSurfaceLock ls(src, DDSet.nBpp);
+  cSurfaceLock ls(src, DDSet.nBpp, true);
   if (!ls.IsLocked()) return false;
   const int bytes = ld.m_nBytes;
   if (ls.m_nBytes != bytes) return true;
@@ -93,24 +141,46 @@ bool DDLens(DDSURFACEDATA* lpDstSD, int nX, int nY, int nRadius, int nDepth, DDS
   const bool clear = lpDTCon && bytes == 4 && bClear;
   const double dk = double(K) * K;
 
-  for (int i = -R; i <= R; ++i) {
+  // Rows and columns of the disc inside the destination.
+  const int i0 = std::max(-R, -nY), i1 = std::min(R, dst->nHeight - 1 - nY);
+  const int j0 = std::max(-R, -nX), j1 = std::min(R, dst->nWidth - 1 - nX);
+  if (i0 > i1 || j0 > j1) return true;
+  const LensOffsets offsets(std::max(-i0, i1), std::max(-j0, j1), R, h, dk);
+  if (lpDTCon && bytes == 4 && !add) {
+    // The common case in one loop: the same pixels read and written in the same order.
+    const int64_t r2 = int64_t(R) * R;
+    for (int i = i0; i <= i1; ++i) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(ld.Row(nY + i)) + nX;
+      const int64_t room = r2 - int64_t(i) * i;
+      for (int j = j0; j <= j1; ++j) {
+        uint32_t out = 0;
+        bool write = clear;
+        if (int64_t(j) * j <= room) {
+          int ox, oy;
+          offsets.At(i, j, &ox, &oy);
+          const int sx = nSrcX + ox, sy = nSrcY + oy;
+          if (Inside(src, sx, sy)) {
+            const uint32_t s = reinterpret_cast<const uint32_t*>(ls.Row(sy))[sx];
+            if ((s >> 24) != 0) out = s, write = true;
+          }
+        }
+        if (write) row[j] = out;
+      }
+    }
+    return true;
+  }
+  for (int i = i0; i <= i1; ++i) {
     const int dy = nY + i;
-    if (dy < 0 || dy >= dst->nHeight) continue;
-    for (int j = -R; j <= R; ++j) {
+    for (int j = j0; j <= j1; ++j) {
       const int dx = nX + j;
-      if (dx < 0 || dx >= dst->nWidth) continue;
       uint8_t* d = ld.Row(dy) + dx * bytes;
-      const bool inLens = i * i + j * j <= R * R;
+      const bool inLens = int64_t(i) * i + int64_t(j) * j <= int64_t(R) * R;
       if (!inLens) {
         if (clear) plat::WritePixel(d, 4, 0);
         continue;
       }
-      const double z = std::sqrt(dk - double(i) * i - double(j) * j);
-      int ox = j, oy = i;
-      if (z != 0) {
-        ox = int(j * h / z + 0.5);
-        oy = int(i * h / z + 0.5);
-      }
+      int ox, oy;
+      offsets.At(i, j, &ox, &oy);
       const int sx = nSrcX + ox, sy = nSrcY + oy;
       if (!Inside(src, sx, sy)) {
         if (clear) plat::WritePixel(d, 4, 0);

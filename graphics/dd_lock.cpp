@@ -27,7 +27,20 @@ bool DDLock(DDSURFACEDATA* lpSD, plat::LockedRect* lpDesc, void** lplpBits, int 
   return true;
 }
 
-bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD, int nBpp) {
+namespace {
+
+// A render target locked where it is gives the pixels its system-memory copy would
+// (same size and format, both free to take them).
+bool ReadInPlace(const DTDATA* dt) {
+  const plat::Surface& rt = *dt->lpSurface;
+  const plat::Surface& sys = *dt->lpSystemSurface;
+  return !sys.IsLocked() && !rt.IsLocked() && rt.Width() == sys.Width() && rt.Height() == sys.Height() &&
+         rt.Format() == sys.Format();
+}
+
+}  // namespace
+
+bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD, int nBpp, bool bInPlace) {
   Release();
   if (!lpSD) return false;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
@@ -38,7 +51,18 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD, int nBpp) {
   if (lpDTCon) {
     DTDATA* dt = sd->lpDT;
     if (!dt || !dt->lpSurface) return false;
-    if (dt->bRenderTarget && sd != &BackBuffer && dt->lpSystemSurface) {
+    const bool copied = dt->bRenderTarget && sd != &BackBuffer && dt->lpSystemSurface;
+    if (copied && bInPlace && ReadInPlace(dt)) {
+      plat::LockedRect guard;
+      surface = dt->lpSurface.get();
+      if (!dt->lpSystemSurface->Lock(&guard)) return false;
+      if (!surface->Lock(&lr)) {
+        dt->lpSystemSurface->Unlock();
+        return false;
+      }
+      m_lpGuard = dt->lpSystemSurface.get();
+      m_nKind = 0;
+    } else if (copied) {
       if (plat::FAILED(lpDevice->GetRenderTargetData(*dt->lpSurface, *dt->lpSystemSurface)))
         WriteLogF("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
       surface = dt->lpSystemSurface.get();
@@ -90,6 +114,8 @@ void cSurfaceLock::Release() {
   } else {
     m_lpLocked->Unlock();
   }
+  if (m_lpGuard) m_lpGuard->Unlock();
+  m_lpGuard = nullptr;
   m_lpLocked = nullptr;
   m_lpSD = nullptr;
   m_lpBits = nullptr;

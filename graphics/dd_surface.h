@@ -41,11 +41,16 @@ class cSurfaceLock {
  public:
   cSurfaceLock() = default;
   cSurfaceLock(DDSURFACEDATA* lpSD, int nBpp) { Lock(lpSD, nBpp); }
+  // bInPlace: the caller draws nothing through the device while it holds the lock.
+  // A render target is then locked where it is, without the copy to its
+  // system-memory surface and back (that surface stays locked meanwhile, so other
+  // locks of the target fail as they would).
+  cSurfaceLock(DDSURFACEDATA* lpSD, int nBpp, bool bInPlace) { Lock(lpSD, nBpp, bInPlace); }
   ~cSurfaceLock() { Release(); }
   cSurfaceLock(const cSurfaceLock&) = delete;
   cSurfaceLock& operator=(const cSurfaceLock&) = delete;
 
-  bool Lock(DDSURFACEDATA* lpSD, int nBpp);
+  bool Lock(DDSURFACEDATA* lpSD, int nBpp, bool bInPlace = false);
   void Release();
   bool IsLocked() const { return m_lpBits != nullptr; }
 
@@ -60,5 +65,6 @@ class cSurfaceLock {
 
  private:
   plat::Surface* m_lpLocked = nullptr;
+  plat::Surface* m_lpGuard = nullptr;  // the system copy held while a render target is locked in place
   int m_nKind = 0;  // 0 plain, 1 render target through its system copy, 2 back buffer
 };

@@ -160,9 +160,9 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
-  if (!StartReport(options.headless)) return 0;
-  // The soundfont loads while the window, graphics and fonts are set up.
+  // The soundfont loads while the report, the window, graphics and fonts are set up.
   PrepareMusicSynth();
+  if (!StartReport(options.headless)) return 0;
 
   plat::HWND window = CreateGameWindow(options.headless);
   if (!options.headless) plat::SetDisplayLostHandler(ReportDisplayLost);

@@ -116,14 +116,28 @@ bool PassesTexture(uint32_t op, uint32_t a1, uint32_t a2) {
 }
 bool Is32(PixelFormat f) { return f == PixelFormat::X8R8G8B8 || f == PixelFormat::A8R8G8B8; }
 
-// The common case: a 32-bit texture drawn as it is (white diffuse), copied or
-// blended by its alpha onto a 32-bit target. Same results as the general path.
+// Alpha of stage 0 as a scale of the texel's alpha: 255 when the texel's alpha
+// passes as it is, the diffuse alpha m when it is modulated by it (div255(a * m)),
+// -1 otherwise.
+int AlphaScale(const PipelineState& s, uint32_t diffuse) {
+  if (PassesTexture(s.alphaOp, s.alphaArg1, s.alphaArg2) && (s.alphaOp != D3DTOP_MODULATE || diffuse >> 24 == 255))
+    return 255;
+  if (s.alphaOp == D3DTOP_MODULATE && PassesTexture(s.alphaOp, s.alphaArg1, s.alphaArg2)) return int(diffuse >> 24);
+  return -1;
+}
+
+// The common case: a 32-bit texture drawn as it is (white diffuse colour; its alpha
+// may scale the texel's), copied or blended by its alpha onto a 32-bit target. Same
+// results as the general path.
 bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint32_t diffuse,
               const Axis& cols, const Axis& rows) {
-  if (!tex || diffuse != 0xFFFFFFFFu || !Is32(tex->Format()) || !Is32(target.Format())) return false;
-  if (!PassesTexture(s.colorOp, s.colorArg1, s.colorArg2) || !PassesTexture(s.alphaOp, s.alphaArg1, s.alphaArg2))
-    return false;
+  if (!tex || (diffuse & 0xFFFFFFu) != 0xFFFFFFu || !Is32(tex->Format()) || !Is32(target.Format())) return false;
+  if (!PassesTexture(s.colorOp, s.colorArg1, s.colorArg2)) return false;
+  const int scale = AlphaScale(s, diffuse);
+  if (scale < 0) return false;
   if (s.blend && !(s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA)) return false;
+  if (!s.blend && scale != 255) return false;
+  const uint32_t mul = uint32_t(scale);
   const uint32_t texOr = tex->Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
   const uint32_t dstOr = target.Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
   const int n = cols.end - cols.first;
@@ -132,7 +146,9 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
     uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(i)) + cols.first;
     const int* ct = cols.texel.data();
     if (cols.contiguous) {
-      if (s.blend)
+      if (s.blend && mul != 255)
+        BlendRowSrcAlphaScaled32(d, srow + ct[0], n, texOr, dstOr, mul);
+      else if (s.blend)
         BlendRowSrcAlpha32(d, srow + ct[0], n, texOr, dstOr);
       else
         CopyRowOr32(d, srow + ct[0], n, texOr | dstOr);
@@ -141,12 +157,18 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
     } else {
       // Sprites are mostly fully opaque or fully transparent: those pixels skip the blend.
       for (int j = 0; j < n; ++j) {
-        const uint32_t t = srow[ct[j]] | texOr;
-        const uint32_t a = t >> 24;
+        uint32_t t = srow[ct[j]] | texOr;
+        uint32_t a = t >> 24;
+        if (mul != 255) {
+          a = Div255(a * mul);
+          t = (t & 0xFFFFFFu) | a << 24;
+        }
         if (a == 255)
           d[j] = t;
         else if (a != 0)
           d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr;
+        else if (mul != 255)
+          d[j] |= dstOr;
       }
     }
   }

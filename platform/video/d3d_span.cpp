@@ -137,9 +137,16 @@ SpanShader::SpanShader(const PipelineState& s, Surface& target, bool uniformDiff
 }
 
 void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) {
+  const PixelFormat f = m_target.Format();
+  const bool target32 = f == PixelFormat::A8R8G8B8 || f == PixelFormat::X8R8G8B8;
   switch (m_shade) {
     case Shade::Identity: break;
-    case Shade::Constant: return Store(y, x, n, [c = m_constant](int) { return c; });
+    case Shade::Constant:
+      // One colour blended by its alpha onto a 32-bit row (fades, translucent fills).
+      if (m_blend == Blend::SrcAlpha && target32)
+        return BlendRowConst32(reinterpret_cast<uint32_t*>(m_target.Row(y)) + x, n, m_constant,
+                               f == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0);
+      return Store(y, x, n, [c = m_constant](int) { return c; });
     case Shade::Table: LookUp(m_changed, m_table, t, n); break;
     case Shade::PerPixel:
       for (int j = 0; j < n; ++j)
@@ -148,8 +155,7 @@ void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) 
   }
   // 32-bit targets blend in the row kernel: it leaves pixels under a clear texel as
   // they are, where the pipeline widens and narrows them (X8R8G8B8 sets their alpha).
-  const PixelFormat f = m_target.Format();
-  if (m_blend == Blend::SrcAlpha && (f == PixelFormat::A8R8G8B8 || f == PixelFormat::X8R8G8B8)) {
+  if (m_blend == Blend::SrcAlpha && target32) {
     uint32_t* d = reinterpret_cast<uint32_t*>(m_target.Row(y)) + x;
     if (f == PixelFormat::A8R8G8B8) return BlendRowSrcAlpha32(d, t, n, 0, 0);
     BlendRowSrcAlpha32(d, t, n, 0, 0xFF000000u);

@@ -44,6 +44,23 @@ void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, u
   }
 }
 
+void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t t = s[j] | texOr;
+    const uint32_t a = Div255((t >> 24) * mul);
+    if (a == 255)
+      d[j] = t;
+    else if (a != 0)
+      d[j] = BlendSrcAlpha((t & 0xFFFFFFu) | a << 24, d[j] | dstOr) | dstOr;
+    else
+      d[j] |= dstOr;
+  }
+}
+
+void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr) {
+  for (int j = 0; j < n; ++j) d[j] = BlendSrcAlpha(c, d[j] | dstOr) | dstOr;
+}
+
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n) {
   for (int j = 0; j < n; ++j) out[j] = in[j] & 0xFFFFFF;
 }
@@ -107,26 +124,39 @@ __attribute__((target("avx2"))) inline __m256i Lerp255x8(__m256i s, __m256i d, _
 }
 
 // BlendRowSrcAlpha32 eight pixels at a time, as the SSE2 loop below; returns the
-// pixels done.
-__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr,
-                                                 uint32_t dstOr) {
+// pixels done. kScale: each alpha a becomes div255(a * mul) first.
+template <bool kScale>
+__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr,
+                                                 uint32_t mul) {
   const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
   const __m256i tor = _mm256_set1_epi32(int(texOr)), dor = _mm256_set1_epi32(int(dstOr));
   const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+  const __m256i mulv = _mm256_set1_epi32(int(mul)), round = _mm256_set1_epi32(127);
+  const __m256i div = _mm256_set1_epi32(0x8081), rgb = _mm256_set1_epi32(0xFFFFFF);
   int j = 0;
   for (; j + 8 <= n; j += 8) {
     __m256i* dp = reinterpret_cast<__m256i*>(d + j);
-    const __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j)), tor);
-    const __m256i a32 = _mm256_srli_epi32(t, 24);
+    __m256i t = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j)), tor);
+    __m256i a32 = _mm256_srli_epi32(t, 24);
+    if constexpr (kScale) {
+      // a * mul + 127 fits the low 16 bits of each lane; the high halves stay 0.
+      const __m256i y = _mm256_add_epi32(_mm256_mullo_epi16(a32, mulv), round);
+      a32 = _mm256_srli_epi32(_mm256_mulhi_epu16(y, div), 7);
+      t = _mm256_or_si256(_mm256_and_si256(t, rgb), _mm256_slli_epi32(a32, 24));
+    }
     const __m256i clear = _mm256_cmpeq_epi32(a32, zero);
     const int clearBits = _mm256_movemask_epi8(clear);
-    if (clearBits == -1) continue;
+    if (clearBits == -1) {
+      if (kScale && dstOr) _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_loadu_si256(dp), dor));
+      continue;
+    }
     const int opaqueBits = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a32, opaque));
     if (opaqueBits == -1) {
       _mm256_storeu_si256(dp, t);
       continue;
     }
-    const __m256i dv = _mm256_loadu_si256(dp);
+    __m256i dv = _mm256_loadu_si256(dp);
+    if constexpr (kScale) dv = _mm256_or_si256(dv, dor);
     if ((clearBits | opaqueBits) == -1) {
       _mm256_storeu_si256(dp, _mm256_blendv_epi8(t, dv, clear));
       continue;
@@ -138,6 +168,24 @@ __attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s,
     const __m256i ag = Lerp255x8(sag, dag, a);
     const __m256i out = _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)), dor);
     _mm256_storeu_si256(dp, clearBits == 0 ? out : _mm256_blendv_epi8(out, dv, clear));
+  }
+  return j;
+}
+
+// BlendRowConst32 eight pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int BlendConstAvx2(uint32_t* d, int n, uint32_t c, uint32_t dstOr) {
+  const __m256i t = _mm256_set1_epi32(int(c)), dor = _mm256_set1_epi32(int(dstOr));
+  const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+  const __m256i sag = _mm256_srli_epi16(t, 8);
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sag, 0xF5), 0xF5);
+  const __m256i srb = _mm256_and_si256(t, lowBytes);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d + j);
+    const __m256i dx = _mm256_or_si256(_mm256_loadu_si256(dp), dor);
+    const __m256i rb = Lerp255x8(srb, _mm256_and_si256(dx, lowBytes), a);
+    const __m256i ag = Lerp255x8(sag, _mm256_srli_epi16(dx, 8), a);
+    _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)), dor));
   }
   return j;
 }
@@ -233,24 +281,37 @@ void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key) { KeyRowVecto
 #ifdef __SSE2__
 namespace {
 
-// The SSE2 loop of the blend from pixel j; returns the pixels done.
-int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, int j) {
+// The SSE2 loop of the blend from pixel j; returns the pixels done. kScale: each
+// alpha a becomes div255(a * mul) first.
+template <bool kScale>
+int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul, int j) {
   if (Hazard(d, s, 16)) return j;
   const __m128i zero = _mm_setzero_si128();
   const __m128i tor = _mm_set1_epi32(int(texOr)), dor = _mm_set1_epi32(int(dstOr));
   const __m128i lowBytes = _mm_set1_epi16(0xFF), opaque = _mm_set1_epi32(255);
+  const __m128i mulv = _mm_set1_epi32(int(mul)), round = _mm_set1_epi32(127);
+  const __m128i div = _mm_set1_epi32(0x8081), rgb = _mm_set1_epi32(0xFFFFFF);
   for (; j + 4 <= n; j += 4) {
-    const __m128i t = _mm_or_si128(Load(s + j), tor);
-    const __m128i a32 = _mm_srli_epi32(t, 24);
+    __m128i t = _mm_or_si128(Load(s + j), tor);
+    __m128i a32 = _mm_srli_epi32(t, 24);
+    if constexpr (kScale) {
+      const __m128i y = _mm_add_epi32(_mm_mullo_epi16(a32, mulv), round);
+      a32 = _mm_srli_epi32(_mm_mulhi_epu16(y, div), 7);
+      t = _mm_or_si128(_mm_and_si128(t, rgb), _mm_slli_epi32(a32, 24));
+    }
     const __m128i clear = _mm_cmpeq_epi32(a32, zero);
     const int clearBits = _mm_movemask_epi8(clear);
-    if (clearBits == 0xFFFF) continue;  // all four transparent
+    if (clearBits == 0xFFFF) {  // all four transparent
+      if (kScale && dstOr) Store(d + j, _mm_or_si128(Load(d + j), dor));
+      continue;
+    }
     const int opaqueBits = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque));
     if (opaqueBits == 0xFFFF) {
       Store(d + j, t);
       continue;
     }
-    const __m128i dv = Load(d + j);
+    __m128i dv = Load(d + j);
+    if constexpr (kScale) dv = _mm_or_si128(dv, dor);
     if ((clearBits | opaqueBits) == 0xFFFF) {  // colour-keyed sprites: no partial alpha
       Store(d + j, Select(clear, dv, t));
       continue;
@@ -273,18 +334,58 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
   int j = 0;
 #ifdef VIDEO_AVX2
-  if (HasAvx2() && !Hazard(d, s, 32)) j = BlendRowAvx2(d, s, n, texOr, dstOr);
+  if (HasAvx2() && !Hazard(d, s, 32)) j = BlendRowAvx2<false>(d, s, n, texOr, dstOr, 255);
 #endif
 #ifdef __SSE2__
-  j = BlendRowSse2(d, s, n, texOr, dstOr, j);
+  j = BlendRowSse2<false>(d, s, n, texOr, dstOr, 255, j);
 #endif
   scalar::BlendRowSrcAlpha32(d + j, s + j, n - j, texOr, dstOr);
 }
 
+void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul) {
+  if (mul >= 255 && dstOr == 0) return BlendRowSrcAlpha32(d, s, n, texOr, dstOr);
+  int j = 0;
+#ifdef VIDEO_AVX2
+  if (HasAvx2() && !Hazard(d, s, 32)) j = BlendRowAvx2<true>(d, s, n, texOr, dstOr, mul);
+#endif
+#ifdef __SSE2__
+  j = BlendRowSse2<true>(d, s, n, texOr, dstOr, mul, j);
+#endif
+  scalar::BlendRowSrcAlphaScaled32(d + j, s + j, n - j, texOr, dstOr, mul);
+}
+
+void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr) {
+  int j = 0;
+#ifdef VIDEO_AVX2
+  if (HasAvx2()) j = BlendConstAvx2(d, n, c, dstOr);
+#endif
+#ifdef __SSE2__
+  {
+    const __m128i t = _mm_set1_epi32(int(c)), dor = _mm_set1_epi32(int(dstOr));
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    const __m128i sag = _mm_srli_epi16(t, 8);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sag, 0xF5), 0xF5);
+    const __m128i srb = _mm_and_si128(t, lowBytes);
+    for (; j + 4 <= n; j += 4) {
+      const __m128i dx = _mm_or_si128(Load(d + j), dor);
+      const __m128i rb = Lerp255(srb, _mm_and_si128(dx, lowBytes), a);
+      const __m128i ag = Lerp255(sag, _mm_srli_epi16(dx, 8), a);
+      Store(d + j, _mm_or_si128(_mm_or_si128(rb, _mm_slli_epi16(ag, 8)), dor));
+    }
+  }
+#endif
+  scalar::BlendRowConst32(d + j, n - j, c, dstOr);
+}
+
 #ifdef __SSE2__
 void sse2::BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr) {
-  const int j = BlendRowSse2(d, s, n, texOr, dstOr, 0);
+  const int j = BlendRowSse2<false>(d, s, n, texOr, dstOr, 255, 0);
   scalar::BlendRowSrcAlpha32(d + j, s + j, n - j, texOr, dstOr);
+}
+void sse2::BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr,
+                                    uint32_t mul) {
+  const int j = BlendRowSse2<true>(d, s, n, texOr, dstOr, mul, 0);
+  scalar::BlendRowSrcAlphaScaled32(d + j, s + j, n - j, texOr, dstOr, mul);
 }
 #endif
 

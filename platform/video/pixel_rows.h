@@ -28,6 +28,12 @@ void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key);
 // d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr (so a == 255 stores t).
 // texOr / dstOr are 0xFF000000 for X8R8G8B8 texture / target, else 0.
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr);
+// The same with each texel's alpha a first taken as div255(a * mul) (a texture
+// modulated by a white diffuse colour of alpha mul), and pixels under a clear
+// texel given dstOr too: every pixel ends as the blend's formula has it.
+void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul);
+// One colour c over a 32-bit row: d[j] = BlendSrcAlpha(c, d[j] | dstOr) | dstOr.
+void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr);
 
 // out[j] = in[j] & 0x00FFFFFF (32-bit surface to a presented XRGB frame).
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
@@ -40,6 +46,8 @@ void KeyRow8(uint8_t* d, const uint8_t* s, int n, uint8_t key);
 void KeyRow16(uint16_t* d, const uint16_t* s, int n, uint16_t key);
 void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key);
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr);
+void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul);
+void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr);
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
 }  // namespace scalar
 
@@ -47,6 +55,7 @@ void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
 // The blend kernel without its AVX2 loop (which runs first where the processor has it).
 namespace sse2 {
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr);
+void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul);
 }  // namespace sse2
 #endif
 

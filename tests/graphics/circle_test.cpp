@@ -1,6 +1,7 @@
 // The circle blit (strip widths, clipping, bands) and the lens (offsets, failures, writing rules).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "graphics/dd_circle.h"
@@ -133,6 +134,43 @@ TEST_P(LensTest, ClearFlagAndTransparentSources) {
   EXPECT_EQ(At(0, 0), lpDTCon ? 0xFF000000u : kPaper) << "transparent: skipped (cleared on Direct3D)";
   EXPECT_EQ(At(-3, -3), lpDTCon ? 0xFF000000u : kPaper) << "outside the circle: cleared on Direct3D only";
   EXPECT_EQ(At(0, 3), Source(11, 8));
+}
+
+TEST_P(LensTest, EveryPixelOfClippedLensesFollowsTheFormula) {
+  // Lenses larger than the surface, their centres inside, at the edges and outside,
+  // read from a plain surface and from a render target: each pixel of the disc shows
+  // the source at (x + trunc(j h / z + 0.5), y + trunc(i h / z + 0.5)),
+  // z = sqrt(K^2 - i^2 - j^2), K = trunc(sqrt(h^2 + r^2)); the rest stays.
+  DDSURFACEDATA target;
+  ASSERT_TRUE(DDCreateSurface(&target, 16, 16, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) Put(&target, x, y, Source(x, y));
+  const struct {
+    int cx, cy, r, h;
+  } cases[] = {{8, 8, 6, 3}, {2, 13, 11, 7}, {15, 0, 20, 30}, {-3, 6, 9, 1}, {7, 19, 5, 4}, {5, 5, 25, 2}};
+  for (auto c : cases)
+    for (DDSURFACEDATA* src : {&m_src, &target}) {
+      SCOPED_TRACE(testing::Message() << c.cx << "," << c.cy << " r " << c.r << " h " << c.h
+                                      << (src == &target ? " render target" : ""));
+      FillRaw(&BackBuffer, kPaper);
+      EXPECT_TRUE(DDLens(&BackBuffer, c.cx, c.cy, c.r, c.h, src, c.cx, c.cy, 0, 0, nullptr));
+      const double k = std::trunc(std::sqrt(double(c.h) * c.h + double(c.r) * c.r));
+      int wrong = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const int i = y - c.cy, j = x - c.cx;
+          uint32_t expect = kPaper;
+          if (i * i + j * j <= c.r * c.r) {
+            const double z = std::sqrt(k * k - i * i - j * j);
+            const int sx = c.cx + (z == 0 ? j : int(j * c.h / z + 0.5));
+            const int sy = c.cy + (z == 0 ? i : int(i * c.h / z + 0.5));
+            if (sx >= 0 && sy >= 0 && sx < 16 && sy < 16) expect = Source(sx, sy);
+          }
+          if ((Get(&BackBuffer, x, y) | 0xFF000000u) != expect && ++wrong <= 3)
+            ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    }
+  DDReleaseSurface(&target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LensTest, ::testing::Values(GraphicsMode{1, 32, 1}, GraphicsMode{0, 32, 0}), testing_support::ModeNames());

@@ -122,6 +122,22 @@ TEST_P(HelpersTest, BlurAveragesTheUpperLeftWindowAndMosaicSamplesBlocks) {
   EXPECT_EQ(At(5, 1), 2);
 }
 
+TEST_P(HelpersTest, MosaicBlocksCutByTheDestinationsEdges) {
+  // Blocks of 3 from source column 1, the area hanging over the left edge and over
+  // the right one: a pixel at area column c shows source column 1 + 3 (c / 3).
+  for (int left : {-5, 115}) {
+    SCOPED_TRACE(left);
+    DDFillSurface(&dst, 2);
+    ASSERT_TRUE(DDMosaic(&dst, left, 126, 20, 5, 3, &src, 1, 0, 0, nullptr));
+    for (int x = 0; x < 128; ++x) {
+      const int c = x - left;
+      const int want = c >= 0 && c < 20 ? 20 + (1 + 3 * (c / 3)) / 4 : 2;
+      EXPECT_EQ(At(x, 127), want) << x;
+      EXPECT_EQ(At(x, 125), 2) << x;
+    }
+  }
+}
+
 TEST_P(HelpersTest, BitmapTextFollowsTheSheetAndWraps) {
   DDSURFACEDATA sheet;
   MakeSurface(&sheet, 128, 160, 0, 1);

@@ -64,6 +64,23 @@ TEST(VideoRowKernels, AgreeWithThePlainLoops) {
           sse2::BlendRowSrcAlpha32(got.data() + offset, src.data() + offset, n, texOr, dstOr);
           EXPECT_EQ(got, want) << "sse2 blend " << texOr << " " << dstOr;
 #endif
+          // The alpha scaled by a diffuse alpha, and one colour over the row.
+          for (uint32_t mul : kAlphas) {
+            want = got = dst;
+            scalar::BlendRowSrcAlphaScaled32(want.data() + offset, src.data() + offset, n, texOr, dstOr, mul);
+            BlendRowSrcAlphaScaled32(got.data() + offset, src.data() + offset, n, texOr, dstOr, mul);
+            EXPECT_EQ(got, want) << "scaled blend " << mul;
+#ifdef __SSE2__
+            got = dst;
+            sse2::BlendRowSrcAlphaScaled32(got.data() + offset, src.data() + offset, n, texOr, dstOr, mul);
+            EXPECT_EQ(got, want) << "sse2 scaled blend " << mul;
+#endif
+            const uint32_t c = mul << 24 | (src.empty() ? 0x123456u : src[0] & 0xFFFFFFu);
+            want = got = dst;
+            scalar::BlendRowConst32(want.data() + offset, n, c, dstOr);
+            BlendRowConst32(got.data() + offset, n, c, dstOr);
+            EXPECT_EQ(got, want) << "colour blend " << c;
+          }
           want = got = dst;
           scalar::CopyRowOr32(want.data() + offset, src.data() + offset, n, texOr);
           CopyRowOr32(got.data() + offset, src.data() + offset, n, texOr);
