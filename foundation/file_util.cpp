@@ -49,13 +49,23 @@ int DeleteFolder(const char* path) {
   return plat::RemoveFolder(folder) ? 1 : 0;
 }
 
-int ListFiles(std::vector<std::string>& out, const std::string& folder, const std::string& ext) {
+int ListFiles(std::vector<plat::FolderEntry>& out, const std::string& folder, const std::string& ext) {
   std::string prefix = EndsWithSeparator(folder) ? folder : folder + "\\";
   std::string pattern = prefix + "*." + ext;
   if (pattern.size() >= static_cast<size_t>(kMaxPath)) return 0;
   std::vector<plat::FolderEntry> found;
   if (!plat::FindFiles(pattern, found) || found.empty()) return 0;
-  for (const plat::FolderEntry& e : found) out.push_back(prefix + e.name);
+  for (plat::FolderEntry& e : found) {
+    e.name.insert(0, prefix);
+    out.push_back(std::move(e));
+  }
+  return 1;
+}
+
+int ListFiles(std::vector<std::string>& out, const std::string& folder, const std::string& ext) {
+  std::vector<plat::FolderEntry> found;
+  if (!ListFiles(found, folder, ext)) return 0;
+  for (plat::FolderEntry& e : found) out.push_back(std::move(e.name));
   return 1;
 }
 

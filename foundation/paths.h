@@ -64,6 +64,9 @@ int GetExt(std::string& dst, const std::string& path);
 // (ext may hold '*' and '?'), folders included, in listing order. The folder
 // gets a trailing backslash when it lacks one. 0 (out unchanged) when nothing matches.
 int ListFiles(std::vector<std::string>& out, const std::string& folder, const std::string& ext);
+// The same listing with each entry's kind and last-write time, read with the
+// listing; each entry's name is folder + name, as above.
+int ListFiles(std::vector<plat::FolderEntry>& out, const std::string& folder, const std::string& ext);
 
 // "%s (%d).%s" of src without its extension, n and the extension (at most 31
 // bytes): "x.ext" with 2 gives "x (2).ext". 0 when src has no extension.

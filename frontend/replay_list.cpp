@@ -17,11 +17,11 @@ cVector<cReplayEntry> g_ReplayList;
 namespace {
 
 // A folder named like a replay has no times to show (as a file that cannot be
-// read); the file's own times are read once, without opening it.
-void SetTimeKeys(cReplayEntry& entry) {
-  plat::FileInfo info;
+// read); a file's times come with the listing.
+void SetTimeKeys(cReplayEntry& entry, const plat::FolderEntry& listed) {
   plat::SYSTEMTIME t;
-  if (!plat::GetFileInfo(entry.m_strPath, info) || info.isFolder || !plat::FileTimeToLocalTime(info.lastWrite, t))
+  if (listed.kind == plat::EntryKind::Folder || listed.lastWrite == 0 ||
+      !plat::FileTimeToLocalTime(listed.lastWrite, t))
     return;
   entry.m_nDate = t.wYear * 10000u + t.wMonth * 100u + t.wDay;
   entry.m_nTime = t.wHour * 10000u + t.wMinute * 100u + t.wSecond;
@@ -57,17 +57,17 @@ void SortList(cVector<cReplayEntry>& list, int order) {
 void BuildReplayList() {
   g_ReplayList.clear();
   if (g_ReplayInfo.m_nSortOrder < 0 || g_ReplayInfo.m_nSortOrder >= kReplaySortOrders) g_ReplayInfo.m_nSortOrder = 0;
-  std::vector<std::string> paths;
-  if (!ListFiles(paths, PathTable[PATH_REPLAY_FOLDER], std::string(ExtTable[EXT_REPLAY]) + "*")) return;
+  std::vector<plat::FolderEntry> files;
+  if (!ListFiles(files, PathTable[PATH_REPLAY_FOLDER], std::string(ExtTable[EXT_REPLAY]) + "*")) return;
   const bool clearedOnly = g_OptionData.m_nReplayOrder == kReplayOrderClearedOnly;
-  g_ReplayList.reserve(paths.size());
-  for (const std::string& path : paths) {
-    if (clearedOnly && !IsClearedReplayName(path)) continue;
+  g_ReplayList.reserve(files.size());
+  for (const plat::FolderEntry& file : files) {
+    if (clearedOnly && !IsClearedReplayName(file.name)) continue;
     cReplayEntry entry;
-    entry.m_strPath = path;
-    entry.m_strName = path;
+    entry.m_strPath = file.name;
+    entry.m_strName = file.name;
     StripPath(entry.m_strName);
-    SetTimeKeys(entry);
+    SetTimeKeys(entry, file);
     g_ReplayList.push_back(std::move(entry));
   }
   SortList(g_ReplayList, g_ReplayInfo.m_nSortOrder);

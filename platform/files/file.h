@@ -102,6 +102,7 @@ struct FolderEntry {
   std::string name;   // CP932 (raw bytes when the name has no exact CP932 form)
   EntryKind kind = EntryKind::File;
   bool readOnly = false;
+  FileTime lastWrite = 0;   // of what the entry names (a link followed); 0 when it cannot be read
 };
 
 // The entries of a folder, without "." and "..", sorted ignoring case as the

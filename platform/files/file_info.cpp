@@ -8,7 +8,7 @@
 #include "platform/files/fs_internal.h"
 
 namespace plat {
-namespace {
+namespace fs {
 
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr uint64_t kEpochDelta = 11644473600ull;
@@ -18,7 +18,7 @@ FileTime ToFileTime(int64_t sec, uint32_t nsec) {
   return (static_cast<uint64_t>(sec + static_cast<int64_t>(kEpochDelta))) * 10000000ull + nsec / 100;
 }
 
-}  // namespace
+}  // namespace fs
 
 bool GetFileInfo(const std::string& path, FileInfo& info) {
   std::string native = fs::Resolve(path);
@@ -33,9 +33,9 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
   info.readOnly = (sx.stx_mode & 0222) == 0;
   info.size = static_cast<int64_t>(sx.stx_size);
   const struct statx_timestamp& born = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
-  info.creation = ToFileTime(born.tv_sec, born.tv_nsec);
-  info.lastAccess = ToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
-  info.lastWrite = ToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  info.creation = fs::ToFileTime(born.tv_sec, born.tv_nsec);
+  info.lastAccess = fs::ToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
+  info.lastWrite = fs::ToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
   return true;
 }
 

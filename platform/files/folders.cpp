@@ -46,6 +46,9 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {
     entry.kind = S_ISLNK(est.st_mode) ? EntryKind::Link
                  : S_ISDIR(est.st_mode) ? EntryKind::Folder : EntryKind::File;
     entry.readOnly = entry.kind != EntryKind::Link && (est.st_mode & 0222) == 0;
+    // The times come from the same folder handle: no path is resolved again.
+    if (entry.kind != EntryKind::Link || ::fstatat(::dirfd(dir), name.c_str(), &est, 0) == 0)
+      entry.lastWrite = fs::ToFileTime(est.st_mtim.tv_sec, static_cast<uint32_t>(est.st_mtim.tv_nsec));
     found.push_back({fs::FoldedName(name), name, std::move(entry)});
   }
   ::closedir(dir);

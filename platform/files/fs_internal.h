@@ -1,6 +1,7 @@
 // Pieces shared by the file layer's sources; nothing outside platform/files uses them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,12 @@ std::string NativeNameToGame(std::string_view native);
 std::u32string FoldedName(std::string_view native);
 // Glob with '*' and '?' over folded names.
 bool MatchWildcard(const std::u32string& pattern, const std::u32string& name);
+
+// --- Entry times (file_info.cpp)
+
+// Seconds and nanoseconds since 1970 as a file time (100-ns steps since 1601);
+// 0 before 1601.
+uint64_t ToFileTime(int64_t sec, uint32_t nsec);
 
 // --- Resolution and the listing cache (resolve.cpp)
 

@@ -1,5 +1,6 @@
 // The file layer: resolving CP932 game paths against the disk, listings,
 // folders, attributes and saving through a temporary file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +145,32 @@ TEST_F(FileLayer, ListsFoldersSortedIgnoringCaseWithCp932Names) {
   EXPECT_EQ(list[0].kind, plat::EntryKind::File);
   EXPECT_FALSE(plat::ListFolder("l\\a.txt", list));
   EXPECT_FALSE(plat::ListFolder("missing", list));
+}
+
+TEST_F(FileLayer, ListingGivesEachEntrysLastWriteTime) {
+  Put("T/a.rpl");
+  Put("T/b.rpl");
+  fs::create_symlink(At("T/a.rpl"), At("T/link.rpl"));
+  fs::create_symlink(At("T/none"), At("T/dangling.rpl"));
+  const auto setWritten = [&](const char* native, time_t sec, long nsec) {
+    timespec times[2] = {{1000000000, 0}, {sec, nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, At(native).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  };
+  setWritten("T/a.rpl", 1200000000, 123456789);
+  setWritten("T/b.rpl", 1300000000, 0);
+  setWritten("T/link.rpl", 1400000000, 0);   // the link's own time is not the file's
+  std::vector<plat::FolderEntry> list;
+  ASSERT_TRUE(plat::FindFiles("t\\*.RPL", list));
+  ASSERT_EQ(Names(list), (std::vector<std::string>{"a.rpl", "b.rpl", "dangling.rpl", "link.rpl"}));
+  constexpr uint64_t k1601 = 11644473600ull;
+  EXPECT_EQ(list[0].lastWrite, (1200000000ull + k1601) * 10000000ull + 1234567);
+  EXPECT_EQ(list[1].lastWrite, (1300000000ull + k1601) * 10000000ull);
+  EXPECT_EQ(list[2].lastWrite, 0u);   // nothing to read
+  EXPECT_EQ(list[3].lastWrite, list[0].lastWrite);
+  // The same time as the entry's own information.
+  plat::FileInfo info;
+  ASSERT_TRUE(plat::GetFileInfo("t\\A.rpl", info));
+  EXPECT_EQ(list[0].lastWrite, info.lastWrite);
 }
 
 TEST_F(FileLayer, FindsFilesByPatternIgnoringCase) {
