@@ -38,6 +38,8 @@ class MemoryFile : public File {
     closed_ = true;
     return true;
   }
+  // Nothing is buffered: the bytes are the file.
+  bool Flush() override { return !closed_; }
 
  private:
   std::vector<uint8_t> bytes_;
