@@ -32,19 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr double kRealTimeFps = 60;
 
-// The program's state as at start, as between two runs of the end-to-end test.
-void ResetProgram() {
-  plat::ReleaseAllKeys();
-  ResetProgramState();
-  ResetReplaySaveState();
-  g_ReplayCurrent.Clear();
-  g_ReplayPrevious.Clear();
-  g_SceneMgr = {};
-  bQuit = 0;
-}
-
 int RunGame(HeadlessRun run) {
-  ResetProgram();
+  ResetForAnotherRun();
   InstallStageServices();
   run.bOn = true;
   return RunHeadlessGame(run);

@@ -30,19 +30,9 @@ void cFreePlayScene::Init() {
   m_nCount = g_StageFiles.Count();
   g_Cursor.Reset();
 
-  // The remembered choice holds when its row still names the same file; a
-  // negative row (a damaged Free.dat) counts as none.
-  const int row = g_FreeData.m_nLastRow;
-  if (m_nCount > 0 && row >= 0 && row < m_nCount &&
-      CompareNames(g_StageFiles.At(row).m_strName.c_str(), g_FreeData.m_strLastFile.c_str()) == 0) {
-    g_Cursor.Current().nRow = row;
-    m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
-  } else {
-    g_FreeData.m_nLastRow = 0;
-    g_FreeData.m_strLastFile.clear();
-    g_Cursor.Current().nRow = 0;
-    m_nScroll = 0;
-  }
+  const int row = OpenOnRememberedRow(g_StageFiles, g_FreeData.m_nLastRow, g_FreeData.m_strLastFile);
+  g_Cursor.Current().nRow = row;
+  m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
   CountRows();
   BuildScreen();
   m_nPhase = 0;

@@ -5,8 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "graphics/dd_context.h"
+
+// The row a file list opens on: the remembered row when it still names the
+// remembered file; otherwise 0, and the remembered choice is forgotten (a
+// negative row from a damaged file counts as none). List has Count() and
+// At(i).m_strName.
+template <class List>
+int OpenOnRememberedRow(const List& list, int& lastRow, std::string& lastFile);
 
 // Font 1's fixed character width, given back after proportional rows.
 inline constexpr int kListFontAdvance = 16;
@@ -27,3 +35,15 @@ void DrawListScreen(const std::function<void()>& render);
 void DrawAccessory(int x, int y, int srcX, int srcY);
 // The small cursor (Accessory.bmp's cell at (0, 64)) at the cursor's position.
 void DrawListCursor();
+
+#include "foundation/text.h"
+
+template <class List>
+int OpenOnRememberedRow(const List& list, int& lastRow, std::string& lastFile) {
+  const int row = lastRow;
+  if (row >= 0 && row < list.Count() && CompareNames(list.At(row).m_strName.c_str(), lastFile.c_str()) == 0)
+    return row;
+  lastRow = 0;
+  lastFile.clear();
+  return 0;
+}

@@ -46,19 +46,9 @@ void cReplayListScene::Init() {
   m_nCount = g_ReplayList.Count();
   g_Cursor.Reset();
 
-  // The remembered choice holds when its row still names the same file; a
-  // negative row (a damaged Replay.dat) counts as none.
-  const int row = g_ReplayInfo.m_nLastRow;
-  if (m_nCount > 0 && row >= 0 && row < m_nCount &&
-      CompareNames(g_ReplayList.At(row).m_strName.c_str(), g_ReplayInfo.m_strLastFile.c_str()) == 0) {
-    g_Cursor.Current().nRow = row;
-    m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
-  } else {
-    g_ReplayInfo.m_nLastRow = 0;
-    g_ReplayInfo.m_strLastFile.clear();
-    g_Cursor.Current().nRow = 0;
-    m_nScroll = 0;
-  }
+  const int row = OpenOnRememberedRow(g_ReplayList, g_ReplayInfo.m_nLastRow, g_ReplayInfo.m_strLastFile);
+  g_Cursor.Current().nRow = row;
+  m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
   CountRows();
   BuildScreen();
   m_nPhase = 0;

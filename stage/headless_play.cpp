@@ -21,6 +21,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/files/file.h"
+#include "platform/input/keyboard.h"
 #include "platform/setup/backends.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
@@ -254,4 +255,14 @@ int RunHeadlessGame(const HeadlessRun& run) {
   }
   if (g_run.steps.Failed()) code = 3;
   return code;
+}
+
+void ResetForAnotherRun() {
+  plat::ReleaseAllKeys();
+  ResetProgramState();
+  ResetReplaySaveState();
+  g_ReplayCurrent.Clear();
+  g_ReplayPrevious.Clear();
+  g_SceneMgr = {};
+  bQuit = 0;
 }

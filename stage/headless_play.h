@@ -14,3 +14,8 @@ struct HeadlessRun;
 // played-back key log has run out; every run after its last step or the frame
 // limit (presented frames, the stage's sub-loops included).
 int RunHeadlessGame(const HeadlessRun& run);
+
+// Puts the program's state back as at start (keys let go, the program's
+// globals, the replay-save state, both key logs, the scene manager, the quit
+// flag), so that one process can run the game again: tests and benchmarks.
+void ResetForAnotherRun();

@@ -117,15 +117,7 @@ class HeadlessStepsTest : public ::testing::Test {
     testing_support::StopRecordingBoxes();
     testing_support::UseTestBackends();
   }
-  static void Reset() {
-    plat::ReleaseAllKeys();
-    ResetProgramState();
-    ResetReplaySaveState();
-    g_ReplayCurrent.Clear();
-    g_ReplayPrevious.Clear();
-    g_SceneMgr = {};
-    bQuit = 0;
-  }
+  static void Reset() { ResetForAnotherRun(); }
   static int Run(const std::string& script, int frames = 3000) {
     testing_support::WriteAll("script.txt", script);
     HeadlessRun run;

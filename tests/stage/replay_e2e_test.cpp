@@ -56,15 +56,7 @@ class ReplayEndToEndTest : public ::testing::Test {
     Reset();
     testing_support::UseTestBackends();
   }
-  static void Reset() {
-    plat::ReleaseAllKeys();
-    ResetProgramState();
-    ResetReplaySaveState();
-    g_ReplayCurrent.Clear();
-    g_ReplayPrevious.Clear();
-    g_SceneMgr = {};
-    bQuit = 0;
-  }
+  static void Reset() { ResetForAnotherRun(); }
   // A play is cut off at 3000 frames should the keys not reach the clear; a
   // playback has no limit: it ends with its key log.
   static int Run(HeadlessRun run) {

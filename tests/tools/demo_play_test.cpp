@@ -46,15 +46,7 @@ class DemoPlayTest : public ::testing::Test {
     Reset();
     testing_support::UseTestBackends();
   }
-  static void Reset() {
-    plat::ReleaseAllKeys();
-    ResetProgramState();
-    ResetReplaySaveState();
-    g_ReplayCurrent.Clear();
-    g_ReplayPrevious.Clear();
-    g_SceneMgr = {};
-    bQuit = 0;
-  }
+  static void Reset() { ResetForAnotherRun(); }
   static std::vector<std::string> Replays() {
     std::vector<std::string> out;
     if (!fs::is_directory("user_data/rpl4")) return out;
