@@ -41,6 +41,7 @@
 #include "platform/video/presenter.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
+#include "tools/builder/demo/crowd_stage.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/media/bitmaps.h"
 #include "tools/builder/media/files.h"
@@ -164,11 +165,7 @@ cScene* MakeMeasured(iStageLink** link) {
 
 void WriteProject(const fs::path& root, int d3d, int bpp) {
   builder::cProjectBuilder p;
-  for (builder::IniLine& line : p.Ini()) {
-    if (line.first == "Direct3D") line.second = std::to_string(d3d);
-    if (line.first == "WindowMode") line.second = "0";
-    if (line.first == "Bpp") line.second = std::to_string(bpp);
-  }
+  builder::SetDrawingMode(p, d3d, bpp);
   cDatabase& db = p.Database();
   db.m_vCharaEffect.assign(1 + std::size(kCharaFxKinds), cCharaEffectDef());
   db.m_vCharaEffect[0].m_nKind = 0;
@@ -187,21 +184,8 @@ void WriteProject(const fs::path& root, int d3d, int bpp) {
   db.m_vPicture[1].m_strFile = builder::kDemoBackgrounds[1];
   db.m_vPicture[2].m_strFile = builder::kDemoBackgrounds[2];
 
-  builder::cStageBuilder& s = p.AddStage("B", kWidth, kHeight);
-  s.Data().m_nHitLevel = 10;
-  s.Data().m_bStageBanner = s.Data().m_bStartBanner = 0;
+  builder::cStageBuilder& s = builder::AddCrowdStage(p, kWidth, kHeight, 10, kCharas);
   s.Data().m_bStatusWindow = 1;
-  s.BlockRow(s.AddBlock(builder::SolidBlock(1)), 0, kWidth - 1, kHeight - 1);
-  // The hero outlives every hit, so each frame steps the whole world.
-  cCharaDef hero = builder::HeroDef();
-  hero.m_nMaxHp = 999999;
-  s.Hero(s.AddChara(hero), 2, kHeight - 3);
-  cCharaDef walker = builder::EnemyDef("walker", 1, 5, 10);
-  walker.m_cActArea = 3;
-  walker.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {builder::GroundWalk(10, 10), builder::Jump(4)}));
-  walker.m_vFlow.push_back(builder::MakeFlow(builder::kOnBlockLeftRight, {builder::Turn(builder::kTurnAwayFromBlock)}));
-  const int def = s.AddChara(walker);
-  for (int i = 0; i < kCharas; ++i) s.Chara(def, 6 + (i * 7) % (kWidth - 8), 2 + (i * 5) % (kHeight - 4));
   // Four background layers: three behind, one in front.
   s.Background(builder::kDemoBackgrounds[0], 0.25, 0.0);
   s.Background(builder::kDemoBackgrounds[1], 0.5, 0.5);

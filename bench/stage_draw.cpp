@@ -28,6 +28,7 @@
 #include "platform/video/presenter.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
+#include "tools/builder/demo/crowd_stage.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/media/bitmaps.h"
 #include "tools/builder/media/files.h"
@@ -119,11 +120,7 @@ cScene* MakeMeasured(iStageLink** link) {
 
 void WriteProject(const fs::path& root, int d3d, int bpp) {
   builder::cProjectBuilder p;
-  for (builder::IniLine& line : p.Ini()) {
-    if (line.first == "Direct3D") line.second = std::to_string(d3d);
-    if (line.first == "WindowMode") line.second = "0";
-    if (line.first == "Bpp") line.second = std::to_string(bpp);
-  }
+  builder::SetDrawingMode(p, d3d, bpp);
   builder::cStageBuilder& s = p.AddStage("B", 40, 15);
   const int ground = s.AddBlock(builder::SolidBlock(1));
   const int brick = s.AddBlock(builder::SolidBlock(2));

@@ -18,7 +18,7 @@
 #include "project/stage_load.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
-#include "tools/builder/project/flow_builder.h"
+#include "tools/builder/demo/crowd_stage.h"
 #include "tools/builder/project/project_builder.h"
 
 namespace {
@@ -29,20 +29,7 @@ constexpr int kWidth = 120, kHeight = 15;
 
 void WriteStage(const fs::path& root, int level, int charas) {
   builder::cProjectBuilder project;
-  builder::cStageBuilder& s = project.AddStage("B", kWidth, kHeight);
-  s.Data().m_nHitLevel = level;
-  s.Data().m_bStageBanner = s.Data().m_bStartBanner = 0;
-  s.BlockRow(s.AddBlock(builder::SolidBlock(1)), 0, kWidth - 1, kHeight - 1);
-  // The hero outlives every hit, so each frame steps the whole world.
-  cCharaDef hero = builder::HeroDef();
-  hero.m_nMaxHp = 999999;
-  s.Hero(s.AddChara(hero), 2, kHeight - 3);
-  cCharaDef walker = builder::EnemyDef("walker", 1, 5, 10);
-  walker.m_cActArea = 3;
-  walker.m_vFlow.push_back(builder::MakeFlow(builder::kOnAlways, {builder::GroundWalk(10, 10), builder::Jump(4)}));
-  walker.m_vFlow.push_back(builder::MakeFlow(builder::kOnBlockLeftRight, {builder::Turn(builder::kTurnAwayFromBlock)}));
-  const int def = s.AddChara(walker);
-  for (int i = 0; i < charas; ++i) s.Chara(def, 6 + (i * 7) % (kWidth - 8), 2 + (i * 5) % (kHeight - 4));
+  builder::AddCrowdStage(project, kWidth, kHeight, level, charas);
   project.Write(root, "data");
 }
 
