@@ -1,5 +1,6 @@
 #include "support/own_x_server.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <signal.h>
@@ -22,7 +23,13 @@ OwnXServer::OwnXServer(int width, int height) {
   }
   ::close(fds[1]);
   char number[16] = {};
-  ssize_t got = m_pid > 0 ? ::read(fds[0], number, sizeof number - 1) : -1;
+  // A signal may cut the wait short while the server starts (a loaded
+  // machine): wait again, since the server cannot tell its number otherwise.
+  ssize_t got = -1;
+  if (m_pid > 0) {
+    do got = ::read(fds[0], number, sizeof number - 1);
+    while (got < 0 && errno == EINTR);
+  }
   ::close(fds[0]);
   if (got > 0) m_display = ":" + std::to_string(std::atoi(number));
 }
