@@ -6,6 +6,7 @@
 #include "app/scene/scene_mgr.h"
 #include "foundation/log.h"
 #include "platform/dialog/dialog_actions.h"
+#include "stage/pause_thread.h"
 #include "stage/stage.h"
 
 namespace {
@@ -29,6 +30,7 @@ void cStepRunner::Start(std::vector<ScriptStep> steps, cKeyScript* keys, const S
   m_vSteps = std::move(steps);
   m_pKeys = keys;
   m_Actions = actions;
+  m_nMessagesAtKey = MessageWaitsOpened();
 }
 
 void cStepRunner::Begin(uint32_t presented) {
@@ -58,6 +60,9 @@ cStepRunner::eResult cStepRunner::Act(const ScriptStep& s, uint32_t presented) {
       const bool now = g_SceneMgr.m_nScene == kSceneStage && stage && stage->StateIndex() == s.nValue;
       return now ? eResult::Done : eResult::Waiting;
     }
+    case eStepKind::WaitMessage:
+      return MessageWaitsForKey() && MessageWaitsOpened() > m_nMessagesAtKey ? eResult::Done : eResult::Waiting;
+    case eStepKind::WaitRanking: return RankingListOpen() ? eResult::Done : eResult::Waiting;
     case eStepKind::WaitFrames: return presented - m_nStart >= uint32_t(s.nValue) ? eResult::Done : eResult::Waiting;
     case eStepKind::Press:
     case eStepKind::Hold:
@@ -71,6 +76,7 @@ cStepRunner::eResult cStepRunner::Act(const ScriptStep& s, uint32_t presented) {
       }
       // A key step after a press waits for the frame after its release.
       m_nKeysFree = s.kind == eStepKind::Press ? next + uint32_t(s.nFrames) : next;
+      m_nMessagesAtKey = MessageWaitsOpened();
       return eResult::Done;
     case eStepKind::Shot:
       if (m_Actions.WriteShot && m_Actions.WriteShot(s.text)) return eResult::Done;

@@ -53,6 +53,7 @@ class cStepRunner {
   bool m_bStarted = false;
   uint32_t m_nStart = 0;     // the frame the current step began on
   uint32_t m_nKeysFree = 0;  // the frame after which the next key step may act
+  int m_nMessagesAtKey = 0;  // the messages opened when the last key step acted
   cKeyScript* m_pKeys = nullptr;
   StepActions m_Actions;
   std::string m_strFailure;

@@ -40,6 +40,15 @@ constexpr int kTableSound = 6;
 // The result the procedure returned, for its starter.
 std::atomic<int> g_subLoopResult{0};
 
+std::atomic<int> g_messageWaits{0};
+std::atomic<bool> g_messageWaitsForKey{false}, g_rankingListOpen{false};
+
+// Clears a flag when its sub-loop returns, whichever way.
+struct cFlagOff {
+  std::atomic<bool>& flag;
+  ~cFlagOff() { flag = false; }
+};
+
 struct cSubLoopArg {
   ThreadProc proc;
   cStage* stage;
@@ -142,6 +151,8 @@ unsigned PauseThreadProc(void* argument) {
     req.m_nChosen = row;
   }
   const int autoFrames = playback ? AutoAdvanceFrames(g_OptionData.m_nMessageAuto, g_SceneMgr.m_nTargetFps) : -1;
+  if (req.m_bKey) ++g_messageWaits;
+  cFlagOff keyWaitOff{g_messageWaitsForKey};
   int waited = 0;
   bool prevDecide = stage.m_bButtonsHeld != 0;
   bool closeSeen = false;
@@ -199,6 +210,7 @@ unsigned PauseThreadProc(void* argument) {
       return 1;
     }
     prevDecide = decideDown;
+    g_messageWaitsForKey = req.m_bKey && req.m_nLeadIn == 0;
 
     stage.Draw(0, 1, 0, 1);
     g_SceneMgr.Present();
@@ -213,6 +225,8 @@ unsigned ListThreadProc(void* argument) {
   const int mode = g_SceneMgr.m_nPlayKind;
   g_Progress.StepChoice(mode, 0);
   cKeyState& keys = g_KeyStates.At(0);
+  g_rankingListOpen = true;
+  cFlagOff listOff{g_rankingListOpen};
   for (;;) {
     bool taken = false;
     if (TakeMessage(taken) == MSG_QUIT) return 1;
@@ -256,5 +270,9 @@ int RunSubLoop(cThread& thread, ThreadProc proc, cStage& stage, int post) {
   thread.Wait();
   return g_subLoopResult;
 }
+
+int MessageWaitsOpened() { return g_messageWaits; }
+bool MessageWaitsForKey() { return g_messageWaitsForKey; }
+bool RankingListOpen() { return g_rankingListOpen; }
 
 int cStage::StartPauseThread(int post) { return RunSubLoop(thPause, PauseThreadProc, *this, post); }

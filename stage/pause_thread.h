@@ -35,3 +35,10 @@ int DefaultChoice(const cWaitRequest& request, const iStageWorld& world);
 // closes by itself, for the player's automatic-advance setting and the frame
 // rate; -1 when it waits for decide (setting 21).
 int AutoAdvanceFrames(int setting, int fps);
+
+// What a headless run's steps watch: the messages that have waited for the
+// decide key so far (a count that only grows), whether one waits for it now
+// (its lead-in over), and whether the ranking list is open.
+int MessageWaitsOpened();
+bool MessageWaitsForKey();
+bool RankingListOpen();

@@ -60,6 +60,10 @@ bool ReadStep(std::istringstream& in, ScriptStep& s) {
   in >> verb;
   if (verb == "wait") {
     in >> what;
+    if (what == "message" || what == "ranking") {
+      s.kind = what == "message" ? eStepKind::WaitMessage : eStepKind::WaitRanking;
+      return Limit(in, s.nFrames);
+    }
     std::string arg;
     if (!(in >> arg)) return false;
     if (what == "scene") {

@@ -7,6 +7,9 @@
 //                               stage, options or its number
 //   wait state N [LIMIT]        the live stage is in state N (2: play)
 //   wait dialog ID|any [LIMIT]  a dialog of that resource id is open
+//   wait message [LIMIT]        a stage message opened since the last key step
+//                               waits for the decide key
+//   wait ranking [LIMIT]        the stage's ranking list is open
 //   wait frames N               N presented frames pass
 //   press KEY [N]               the key is held N frames (2), then let go
 //   hold KEY | release KEY      the key goes down (and stays) or up
@@ -31,6 +34,8 @@ enum class eStepKind {
   WaitScene,
   WaitState,
   WaitDialog,
+  WaitMessage,
+  WaitRanking,
   WaitFrames,
   Press,
   Hold,

@@ -42,6 +42,8 @@ TEST(HeadlessStepLinesTest, StepsAndKeyLinesReadTogether) {
                      "wait state 2 90   # play\n"
                      "wait dialog any\n"
                      "wait dialog 102 30\n"
+                     "wait message\n"
+                     "wait ranking 40\n"
                      "wait frames 12\n"
                      "press DOWN\n"
                      "press z 4\n"
@@ -65,18 +67,20 @@ TEST(HeadlessStepLinesTest, StepsAndKeyLinesReadTogether) {
       {eStepKind::WaitState, 3, 2, 90, ""},
       {eStepKind::WaitDialog, 4, -1, kDefaultStepLimit, ""},
       {eStepKind::WaitDialog, 5, 102, 30, ""},
-      {eStepKind::WaitFrames, 6, 12, 0, ""},
-      {eStepKind::Press, 7, plat::VK_DOWN, 2, ""},
-      {eStepKind::Press, 8, 'Z', 4, ""},
-      {eStepKind::Hold, 9, plat::VK_RIGHT, 2, ""},
-      {eStepKind::Release, 10, plat::VK_RIGHT, 2, ""},
-      {eStepKind::Type, 11, 1003, kDefaultStepLimit, "A NAME"},
-      {eStepKind::Click, 12, 1, kDefaultStepLimit, ""},
-      {eStepKind::Close, 13, 0, kDefaultStepLimit, ""},
-      {eStepKind::Shot, 14, 0, kDefaultStepLimit, "out/title.bmp"},
-      {eStepKind::DigestStart, 15, 0, kDefaultStepLimit, "play.txt"},
-      {eStepKind::DigestStop, 16, 0, kDefaultStepLimit, "stop"},
-      {eStepKind::End, 17, 0, kDefaultStepLimit, ""},
+      {eStepKind::WaitMessage, 6, 0, kDefaultStepLimit, ""},
+      {eStepKind::WaitRanking, 7, 0, 40, ""},
+      {eStepKind::WaitFrames, 8, 12, 0, ""},
+      {eStepKind::Press, 9, plat::VK_DOWN, 2, ""},
+      {eStepKind::Press, 10, 'Z', 4, ""},
+      {eStepKind::Hold, 11, plat::VK_RIGHT, 2, ""},
+      {eStepKind::Release, 12, plat::VK_RIGHT, 2, ""},
+      {eStepKind::Type, 13, 1003, kDefaultStepLimit, "A NAME"},
+      {eStepKind::Click, 14, 1, kDefaultStepLimit, ""},
+      {eStepKind::Close, 15, 0, kDefaultStepLimit, ""},
+      {eStepKind::Shot, 16, 0, kDefaultStepLimit, "out/title.bmp"},
+      {eStepKind::DigestStart, 17, 0, kDefaultStepLimit, "play.txt"},
+      {eStepKind::DigestStop, 18, 0, kDefaultStepLimit, "stop"},
+      {eStepKind::End, 19, 0, kDefaultStepLimit, ""},
   };
   ASSERT_EQ(steps.size(), std::size(want));
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -88,9 +92,11 @@ TEST(HeadlessStepLinesTest, StepsAndKeyLinesReadTogether) {
   }
   EXPECT_EQ(StepName(steps[1]), "line 3 (wait state 2 90)");
 
-  for (const char* bad : {"wait scene nowhere", "wait scene 8", "wait state", "wait state 2 0", "wait dialog",
-                          "wait frames 0", "wait frames 5 6", "wait for 3", "press NOSUCHKEY", "press Z 0", "hold Z 3",
-                          "type 1003", "type x NAME", "click", "close now", "shot", "digest", "jump"}) {
+  for (const char* bad : {"wait scene nowhere", "wait scene 8",  "wait state",      "wait state 2 0",
+                          "wait dialog",        "wait frames 0", "wait frames 5 6", "wait message x",
+                          "wait ranking 0",     "wait for 3",    "press NOSUCHKEY", "press Z 0",
+                          "hold Z 3",           "type 1003",     "type x NAME",     "click",
+                          "close now",          "shot",          "digest",          "jump"}) {
     cKeyScript k;
     std::vector<ScriptStep> s;
     error.clear();

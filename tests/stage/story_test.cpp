@@ -1,0 +1,254 @@
+// The whole game, end to end, on the bundled demo: two runs of the program in
+// one fresh play folder, each through the entry `game -headless -script` uses,
+// with the scripts kept in tests/data/story (run1.txt, run2.txt; see their
+// heads). Run 1 plays a new story from the title through the first stage's
+// clear, a replay and a ranking saved through their dialogs and two story
+// slots; run 2 continues from the second slot, whose world map looks as run 1
+// left it, and plays run 1's replay back from the replay list, frame for frame
+// as it was played.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_run.h"
+#include "app/scene/scene_mgr.h"
+#include "frontend/front_services.h"
+#include "objects/object_services.h"
+#include "stage/headless_play.h"
+#include "stage/stage_services.h"
+#include "support/temp_dir.h"
+#include "support/test_backends.h"
+#include "tools/builder/demo/demo_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A little-endian reader of a file's bytes; reading past the end fails the
+// reader and answers zeros.
+struct ByteReader {
+  std::string bytes;
+  size_t at = 0;
+  bool failed = false;
+  int32_t Int() {
+    if (at + 4 > bytes.size()) {
+      failed = true;
+      return 0;
+    }
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    at += 4;
+    return int32_t(v);
+  }
+  std::string Text(int32_t size) {
+    if (size < 0 || at + size_t(size) > bytes.size()) {
+      failed = true;
+      return {};
+    }
+    std::string s = bytes.substr(at, size_t(size));
+    at += size_t(size);
+    return s;
+  }
+};
+
+// The first entry of the first table of a stage's ranking file: the data
+// version, the set's empty block and string lists and its table count; the
+// table's one block (its order), no strings and its entry count; the entry's
+// two blocks (used, value) and one string (its length with the zero, the
+// name and the zero).
+struct FirstPlace {
+  int32_t version = 0, tables = 0, order = 0, entries = 0, used = 0, value = 0;
+  std::string name;
+  bool read = false;
+};
+FirstPlace ReadFirstPlace(const fs::path& file) {
+  ByteReader r{ReadAll(file)};
+  FirstPlace p;
+  p.version = r.Int();
+  const int32_t setBlocks = r.Int(), setStrings = r.Int();
+  p.tables = r.Int();
+  const int32_t tableBlocks = r.Int();
+  p.order = r.Int();
+  const int32_t tableStrings = r.Int();
+  p.entries = r.Int();
+  const int32_t entryBlocks = r.Int();
+  p.used = r.Int();
+  p.value = r.Int();
+  const int32_t entryStrings = r.Int(), size = r.Int();
+  const std::string name = r.Text(size);
+  p.name = name.empty() ? name : name.substr(0, name.size() - 1);
+  p.read = !r.failed && setBlocks == 0 && setStrings == 0 && tableBlocks == 1 && tableStrings == 0 &&
+           entryBlocks == 2 && entryStrings == 1 && !name.empty() && name.back() == '\0';
+  return p;
+}
+
+// A 24-bit bottom-up BMP's pixels, top row first, three bytes each.
+struct Picture {
+  int width = 0, height = 0;
+  std::string pixels;
+};
+Picture ReadPicture(const fs::path& file) {
+  ByteReader r{ReadAll(file)};
+  Picture p;
+  if (r.bytes.size() < 54 || r.bytes.compare(0, 2, "BM") != 0) return p;
+  r.at = 10;
+  const int32_t offset = r.Int();
+  r.at = 18;
+  const int32_t width = r.Int(), height = r.Int();
+  const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+  if (width <= 0 || height <= 0 || size_t(offset) + stride * size_t(height) > r.bytes.size()) return p;
+  p.width = width;
+  p.height = height;
+  for (int y = height - 1; y >= 0; --y)
+    p.pixels += r.bytes.substr(size_t(offset) + stride * size_t(y), size_t(width) * 3);
+  return p;
+}
+
+struct Rect {
+  int x, y, w, h;
+};
+// The pixels that differ between two frames of one size, those inside the
+// rectangle left out; -1 when the sizes differ or a frame is missing.
+long DifferingPixels(const Picture& a, const Picture& b, Rect out) {
+  if (a.width == 0 || a.width != b.width || a.height != b.height) return -1;
+  long differ = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (x >= out.x && x < out.x + out.w && y >= out.y && y < out.y + out.h) continue;
+      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+      if (a.pixels.compare(at, 3, b.pixels, at, 3) != 0) ++differ;
+    }
+  return differ;
+}
+
+// The world map keeps its hero nine cells from the left and seven from the
+// top of the screen, in a cell of 32 x 32; its animation starts afresh with
+// each run, so the cell is left out of the comparison.
+constexpr Rect kMapHeroCell = {9 * 32, 7 * 32, 32, 32};
+
+// The demo's first stage as designed: holding Right walks the hero over the
+// five coins on the ground between the walker and the flag, 10 points each;
+// nothing else on that way scores.
+constexpr int kStage1ClearScore = 5 * 10;
+
+// A line of the report that tells of a fault: the game's own messages end
+// with a full-width exclamation mark, the run's with their English words.
+bool TellsOfAFault(const std::string& line) {
+  for (const char* word : {"！", "失敗", "エラー", "failed", "cannot", "error", "Error"})
+    if (line.find(word) != std::string::npos) return true;
+  return false;
+}
+
+class StoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    builder::WriteDemoGame(fs::current_path());
+    // data\ made from default\, as the first start does when the player says yes.
+    fs::copy("default", "data", fs::copy_options::recursive);
+    // The frame-rate text would differ between runs of the same frames.
+    std::string ini = ReadAll("System.ini");
+    const size_t at = ini.find("ShowFps=");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, ini.find('\n', at) - at, "ShowFps=0");
+    testing_support::WriteAll("System.ini", ini);
+    for (const char* script : {"run1.txt", "run2.txt"})
+      fs::copy_file(fs::path(GAME_TEST_DATA_DIR) / "story" / script, script);
+  }
+  void TearDown() override {
+    ResetForAnotherRun();
+    testing_support::UseTestBackends();
+  }
+  // One run of the program as `game -headless -script <script>` starts it.
+  static int Run(const char* script) {
+    ResetForAnotherRun();
+    InstallObjectServices();
+    InstallStageServices();
+    InstallFrontEndServices();
+    const char* args[] = {"game", "-headless", "-script", script};
+    HeadlessRun run;
+    std::string error;
+    EXPECT_TRUE(ParseHeadlessRun(4, args, run, error)) << error;
+    return RunHeadlessGame(run);
+  }
+  static std::vector<fs::path> Replays() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator("user_data/rpl4")) out.push_back(e.path());
+    return out;
+  }
+  static void ExpectCleanReport(const char* run) {
+    for (const std::string& line : Lines(ReadAll("Report_Game.txt")))
+      EXPECT_FALSE(TellsOfAFault(line)) << run << ": " << line;
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(StoryTest, AStoryPlayedSavedAndRegisteredIsContinuedAndReplayedFrameForFrame) {
+  ASSERT_EQ(Run("run1.txt"), 0);
+  EXPECT_EQ(g_SceneMgr.m_nGameMode, 6);  // the run ended by the title's last entry
+  ExpectCleanReport("run 1");
+  EXPECT_TRUE(fs::is_regular_file("user_data/story/Story01.dat"));  // the automatic save after the clear
+  EXPECT_TRUE(fs::is_regular_file("user_data/story/Story02.dat"));  // saved from the world-map menu
+  EXPECT_TRUE(fs::is_regular_file("user_data/Free.dat"));
+  EXPECT_TRUE(fs::is_regular_file("user_data/Replay.dat"));
+
+  const FirstPlace first = ReadFirstPlace("user_data/story/Stage1.rkg");
+  ASSERT_TRUE(first.read);
+  EXPECT_EQ(first.version, 988);
+  EXPECT_EQ(first.tables, 5);
+  EXPECT_EQ(first.order, 1);  // the score table: greater first
+  EXPECT_EQ(first.entries, 20);
+  EXPECT_EQ(first.used, 1);
+  EXPECT_EQ(first.name, "ABC");
+  EXPECT_EQ(first.value, kStage1ClearScore);
+
+  // F1's dialog saved the play under the cleared name, and only that file.
+  const std::vector<fs::path> replays = Replays();
+  ASSERT_EQ(replays.size(), 1u);
+  const std::string name = replays[0].filename().string();
+  EXPECT_NE(name.find("_Stage1_CLEAR_.rpl4_988"), std::string::npos) << name;
+  const fs::perms perms = fs::status(replays[0]).permissions();
+  EXPECT_EQ(perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write), fs::perms::none);
+
+  const std::vector<std::string> played = Lines(ReadAll("story1.txt"));
+  ASSERT_GT(played.size(), 300u);  // the walk to the flag
+
+  // Run 2, a new start: the player's files are written again at its shut-down.
+  fs::remove("user_data/Free.dat");
+  fs::remove("user_data/Replay.dat");
+  ASSERT_EQ(Run("run2.txt"), 0);
+  ExpectCleanReport("run 2");
+  EXPECT_TRUE(fs::is_regular_file("user_data/Free.dat"));
+  EXPECT_TRUE(fs::is_regular_file("user_data/Replay.dat"));
+  EXPECT_EQ(Replays().size(), 1u);  // playback saves nothing
+
+  const std::vector<std::string> replayed = Lines(ReadAll("story2.txt"));
+  for (size_t i = 0; i < std::min(played.size(), replayed.size()); ++i)
+    ASSERT_EQ(replayed[i], played[i]) << "line " << i;
+  EXPECT_EQ(replayed.size(), played.size());
+
+  // The continued story's map as run 1 left it, with and without its panel.
+  const Picture map1 = ReadPicture("map.bmp"), map2 = ReadPicture("map2.bmp");
+  const Picture panel1 = ReadPicture("panel.bmp"), panel2 = ReadPicture("panel2.bmp");
+  ASSERT_EQ(map1.width, 640);
+  ASSERT_EQ(map1.height, 480);
+  EXPECT_EQ(DifferingPixels(map1, map2, kMapHeroCell), 0);
+  EXPECT_EQ(DifferingPixels(panel1, panel2, kMapHeroCell), 0);
+  EXPECT_GT(DifferingPixels(map1, panel1, kMapHeroCell), 10000);  // the panel is on
+  const Picture title = ReadPicture("title.bmp");
+  EXPECT_GT(DifferingPixels(title, map1, {0, 0, 0, 0}), 10000);
+}
+
+}  // namespace
