@@ -117,9 +117,23 @@ bool StartReport(bool bHeadless) {
   return true;
 }
 
-// The window thread found the display gone: the process ends at once after
-// this line (the game thread may be running; nothing is torn down under it).
-void ReportDisplayLost() { WriteReport("ディスプレイとの接続が切れたため終了します"); }
+// The worker threads and the game thread, ended in the order of a close.
+void EndThreads() {
+  thLoad.Exit();
+  thPause.Exit();
+  thList.Exit();
+  thGame.Exit();
+}
+
+// The window thread found the display gone. The threads end and the player's
+// files are saved as in a normal close; nothing else is torn down (the window,
+// the presenter and the devices would talk to the dead display), and the
+// process ends right after this returns.
+void CloseOnDisplayLost() {
+  WriteReport("ディスプレイとの接続が切れたため終了します");
+  EndThreads();
+  SavePlayerFilesAtClose();
+}
 
 void EndFailedStart(plat::HWND window) {
   Shutdown();
@@ -165,7 +179,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   if (!StartReport(options.headless)) return 0;
 
   plat::HWND window = CreateGameWindow(options.headless);
-  if (!options.headless) plat::SetDisplayLostHandler(ReportDisplayLost);
+  if (!options.headless) plat::SetDisplayLostHandler(CloseOnDisplayLost);
   if (!window) {
     ShowErrorBox("ウインドウが生成出来ません！");
     return 0;
@@ -184,10 +198,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   }
   int code = MessageLoop();
   // A loop ended other than by the window's close leaves the workers to end here.
-  thLoad.Exit();
-  thPause.Exit();
-  thList.Exit();
-  thGame.Exit();
+  EndThreads();
   Shutdown();
   return code;
 }
