@@ -189,7 +189,20 @@ void OlderSeeds(const fs::path& work) {
     cSaveData save;
     save.ResetProgress(3);
     save.UpdateStageRecord("Stage1", "Stage1", 0, 0, 0, 700);
-    save.SaveFile("seed.tmp");
+    const std::string saveBytes = Saved(save);
+    cRankSet ranks;
+    ranks.m_vTables[0].Add("abc", 1500);
+    const std::string rankBytes = Saved(ranks);
+    cReplay log;
+    log.m_vDirWords = {0, 4};
+    log.m_vDirRuns = {30, 30};
+    log.m_nSeed = 99;
+    const std::string replayBytes = Saved(log);
+    cBootData boot;
+    const std::string bootBytes = Saved(boot);
+    cWndPlacement place;
+    place.m_nWidth = 640, place.m_nHeight = 480;
+    const std::string placeBytes = Saved(place);
     nDataVersion = DATA_VERSION;
 
     const std::string suffix = "_v" + std::to_string(version);
@@ -211,7 +224,11 @@ void OlderSeeds(const fs::path& work) {
     keep("OptionData", ReadFile(dir / "user_data" / "Option.dat"));
     keep("ReplayInfo", ReadFile(dir / "user_data" / "Replay.dat"));
     keep("FreeData", ReadFile(dir / "user_data" / "Free.dat"));
-    keep("SaveData", ReadFile("seed.tmp"), "save_files");
+    keep("SaveData", saveBytes, "save_files");
+    keep("RankSet", rankBytes, "rankings");
+    keep("Replay", replayBytes);
+    keep("BootData", bootBytes);
+    keep("WndPlacement", placeBytes);
   }
   fs::current_path(work);
 }
