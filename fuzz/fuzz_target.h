@@ -36,3 +36,6 @@ void ResetFuzzState();
 // The first byte that makes the records target read its input as the file
 // kind of the name ("SystemData", "Anime"...); -1 for an unknown name.
 int RecordFileKind(const std::string& name);
+// True when the bytes are a file of that kind read whole without damage
+// (the seed writer keeps only such files).
+bool RecordFileReadsWhole(int kind, const std::string& bytes);

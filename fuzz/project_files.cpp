@@ -6,6 +6,7 @@
 #include "objects/chara_effect.h"
 #include "objects/screen_effect.h"
 #include "project/progress_globals.h"
+#include "project/save_data.h"
 #include "project/stage_globals.h"
 #include "project/stage_load.h"
 #include "stage/replay.h"
@@ -70,4 +71,18 @@ void FuzzReplayFile(const uint8_t* data, size_t size) {
   cReplay log;
   cSaveData progress;
   LoadReplayFile(log, "user_data\\rpl4\\Fuzz.rpl4_988", g_PlayStage, g_SpareStage, progress);
+}
+
+// The player's save data as the slot lists and the two play modes read it:
+// the input is the first story slot and the challenge file.
+void FuzzSaveFiles(const uint8_t* data, size_t size) {
+  WriteFuzzFile("user_data/story/Story01.dat", data, size);
+  WriteFuzzFile("user_data/challenge/Challenge.dat", data, size);
+  cVector<cSaveSlot> slots;
+  slots.resize(1);
+  ScanSaveSlots(slots);
+  cSaveData story;
+  story.LoadSlot(0);
+  cSaveData challenge;
+  challenge.LoadChallenge();
 }

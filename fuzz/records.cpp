@@ -32,27 +32,30 @@ std::unique_ptr<cDataFile> Open(const uint8_t* data, size_t size) {
   return OpenDataFile(plat::OpenMemoryFile(data, size), "fuzz.dat");
 }
 
+// Each returns true when the file was read whole without damage.
 template <typename T>
-void LoadOne(const uint8_t* data, size_t size) {
+bool LoadOne(const uint8_t* data, size_t size) {
   std::unique_ptr<cDataFile> file = Open(data, size);
-  if (!file) return;
+  if (!file) return false;
   T record;
   record.Load(*file);
-  CloseDataFile(file);
+  const bool whole = !file->Failed() && file->BytesLeft() == 0;
+  return CloseDataFile(file) && whole;
 }
 
 template <typename T>
-void LoadList(const uint8_t* data, size_t size) {
+bool LoadList(const uint8_t* data, size_t size) {
   std::unique_ptr<cDataFile> file = Open(data, size);
-  if (!file) return;
+  if (!file) return false;
   cVector<T> list;
   LoadRecordList(*file, list);
-  CloseDataFile(file);
+  const bool whole = !file->Failed() && file->BytesLeft() == 0;
+  return CloseDataFile(file) && whole;
 }
 
 struct Kind {
   const char* name;
-  void (*load)(const uint8_t*, size_t);
+  bool (*load)(const uint8_t*, size_t);
 };
 
 // The kinds, in the order of the first byte (taken modulo the count).
@@ -97,4 +100,9 @@ int RecordFileKind(const std::string& name) {
     if (name == kKinds[i].name) return i;
   }
   return -1;
+}
+
+bool RecordFileReadsWhole(int kind, const std::string& bytes) {
+  if (kind < 0 || kind >= kKindCount) return false;
+  return kKinds[kind].load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

@@ -1,6 +1,8 @@
 // Sound files: waves for the sound effects, MIDI songs for the program's own
 // stream player and for the synthesizer's song reader, ogg streams played to
 // their end on the null audio output.
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,9 +10,10 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/smf_song.h"
 #include "platform/audio/vox.h"
-#include "platform/midi/midi_output.h"
+#include "platform/midi/midi_stream.h"
 #include "sound/midi/midi_stream.h"
 #include "sound/midi/smf.h"
+#include "sound/midi/stream_encode.h"
 #include "sound/se/ds_sound.h"
 
 void FuzzWave(const uint8_t* data, size_t size) {
@@ -19,24 +22,29 @@ void FuzzWave(const uint8_t* data, size_t size) {
   if (DS_ReadWave("Fuzz.wav", &wave)) DS_FreeWave(&wave);
 }
 
-namespace {
-// Takes the stream's messages without sounding them.
-struct SilentMidi : plat::MidiOutput {
-  void ShortMessage(uint32_t) override {}
-  void LongMessage(const uint8_t*, int) override {}
-};
-}  // namespace
-
-void InitSmf() {
-  static SilentMidi silent;
-  plat::SetMidiStreamOutput(&silent);
-}
-
-// The file opened by the stream player: read and parsed (cSmf), then its
-// first buffer of stream events encoded from the parsed image.
+// The file opened by the stream player: read and parsed (cSmf), then encoded
+// into stream buffers from the first to the end of the image, as the player
+// refills them while the song plays. Each buffer must hold whole records
+// inside what it reports written, and each must move the read position on.
 void FuzzSmf(const uint8_t* data, size_t size) {
   WriteFuzzFile("Fuzz.mid", data, size);
-  cMidiStream stream("Fuzz.mid");
+  cSmf smf("Fuzz.mid");
+  if (!smf.HasImage()) return;
+  const std::vector<uint8_t>& image = smf.Image();
+  std::vector<uint8_t> buffer(cMidiStream::kBufferSize);
+  cStreamCursor cursor{kSmfImageHeaderSize, 0};
+  while (cursor.pos < image.size()) {
+    const size_t before = cursor.pos;
+    const uint32_t used = EncodeStreamBuffer(image, &cursor, buffer.data(), cMidiStream::kBufferSize);
+    if (used > buffer.size() || cursor.pos <= before || cursor.pos > image.size()) std::abort();
+    for (uint32_t at = 0; at < used;) {
+      uint32_t word;
+      std::memcpy(&word, &buffer[at + 8], 4);
+      const uint32_t bytes = 12 + ((word & plat::MEVT_F_LONG) ? ((word & 0xFFFFFF) + 3) / 4 * 4 : 0);
+      if (bytes > used - at) std::abort();
+      at += bytes;
+    }
+  }
 }
 
 void FuzzSmfSong(const uint8_t* data, size_t size) {

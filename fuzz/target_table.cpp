@@ -7,6 +7,7 @@ void FuzzDatabase(const uint8_t* data, size_t size);
 void FuzzStageLoad(const uint8_t* data, size_t size);
 void FuzzRankings(const uint8_t* data, size_t size);
 void FuzzReplayFile(const uint8_t* data, size_t size);
+void FuzzSaveFiles(const uint8_t* data, size_t size);
 void FuzzKeyConfig(const uint8_t* data, size_t size);
 void FuzzSystemIni(const uint8_t* data, size_t size);
 void FuzzCommandLine(const uint8_t* data, size_t size);
@@ -14,7 +15,6 @@ void FuzzDib(const uint8_t* data, size_t size);
 void FuzzSurface(const uint8_t* data, size_t size);
 void FuzzPaletteFiles(const uint8_t* data, size_t size);
 void FuzzWave(const uint8_t* data, size_t size);
-void InitSmf();
 void FuzzSmf(const uint8_t* data, size_t size);
 void FuzzSmfSong(const uint8_t* data, size_t size);
 void InitVox();
@@ -32,6 +32,7 @@ const FuzzTarget kTargets[] = {
     {"stage_load", FuzzStageLoad, nullptr},
     {"rankings", FuzzRankings, nullptr},
     {"replay_file", FuzzReplayFile, nullptr},
+    {"save_files", FuzzSaveFiles, nullptr},
     {"key_config", FuzzKeyConfig, nullptr},
     {"system_ini", FuzzSystemIni, nullptr},
     {"command_line", FuzzCommandLine, nullptr},
@@ -39,7 +40,7 @@ const FuzzTarget kTargets[] = {
     {"surface", FuzzSurface, nullptr},
     {"palette_files", FuzzPaletteFiles, nullptr},
     {"wave", FuzzWave, nullptr},
-    {"smf", FuzzSmf, InitSmf},
+    {"smf", FuzzSmf, nullptr},
     {"smf_song", FuzzSmfSong, nullptr},
     {"vox", FuzzVox, InitVox},
     {"expression", FuzzExpression, nullptr},

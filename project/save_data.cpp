@@ -188,13 +188,14 @@ void cSaveData::Save(cDataFile& file) {
   Normalize();
   cRecord::Save(file);
   file.Write(&m_SaveTime, sizeof m_SaveTime);
-  SaveIntList(file, m_vCarriedItems);
+  // The lists of the version written, as Load reads them.
+  if (nDataVersion > 500) SaveIntList(file, m_vCarriedItems);
   SaveRecordList(file, m_vCarryOver);
   SaveRecordList(file, m_vStageScores);
   SaveRecordList(file, m_vChallenges);
   SaveIntList(file, m_vClearFlags);
   SaveIntList(file, m_vVars);
-  SaveIntList(file, m_vMarkVars);
+  if (nDataVersion > 914) SaveIntList(file, m_vMarkVars);
 }
 
 void cSaveData::Normalize() {

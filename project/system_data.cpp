@@ -141,22 +141,26 @@ void cSystemData::Load(cDataFile& file) {
 
 void cSystemData::Save(cDataFile& file) {
   CheckValues();
+  // The lists of the version written, as Load reads them.
+  const int v = nDataVersion;
   cRecord::Save(file);
   SaveValueList(file, m_vCarryFlags);
-  SaveValueList(file, m_vCarryFlags2);
+  if (v >= 501) SaveValueList(file, m_vCarryFlags2);
   SaveRecordList(file, m_vHudItems);
   SaveValueList(file, m_vStartLives);
-  SaveValueList(file, m_vUnlimitedLives);
-  SaveRecordList(file, m_vRankSettings);
+  if (v >= 191) SaveValueList(file, m_vUnlimitedLives);
+  if (v >= 186) SaveRecordList(file, m_vRankSettings);
   SaveStringList(file, m_vSysTexts);
   SaveStringList(file, m_vSysSoundNames);
   SaveValueList(file, m_vSceneMusic);
-  SaveValueList(file, m_vSceneMusicKeep);
+  if (v >= 202) SaveValueList(file, m_vSceneMusicKeep);
   SaveRecordList(file, m_vTitleMenu);
   SaveRecordList(file, m_vMapMenu);
   SaveRecordList(file, m_vOptionMenu);
-  SaveStringList(file, m_vRankModeTexts);
-  SaveStringList(file, m_vReplaySaveTexts);
-  SaveStringList(file, m_vReplayOrderTexts);
+  if (v >= 674) SaveStringList(file, m_vRankModeTexts);
+  if (v >= 961) {
+    SaveStringList(file, m_vReplaySaveTexts);
+    SaveStringList(file, m_vReplayOrderTexts);
+  }
   SaveRecordList(file, m_vIniKeys);
 }

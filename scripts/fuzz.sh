@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each target for a time or a number of inputs.
 #
 # Usage: scripts/fuzz.sh [-t seconds] [-n inputs] [-j parallel] [target...]
-#   -t  seconds per target (default 10); -n  inputs per target instead
+#   -t  seconds per target (default 10); -n  inputs per target instead, or
+#   both: whichever comes first
 #   -j  targets run at the same time (default 1; each uses one core)
 #   no target names: every target (fuzz/CMakeLists.txt lists them)
 # Each target starts from its seeds (fuzz/corpus/<target>) and kept findings
@@ -12,7 +13,7 @@
 # is written to build/fuzz/findings/<target>/ and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=10
+seconds=""
 runs=""
 jobs=1
 while getopts "t:n:j:" opt; do
@@ -41,8 +42,10 @@ run_one() {
   local name=$1 root=$PWD
   local work=$root/$build/work/$name findings=$root/$build/findings/$name log=$root/$build/logs/$name.log
   mkdir -p "$work" "$findings" "$(dirname "$log")"
-  local limit=(-max_total_time="$seconds")
-  [ -n "$runs" ] && limit=(-runs="$runs")
+  local limit=()
+  [ -n "$runs" ] && limit+=(-runs="$runs")
+  [ -n "$seconds" ] && limit+=(-max_total_time="$seconds")
+  [ ${#limit[@]} -eq 0 ] && limit=(-max_total_time=10)
   local seeds=()
   for dir in fuzz/corpus/$name fuzz/regress/$name; do
     [ -d "$dir" ] && seeds+=("$root/$dir")

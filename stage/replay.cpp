@@ -114,7 +114,7 @@ void cReplay::Save(cDataFile& file) {
   cRecord::Save(file);
   SaveVector(file, m_vDirWords);
   SaveVector(file, m_vButtonWords);
-  SaveVector(file, m_vChoices);
+  if (nDataVersion > kReplayNoChoicesVersion) SaveVector(file, m_vChoices);  // as Load reads it
   SaveVector(file, m_vDirRuns);
   SaveVector(file, m_vButtonRuns);
 }

@@ -429,10 +429,12 @@ bool Startup(plat::HWND window, int showCommand) {
   return true;
 }
 
+void SavePlayerFilesAtClose() {
+  if (bStarted && !bQuit && !bStartFailed) SavePlayerSettingsAtExit();
+}
+
 void Shutdown() {
-  if (bStarted && !bQuit && !bStartFailed) {
-    SavePlayerSettingsAtExit();
-  }
+  SavePlayerFilesAtClose();
   plat::timeEndPeriod(1);
   DS_End();
   g_BgmPlayer.Release();

@@ -10,3 +10,5 @@ bool Startup(plat::HWND window, int showCommand);
 // Saves the player's two files (after a complete start without a fatal error)
 // and releases everything; safe after a partial start.
 void Shutdown();
+// The saving part of Shutdown alone (it touches no window, display or device).
+void SavePlayerFilesAtClose();

@@ -19,6 +19,7 @@
 #include "graphics/display_facts.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
+#include "platform/dialog/dialog.h"
 #include "platform/files/file.h"
 #include "platform/instance/instance_lock.h"
 #include "platform/setup/backends.h"
@@ -83,18 +84,28 @@ int MessageLoop() {
 
 // Another copy asked this one to close: in order, without the exit question.
 // Runs on the window thread; leaves the request for later (result false) while
-// the program is still starting, or while the exit question is up (its "no"
-// must not drop the request).
+// the program is still starting, or while the exit question is up: that
+// question is closed as "no" (which must not drop the request), and the next
+// pass closes the program.
 void CloseOnRequest(void* result) {
   plat::HWND window = hMainWnd;
-  if (!window || !bStarted || g_MainWnd.m_bAskingExit) return;
+  if (!window || !bStarted) return;
+  if (g_MainWnd.m_bAskingExit) {
+    plat::SetModalDialogsCancelled(true);
+    return;
+  }
   g_MainWnd.m_bExitConfirmed = 1;
   plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
   *static_cast<bool*>(result) = true;
 }
 
+// While the program starts, a question waiting for the player is closed as
+// declined (the start ends there) and the request kept.
 bool OnInstanceCloseRequest() {
-  if (!hMainWnd || !bStarted) return false;
+  if (!hMainWnd || !bStarted) {
+    plat::SetModalDialogsCancelled(true);
+    return false;
+  }
   bool done = false;
   plat::RunOnWindowThread(CloseOnRequest, &done);
   return done;
@@ -117,9 +128,23 @@ bool StartReport(bool bHeadless) {
   return true;
 }
 
-// The window thread found the display gone: the process ends at once after
-// this line (the game thread may be running; nothing is torn down under it).
-void ReportDisplayLost() { WriteReport("ディスプレイとの接続が切れたため終了します"); }
+// The worker threads and the game thread, ended in the order of a close.
+void EndThreads() {
+  thLoad.Exit();
+  thPause.Exit();
+  thList.Exit();
+  thGame.Exit();
+}
+
+// The window thread found the display gone. The threads end and the player's
+// files are saved as in a normal close; nothing else is torn down (the window,
+// the presenter and the devices would talk to the dead display), and the
+// process ends right after this returns.
+void CloseOnDisplayLost() {
+  WriteReport("ディスプレイとの接続が切れたため終了します");
+  EndThreads();
+  SavePlayerFilesAtClose();
+}
 
 void EndFailedStart(plat::HWND window) {
   Shutdown();
@@ -155,6 +180,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
     ~EndOfRun() {
       plat::StopWatchingInstanceCloseRequests();
       plat::SetDisplayLostHandler(nullptr);
+      plat::SetModalDialogsCancelled(false);
     }
   } endOfRun;
   // The lock comes before the report: a second copy leaves the running copy's report alone.
@@ -165,7 +191,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   if (!StartReport(options.headless)) return 0;
 
   plat::HWND window = CreateGameWindow(options.headless);
-  if (!options.headless) plat::SetDisplayLostHandler(ReportDisplayLost);
+  if (!options.headless) plat::SetDisplayLostHandler(CloseOnDisplayLost);
   if (!window) {
     ShowErrorBox("ウインドウが生成出来ません！");
     return 0;
@@ -184,10 +210,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   }
   int code = MessageLoop();
   // A loop ended other than by the window's close leaves the workers to end here.
-  thLoad.Exit();
-  thPause.Exit();
-  thList.Exit();
-  thGame.Exit();
+  EndThreads();
   Shutdown();
   return code;
 }

@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets: make_fuzz_seeds <fuzz folder>
 // fills <fuzz folder>/corpus/<target>/ with small valid files made by the
-// project builder and the program's own savers (the current data version).
+// project builder and the program's own savers, at the current data version
+// and at older ones.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -46,10 +47,10 @@ void Seed(const std::string& target, const std::string& name, const std::string&
 
 std::string Prefixed(int first, const std::string& bytes) { return std::string(1, static_cast<char>(first)) + bytes; }
 
-void RecordSeed(const std::string& kind, const std::string& bytes) {
+void RecordSeed(const std::string& kind, const std::string& bytes, const std::string& suffix = "") {
   const int k = RecordFileKind(kind);
   if (k < 0) throw std::runtime_error("no record kind " + kind);
-  Seed("records", kind, Prefixed(k, bytes));
+  Seed("records", kind + suffix, Prefixed(k, bytes));
 }
 
 // The file a record's own saver writes.
@@ -135,7 +136,9 @@ void ProjectSeeds(const fs::path& work) {
   save.ResetProgress(3);
   save.m_strRankName = "abc";
   save.UpdateStageRecord("Stage1", "Stage1", 0, 0, 0, 1200);
-  RecordSeed("SaveData", Saved(save));
+  const std::string saveBytes = Saved(save);
+  RecordSeed("SaveData", saveBytes);
+  Seed("save_files", "progress", saveBytes);
   cBootData boot;
   boot.m_bNoAsk = 1;
   RecordSeed("BootData", Saved(boot));
@@ -160,6 +163,74 @@ void ProjectSeeds(const fs::path& work) {
   if (!SaveReplayFile(log, "seed.rpl", g_PlayStage, g_PlayStage, save)) throw std::runtime_error("replay not saved");
   Seed("replay_file", "Stage1", ReadFile("seed.rpl"));
   fs::permissions("seed.rpl", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Files of older data versions, which the loaders convert: the same project
+// and save data written at each version. A file is kept only when its loader
+// reads it whole without damage, so every seed is what that version wrote.
+void OlderSeeds(const fs::path& work) {
+  const char* const kinds[] = {"AnimeSet", "Anime",     "Bmp_CharaExc", "SwordType",  "Effect",
+                               "CharaEffect", "ScrEffect", "Picture",   "Sound",      "Bgm"};
+  for (int version : {150, 500, 760, 900}) {
+    nDataVersion = version;
+    const fs::path dir = work / ("v" + std::to_string(version));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    builder::cProjectBuilder p;
+    builder::cStageBuilder& s = p.AddStage("Stage1", 20, 10);
+    s.BlockRow(s.AddBlock(builder::SolidBlock(builder::kImgGround)), 0, 19, 9);
+    s.Hero(s.AddChara(builder::HeroDef()), 2, 7);
+    s.Chara(s.AddChara(builder::EnemyDef("walker", 1, 10, 100)), 10, 7);
+    p.AddMapStage(1, 1, "Stage1", "First");
+    p.Options();
+    p.FreeData();
+    p.ReplayInfo();
+    p.Write(dir);
+    cSaveData save;
+    save.ResetProgress(3);
+    save.UpdateStageRecord("Stage1", "Stage1", 0, 0, 0, 700);
+    const std::string saveBytes = Saved(save);
+    cRankSet ranks;
+    ranks.m_vTables[0].Add("abc", 1500);
+    const std::string rankBytes = Saved(ranks);
+    cReplay log;
+    log.m_vDirWords = {0, 4};
+    log.m_vDirRuns = {30, 30};
+    log.m_nSeed = 99;
+    const std::string replayBytes = Saved(log);
+    cBootData boot;
+    const std::string bootBytes = Saved(boot);
+    cWndPlacement place;
+    place.m_nWidth = 640, place.m_nHeight = 480;
+    const std::string placeBytes = Saved(place);
+    nDataVersion = DATA_VERSION;
+
+    const std::string suffix = "_v" + std::to_string(version);
+    auto keep = [&](const std::string& kind, const std::string& bytes, const char* target = nullptr) {
+      const bool whole = RecordFileReadsWhole(RecordFileKind(kind), bytes);
+      ResetFuzzState();  // a damaged file may have asked to quit
+      if (!whole) return false;
+      RecordSeed(kind, bytes, suffix);
+      if (target) Seed(target, kind + suffix, bytes);
+      return true;
+    };
+    for (int i = 0; i < 10; i++) {
+      const std::string bytes = ReadFile(dir / "data" / "database" / (std::string(kinds[i]) + ".dat"));
+      if (keep(kinds[i], bytes)) Seed("database", kinds[i] + suffix, Prefixed(i, bytes));
+    }
+    keep("SystemData", ReadFile(dir / "data" / "System.dat"));
+    keep("WorldMap", ReadFile(dir / "data" / "WorldMap.dat"));
+    keep("StageData", ReadFile(dir / "data" / "stg4" / "Stage1.stg4_000"), "stage_load");
+    keep("OptionData", ReadFile(dir / "user_data" / "Option.dat"));
+    keep("ReplayInfo", ReadFile(dir / "user_data" / "Replay.dat"));
+    keep("FreeData", ReadFile(dir / "user_data" / "Free.dat"));
+    keep("SaveData", saveBytes, "save_files");
+    keep("RankSet", rankBytes, "rankings");
+    keep("Replay", replayBytes);
+    keep("BootData", bootBytes);
+    keep("WndPlacement", placeBytes);
+  }
+  fs::current_path(work);
 }
 
 void OtherSeeds() {
@@ -229,6 +300,7 @@ int main(int argc, char** argv) {
     fs::current_path(work);
     ProjectSeeds(work);
     OtherSeeds();
+    OlderSeeds(work);
     fs::current_path(g_corpus);
     fs::remove_all(work);
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "platform/dialog/dialog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/core/clock.h"
@@ -13,11 +14,28 @@ namespace plat {
 namespace {
 
 std::vector<HWND> g_running;  // window thread only
+std::atomic<bool> g_cancelAll{false};
 
 void FreeDialogState(void* p) { delete static_cast<DialogState*>(p); }
 void FreeControlState(void* p) { delete static_cast<ControlState*>(p); }
 
+// The way out of a dialog that is cancelled (see SetModalDialogsCancelled).
+void CancelDialog(HWND dialog, DialogState* d) {
+  int id = IDCANCEL;
+  if (!GetDlgItem(dialog, IDCANCEL)) {
+    if (GetDlgItem(dialog, IDNO)) id = IDNO;
+    else if (GetDlgItem(dialog, IDOK)) id = IDOK;
+  }
+  SendMessage(dialog, WM_COMMAND, WPARAM(id), 0);
+  if (!d->ended) {
+    d->ended = true;
+    d->result = id;
+  }
+}
+
 }  // namespace
+
+void SetModalDialogsCancelled(bool on) { g_cancelAll = on; }
 
 int TextLimitCut(const std::string& text, int limit) {
   // The largest prefix within limit bytes that ends on a character boundary.
@@ -300,6 +318,10 @@ INT_PTR DialogBoxRun(const DLGTEMPLATE& t, int resourceId, HWND parent, DLGPROC 
       ShowWindow(dialog, SW_SHOW);
       SetActiveWindow(dialog);
       while (!d->ended) {
+        if (g_cancelAll) {
+          CancelDialog(dialog, d);
+          break;
+        }
         backend.Frame(dialog);
         MSG m;
         while (!d->ended && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {

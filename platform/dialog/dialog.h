@@ -99,6 +99,12 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DLGTEMPLATE* dialogTemp
                                LPARAM param);
 // Ends the modal loop once the current message is handled.
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// From any thread. While on, every modal dialog ends at its next pass as if
+// cancelled: the dialog is sent the command of its Cancel button, else of its
+// No button, else of its OK button (a box with nothing to decline), and ends
+// with that id if its procedure does not end it. For a program that is closing
+// while a question waits for nobody.
+void SetModalDialogsCancelled(bool on);
 // The resource id of a running dialog (0 for a template given directly).
 int GetDialogResourceId(HWND dialog);
 

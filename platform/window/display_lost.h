@@ -2,8 +2,9 @@
 // library would end the process through exit(), running the exit handlers and
 // the destructors of program-wide objects under the game's running threads.
 // Instead the handler given here is told (on the thread that found the
-// connection broken, the window thread) and the process ends at once with
-// kDisplayLostExitCode, without exit handlers or destructors.
+// connection broken, the window thread) and, once it returns, the process ends
+// at once with kDisplayLostExitCode, without exit handlers or destructors. The
+// handler may end threads and save files; it must not touch the display.
 #pragma once
 
 namespace plat {

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "sound/midi/midi_stream.h"
+#include "sound/midi/stream_encode.h"
 #include "sound/midi/var_len.h"
 
 using namespace plat;
@@ -53,13 +54,12 @@ size_t Decode(const std::vector<uint8_t>& image, size_t p, Record* record) {
 
 }  // namespace
 
-uint32_t cMidiStream::Encode(int index) {
-  const std::vector<uint8_t>& image = Image();
-  auto* out = reinterpret_cast<uint8_t*>(m_vBlocks[index].data());
-  memset(out, 0, kBufferSize);
+uint32_t EncodeStreamBuffer(const std::vector<uint8_t>& image, cStreamCursor* cursor, uint8_t* out,
+                            uint32_t capacity) {
+  memset(out, 0, capacity);
   uint32_t used = 0;
   int64_t lastRecord = -1;
-  size_t pos = m_nReadPos;
+  size_t pos = cursor->pos;
   while (pos < image.size()) {
     uint32_t delta = 0;
     int n = ReadVarLen(&image[pos], &delta, image.size() - pos);
@@ -72,19 +72,19 @@ uint32_t cMidiStream::Encode(int index) {
     // Events without a record (other meta events, and a system-exclusive
     // message no buffer can hold) pass their delta time on to the next record,
     // in this buffer or the next one.
-    if (record.kind == Record::kNone || record.Bytes() > kBufferSize) {
-      m_nCarriedDelta += delta;
+    if (record.kind == Record::kNone || record.Bytes() > capacity) {
+      cursor->carriedDelta += delta;
       pos = next;
       continue;
     }
-    if (record.Bytes() > kBufferSize - used) break;  // left for the next buffer
-    uint64_t total = m_nCarriedDelta + delta;
+    if (record.Bytes() > capacity - used) break;  // left for the next buffer
+    uint64_t total = cursor->carriedDelta + delta;
     uint32_t head[3] = {total > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(total), 0,
                         record.kind == Record::kLong ? MEVT_F_LONG | record.size : record.word};
     if (record.kind == Record::kEnd) head[2] |= MEVT_F_CALLBACK;
     memcpy(out + used, head, sizeof(head));
     if (record.kind == Record::kLong) memcpy(out + used + kRecordHead, record.data, record.size);
-    m_nCarriedDelta = 0;
+    cursor->carriedDelta = 0;
     lastRecord = used;
     used += record.Bytes();
     pos = next;
@@ -97,7 +97,16 @@ uint32_t cMidiStream::Encode(int index) {
     word |= MEVT_F_CALLBACK;
     memcpy(out + lastRecord + 8, &word, 4);
   }
-  m_nReadPos = pos;
+  cursor->pos = pos;
+  return used;
+}
+
+uint32_t cMidiStream::Encode(int index) {
+  cStreamCursor cursor{m_nReadPos, m_nCarriedDelta};
+  const uint32_t used = EncodeStreamBuffer(Image(), &cursor, reinterpret_cast<uint8_t*>(m_vBlocks[index].data()),
+                                           kBufferSize);
+  m_nReadPos = cursor.pos;
+  m_nCarriedDelta = cursor.carriedDelta;
   MIDIHDR& header = m_Headers[index];
   header.dwBytesRecorded = used;
   header.dwFlags = 0;

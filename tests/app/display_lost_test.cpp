@@ -1,7 +1,8 @@
 // The display going away under a running program (its X server ends): the
 // window system's library would end the process through exit(), running the
 // exit handlers and destructors under the live game thread. The program writes
-// its report line and ends at once instead, with its own exit code.
+// its report line, ends its threads, saves the player's files as a normal
+// close does and ends at once instead, with its own exit code.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,9 @@
 #include "foundation/record_file.h"
 #include "platform/audio/audio.h"
 #include "platform/window/display_lost.h"
+#include "project/player_settings.h"
+#include "project/progress_globals.h"
+#include "project/project_paths.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
@@ -30,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The title leaves at once for the options, where the game thread runs its
-// frames and says so in a file.
+// frames, changes what the player's files hold and says so in a file.
 class cLeaveTitleScene : public cScene {
  public:
   void Run() override { g_SceneMgr.m_nScene = kSceneOption; }
@@ -38,14 +42,17 @@ class cLeaveTitleScene : public cScene {
 class cRunningScene : public cScene {
  public:
   void Run() override {
-    if (++m_nFrames == 3) std::ofstream("running") << "r";
+    if (++m_nFrames != 3) return;
+    g_FreeData.m_nLastRow = 7;
+    g_ReplayInfo.m_nSortOrder = 2;
+    std::ofstream("running") << "r";
   }
   int m_nFrames = 0;
 };
 cScene* MakeLeaveTitle(iStageLink**) { return new cLeaveTitleScene; }
 cScene* MakeRunning(iStageLink**) { return new cRunningScene; }
 
-TEST(DisplayLost, EndsWithItsReportLineAndWithoutExitHandlers) {
+TEST(DisplayLost, SavesThePlayersFilesAndEndsWithoutExitHandlers) {
   testing_support::OwnXServer server(640, 480);
   if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
   testing_support::TempDir dir;
@@ -94,6 +101,13 @@ TEST(DisplayLost, EndsWithItsReportLineAndWithoutExitHandlers) {
   EXPECT_FALSE(fs::exists("exit_handlers_ran"));
   EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find("ディスプレイとの接続が切れたため終了します"),
             std::string::npos);
+  // Saved by the game's close, with what the game thread last set.
+  cFreeData free;
+  ASSERT_EQ(free.LoadFile(PathTable[PATH_FREE_DATA]), 1);
+  EXPECT_EQ(free.m_nLastRow, 7);
+  cReplayInfo replays;
+  ASSERT_EQ(replays.LoadFile(PathTable[PATH_REPLAY_DATA]), 1);
+  EXPECT_EQ(replays.m_nSortOrder, 2);
 }
 
 }  // namespace

@@ -340,6 +340,80 @@ TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
   }
 }
 
+// SIGTERM while a question waits for the player: nobody is there to answer.
+// The question closes as declined at once and the program closes in order: a
+// start-up question ends the start there (nothing created, no frame run), the
+// exit question lets the close go on (files saved). The script raises the
+// signal, then answers nothing: a player who never comes.
+TEST_F(InstanceTest, TerminationSignalDuringAQuestionDeclinesItAndCloses) {
+  struct Case {
+    const char* name;
+    void (*setup)();
+    bool started;
+    const char* notMade;  // what the declined question would have made
+  };
+  const Case cases[] = {
+      {"the default data question",
+       [] {
+         fs::remove_all("data");
+         builder::cProjectBuilder p;
+         p.Write(fs::current_path(), "default");
+       },
+       false, "data"},
+      {"the drawing-mode question",
+       [] {
+         testing_support::WriteAll("System.ini", "Direct3D=2\nWindowMode=1\nExit\n");
+         cBootData boot;
+         boot.m_nDrawMode = 1;
+         boot.m_bNoAsk = 0;
+         ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+       },
+       false, nullptr},
+      {"the exit question",
+       [] {
+         RunUntilOptions();
+         g_closeByPlayer = true;
+       },
+       true, nullptr},
+  };
+  static std::atomic<int> lastPass;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteProject();
+    c.setup();
+    fs::remove("user_data/Free.dat");
+    g_frames = 0;
+    lastPass = -1;
+    plat::ClearDialogScripts();
+    plat::PushDialogScript([](plat::HWND, int pass) {
+      lastPass = pass;
+      if (pass == 0) ::raise(SIGTERM);
+      ::usleep(2000);
+    });
+    if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
+    const char* args[] = {"game"};
+    AppOptions options;
+    options.headless = true;
+    options.installBoxes = true;  // questions and error boxes as a player's run has them
+    AppMain(1, args, options);
+    SetQuestionBoxHook(RecordQuestion);
+    SetErrorBoxHook(RecordError);
+    EXPECT_GE(lastPass, 0) << "the question was never asked";
+    EXPECT_LT(lastPass, 500) << "the question waited for its answer";
+    EXPECT_EQ(plat::TakeUnansweredDialogs(), 0);
+    if (c.started) {
+      EXPECT_GE(g_frames, 3);
+      EXPECT_TRUE(fs::exists("user_data/Free.dat"));
+    } else {
+      EXPECT_EQ(g_frames, 0);
+      if (c.notMade) EXPECT_FALSE(fs::exists(c.notMade)) << "made although declined";
+    }
+    SetSceneFactory(kSceneTitle, MakeEscapeScene);
+    SetSceneFactory(kSceneOption, nullptr);
+    g_closeByPlayer = false;
+  }
+}
+
 // A holder that does not close in time: the second copy reports it and ends.
 // The file names another live process: only the real holder gets the request.
 TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked) {
