@@ -12,7 +12,6 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
-#include "sound/sound_output.h"
 #include "foundation/system_report.h"
 #include "foundation/thread.h"
 #include "foundation/write_limits.h"
@@ -160,8 +159,6 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
-  // The soundfont loads while the report, the window, graphics and fonts are set up.
-  PrepareMusicSynth();
   if (!StartReport(options.headless)) return 0;
 
   plat::HWND window = CreateGameWindow(options.headless);
