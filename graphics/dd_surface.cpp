@@ -228,11 +228,13 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bCo
     if (!tex) return plat::D3DERR_INVALIDCALL;
     // The bitmap's pixels; those of the colour key become transparent black.
     plat::Surface& s = *tex->surface;
-    for (int y = 0; y < dib.height; ++y)
-      for (int x = 0; x < dib.width; ++x) {
-        uint32_t argb = dib.ArgbAt(x, y);
-        s.SetPixel(x, y, plat::FromArgb(s.Format(), argb == key ? 0 : argb));
-      }
+    std::vector<uint32_t> row(dib.width);
+    for (int y = 0; y < dib.height; ++y) {
+      dib.ArgbRow(y, row.data());
+      for (uint32_t& argb : row)
+        if (argb == key) argb = 0;
+      plat::FromArgbRow(s.Format(), row.data(), s.Row(y), dib.width);
+    }
     AdoptTexture(lpSD, tex);
     lpSD->nWidth = dt->nWidth = dib.width;
     lpSD->nHeight = dt->nHeight = dib.height;

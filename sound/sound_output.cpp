@@ -2,7 +2,6 @@
 
 #include "foundation/log.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/midi_synth.h"
 
 bool OpenSoundOutput() {
   static bool reported = false;
@@ -13,5 +12,3 @@ bool OpenSoundOutput() {
   }
   return false;
 }
-
-void PrepareMusicSynth() { plat::PrepareMidiSynth(); }

@@ -3,8 +3,3 @@
 #pragma once
 
 bool OpenSoundOutput();
-
-// Starts loading the MIDI synthesizer and its soundfont in the background, so
-// the music player's start (cBgmPlayer::Init) finds it ready or nearly so. Safe
-// to skip: the synthesizer is then loaded when music first needs it.
-void PrepareMusicSynth();

@@ -12,7 +12,6 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
-#include "sound/sound_output.h"
 #include "foundation/system_report.h"
 #include "foundation/thread.h"
 #include "foundation/write_limits.h"
@@ -23,6 +22,7 @@
 #include "platform/files/file.h"
 #include "platform/instance/instance_lock.h"
 #include "platform/setup/backends.h"
+#include "platform/text/text_font.h"
 #include "platform/window/display_lost.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
@@ -186,8 +186,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;
   if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
-  // The soundfont loads while the report, the window, graphics and fonts are set up.
-  PrepareMusicSynth();
+  // Font matching's configuration is read while the display is opened.
+  plat::PrepareFontMatching();
   if (!StartReport(options.headless)) return 0;
 
   plat::HWND window = CreateGameWindow(options.headless);

@@ -90,8 +90,7 @@ GgsState& State() {
 }  // namespace
 
 int GGS4OpenDevice(int, HWND) {
-  // Made, or waited for while it is being prepared, before taking the audio
-  // lock: the device goes on playing meanwhile.
+  // Made (its soundfont checked, not read) before taking the audio lock.
   MidiSynth* synth = MidiSynth::Get();
   AudioLock lock(AudioMutex());
   GgsState& g = State();

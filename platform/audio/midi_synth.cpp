@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -15,163 +17,107 @@ namespace plat {
 
 namespace {
 
-std::string& SoundFontSetting() {
-  static std::string path;
-  return path;
+struct SoundFontSearch {
+  std::string path;
+  bool usualPlaces = true;
+};
+
+SoundFontSearch& Search() {
+  static SoundFontSearch search;
+  return search;
 }
 
 fluid_synth_t* Synth(void* p) { return static_cast<fluid_synth_t*>(p); }
 
-std::atomic<int> g_nMade{0};
+// At most this many messages are kept while the soundfont is read (a reset
+// drops those before it); more are dropped.
+constexpr size_t kMaxPending = 4096;
 
-// The early making of the synthesizer. Its lock is never held while taking the
-// audio lock (callers of Get may hold that one), and the preparing thread takes
-// neither: its result is read only after it was joined.
-struct Preparation {
+std::atomic<int> g_nLoads{0};
+
+// The reading of the soundfont. Its thread writes settings, synth and error,
+// then sets done; the renders read them only after done, joining the thread
+// first. The thread takes no lock; its starter holds the mutex only to start
+// or join it.
+struct Loader {
   std::mutex mutex;
-  std::thread thread;   // running or finished, until joined
+  std::thread thread;  // running or finished, until joined
   bool started = false;
-  bool taken = false;   // Get has decided the synthesizer: no preparation any more
-  MidiSynth* made = nullptr;
+  std::atomic<bool> done{false};
+  void* settings = nullptr;
+  void* synth = nullptr;
   std::string error;
 };
 
-// Never destroyed, like the mixer's state: Get may still run while the
+// Never destroyed, like the mixer's state: a render may still run while the
 // program's static objects go.
-Preparation& ThePreparation() {
-  static auto* preparation = new Preparation;
-  return *preparation;
-}
-
-// Waits for a running preparation; true when there was one (the result is then ready).
-bool JoinPreparation(Preparation& p) {
-  std::lock_guard lock(p.mutex);
-  if (p.thread.joinable()) p.thread.join();
-  return p.started;
+Loader& TheLoader() {
+  static auto* loader = new Loader;
+  return *loader;
 }
 
 // The program must not end with the thread running: exit waits for it.
-void JoinPreparationAtExit() { JoinPreparation(ThePreparation()); }
-
-}  // namespace
-
-void SetSoundFontPath(const std::string& path) {
-  AudioLock lock(AudioMutex());
-  SoundFontSetting() = path;
+void JoinLoaderAtExit() {
+  Loader& l = TheLoader();
+  std::lock_guard lock(l.mutex);
+  if (l.thread.joinable()) l.thread.join();
 }
 
-void PrepareMidiSynth() {
-  std::string soundFont;
-  {
-    AudioLock lock(AudioMutex());
-    soundFont = SoundFontSetting();
-  }
-  Preparation& p = ThePreparation();
-  std::lock_guard lock(p.mutex);
-  if (p.started || p.taken) return;
-  static const bool joinAtExit = std::atexit(JoinPreparationAtExit) == 0;
-  if (!joinAtExit) return;  // Get makes it then, as without preparation
-  try {
-    p.thread = std::thread([&p, soundFont] { p.made = MidiSynth::Create(soundFont, &p.error); });
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: Get makes it
-  }
-  p.started = true;
-}
-
-bool MidiSynthPreparationPending() {
-  Preparation& p = ThePreparation();
-  std::lock_guard lock(p.mutex);
-  return p.started && !p.taken;
-}
-
-MidiSynth* MidiSynth::Get() {
-  Preparation& p = ThePreparation();
-  // The wait is done before taking the audio lock, so the device goes on playing
-  // meanwhile (unless the caller holds that lock itself).
-  JoinPreparation(p);
-  AudioLock lock(AudioMutex());
-  static MidiSynth* synth = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    MidiSynth* made = nullptr;
-    std::string error;
-    bool prepared = false;
-    {
-      std::lock_guard prepLock(p.mutex);
-      p.taken = true;
-      // Started between the wait above and now: wait for it here.
-      if (p.thread.joinable()) p.thread.join();
-      prepared = p.started;
-      made = p.made;
-      error = p.error;
-      p.made = nullptr;
-    }
-    if (!prepared) made = Create(SoundFontSetting(), &error);
-    if (made) {
-      // Lives to the end of the program, like the device it stands for.
-      synth = made;
-      AudioAddSource(synth);
-    } else {
-      SetAudioError(error);
-    }
-  }
-  return synth;
-}
-
-int MidiSynthsMade() { return g_nMade; }
-
-MidiSynth* MidiSynth::Create(const std::string& soundFont, std::string* error) {
-  ++g_nMade;
-  auto* made = new MidiSynth();
-  if (made->Open(soundFont, error)) return made;
-  delete made;
-  return nullptr;
-}
-
-bool MidiSynth::Open(const std::string& soundFont, std::string* error) {
+// FluidSynth with the soundfont read, the samples of the programs the channels
+// start on included.
+void ReadSoundFont(const std::string& path, Loader& l) {
   // FluidSynth's own messages would go to the console; we report our own.
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
   fluid_settings_t* settings = new_fluid_settings();
-  if (!settings) {
-    *error = "MIDI synthesizer: FluidSynth cannot start";
-    return false;
+  fluid_synth_t* synth = nullptr;
+  if (settings) {
+    fluid_settings_setnum(settings, "synth.sample-rate", kAudioRate);
+    fluid_settings_setstr(settings, "synth.midi-bank-select", "gs");
+    // Samples are read when a program needs them, not the whole soundfont.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    synth = new_fluid_synth(settings);
   }
-  m_lpSettings = settings;
-  fluid_settings_setnum(settings, "synth.sample-rate", kAudioRate);
-  fluid_settings_setstr(settings, "synth.midi-bank-select", "gs");
-  // Samples are read when a program needs them: start-up stays fast.
-  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-  fluid_synth_t* synth = new_fluid_synth(settings);
   if (!synth) {
-    *error = "MIDI synthesizer: FluidSynth cannot start";
-    return false;
+    l.error = "MIDI synthesizer: FluidSynth cannot start";
+  } else if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+    l.error = "MIDI synthesizer: the soundfont cannot be read: " + path;
+    delete_fluid_synth(synth);
+    synth = nullptr;
   }
-  m_lpSynth = synth;
+  if (!synth && settings) {
+    delete_fluid_settings(settings);
+    settings = nullptr;
+  }
+  l.settings = settings;
+  l.synth = synth;
+  l.done.store(true, std::memory_order_release);
+}
+
+// A plain file that starts as a soundfont does: a RIFF form of type sfbk.
+bool LooksLikeSoundFont(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream file(path, std::ios::binary);
+  char head[12];
+  if (!file.read(head, sizeof head)) return false;
+  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
+}
+
+// The first soundfont of the search that looks like one; empty when none does.
+std::string FindSoundFont(const SoundFontSearch& search) {
   std::vector<std::string> candidates;
-  if (!soundFont.empty()) candidates.push_back(soundFont);
-  for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"})
-    candidates.push_back(std::string("/usr/share/sounds/sf2/") + name);
-  for (const std::string& path : candidates) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) return true;
-  }
-  *error = "MIDI synthesizer: no General MIDI soundfont found";
-  return false;
+  if (!search.path.empty()) candidates.push_back(search.path);
+  if (search.usualPlaces)
+    for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"})
+      candidates.push_back(std::string("/usr/share/sounds/sf2/") + name);
+  for (const std::string& path : candidates)
+    if (LooksLikeSoundFont(path)) return path;
+  return {};
 }
 
-MidiSynth::~MidiSynth() {
-  if (m_lpSynth) delete_fluid_synth(Synth(m_lpSynth));
-  if (m_lpSettings) delete_fluid_settings(static_cast<fluid_settings_t*>(m_lpSettings));
-}
-
-void MidiSynth::ShortMessage(uint32_t message) {
-  AudioLock lock(AudioMutex());
-  fluid_synth_t* s = Synth(m_lpSynth);
+void SendShort(fluid_synth_t* s, uint32_t message) {
   int status = message & 0xFF, ch = status & 0x0F;
   int d1 = (message >> 8) & 0x7F, d2 = (message >> 16) & 0x7F;
   switch (status & 0xF0) {
@@ -186,20 +132,135 @@ void MidiSynth::ShortMessage(uint32_t message) {
   }
 }
 
-void MidiSynth::LongMessage(const uint8_t* data, int size) {
-  AudioLock lock(AudioMutex());
-  // FluidSynth takes the body without the framing bytes.
+// FluidSynth takes the body of a system-exclusive message without its framing bytes.
+void SendSysex(fluid_synth_t* s, const uint8_t* data, int size) {
   if (size < 2) return;
   int begin = 1, end = size;
   if (data[end - 1] == 0xF7) --end;
   if (end <= begin) return;
-  fluid_synth_sysex(Synth(m_lpSynth), reinterpret_cast<const char*>(data + begin),
-                    end - begin, nullptr, nullptr, nullptr, 0);
+  fluid_synth_sysex(s, reinterpret_cast<const char*>(data + begin), end - begin, nullptr,
+                    nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+void SetSoundFontPath(const std::string& path, bool usualPlaces) {
+  AudioLock lock(AudioMutex());
+  Search() = SoundFontSearch{path, usualPlaces};
+}
+
+int MidiSoundFontLoads() { return g_nLoads; }
+
+MidiSynth* MidiSynth::Get() {
+  AudioLock lock(AudioMutex());
+  static MidiSynth* synth = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    std::string soundFont = FindSoundFont(Search());
+    if (soundFont.empty()) {
+      SetAudioError("MIDI synthesizer: no General MIDI soundfont found");
+    } else {
+      // Lives to the end of the program, like the device it stands for.
+      synth = new MidiSynth(std::move(soundFont));
+      AudioAddSource(synth);
+    }
+  }
+  return synth;
+}
+
+bool MidiSynth::Ready() const {
+  AudioLock lock(AudioMutex());
+  return m_bReady;
+}
+
+void MidiSynth::StartLoading() {
+  Loader& l = TheLoader();
+  std::lock_guard lock(l.mutex);
+  if (l.started) return;
+  l.started = true;
+  ++g_nLoads;
+  static const bool joinAtExit = std::atexit(JoinLoaderAtExit) == 0;
+  if (joinAtExit) {
+    try {
+      l.thread = std::thread([&l, path = m_strSoundFont] { ReadSoundFont(path, l); });
+      return;
+    } catch (const std::system_error&) {
+    }
+  }
+  ReadSoundFont(m_strSoundFont, l);  // no thread to be had: read here
+}
+
+bool MidiSynth::TakeLoaded() {
+  if (m_bReady) return true;
+  StartLoading();
+  Loader& l = TheLoader();
+  // A real device's render never waits; the null back end's renders are asked for.
+  if (!l.done.load(std::memory_order_acquire) && AudioIsOpenOn(AudioBackend::Sdl)) return false;
+  {
+    std::lock_guard lock(l.mutex);
+    if (l.thread.joinable()) l.thread.join();
+  }
+  m_lpSettings = l.settings;
+  m_lpSynth = l.synth;
+  l.settings = l.synth = nullptr;
+  if (!m_lpSynth) SetAudioError(l.error);
+  m_bReady = true;
+  for (const Pending& pending : m_vPending) Send(pending);
+  m_vPending.clear();
+  m_vPending.shrink_to_fit();
+  return true;
+}
+
+void MidiSynth::Keep(Pending pending) {
+  const bool reset = pending.message == 0 && pending.sysex.empty();
+  if (reset) m_vPending.clear();  // nothing before a reset outlives it
+  if (m_vPending.size() < kMaxPending) m_vPending.push_back(std::move(pending));
+  // A real device starts the reading at once; the null back end at its first render.
+  if (AudioIsOpenOn(AudioBackend::Sdl)) StartLoading();
+}
+
+void MidiSynth::Send(const Pending& pending) {
+  fluid_synth_t* s = Synth(m_lpSynth);
+  if (!s) return;
+  if (!pending.sysex.empty())
+    SendSysex(s, pending.sysex.data(), static_cast<int>(pending.sysex.size()));
+  else if (pending.message == 0)
+    fluid_synth_system_reset(s);
+  else
+    SendShort(s, pending.message);
+}
+
+MidiSynth::~MidiSynth() {
+  if (m_lpSynth) delete_fluid_synth(Synth(m_lpSynth));
+  if (m_lpSettings) delete_fluid_settings(static_cast<fluid_settings_t*>(m_lpSettings));
+}
+
+void MidiSynth::ShortMessage(uint32_t message) {
+  AudioLock lock(AudioMutex());
+  if (!m_bReady) {
+    if (message != 0) Keep(Pending{message, {}});
+    return;
+  }
+  if (m_lpSynth) SendShort(Synth(m_lpSynth), message);
+}
+
+void MidiSynth::LongMessage(const uint8_t* data, int size) {
+  AudioLock lock(AudioMutex());
+  if (!m_bReady) {
+    if (size >= 2) Keep(Pending{0, std::vector<uint8_t>(data, data + size)});
+    return;
+  }
+  if (m_lpSynth) SendSysex(Synth(m_lpSynth), data, size);
 }
 
 void MidiSynth::Reset() {
   AudioLock lock(AudioMutex());
-  fluid_synth_system_reset(Synth(m_lpSynth));
+  if (!m_bReady) {
+    Keep(Pending{});
+    return;
+  }
+  if (m_lpSynth) fluid_synth_system_reset(Synth(m_lpSynth));
 }
 
 void MidiSynth::SetOutputGain(float gain) {
@@ -220,8 +281,17 @@ void MidiSynth::RemoveSequencer(MidiSequencer* sequencer) {
 }
 
 void MidiSynth::Mix(float* out, int frames) {
-  m_vLeft.resize(frames);
-  m_vRight.resize(frames);
+  if (!m_bReady) {
+    // Nothing to play yet, or the soundfont still being read: the sequencers wait.
+    bool wanted = !m_vPending.empty();
+    for (MidiSequencer* sequencer : m_vSequencers) wanted = wanted || sequencer->Audible();
+    if (!wanted || !TakeLoaded()) {
+      m_fLastPeak = 0.0f;
+      return;
+    }
+  }
+  m_vLeft.assign(frames, 0.0f);
+  m_vRight.assign(frames, 0.0f);
   int done = 0;
   while (done < frames) {
     int n = frames - done;
@@ -230,8 +300,9 @@ void MidiSynth::Mix(float* out, int frames) {
       step = std::min(step, std::clamp(sequencer->Pump(*this, n), 1, n));
     n = step;
     for (MidiSequencer* sequencer : m_vSequencers) sequencer->Advance(n);
-    fluid_synth_write_float(Synth(m_lpSynth), n, m_vLeft.data(), done, 1, m_vRight.data(),
-                            done, 1);
+    if (m_lpSynth)
+      fluid_synth_write_float(Synth(m_lpSynth), n, m_vLeft.data(), done, 1, m_vRight.data(),
+                              done, 1);
     done += n;
   }
   float peak = 0.0f;

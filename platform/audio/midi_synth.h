@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -30,25 +31,28 @@ class MidiSequencer {
 
 // The soundfont to try first (UTF-8 path); empty leaves only the usual places:
 // /usr/share/sounds/sf2/default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2.
-// Set it before PrepareMidiSynth: the preparation takes the path it finds.
-void SetSoundFontPath(const std::string& path);
+// usualPlaces false tries the given path alone. Set it before the first Get.
+void SetSoundFontPath(const std::string& path, bool usualPlaces = true);
 
-// Starts making the synthesizer (loading its soundfont, the slow part) on a
-// thread of its own, so the program can do other start-up work meanwhile; the
-// first MidiSynth::Get waits for it. Does nothing once started or once Get has
-// run. A preparation still running at exit is waited for there.
-void PrepareMidiSynth();
-// Whether a preparation was started and no Get has taken its synthesizer yet.
-bool MidiSynthPreparationPending();
-// How many synthesizers the program has made (tried to make): at most one.
-int MidiSynthsMade();
+// How many times the program started reading a soundfont: at most once.
+int MidiSoundFontLoads();
 
 class MidiSynth : public AudioSource {
  public:
-  // The synthesizer, made on first use (or taken from PrepareMidiSynth, waiting
-  // for it to finish); null (and AudioLastError set) when FluidSynth fails or no
-  // soundfont loads. A failure is remembered.
+  // The synthesizer, made on first use; null (and AudioLastError set) when
+  // there is no soundfont whose file reads as one. A failure is remembered.
+  //
+  // Get only checks the soundfont's header: the soundfont itself (its index and
+  // the samples of the programs on the channels) is read when the first message
+  // comes, on a thread of its own when the output is a real device, and at the
+  // first render on the null back end (whose renders nobody waits for, and which
+  // a headless run never asks for). Messages sent meanwhile are kept and sent in
+  // order once it is read; the sequencers are not pumped before, so a song
+  // starts from its beginning once the synthesizer can play it. A soundfont that
+  // fails to read leaves the synthesizer silent with AudioLastError set.
   static MidiSynth* Get();
+  // Whether the soundfont has been read (or failed to) and taken by the renders.
+  bool Ready() const;
 
   // A channel message: status | data1 << 8 | data2 << 16.
   void ShortMessage(uint32_t message);
@@ -69,17 +73,26 @@ class MidiSynth : public AudioSource {
   void Mix(float* out, int frames) override;
 
  private:
-  friend void PrepareMidiSynth();
+  struct Pending {
+    uint32_t message = 0;        // a channel message, or 0 for a reset
+    std::vector<uint8_t> sysex;  // a system-exclusive message when not empty
+  };
 
-  MidiSynth() = default;
+  explicit MidiSynth(std::string soundFont) : m_strSoundFont(std::move(soundFont)) {}
   ~MidiSynth() override;
-  // A new synthesizer with the first soundfont that loads; null and error set
-  // when none does. Takes no lock: it runs on the preparing thread.
-  static MidiSynth* Create(const std::string& soundFont, std::string* error);
-  bool Open(const std::string& soundFont, std::string* error);
+  // The reading of the soundfont: started once, on a thread when one can be had.
+  void StartLoading();
+  // Takes the finished reading (waits for it unless the output is a real
+  // device); true once ready. Called with the audio lock held.
+  bool TakeLoaded();
+  void Keep(Pending pending);
+  void Send(const Pending& pending);
 
+  std::string m_strSoundFont;
   void* m_lpSettings = nullptr;
-  void* m_lpSynth = nullptr;
+  void* m_lpSynth = nullptr;  // null until ready, and after a failed read
+  bool m_bReady = false;
+  std::vector<Pending> m_vPending;
   std::vector<MidiSequencer*> m_vSequencers;
   float m_fGain = 1.0f;
   float m_fLastPeak = 0.0f;

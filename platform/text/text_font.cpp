@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +23,26 @@ namespace {
 std::mutex& Lock() {
   static std::mutex mutex;
   return mutex;
+}
+
+// The early reading of fontconfig's configuration: started once, joined by the
+// first match or at exit.
+struct FontPreparation {
+  std::mutex mutex;
+  std::thread thread;
+  bool started = false;
+};
+
+// Never destroyed: exit handlers may still join it.
+FontPreparation& Preparation() {
+  static auto* preparation = new FontPreparation;
+  return *preparation;
+}
+
+void JoinPreparation() {
+  FontPreparation& p = Preparation();
+  std::lock_guard<std::mutex> guard(p.mutex);
+  if (p.thread.joinable()) p.thread.join();
 }
 
 FT_Library Library() {
@@ -147,7 +169,24 @@ struct Glyph {
 
 }  // namespace
 
+void PrepareFontMatching() {
+  FontPreparation& p = Preparation();
+  std::lock_guard<std::mutex> guard(p.mutex);
+  if (p.started) return;
+  p.started = true;
+  static const bool joinAtExit = std::atexit(JoinPreparation) == 0;
+  if (!joinAtExit) return;  // the first match reads it then
+  try {
+    p.thread = std::thread([] {
+      std::lock_guard<std::mutex> fontGuard(Lock());
+      FcInit();
+    });
+  } catch (const std::system_error&) {
+  }
+}
+
 FaceMatch MatchFontFace(const char* faceCp932) {
+  JoinPreparation();
   std::lock_guard<std::mutex> guard(Lock());
   return MatchLocked(faceCp932);
 }

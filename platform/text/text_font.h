@@ -32,6 +32,11 @@ struct FaceMatch {
 // The font file that stands for a face name; file is empty when no face at all is found.
 FaceMatch MatchFontFace(const char* faceCp932);
 
+// Starts reading fontconfig's configuration and cache on a thread of its own,
+// so that start-up work meanwhile (the display) hides it; the first match
+// waits for it. Does nothing after the first call.
+void PrepareFontMatching();
+
 // Makes a font file (UTF-8 path) known under its family name, before fontconfig
 // is asked. False when FreeType cannot read it.
 bool RegisterFontFile(const char* path);

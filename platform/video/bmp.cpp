@@ -57,6 +57,41 @@ uint32_t DibImage::ArgbAt(int x, int y) const {
   return 0xFF000000u | MaskChannel(v, masks[0]) << 16 | MaskChannel(v, masks[1]) << 8 | MaskChannel(v, masks[2]);
 }
 
+void DibImage::ArgbRow(int y, uint32_t* out) const {
+  if (bitCount <= 8) {
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i) {
+      table[i] = 0xFF000000u;
+      if (size_t(i) < colors.size()) {
+        const PaletteEntry& e = colors[i];
+        table[i] |= uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
+      }
+    }
+    const uint8_t* row = Row(y);
+    switch (bitCount) {
+      case 8:
+        for (int x = 0; x < width; ++x) out[x] = table[row[x]];
+        return;
+      case 4:
+        for (int x = 0; x < width; ++x) out[x] = table[row[x >> 1] >> ((x & 1) ? 0 : 4) & 0xF];
+        return;
+      case 1:
+        for (int x = 0; x < width; ++x) out[x] = table[row[x >> 3] >> (7 - (x & 7)) & 1];
+        return;
+      default:
+        for (int x = 0; x < width; ++x) out[x] = table[0];
+        return;
+    }
+  }
+  if (bitCount == 24) {
+    const uint8_t* p = Row(y);
+    for (int x = 0; x < width; ++x, p += 3)
+      out[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    return;
+  }
+  for (int x = 0; x < width; ++x) out[x] = ArgbAt(x, y);
+}
+
 bool DecodeDib(const uint8_t* d, size_t size, DibImage* out, std::string* error) {
   if (size < 26 || d[0] != 'B' || d[1] != 'M') return Fail(error, "not a BMP file");
   const uint32_t offBits = U32(d + 10), headerSize = U32(d + 14);

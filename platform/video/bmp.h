@@ -25,6 +25,8 @@ struct DibImage {
   uint8_t IndexAt(int x, int y) const;
   // Colour of a pixel as 0xFFRRGGBB (a colour-table index beyond the table is black).
   uint32_t ArgbAt(int x, int y) const;
+  // The colours of a whole row, as ArgbAt gives them, into out (width entries).
+  void ArgbRow(int y, uint32_t* out) const;
 };
 
 // Decodes BMP file data; false (with a reason) for anything else.

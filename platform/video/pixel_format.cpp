@@ -1,5 +1,7 @@
 #include "platform/video/pixel_format.h"
 
+#include <cstring>
+
 namespace plat {
 
 int BytesPerPixel(PixelFormat format) {
@@ -84,6 +86,25 @@ uint32_t FromArgb(PixelFormat format, uint32_t c) {
     case PixelFormat::X8R8G8B8: return 0xFF000000u | (c & 0xFFFFFF);
     case PixelFormat::A8R8G8B8: return c;
     default: return 0;
+  }
+}
+
+void FromArgbRow(PixelFormat format, const uint32_t* argb, uint8_t* dst, int count) {
+  if (count <= 0) return;
+  switch (format) {
+    case PixelFormat::A8R8G8B8:
+      std::memcpy(dst, argb, size_t(count) * 4);
+      return;
+    case PixelFormat::X8R8G8B8:
+      for (int i = 0; i < count; ++i, dst += 4) {
+        const uint32_t v = 0xFF000000u | argb[i];
+        std::memcpy(dst, &v, 4);
+      }
+      return;
+    default: {
+      const int bytes = BytesPerPixel(format);
+      for (int i = 0; i < count; ++i, dst += bytes) WritePixel(dst, bytes, FromArgb(format, argb[i]));
+    }
   }
 }
 

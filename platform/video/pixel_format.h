@@ -58,5 +58,7 @@ inline void WritePixel(uint8_t* p, int bytes, uint32_t v) {
 uint32_t ToArgb(PixelFormat format, uint32_t pixel, const PaletteEntry* palette = nullptr);
 // 0xAARRGGBB -> raw pixel (I8 has no colour search: the low byte is taken as the index).
 uint32_t FromArgb(PixelFormat format, uint32_t argb);
+// FromArgb of count colours, written as pixels of the format from dst on.
+void FromArgbRow(PixelFormat format, const uint32_t* argb, uint8_t* dst, int count);
 
 }  // namespace plat

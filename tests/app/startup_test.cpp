@@ -160,25 +160,31 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
   }
 }
 
-// The soundfont loads from the first step on; a start that fails before the
-// sound step ends the program with that loading unfinished or untaken, and the
-// program must still end cleanly (the loading thread is waited for at exit).
-TEST_F(StartupTest, StartFailingBeforeTheSoundEndsCleanlyWithTheSynthInPreparation) {
+// The start only checks the soundfont's header: it reads no soundfont (the
+// synthesizer reads it for the first MIDI it plays on a real device), and a
+// missing one is still told in the report at start-up.
+TEST_F(StartupTest, TheStartChecksTheSoundFontWithoutReadingIt) {
   if (testing_support::RanInFreshProcess()) return;  // no synthesizer made before
   builder::cProjectBuilder p;
   WriteProject(p);
-  fs::remove(*fs::directory_iterator("data/database"));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (Run() != 0 || !Has("データベースの読み込みに失敗…")) ::_exit(2);
-    if (!plat::MidiSynthPreparationPending()) ::_exit(3);
-    std::exit(0);
+  const std::string missing = (fs::current_path() / "none.sf2").string();
+  for (bool found : {true, false}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!found) plat::SetSoundFontPath(missing, false);
+      if (Run() != 0) ::_exit(2);
+      if (plat::MidiSoundFontLoads() != 0) ::_exit(3);
+      const bool told = ReadAll("Report_Game.txt").find(
+                            "Music : MIDI synthesizer: no General MIDI soundfont found") != std::string::npos;
+      if (!found && !told) ::_exit(4);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "found " << found << " (2: the start failed; 3: a soundfont was read; 4: not told)";
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the start did not fail so; 3: nothing was prepared";
 }
 
 TEST_F(StartupTest, SystemIniWithoutExitLineGivesItsMessageAndTheDefaults) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/text/cp932.h"
@@ -71,6 +72,22 @@ TEST(FontFaceTest, JapaneseGothicFacesMapToTheIpaFaces) {
   EXPECT_TRUE(missing.fallback);
   EXPECT_EQ(missing.family, "IPAGothic");
   EXPECT_EQ(missing.file, fixed.file);
+}
+
+// Matches asked while fontconfig's configuration is still being read on the
+// preparing thread wait for it and find the same faces.
+TEST(FontFacePreparationTest, MatchesDuringThePreparationWaitAndFindTheFaces) {
+  plat::PrepareFontMatching();
+  std::vector<plat::FaceMatch> found(3);
+  std::vector<std::thread> askers;
+  for (plat::FaceMatch& match : found) askers.emplace_back([&match] { match = plat::MatchFontFace("ＭＳ ゴシック"); });
+  for (std::thread& t : askers) t.join();
+  plat::PrepareFontMatching();  // once only: nothing more happens
+  for (const plat::FaceMatch& match : found) {
+    EXPECT_EQ(match.family, "IPAGothic");
+    EXPECT_FALSE(match.fallback);
+    EXPECT_EQ(match.file, found[0].file);
+  }
 }
 
 TEST(FontFaceTest, RegisteredFontIsFoundByFamily) {

@@ -38,10 +38,31 @@ TEST(Bmp, DecodesEachDepthInBothRowOrders) {
       EXPECT_EQ(img.width, 3);
       EXPECT_EQ(img.height, 2);
       for (int i = 0; i < 6; ++i) EXPECT_EQ(img.ArgbAt(i % 3, i / 3), 0xFF000000u | c.expect[i]) << i;
+      for (int y = 0; y < 2; ++y) {
+        uint32_t row[3];
+        img.ArgbRow(y, row);
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(row[x], 0xFF000000u | c.expect[y * 3 + x]) << "row " << y << ", " << x;
+      }
       if (c.bits <= 8) {
         EXPECT_EQ(img.IndexAt(0, 1), c.pixels[3]);
       }
     }
+}
+
+// A loaded bitmap's rows are written into surfaces of every format a row at a
+// time; the bytes are those of the pixels written one by one.
+TEST(Bmp, ColourRowsBecomePixelRowsOfEachFormat) {
+  const std::vector<uint32_t> colours = {0xFF123456, 0x00000000, 0x80FF8040, 0xFFFFFFFF, 0x7F0000FF};
+  const int n = int(colours.size());
+  for (PixelFormat f : {PixelFormat::I8, PixelFormat::R5G6B5, PixelFormat::X1R5G5B5, PixelFormat::A1R5G5B5,
+                        PixelFormat::R8G8B8, PixelFormat::X8R8G8B8, PixelFormat::A8R8G8B8}) {
+    SCOPED_TRACE(FormatName(f));
+    const int bytes = BytesPerPixel(f);
+    std::vector<uint8_t> row(size_t(n + 1) * bytes, 0xEE), expected = row;
+    for (int i = 0; i < n; ++i) WritePixel(&expected[size_t(i) * bytes], bytes, FromArgb(f, colours[i]));
+    FromArgbRow(f, colours.data(), row.data(), n);
+    EXPECT_EQ(row, expected);  // the byte after the row untouched
+  }
 }
 
 TEST(Bmp, RefusesOtherDataAndDamage) {
