@@ -1,9 +1,12 @@
-// Plays back the replay of the end-to-end replay test's stage through the
-// headless run mode: the whole program on the null back ends and the virtual
-// clock, as `game -headless -replay` runs it. Reported: frames of play per
-// second of wall time as a multiple of real time (60 frames a second) for the
-// whole run; the start-up and shut-down around a run of one frame are timed
-// alone, so that the play's own share can be told. The play is recorded once, outside the timing.
+// Plays back a replay through the headless run mode: the whole program on
+// the null back ends and the virtual clock, as `game -headless -replay` runs
+// it. Two replays: the end-to-end replay test's stage (its own project) and
+// the demo's first stage cleared by a short key script (demo 1). Each drawn
+// and with the verification switch -no-pixels (no_pixels 1). Reported: frames
+// of play per second of wall time as a multiple of real time (60 frames a
+// second) for the whole run; the start-up and shut-down around a run of one
+// frame are timed alone, so that the play's own share can be told. The plays
+// are recorded once, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,11 +15,13 @@
 
 #include <unistd.h>
 
+#include "app/boot/boot_data.h"
 #include "app/headless/headless_run.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "platform/input/keyboard.h"
+#include "project/player_settings.h"
 #include "project/save_data.h"
 #include "project/stage_globals.h"
 #include "stage/headless_play.h"
@@ -24,6 +29,7 @@
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage_services.h"
+#include "tools/builder/demo/demo_game.h"
 #include "tools/builder/demo/replay_stage.h"
 
 namespace {
@@ -40,75 +46,133 @@ int RunGame(HeadlessRun run) {
 }
 
 struct Recorded {
-  std::string replay;  // the replay file, as the game names it
-  int64_t frames = 0;  // frames of play in its key log
+  std::filesystem::path folder;  // the project folder
+  std::string replay;            // the replay file, as the game names it
+  int64_t frames = 0;            // frames of play in its key log
 };
 
-// The project written into a folder of its own (the current folder from now
-// on) and the stage played to its clear; its automatic save is the replay.
-const Recorded& Recording() {
+// A folder of its own under the temporary folder, removed at exit.
+struct Folder {
+  fs::path path;
+  explicit Folder(const char* name)
+      : path(fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+bool WriteText(const char* name, const std::string& text) {
+  FILE* f = std::fopen(name, "wb");
+  const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f) std::fclose(f);
+  return ok;
+}
+
+// The stage played by the key script in the folder (the current folder from
+// now on) to its clear; its automatic save is the replay.
+Recorded Record(const fs::path& root, const std::string& keys, const char* stage) {
+  Recorded r;
+  r.folder = root;
+  fs::current_path(root);
+  if (!WriteText("keys.txt", keys)) return r;
+  HeadlessRun play;
+  play.strKeys = "keys.txt";
+  play.strStage = stage;
+  play.nFrames = 3000;
+  if (RunGame(play) != 0 || !fs::is_directory("user_data/rpl4")) return r;
+  for (const auto& e : fs::directory_iterator("user_data/rpl4"))
+    r.replay = "user_data\\rpl4\\" + e.path().filename().string();
+  cReplay log;
+  cSaveData progress;
+  if (r.replay.empty() || !LoadReplayFile(log, r.replay, g_PlayStage, g_SpareStage, progress)) r.replay.clear();
+  r.frames = log.FrameCount();
+  return r;
+}
+
+const Recorded& OwnRecording() {
+  static Folder folder("bench-replay");
   static const Recorded recorded = [] {
-    Recorded r;
-    // Removed at exit.
-    static struct Folder {
-      fs::path path = fs::temp_directory_path() / ("bench-replay-" + std::to_string(::getpid()));
-      ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-      }
-    } folder;
-    const fs::path& root = folder.path;
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::current_path(root);
-    builder::WriteReplayProject(root);
-    FILE* keys = std::fopen("keys.txt", "wb");
-    const std::string script = builder::ReplayPlayKeys();
-    if (!keys || std::fwrite(script.data(), 1, script.size(), keys) != script.size()) return r;
-    std::fclose(keys);
-    HeadlessRun play;
-    play.strKeys = "keys.txt";
-    play.strStage = builder::kReplayStageFile;
-    play.nFrames = 3000;
-    if (RunGame(play) != 0) return r;
-    for (const auto& e : fs::directory_iterator("user_data/rpl4"))
-      r.replay = "user_data\\rpl4\\" + e.path().filename().string();
-    cReplay log;
-    cSaveData progress;
-    if (r.replay.empty() || !LoadReplayFile(log, r.replay, g_PlayStage, g_SpareStage, progress)) r.replay.clear();
-    r.frames = log.FrameCount();
-    return r;
+    builder::WriteReplayProject(folder.path);
+    return Record(folder.path, builder::ReplayPlayKeys(), builder::kReplayStageFile);
   }();
   return recorded;
 }
 
+// The demo as after its first start (data\ made from default\, the drawing
+// mode stored), cleared plays saved as replays; hold Right and press Z now
+// and then, as the demo's own test clears its first stage.
+const Recorded& DemoRecording() {
+  static Folder folder("bench-replay-demo");
+  static const Recorded recorded = [] {
+    const fs::path& root = folder.path;
+    builder::WriteDemoGame(root);
+    fs::copy(root / "default", root / "data", fs::copy_options::recursive);
+    fs::current_path(root);
+    fs::create_directories("user_data");
+    cBootData boot;
+    boot.m_nDrawMode = 1;
+    boot.m_bNoAsk = 1;
+    cOptionData options;
+    options.m_nReplayAutoSave = 1;
+    if (boot.SaveFile(kBootDataFile) != 1 || options.SaveFile("user_data\\Option.dat") != 1) return Recorded{};
+    std::string keys = "1 RIGHT 1500\n";
+    for (int f = 30; f < 1500; f += 30) keys += std::to_string(f) + " Z 3\n";
+    return Record(root, keys, "data\\stg4\\Stage1.stg4");
+  }();
+  return recorded;
+}
+
+// Arguments: the demo's replay (1) or the own one (0); the video layer's pixel work skipped (1).
 void PlayBack(benchmark::State& state, int frameLimit) {
-  const Recorded& r = Recording();
+  const Recorded& r = state.range(0) ? DemoRecording() : OwnRecording();
   if (r.replay.empty()) {
     state.SkipWithError("the play could not be recorded");
     return;
   }
+  fs::current_path(r.folder);
   HeadlessRun run;
   run.strReplay = r.replay;
-  run.nFrames = frameLimit;
+  // A playback that does not end with its key log is cut off (counter "cut"):
+  // the demo's first stage plays back its first nine frames of play as
+  // recorded, then never returns to play until the cut.
+  run.nFrames = frameLimit > 0 ? frameLimit : int(r.frames) * 2 + 600;
+  run.bNoPixels = state.range(1) != 0;
+  uint32_t presented = 0;
   for (auto _ : state) {
     if (RunGame(run) != 0) {
       state.SkipWithError("the playback failed");
       return;
     }
+    presented = g_SceneMgr.m_nPresented;  // counted from the run's start
   }
   if (frameLimit > 0) return;
+  state.counters["presented"] = double(presented);
+  state.counters["cut"] = presented >= uint32_t(run.nFrames);
   state.counters["frames"] = double(r.frames);
   state.counters["x_real_time"] =
       benchmark::Counter(double(r.frames) / kRealTimeFps * double(state.iterations()), benchmark::Counter::kIsRate);
+  // Every presented frame (messages and pauses too) as a multiple of real time.
+  state.counters["x_presented"] =
+      benchmark::Counter(double(presented) / kRealTimeFps * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void Cases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"demo", "no_pixels"});
+  for (int demo : {0, 1})
+    for (int noPixels : {0, 1}) b->Args({demo, noPixels});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // The whole run: start-up, every frame of the key log, shut-down.
 void BM_ReplayWholeRun(benchmark::State& state) { PlayBack(state, 0); }
-BENCHMARK(BM_ReplayWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplayWholeRun)->Apply(Cases);
 
 // Start-up, one frame, shut-down: what the whole run costs besides the play.
 void BM_ReplayStartAndEnd(benchmark::State& state) { PlayBack(state, 1); }
-BENCHMARK(BM_ReplayStartAndEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplayStartAndEnd)->Apply(Cases);
 
 }  // namespace

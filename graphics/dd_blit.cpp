@@ -3,6 +3,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "graphics/dd_locked_copy.h"
 #include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "platform/video/ddraw_blit.h"
@@ -31,35 +32,19 @@ void SetStage0(uint32_t colorOp, uint32_t colorArg2, uint32_t alphaOp, uint32_t 
   lpDevice->SetTextureStageState(0, plat::D3DTSS_ALPHAARG2, alphaArg2);
 }
 
-bool IsTransparent16(uint32_t p) { return (p & 0xA000) == 0; }
-
-// Per-pixel copy on locked surfaces (a destination that is not a render target, or
-// a source in system memory). Bounds are checked against both surfaces.
+// The copy on locked surfaces (a destination that is not a render target, or a
+// source in system memory). Bounds are checked against both surfaces. Nothing is
+// drawn through the device meanwhile, so render targets are locked in place.
 bool LockedBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
                int mode) {
-  cSurfaceLock ld(dst, DDSet.nBpp);
+  cSurfaceLock ld(dst, DDSet.nBpp, true);
   if (!ld.IsLocked()) return false;
-  cSurfaceLock ls(src, DDSet.nBpp);
+  cSurfaceLock ls(src, DDSet.nBpp, true);
   if (!ls.IsLocked()) return false;
-  const int nd = ld.m_nBytes, ns = ls.m_nBytes;
-  const bool repack = dst == &BackBuffer && lpDTCon->fmtScreen == plat::PixelFormat::R5G6B5 && ns == 2;
-  const bool scaled = sw != w || sh != h;
-  for (int i = 0; i < h; ++i) {
-    const int dy = y + i;
-    int syp = sy + i;
-    if (scaled) syp = sy + int(int64_t(i) * sh / h) - (sh < 0 ? 1 : 0);
-    if (dy < 0 || dy >= dst->nHeight || syp < 0 || syp >= src->nHeight) continue;
-    for (int j = 0; j < w; ++j) {
-      const int dx = x + j;
-      int sxp = sx + j;
-      if (scaled) sxp = sx + int(int64_t(j) * sw / w) - (sw < 0 ? 1 : 0);
-      if (dx < 0 || dx >= dst->nWidth || sxp < 0 || sxp >= src->nWidth) continue;
-      uint32_t p = plat::ReadPixel(ls.Row(syp) + sxp * ns, ns);
-      if (mode == 1 && (ns == 2 ? IsTransparent16(p) : (p >> 24) == 0)) continue;
-      if (repack) p = (p >> 10 & 31) << 11 | ((p >> 5 & 31) * 2) << 5 | (p & 31);
-      plat::WritePixel(ld.Row(dy) + dx * nd, nd, p);
-    }
-  }
+  const bool repack = dst == &BackBuffer && lpDTCon->fmtScreen == plat::PixelFormat::R5G6B5 && ls.m_nBytes == 2;
+  LockedCopy(LockedPixels{ld.m_lpBits, ld.m_nPitch, ld.m_nBytes, dst->nWidth, dst->nHeight},
+             LockedPixels{ls.m_lpBits, ls.m_nPitch, ls.m_nBytes, src->nWidth, src->nHeight},
+             LockedCopyArgs{x, y, w, h, sx, sy, sw, sh, mode == 1, repack});
   return true;
 }
 

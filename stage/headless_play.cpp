@@ -24,6 +24,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/setup/backends.h"
 #include "platform/video/message_box.h"
+#include "platform/video/pixel_work.h"
 #include "platform/video/presenter.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -241,7 +242,9 @@ int RunHeadlessGame(const HeadlessRun& run) {
   options.installBoxes = false;
   const char* args[] = {"game"};
   bNoDrawModeQuestion = 1;
+  plat::SetPixelWorkSkipped(run.bNoPixels);
   int code = AppMain(1, args, options);
+  plat::SetPixelWorkSkipped(false);
   bNoDrawModeQuestion = 0;
   SetFrameObservers({});
   SetKeyScript(nullptr);

@@ -60,6 +60,8 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       run.bOn = true;
     } else if (arg == "-digest-text") {
       run.bDigestText = true;
+    } else if (arg == "-no-pixels") {
+      run.bNoPixels = true;
     } else if (arg == "-frames") {
       long n = 0;
       if (i + 1 >= argc || !ParseNumber(argv[i + 1], n) || n < 0) {

@@ -5,7 +5,7 @@
 // (script_steps.h), and a digest of every frame of play.
 //
 //   game -headless [-keys FILE] [-script FILE] [-stage FILE | -replay FILE]
-//        [-digest FILE] [-digest-text] [-frames N]
+//        [-digest FILE] [-digest-text] [-frames N] [-no-pixels]
 //
 // A key script holds one event a line ('#' starts a comment):
 //   FRAME KEY down | up        the key goes down or up on that frame
@@ -32,6 +32,7 @@ struct HeadlessRun {
   std::string strDigest;     // where the digest goes (inside the project folder)
   bool bDigestText = false;  // the digest's fields as text, one line a frame
   int nFrames = 0;           // the run ends after this many frames (0: no limit)
+  bool bNoPixels = false;    // the video layer skips its pixel work (plat::SetPixelWorkSkipped)
 };
 
 // Reads the switches. False with the reason in error for a switch without its

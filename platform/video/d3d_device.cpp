@@ -2,6 +2,7 @@
 
 #include "platform/video/d3d_raster.h"
 #include "platform/video/display.h"
+#include "platform/video/pixel_work.h"
 #include "platform/video/presenter.h"
 
 namespace plat {
@@ -103,6 +104,7 @@ HRESULT D3DDevice::Clear(const Rect* rect, uint32_t argb) {
   r.top = std::max(r.top, 0);
   r.right = std::min(r.right, m_target->Width());
   r.bottom = std::min(r.bottom, m_target->Height());
+  if (PixelWorkSkipped()) return D3D_OK;
   FillRect(*m_target, r, FromArgb(m_target->Format(), argb));
   return D3D_OK;
 }
@@ -110,7 +112,7 @@ HRESULT D3DDevice::Clear(const Rect* rect, uint32_t argb) {
 HRESULT D3DDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, int count, const D3DVertex* vertices) {
   if (!m_inScene || !m_target || m_target->IsLocked()) return D3DERR_INVALIDCALL;
   if (m_texture && m_texture->surface->IsLocked()) return D3DERR_INVALIDCALL;
-  if (m_lost) return D3D_OK;
+  if (m_lost || PixelWorkSkipped()) return D3D_OK;
   RasterPrimitives(m_state, *m_target, m_texture ? m_texture->surface.get() : nullptr, type, vertices, count);
   return D3D_OK;
 }

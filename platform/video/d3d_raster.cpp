@@ -126,19 +126,32 @@ int AlphaScale(const PipelineState& s, uint32_t diffuse) {
   return -1;
 }
 
-// The common case: a 32-bit texture drawn as it is (white diffuse colour; its alpha
-// may scale the texel's), copied or blended by its alpha onto a 32-bit target. Same
-// results as the general path.
+// Whether the alpha of stage 0 reads the texture (else it is one value for the draw).
+bool AlphaReadsTexture(const PipelineState& s) {
+  PipelineState alphaOnly = s;
+  alphaOnly.colorOp = D3DTOP_DISABLE;
+  return StageReadsTexture(alphaOnly);
+}
+
+// The common case: a 32-bit texture drawn as it is (white diffuse colour), its
+// alpha taken from the texel (perhaps scaled by the diffuse alpha) or one alpha
+// for the whole quad (the texel's alpha replaced), copied or blended by that
+// alpha onto a 32-bit target. Same results as the general path.
 bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint32_t diffuse,
               const Axis& cols, const Axis& rows) {
   if (!tex || (diffuse & 0xFFFFFFu) != 0xFFFFFFu || !Is32(tex->Format()) || !Is32(target.Format())) return false;
   if (!PassesTexture(s.colorOp, s.colorArg1, s.colorArg2)) return false;
-  const int scale = AlphaScale(s, diffuse);
+  // texOr forces the texel's alpha to 255 before it is scaled by mul.
+  uint32_t texOr = tex->Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
+  int scale = AlphaScale(s, diffuse);
+  if (scale < 0 && !AlphaReadsTexture(s)) {
+    scale = int(ShadePixel(s, 0xFF000000u, diffuse) >> 24);
+    texOr = 0xFF000000u;
+  }
   if (scale < 0) return false;
   if (s.blend && !(s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA)) return false;
   if (!s.blend && scale != 255) return false;
   const uint32_t mul = uint32_t(scale);
-  const uint32_t texOr = tex->Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
   const uint32_t dstOr = target.Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
   const int n = cols.end - cols.first;
   for (int i = rows.first; i < rows.end; ++i) {
@@ -146,7 +159,9 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
     uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(i)) + cols.first;
     const int* ct = cols.texel.data();
     if (cols.contiguous) {
-      if (s.blend && mul != 255)
+      if (s.blend && mul == 255 && texOr)  // every texel opaque: the blend stores it
+        CopyRowOr32(d, srow + ct[0], n, texOr);
+      else if (s.blend && (mul != 255 || dstOr))  // X8R8G8B8: clear texels set the alpha too
         BlendRowSrcAlphaScaled32(d, srow + ct[0], n, texOr, dstOr, mul);
       else if (s.blend)
         BlendRowSrcAlpha32(d, srow + ct[0], n, texOr, dstOr);
@@ -167,7 +182,7 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
           d[j] = t;
         else if (a != 0)
           d[j] = BlendSrcAlpha(t, d[j] | dstOr) | dstOr;
-        else if (mul != 255)
+        else
           d[j] |= dstOr;
       }
     }

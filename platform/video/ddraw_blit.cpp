@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/video/pixel_rows.h"
+#include "platform/video/pixel_work.h"
 
 namespace plat {
 
@@ -81,6 +82,7 @@ bool Usable(const Surface& dst, const Surface& src, bool key) {
 
 bool DDrawBlt(Surface& dst, const Rect& dr, Surface& srcIn, const Rect& sr, bool key) {
   if (!Usable(dst, srcIn, key) || !Inside(dst, dr) || !Inside(srcIn, sr)) return false;
+  if (PixelWorkSkipped()) return true;
   if (dr.Width() == sr.Width() && dr.Height() == sr.Height())
     return DDrawBltFast(dst, dr.left, dr.top, srcIn, sr, key);
   // A blit within one surface reads from a copy, so overlapping rectangles work.
@@ -107,6 +109,7 @@ bool DDrawBlt(Surface& dst, const Rect& dr, Surface& srcIn, const Rect& sr, bool
 bool DDrawBltFast(Surface& dst, int x, int y, Surface& srcIn, const Rect& sr, bool key) {
   if (!Usable(dst, srcIn, key) || !Inside(srcIn, sr)) return false;
   if (!Inside(dst, Rect{x, y, x + sr.Width(), y + sr.Height()})) return false;
+  if (PixelWorkSkipped()) return true;
   Surface copy(0, 0, srcIn.Format());
   const Surface* src = &srcIn;
   if (&dst == &srcIn) {
@@ -129,7 +132,7 @@ bool DDrawBltFast(Surface& dst, int x, int y, Surface& srcIn, const Rect& sr, bo
 
 bool DDrawColorFill(Surface& dst, const Rect& r, uint32_t value) {
   if (dst.IsLocked() || !Inside(dst, r)) return false;
-  FillRect(dst, r, value);
+  if (!PixelWorkSkipped()) FillRect(dst, r, value);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/video/display.h"
 #include "platform/video/pixel_rows.h"
+#include "platform/video/pixel_work.h"
 
 namespace plat {
 
@@ -85,7 +86,13 @@ void Presenter::PresentSurface(const Surface& surface, const Palette* palette, b
     std::lock_guard<std::mutex> lock(m_spareMutex);
     frame.pixels.swap(m_spare);
   }
-  FrameFromSurface(surface, palette, &frame);
+  if (PixelWorkSkipped()) {
+    frame.width = surface.Width();
+    frame.height = surface.Height();
+    frame.pixels.resize(size_t(frame.width) * size_t(frame.height));
+  } else {
+    FrameFromSurface(surface, palette, &frame);
+  }
   Present(std::move(frame), waitShown);
 }
 

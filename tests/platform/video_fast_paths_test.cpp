@@ -327,6 +327,10 @@ std::vector<StateCase> SpanStates() {
       {"texture alpha", make(D3DTOP_BLENDTEXTUREALPHA, D, F, D3DTOP_SELECTARG1, T, D, true), true, 0xFF3060FF},
       {"additive", make(D3DTOP_ADD, T, D, D3DTOP_SELECTARG1, T, D, true, D3DBLEND_ONE, D3DBLEND_ONE), true,
        0xFF402010},
+      {"screen copy", make(D3DTOP_MODULATE, T, D, D3DTOP_DISABLE, T, D, true), true, 0xFFFFFFFF},
+      {"one alpha", make(D3DTOP_MODULATE, T, D, D3DTOP_SELECTARG2, T, D, true), true, 0x80FFFFFF},
+      {"one clear alpha", make(D3DTOP_SELECTARG1, T, D, D3DTOP_SELECTARG1, D, T, true), true, 0x00FFFFFF},
+      {"factor alpha unblended", make(D3DTOP_MODULATE, T, D, D3DTOP_SELECTARG1, F, D, false), true, 0xFFFFFFFF},
       {"subtract", make(D3DTOP_SUBTRACT, T, D, D3DTOP_ADD, T, F, true, D3DBLEND_SRCCOLOR, D3DBLEND_INVDESTALPHA), true,
        0x40102030},
   };
@@ -367,6 +371,8 @@ TEST(VideoFastSpans, MatchThePerPixelRasteriser) {
       {20, 12, 16, 10, 45, 24, 16, -24, -16},       // mirrored both ways
       {20, 12, 30, 20, 10, -8, -5, 60, 40},         // wraps around the texture
       {20, 12, 3e6f, 2e6f, 20, 0, 0, 24, 16},       // huge: remainders past 64 bits
+      {14, 10, 30, 20, 0, 24, 16, -24, -16},        // upright, stretched and mirrored
+      {6, 5, 33, 21, 0, -3, 2, 30, 20},             // upright, stretched, clipped, wrapped
   };
   const uint32_t corners[4] = {0x80FF0000, 0xFF00FF00, 0x400000FF, 0xC0808080};
   const PixelFormat targets[] = {PixelFormat::X8R8G8B8, PixelFormat::A8R8G8B8, PixelFormat::R5G6B5,
@@ -408,6 +414,11 @@ TEST(VideoFastSpans, MatchThePerPixelRasteriser) {
           drew |= check(shape, st, perCorner, tf, targets[g]);
         }
     EXPECT_TRUE(drew) << shape.cx << "," << shape.cy << " turned " << shape.angle;
+    // Upright quads of 32-bit textures onto 32-bit targets: the quad path's own cases.
+    if (shape.angle != 0) continue;
+    for (const StateCase& st : states)
+      for (PixelFormat tf : {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8})
+        for (PixelFormat gf : {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8}) check(shape, st, false, tf, gf);
   }
   // Random quads, states and formats.
   std::uniform_real_distribution<float> pos(-8, 48), size(0.5f, 50), angle(0, 360), tc(-30, 30);

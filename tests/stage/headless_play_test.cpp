@@ -31,14 +31,16 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
   HeadlessRun run;
   std::string error;
   const char* good[] = {"game",    "-headless", "-keys",        "k.txt",   "-stage", "data\\stg4\\T.stg4",
-                        "-digest", "d.txt",     "-digest-text", "-frames", "120"};
-  ASSERT_TRUE(ParseHeadlessRun(11, good, run, error)) << error;
+                        "-digest", "d.txt",     "-digest-text", "-frames", "120",   "-no-pixels"};
+  ASSERT_TRUE(ParseHeadlessRun(12, good, run, error)) << error;
   EXPECT_TRUE(run.bOn);
   EXPECT_EQ(run.strKeys, "k.txt");
   EXPECT_EQ(run.strStage, "data\\stg4\\T.stg4");
   EXPECT_EQ(run.strDigest, "d.txt");
   EXPECT_TRUE(run.bDigestText);
   EXPECT_EQ(run.nFrames, 120);
+  EXPECT_TRUE(run.bNoPixels);
+  EXPECT_FALSE(HeadlessRun().bNoPixels);
 
   const std::vector<std::vector<const char*>> bad = {
       {"game", "-headless", "-stage", "a", "-replay", "b"},  // both

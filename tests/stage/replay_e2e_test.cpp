@@ -19,6 +19,8 @@
 #include "foundation/fatal.h"
 #include "platform/files/file_faults.h"
 #include "platform/input/keyboard.h"
+#include "platform/video/pixel_work.h"
+#include "platform/video/presenter.h"
 #include "project/save_data.h"
 #include "project/stage_globals.h"
 #include "replay_fixture.h"
@@ -159,6 +161,49 @@ TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefor
   ASSERT_LT(differ, std::min(played.size(), changed.size())) << "the changed log played the same";
   EXPECT_GE(FrameOf(changed[differ]), firstFrame) << changed[differ];
   EXPECT_EQ(FrameOf(played[differ]), FrameOf(changed[differ]));
+}
+
+// The verification switch: a playback whose video layer skips its pixel work
+// gives the drawn playback's digest line for line, on either back end, and
+// leaves its presented frames unconverted (the drawn one shows the stage).
+TEST_F(ReplayEndToEndTest, APlaybackWithoutPixelsGivesTheDrawnDigest) {
+  const std::string ini = testing_support::ReadAll("System.ini");
+  for (const char* d3d : {"1", "0"}) {
+    SCOPED_TRACE(std::string("Direct3D ") + d3d);
+    std::string mode;
+    int set = 0;
+    std::istringstream in(ini);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("Direct3D=", 0) == 0) line = std::string("Direct3D=") + d3d, ++set;
+      if (line.rfind("Bpp=", 0) == 0) line = "Bpp=32", ++set;
+      mode += line + "\n";
+    }
+    ASSERT_EQ(set, 2) << ini;
+    testing_support::WriteAll("System.ini", mode);
+    fs::remove_all("user_data/rpl4");
+    Play();
+    const std::vector<std::string> replays = Replays();
+    ASSERT_EQ(replays.size(), 1u);
+    const std::string file = "user_data\\rpl4\\" + replays[0];
+    auto lastFrameDrawn = [] {
+      auto presenter = std::dynamic_pointer_cast<plat::NullPresenter>(plat::CurrentPresenter());
+      const plat::Frame frame = presenter ? presenter->LastFrame() : plat::Frame{};
+      return frame.width > 0 && std::any_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t p) { return p != 0; });
+    };
+    const std::vector<std::string> drawn = PlayBack(file, "drawn.txt");
+    EXPECT_TRUE(lastFrameDrawn());
+    HeadlessRun back;
+    back.strReplay = file;
+    back.strDigest = "undrawn.txt";
+    back.bNoPixels = true;
+    EXPECT_EQ(Run(back), 0);
+    EXPECT_FALSE(lastFrameDrawn());
+    EXPECT_FALSE(plat::PixelWorkSkipped());  // off again after the run
+    const std::vector<std::string> undrawn = Lines(testing_support::ReadAll("undrawn.txt"));
+    ASSERT_GT(drawn.size(), 300u);
+    ASSERT_EQ(undrawn.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(undrawn[i], drawn[i]) << "line " << i;
+  }
 }
 
 // The automatic save at the clear cannot write into the replay folder: the
