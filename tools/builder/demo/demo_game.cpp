@@ -202,7 +202,7 @@ void Stage2(cStageBuilder& s) {
   s.Chara(p.jumper, 22, 12).Chara(p.jumper, 34, 12).Chara(p.shooter, 48, 12).Chara(p.walker, 55, 12);
   for (int x = 30; x <= 33; ++x) s.Item(p.coin, x, 4);
   s.Item(p.heart, 23, 7);
-  s.Block(p.goal, 66, 12).Chara(p.flag, 67, 12);
+  s.Block(p.goal, 68, 12).Chara(p.flag, 69, 12);
 }
 
 // The cave's two walls are higher than the hero's jump (three blocks): steps
@@ -220,7 +220,7 @@ void Stage3(cStageBuilder& s) {
   s.Chara(p.shooter, 27, 3).Chara(p.shooter, 47, 3).Chara(p.walker, 30, 12).Chara(p.jumper, 50, 12);
   s.Chara(p.walker, 60, 12).Chara(p.jumper, 66, 12);
   for (int x = 24; x <= 36; x += 3) s.Item(p.gem, x, 11);
-  s.Block(p.goal, 76, 12).Chara(p.flag, 77, 12);
+  s.Block(p.goal, 78, 12).Chara(p.flag, 79, 12);
 }
 
 // The challenge list's one stage: a short run for the coins, with a jumper
