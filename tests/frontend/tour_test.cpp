@@ -164,7 +164,8 @@ TEST_F(TourTest, ChallengeFreePlayAndOptionsFromTheTitleAndAgainAfterARestart) {
   // system's order.
   std::vector<std::string> listed;
   for (int i = 0; i < g_StageFiles.Count(); ++i) listed.push_back(g_StageFiles.At(i).m_strName);
-  EXPECT_EQ(listed, (std::vector<std::string>{"c01-1.stg4_000", "Stage1.stg4_000", "Stage2.stg4_000", "Stage3.stg4_000"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"c01-1.stg4_000", "Stage1.stg4_000", "Stage2.stg4_000", "Stage3.stg4_000"}));
   for (const char* shot : {"title.bmp", "challenge.bmp", "challenge_stage.bmp", "title_again.bmp", "free.bmp",
                            "free_stage.bmp", "options.bmp"}) {
     SCOPED_TRACE(shot);
