@@ -58,8 +58,7 @@ int LoadKeyConfig(const char* path, KeyConfig& config, int keyStates) {
 namespace {
 
 bool BindingHeld(const KeyBinding& bind, cVector<cKeyState>& keyStates) {
-  if (bind.m_nDevice == kKeyDeviceKeyboard)
-    return (plat::GetAsyncKeyState(bind.m_wCode) & 0x8000) != 0;
+  if (bind.m_nDevice == kKeyDeviceKeyboard) return plat::KeyDownForFrame(bind.m_wCode);
   const cKeyState& source = keyStates.At(bind.m_nDevice);
   switch (bind.m_wCode) {
     case kBindLeft: return (source.m_wDir & kDirLeft) != 0;

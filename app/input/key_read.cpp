@@ -5,7 +5,8 @@
 
 namespace {
 
-bool KeyHeld(int vk) { return (plat::GetAsyncKeyState(vk) & 0x8000) != 0; }
+// Down for this frame: a press shorter than a frame counts (see BeginKeyFrame).
+bool KeyHeld(int vk) { return plat::KeyDownForFrame(vk); }
 
 struct HatStep {
   uint32_t pov;

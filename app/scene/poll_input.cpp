@@ -3,6 +3,7 @@
 #include "app/scene/player_option_hooks.h"
 #include "app/scene/scene_mgr.h"
 #include "app/scene/stage_link.h"
+#include "platform/input/keyboard.h"
 
 namespace {
 bool g_firstPoll = true;
@@ -18,6 +19,9 @@ void PollInput(cVector<cKeyState>& keyStates) {
   g_firstPoll = false;
   // The frame being made: one after those presented.
   if (cKeyScript* script = KeyScript()) script->Apply(g_SceneMgr.m_nPresented + 1);
+  // The keyboard as this frame reads it: a press that came and went since
+  // the last poll counts once.
+  plat::BeginKeyFrame();
 
   if (g_KeyConfig.m_bOn) {
     keyStates.At(0);

@@ -6,29 +6,48 @@ namespace plat {
 namespace {
 
 std::atomic<bool> g_down[256];
+// Went down since the last BeginKeyFrame, and went down before the current
+// frame's start.
+std::atomic<bool> g_wentDown[256];
+std::atomic<bool> g_caught[256];
 
 bool IsDown(int vk) { return g_down[vk].load(std::memory_order_relaxed); }
+bool IsDownForFrame(int vk) { return IsDown(vk) || g_caught[vk].load(std::memory_order_relaxed); }
+
+// The generic modifiers (Shift, Ctrl, Alt) follow their two sides.
+bool Answer(int vk, bool (*down)(int)) {
+  if (vk < 0 || vk > 255) return false;
+  if (down(vk)) return true;
+  if (vk >= VK_SHIFT && vk <= VK_MENU) {
+    const int left = VK_LSHIFT + 2 * (vk - VK_SHIFT);
+    return down(left) || down(left + 1);
+  }
+  return false;
+}
 
 }  // namespace
 
-int16_t GetAsyncKeyState(int vk) {
-  if (vk < 0 || vk > 255) return 0;
-  bool down = IsDown(vk);
-  // The generic modifiers follow their two sides.
-  if (vk >= VK_SHIFT && vk <= VK_MENU) {
-    int left = VK_LSHIFT + 2 * (vk - VK_SHIFT);
-    down = down || IsDown(left) || IsDown(left + 1);
-  }
-  return down ? static_cast<int16_t>(0x8000) : 0;
-}
+int16_t GetAsyncKeyState(int vk) { return Answer(vk, IsDown) ? static_cast<int16_t>(0x8000) : 0; }
 
 void SetKeyDown(int vk, bool down) {
   if (vk < 0 || vk > 255) return;
   g_down[vk].store(down, std::memory_order_relaxed);
+  if (down) g_wentDown[vk].store(true, std::memory_order_relaxed);
 }
 
+void BeginKeyFrame() {
+  for (int vk = 0; vk < 256; ++vk)
+    g_caught[vk].store(g_wentDown[vk].exchange(false, std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+bool KeyDownForFrame(int vk) { return Answer(vk, IsDownForFrame); }
+
 void ReleaseAllKeys() {
-  for (auto& key : g_down) key.store(false, std::memory_order_relaxed);
+  for (int vk = 0; vk < 256; ++vk) {
+    g_down[vk].store(false, std::memory_order_relaxed);
+    g_wentDown[vk].store(false, std::memory_order_relaxed);
+    g_caught[vk].store(false, std::memory_order_relaxed);
+  }
 }
 
 }  // namespace plat

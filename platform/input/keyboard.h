@@ -1,5 +1,6 @@
 // The keyboard as the game sees it: Windows virtual-key codes and a key table
-// that answers "is this key down now" from any thread.
+// that answers "is this key down now" from any thread, and "was it down for
+// this frame" to the frame's key reading.
 //
 // The window thread's event pump feeds the table (see sdl_keys.h); tests and
 // headless runs script it with SetKeyDown.
@@ -50,6 +51,13 @@ int16_t GetAsyncKeyState(int vk);
 
 // Marks a key down or up (the event pump and scripted input).
 void SetKeyDown(int vk, bool down);
+
+// The keys as a frame reads them. BeginKeyFrame starts a frame's reading; from
+// then until the next start KeyDownForFrame answers true for a key that is
+// down, or that went down since the previous start even when it was let go
+// again before this one: a press shorter than a frame is seen by one frame.
+void BeginKeyFrame();
+bool KeyDownForFrame(int vk);
 // Lets go of every key (focus lost, tests starting clean).
 void ReleaseAllKeys();
 

@@ -93,6 +93,58 @@ TEST_F(KeyInput, KeyboardArrowsAndButtons) {
   EXPECT_EQ(keys[0].m_wButtons, 0);
 }
 
+// A key that went down and up again between two frames' readings (a tap
+// shorter than a frame) is read as down by the next frame only, by the
+// keyboard reading and by the key configuration's alike; a key held across
+// frames is read until it is let go, and a reading without a new frame start
+// sees the keys as they are.
+TEST_F(KeyInput, ATapShorterThanAFrameIsReadByOneFrame) {
+  KeyConfig config{};
+  DefaultKeyConfig(config);
+  config.m_bOn = 1;
+  const struct {
+    const char* name;
+    uint16_t (*read)(cVector<cKeyState>&, const KeyConfig&);
+  } kReaders[] = {
+      {"keyboard", [](cVector<cKeyState>& k, const KeyConfig&) {
+         k[0].Read(0, kReadKeyboard, 60);
+         return k[0].m_wButtons;
+       }},
+      {"key configuration", [](cVector<cKeyState>& k, const KeyConfig& c) {
+         PollKeyBindings(k, c, 60);
+         return k[0].m_wButtons;
+       }},
+  };
+  for (const auto& reader : kReaders) {
+    SCOPED_TRACE(reader.name);
+    plat::ReleaseAllKeys();
+    plat::BeginKeyFrame();
+    plat::SetKeyDown('Z', true);
+    plat::SetKeyDown('Z', false);
+    EXPECT_EQ(reader.read(keys, config), 0);  // the frame that began before the tap
+    plat::BeginKeyFrame();
+    EXPECT_EQ(reader.read(keys, config), 1);
+    EXPECT_EQ(reader.read(keys, config), 1);  // the same frame read again
+    plat::BeginKeyFrame();
+    EXPECT_EQ(reader.read(keys, config), 0);  // once only
+
+    plat::SetKeyDown('X', true);
+    plat::BeginKeyFrame();
+    EXPECT_EQ(reader.read(keys, config), 2);
+    plat::BeginKeyFrame();
+    EXPECT_EQ(reader.read(keys, config), 2);  // held
+    plat::SetKeyDown('X', false);
+    plat::BeginKeyFrame();
+    EXPECT_EQ(reader.read(keys, config), 0);  // let go before the frame began
+  }
+  // The key table itself answers for now: the tap is not down there.
+  plat::SetKeyDown('Z', true);
+  plat::SetKeyDown('Z', false);
+  plat::BeginKeyFrame();
+  EXPECT_EQ(plat::GetAsyncKeyState('Z'), 0);
+  EXPECT_TRUE(plat::KeyDownForFrame('Z'));
+}
+
 TEST_F(KeyInput, JoystickAxesHatAndButtons) {
   PlugPad(true);
   EXPECT_EQ(keys[0].m_uJoyLeft, 21845u);

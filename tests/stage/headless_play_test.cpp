@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -201,6 +202,28 @@ TEST_F(HeadlessPlayTest, TheFrameLimitEndsARunHeldInAMessage) {
   const size_t played = Lines(testing_support::ReadAll("digest.txt")).size();
   EXPECT_GT(played, 60u);
   EXPECT_LT(played, 300u);
+}
+
+TEST_F(HeadlessPlayTest, AKeyTappedWithinOneFrameAnswersTheWaitingQuestion) {
+  // The hero walks to the sign, whose question waits from about frame 150 of
+  // the run. On frame 250 Z goes down and up again before the keys are read
+  // (as a quick tap does between two polls): the question takes it as a press
+  // and its default answer (the first) is chosen, and play goes on.
+  testing_support::WriteAll("keys.txt", "60 RIGHT 80\n250 Z down\n250 Z up\n");
+  HeadlessRun run;
+  run.bOn = true;
+  run.strKeys = "keys.txt";
+  run.strStage = replay_test::kReplayStageFile;
+  run.strDigest = "digest.txt";
+  run.bDigestText = true;
+  run.nFrames = 600;
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  const std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
+  ASSERT_GT(text.size(), 300u) << "play stopped at the question";
+  const std::string field = " sv" + std::to_string(builder::kReplayChoiceVar) + "=";
+  const size_t at = text.back().find(field);
+  ASSERT_NE(at, std::string::npos) << text.back();
+  EXPECT_EQ(std::atoi(text.back().c_str() + at + field.size()), 1);
 }
 
 TEST_F(HeadlessPlayTest, TheDigestIsInItsFileFrameByFrame) {

@@ -1,7 +1,8 @@
 // The demo as a player meets it: the settings its play needs, its challenge
-// stage where the challenge list looks for it, and its first stage and its
-// challenge stage each played headless to their clear by a short key script
-// (hold Right, press Z now and then for the sign and the clear).
+// stage where the challenge list looks for it, and each of its stages played
+// headless to their clear by a short key script (hold Right, press Z now and
+// then for the sign and the clear, and Up now and then where the way needs
+// jumps).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,34 +92,44 @@ TEST_F(DemoPlayTest, TheChallengeListFindsItsOneStage) {
 
 // Hold Right; Z for a few frames every half second answers the sign and its
 // reply (a message taking the key) and ends the clear. No key is held through
-// a timed wait: the stages have none.
-std::string ShortScript() {
+// a timed wait: the stages have none. With a jump period, Up is also pressed
+// for 18 frames at that period from frame 90 on, as a player hops along: the
+// hero jumps while it walks and keeps walking in the air.
+std::string ShortScript(int jumpPeriod = 0) {
   std::string keys = "1 RIGHT 1500\n";
   for (int f = 30; f < 1500; f += 30) keys += std::to_string(f) + " Z 3\n";
+  if (jumpPeriod > 0)
+    for (int f = 90; f < 1500; f += jumpPeriod) keys += std::to_string(f) + " UP 18\n";
   return keys;
 }
 
-TEST_F(DemoPlayTest, FirstStageAndChallengeStageClearWithAShortScript) {
+TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
   // The player's option: a cleared play is saved as a replay when it ends.
   cOptionData options;
   options.m_nReplayAutoSave = 1;
   ASSERT_EQ(options.SaveFile("user_data\\Option.dat"), 1);
-  testing_support::WriteAll("keys.txt", ShortScript());
-  for (const char* stage : {"Stage1", "c01-1"}) {
-    SCOPED_TRACE(stage);
+  // The second stage's two gaps and the third's two walls (up steps) are
+  // passed only by jumping on the way.
+  const struct {
+    const char* stage;
+    int jumpPeriod;
+  } kPlays[] = {{"Stage1", 0}, {"c01-1", 0}, {"Stage2", 35}, {"Stage3", 40}};
+  for (const auto& play : kPlays) {
+    SCOPED_TRACE(play.stage);
     for (const std::string& f : Replays()) fs::remove(fs::path("user_data/rpl4") / f);
+    testing_support::WriteAll("keys.txt", ShortScript(play.jumpPeriod));
     Reset();
     InstallStageServices();
     HeadlessRun run;
     run.bOn = true;
     run.strKeys = "keys.txt";
-    run.strStage = std::string("data\\stg4\\") + stage + ".stg4";
+    run.strStage = std::string("data\\stg4\\") + play.stage + ".stg4";
     run.strDigest = "digest.txt";
     run.nFrames = 1500;  // the clear comes long before
     ASSERT_EQ(RunHeadlessGame(run), 0);
     const std::vector<std::string> replays = Replays();
     ASSERT_EQ(replays.size(), 1u);
-    EXPECT_NE(replays[0].find(std::string("_") + stage + "_CLEAR_"), std::string::npos) << replays[0];
+    EXPECT_NE(replays[0].find(std::string("_") + play.stage + "_CLEAR_"), std::string::npos) << replays[0];
   }
 }
 

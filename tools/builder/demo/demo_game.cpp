@@ -195,27 +195,32 @@ void Stage2(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmStage;
   s.Background(kDemoBackgrounds[1], 0.5, 0.0);
-  s.BlockRect(p.ground, 0, 13, 14, 14).BlockRect(p.ground, 18, 13, 39, 14).BlockRect(p.ground, 43, 13, 69, 14);
-  s.Block(p.spring, 13, 12);
+  s.BlockRect(p.ground, 0, 13, 14, 14).BlockRect(p.ground, 17, 13, 39, 14).BlockRect(p.ground, 42, 13, 69, 14);
+  s.Block(p.spring, 8, 12);
   s.BlockRow(p.brick, 20, 26, 8).BlockRow(p.brick, 30, 33, 5);
   s.Hero(p.hero, 2, 12);
   s.Chara(p.jumper, 22, 12).Chara(p.jumper, 34, 12).Chara(p.shooter, 48, 12).Chara(p.walker, 55, 12);
   for (int x = 30; x <= 33; ++x) s.Item(p.coin, x, 4);
   s.Item(p.heart, 23, 7);
-  s.Block(p.goal, 66, 12).Chara(p.flag, 67, 12);
+  s.Block(p.goal, 68, 12).Chara(p.flag, 69, 12);
 }
 
+// The cave's two walls are higher than the hero's jump (three blocks): steps
+// of two blocks lead up to them. Two shooters fire from ledges under the
+// roof, out of the hero's reach.
 void Stage3(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmCave;
   s.Background(kDemoBackgrounds[2], 0.3, 0.3);
   s.BlockRect(p.brick, 0, 0, 79, 0).BlockRect(p.ground, 0, 13, 79, 14);
-  s.BlockRect(p.brick, 20, 9, 22, 12).BlockRect(p.brick, 40, 7, 42, 12);
+  s.BlockRect(p.brick, 18, 11, 19, 12).BlockRect(p.brick, 20, 9, 22, 12);
+  s.BlockRect(p.brick, 36, 11, 37, 12).BlockRect(p.brick, 38, 9, 39, 12).BlockRect(p.brick, 40, 7, 42, 12);
   s.Hero(p.hero, 2, 12);
-  s.Chara(p.shooter, 19, 8).Chara(p.shooter, 39, 6).Chara(p.walker, 30, 12).Chara(p.jumper, 50, 12);
+  s.BlockRow(p.brick, 26, 28, 4).BlockRow(p.brick, 46, 48, 4);
+  s.Chara(p.shooter, 27, 3).Chara(p.shooter, 47, 3).Chara(p.walker, 30, 12).Chara(p.jumper, 50, 12);
   s.Chara(p.walker, 60, 12).Chara(p.jumper, 66, 12);
   for (int x = 24; x <= 36; x += 3) s.Item(p.gem, x, 11);
-  s.Block(p.goal, 76, 12).Chara(p.flag, 77, 12);
+  s.Block(p.goal, 78, 12).Chara(p.flag, 79, 12);
 }
 
 // The challenge list's one stage: a short run for the coins, with a jumper
