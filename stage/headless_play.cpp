@@ -224,8 +224,8 @@ void DriveDialog(plat::HWND dialog, int pass) {
 // A window run's drawn dialogs: each drawn pass lets the steps act on the
 // dialog, with the window's pixels at hand for a shot. The steps are skipped
 // for a pass while the thread that presents holds them (it may be waiting for
-// this thread to read the window back). A pass takes a frame's time, as a
-// headless one (the drawn dialogs wait 10 ms a pass themselves).
+// this thread to read the window back). A pass takes the time of a headless
+// one: 16 ms, of which the drawn dialogs wait 10 themselves unless it ended.
 void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width, int height) {
   {
     std::unique_lock<std::mutex> lock(g_runMutex, std::try_to_lock);
@@ -236,7 +236,7 @@ void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width
       g_dialogPixels = nullptr;
     }
   }
-  plat::Sleep(6);
+  plat::Sleep(plat::DialogHasEnded(dialog) ? 16 : 6);
 }
 
 // Nobody reads a box here: its text goes to the error output (and the

@@ -6,7 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include "app/headless/headless_run.h"
@@ -26,14 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kScript = GAME_TEST_DATA_DIR "/window/story_run1.txt";
 
-// The script up to (not with) the first line starting with stop.
-std::string ScriptBefore(const std::string& stop) {
-  std::istringstream in(testing_support::ReadAll(kScript));
-  std::string out, line;
-  while (std::getline(in, line) && line.rfind(stop, 0) != 0) out += line + "\n";
-  return out;
-}
-
 class WindowStoryTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.ChangeInto(); }
@@ -49,6 +42,12 @@ class WindowStoryTest : public ::testing::Test {
     builder::WriteDemoGame(fs::current_path());
     fs::copy("default", "data", fs::copy_options::recursive);
     testing_support::WriteNoAskBootData();
+    // Without the frame-rate text: it counts frames per second of the clock,
+    // and the window thread's own work may move a frame across a second.
+    std::string ini = testing_support::ReadAll("System.ini");
+    const size_t at = ini.find("ShowFps=1");
+    if (at != std::string::npos) ini[at + 8] = '0';
+    testing_support::WriteAll("System.ini", ini);
     testing_support::WriteAll("script.txt", script);
     ResetForAnotherRun();
     InstallObjectServices();
@@ -98,26 +97,109 @@ TEST(WindowReadBackTest, ShotNamesAndTheSwitch) {
   EXPECT_TRUE(headless.bOn && !headless.bWindow);
 }
 
+// The pixels of a 24-bit BMP file as written for a frame (bottom-up rows of
+// 3 bytes, padded to 4), read by hand.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
+};
+Pixels ReadBmp(const std::string& file) {
+  const std::string b = testing_support::ReadAll(file);
+  Pixels p;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return p;
+  auto word = [&](size_t at) {
+    return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint8_t(b[at + 3]) << 24);
+  };
+  const int w = word(18), h = word(22), offset = word(10);
+  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
+  if (w <= 0 || h <= 0 || b.size() < size_t(offset) + stride * size_t(h)) return p;
+  p.width = w;
+  p.height = h;
+  p.rgb.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t at = size_t(offset) + stride * size_t(h - 1 - y) + size_t(x) * 3;
+      p.rgb[size_t(y) * w + x] = uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16;
+    }
+  return p;
+}
+
+// The smallest box holding every pixel in which two frames of one size differ.
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < 0; }
+  int Width() const { return x1 - x0 + 1; }
+  int Height() const { return y1 - y0 + 1; }
+};
+Box Differences(const Pixels& a, const Pixels& b) {
+  Box box;
+  if (a.width != b.width || a.height != b.height) return Box{0, 0, a.width - 1, a.height - 1};
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.At(x, y) != b.At(x, y))
+        box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y), box.x1 = std::max(box.x1, x),
+        box.y1 = std::max(box.y1, y);
+  return box;
+}
+
 TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  // Up to the clear: the title menu, the map, the stage played to its clear.
-  const std::string script = ScriptBefore("press F1");
+  const std::string script = testing_support::ReadAll(kScript);
   const fs::path root = fs::current_path();
   ASSERT_EQ(Play(root / "headless", script, false), 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(Play(root / "window", script, true), 0);
   fs::current_path(root);
-  for (const char* shot : {"title", "map0", "clear"}) {
-    SCOPED_TRACE(shot);
-    const std::string headless = testing_support::ReadAll("headless/" + std::string(shot) + ".bmp");
-    ASSERT_GT(headless.size(), 54u);
-    // The same frame presented, and the window shows it.
-    EXPECT_TRUE(testing_support::ReadAll("window/" + std::string(shot) + ".bmp") == headless);
-    EXPECT_TRUE(testing_support::ReadAll("window/" + std::string(shot) + ".window.bmp") == headless);
+  // The still points: the title menu, the clear and the ranking list equal
+  // the headless frames; on the world map (before the stage, after the
+  // return, with the ranking panel) the hero's 32 x 32 cell is left out, as
+  // its walking animation runs on the clock, which the window thread's own
+  // work may move by a millisecond between frames. The window always shows
+  // exactly the frame presented.
+  struct Point {
+    const char* shot;
+    bool mapHero;
+  };
+  for (const Point& p : {Point{"title", false}, Point{"map0", true}, Point{"clear", false}, Point{"ranking", false},
+                         Point{"map", true}, Point{"panel", true}}) {
+    SCOPED_TRACE(p.shot);
+    const std::string name = p.shot;
+    const std::string shown = testing_support::ReadAll("window/" + name + ".bmp");
+    ASSERT_GT(shown.size(), 54u);
+    EXPECT_TRUE(testing_support::ReadAll("window/" + name + ".window.bmp") == shown);
+    const Pixels headless = ReadBmp("headless/" + name + ".bmp"), window = ReadBmp("window/" + name + ".window.bmp");
+    const Box box = Differences(headless, window);
+    ASSERT_EQ(window.width, 640);
+    if (p.mapHero)
+      EXPECT_TRUE(box.Empty() || (box.Width() <= 32 && box.Height() <= 32)) << box.x0 << "," << box.y0 << " "
+                                                                            << box.Width() << "x" << box.Height();
+    else
+      EXPECT_TRUE(box.Empty()) << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
   }
   const std::string digest = testing_support::ReadAll("headless/play.txt");
   EXPECT_GT(digest.size(), 100u);
-  EXPECT_EQ(testing_support::ReadAll("window/play.txt"), digest);
+  EXPECT_TRUE(testing_support::ReadAll("window/play.txt") == digest);
+
+  // The name dialog open: the window differs from the frame in one box, drawn
+  // over most of its pixels, and equals it everywhere else.
+  const Pixels frame = ReadBmp("headless/name.bmp"), window = ReadBmp("window/name.window.bmp");
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(window.width, frame.width);
+  ASSERT_EQ(window.height, frame.height);
+  const Box box = Differences(frame, window);
+  ASSERT_FALSE(box.Empty()) << "no dialog drawn";
+  const int w = box.Width(), h = box.Height();
+  EXPECT_GT(w, 40);
+  EXPECT_GT(h, 20);
+  EXPECT_LT(w, frame.width / 2);  // a dialog, not a changed frame
+  EXPECT_LT(h, frame.height / 2);
+  int differing = 0;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x) differing += frame.At(x, y) != window.At(x, y);
+  EXPECT_GT(differing, w * h / 2) << box.x0 << "," << box.y0 << " " << w << "x" << h;
+  // The typed name was taken from the drawn dialog: the ranking list (equal
+  // to the headless one above) shows it.
 }
 
 }  // namespace
