@@ -12,6 +12,7 @@
 
 #include "app/headless/headless_run.h"
 #include "frontend/front_services.h"
+#include "frontend/world_map_scene.h"
 #include "objects/object_services.h"
 #include "stage/stage_services.h"
 #include "platform/window/window_readback.h"
@@ -50,6 +51,7 @@ class WindowStoryTest : public ::testing::Test {
     testing_support::WriteAll("System.ini", ini);
     testing_support::WriteAll("script.txt", script);
     ResetForAnotherRun();
+    g_nMapHeroFrame = 0;  // as in a new process (the reset between runs leaves it)
     InstallObjectServices();
     InstallStageServices();
     InstallFrontEndServices();
@@ -151,31 +153,17 @@ TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(Play(root / "window", script, true), 0);
   fs::current_path(root);
-  // The still points: the title menu, the clear and the ranking list equal
-  // the headless frames; on the world map (before the stage, after the
-  // return, with the ranking panel) the hero's 32 x 32 cell is left out, as
-  // its walking animation runs on the clock, which the window thread's own
-  // work may move by a millisecond between frames. The window always shows
-  // exactly the frame presented.
-  struct Point {
-    const char* shot;
-    bool mapHero;
-  };
-  for (const Point& p : {Point{"title", false}, Point{"map0", true}, Point{"clear", false}, Point{"ranking", false},
-                         Point{"map", true}, Point{"panel", true}}) {
-    SCOPED_TRACE(p.shot);
-    const std::string name = p.shot;
+  // At each still point (the title menu, the map before the stage, the
+  // clear, the ranking list, the map after the return and its ranking panel)
+  // the window shows the frame presented, and it is the headless frame.
+  for (const char* shot : {"title", "map0", "clear", "ranking", "map", "panel"}) {
+    SCOPED_TRACE(shot);
+    const std::string name = shot;
     const std::string shown = testing_support::ReadAll("window/" + name + ".bmp");
     ASSERT_GT(shown.size(), 54u);
     EXPECT_TRUE(testing_support::ReadAll("window/" + name + ".window.bmp") == shown);
-    const Pixels headless = ReadBmp("headless/" + name + ".bmp"), window = ReadBmp("window/" + name + ".window.bmp");
-    const Box box = Differences(headless, window);
-    ASSERT_EQ(window.width, 640);
-    if (p.mapHero)
-      EXPECT_TRUE(box.Empty() || (box.Width() <= 32 && box.Height() <= 32)) << box.x0 << "," << box.y0 << " "
-                                                                            << box.Width() << "x" << box.Height();
-    else
-      EXPECT_TRUE(box.Empty()) << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
+    const Box box = Differences(ReadBmp("headless/" + name + ".bmp"), ReadBmp("window/" + name + ".window.bmp"));
+    EXPECT_TRUE(box.Empty()) << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
   }
   const std::string digest = testing_support::ReadAll("headless/play.txt");
   EXPECT_GT(digest.size(), 100u);
