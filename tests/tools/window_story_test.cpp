@@ -43,8 +43,8 @@ class WindowStoryTest : public ::testing::Test {
     builder::WriteDemoGame(fs::current_path());
     fs::copy("default", "data", fs::copy_options::recursive);
     testing_support::WriteNoAskBootData();
-    // Without the frame-rate text: it counts frames per second of the clock,
-    // and the window thread's own work may move a frame across a second.
+    // Without the frame-rate text: its counter runs on from one run to the
+    // next in one process (two processes show the same text).
     std::string ini = testing_support::ReadAll("System.ini");
     const size_t at = ini.find("ShowFps=1");
     if (at != std::string::npos) ini[at + 8] = '0';
