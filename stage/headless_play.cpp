@@ -26,6 +26,8 @@
 #include "platform/video/message_box.h"
 #include "platform/video/pixel_work.h"
 #include "platform/video/presenter.h"
+#include "platform/window/main_window.h"
+#include "platform/window/window_readback.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
@@ -111,7 +113,31 @@ void StopDigest() {
   KeepDigestFailure();
 }
 
+// The window's pixels of the dialog pass the steps run in (window thread),
+// null outside one.
+struct DialogPixels {
+  const std::vector<uint32_t>* xrgb;
+  int width, height;
+};
+const DialogPixels* g_dialogPixels = nullptr;
+
+// A window run writes the frame the window shows and, beside it, the
+// window's pixels unscaled: read back from the renderer, or in a dialog's
+// pass the pixels drawn with the dialog.
+bool WriteWindowShot(const std::string& path) {
+  plat::Frame shown, window;
+  if (const DialogPixels* d = g_dialogPixels) {
+    if (!plat::MainWindowShownFrame(&shown) ||
+        !plat::UnscaleWindowPixels(d->xrgb->data(), d->width, d->height, shown.width, shown.height, &window))
+      return false;
+  } else if (!plat::ReadBackMainWindow(&shown, &window)) {
+    return false;
+  }
+  return plat::WriteFrameBmp(shown, path) && plat::WriteFrameBmp(window, WindowShotName(path));
+}
+
 bool WriteShot(const std::string& path) {
+  if (g_run.run->bWindow) return WriteWindowShot(path);
   auto presenter = std::dynamic_pointer_cast<plat::NullPresenter>(plat::CurrentPresenter());
   if (!presenter) return false;
   const plat::Frame frame = presenter->LastFrame();
@@ -196,6 +222,24 @@ void DriveDialog(plat::HWND dialog, int pass) {
   plat::Sleep(16);
 }
 
+// A window run's drawn dialogs: each drawn pass lets the steps act on the
+// dialog, with the window's pixels at hand for a shot. The steps are skipped
+// for a pass while the thread that presents holds them (it may be waiting for
+// this thread to read the window back). A pass takes the time of a headless
+// one: 16 ms, of which the drawn dialogs wait 10 themselves unless it ended.
+void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width, int height) {
+  {
+    std::unique_lock<std::mutex> lock(g_runMutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+      const DialogPixels pixels{&xrgb, width, height};
+      g_dialogPixels = &pixels;
+      g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), g_SceneMgr.m_nPresented);
+      g_dialogPixels = nullptr;
+    }
+  }
+  plat::Sleep(plat::DialogHasEnded(dialog) ? 16 : 6);
+}
+
 // Nobody reads a box here: its text goes to the error output (and the
 // report, as always), and every question is answered no.
 int PrintBox(const char* text, const char*, int) {
@@ -228,9 +272,15 @@ int RunHeadlessGame(const HeadlessRun& run) {
     return 2;
   }
   g_run.steps.Start(std::move(steps), &keys, {EndRun, StartDigest, StopDigest, WriteShot});
-  plat::UseNullBackends();
+  if (run.bWindow) {
+    plat::UseScriptedWindowBackends();
+    plat::IgnoreMainWindowFocus(true);
+    plat::SetDialogFrameProbe(ProbeDialog);
+  } else {
+    plat::UseNullBackends();
+    if (!g_run.steps.Empty()) plat::PushDialogScript(DriveDialog);
+  }
   if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-  if (!g_run.steps.Empty()) plat::PushDialogScript(DriveDialog);
   SetKeyScript(&keys);
   SetFrameObservers({BeforeFrame, AfterFrame, Presented});
   SetErrorBoxHook(PrintError);
@@ -238,7 +288,8 @@ int RunHeadlessGame(const HeadlessRun& run) {
   SetDDMesBox(PrintBox);
   plat::SetMessageBoxBackend(PrintBox);
   AppOptions options;
-  options.headless = true;
+  options.headless = !run.bWindow;
+  options.scriptedWindow = run.bWindow;
   options.installBoxes = false;
   const char* args[] = {"game"};
   bNoDrawModeQuestion = 1;
@@ -249,6 +300,10 @@ int RunHeadlessGame(const HeadlessRun& run) {
   SetFrameObservers({});
   SetKeyScript(nullptr);
   plat::ClearDialogScripts();
+  if (run.bWindow) {
+    plat::SetDialogFrameProbe(nullptr);
+    plat::IgnoreMainWindowFocus(false);
+  }
   std::lock_guard<std::mutex> lock(g_runMutex);
   g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
   StopDigest();

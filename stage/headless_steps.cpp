@@ -123,6 +123,9 @@ cStepRunner::eResult cStepRunner::ActOnDialog(const ScriptStep& s, plat::HWND di
     case eStepKind::Type: return plat::TypeText(dialog, s.nValue, s.text.c_str()) ? eResult::Done : eResult::Failed;
     case eStepKind::Click: return plat::ClickItem(dialog, s.nValue) ? eResult::Done : eResult::Failed;
     case eStepKind::Close: plat::CloseDialog(dialog); return eResult::Done;
+    // While a modal dialog is open nothing may be presented: the frame (and
+    // the window with the dialog) is written from the dialog's loop.
+    case eStepKind::Shot: return m_Actions.WriteShot && m_Actions.WriteShot(s.text) ? eResult::Done : eResult::Failed;
     default: return eResult::Waiting;
   }
 }
@@ -130,18 +133,20 @@ cStepRunner::eResult cStepRunner::ActOnDialog(const ScriptStep& s, plat::HWND di
 void cStepRunner::OnDialogPass(plat::HWND dialog, int resourceId, uint32_t presented) {
   while (!Done() && !Failed()) {
     const ScriptStep& s = m_vSteps[m_nNext];
-    if (!IsDialogStep(s.kind)) return;
+    if (!IsDialogStep(s.kind) && s.kind != eStepKind::Shot) return;
     Begin(presented);
     const eResult r = ActOnDialog(s, dialog, resourceId);
     if (r == eResult::Waiting) return;
     if (r == eResult::Failed) {
       Fail(s, presented,
-           "the open dialog (" + std::to_string(resourceId) + ") has no control " + std::to_string(s.nValue));
+           s.kind == eStepKind::Shot ? "the frame cannot be written to " + s.text
+                                     : "the open dialog (" + std::to_string(resourceId) + ") has no control " +
+                                           std::to_string(s.nValue));
       return;
     }
     Next();
     // One action a pass: the dialog handles it before the next.
-    if (s.kind != eStepKind::WaitDialog) return;
+    if (s.kind != eStepKind::WaitDialog && s.kind != eStepKind::Shot) return;
   }
 }
 

@@ -81,11 +81,19 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       }
     }
   }
+  if (!run.bOn && !run.strScript.empty()) run.bOn = run.bWindow = true;
   if (run.bOn && !run.strStage.empty() && !run.strReplay.empty()) {
-    error = "-headless takes -stage or -replay, not both";
+    error = "a scripted run takes -stage or -replay, not both";
     return false;
   }
   return true;
+}
+
+std::string WindowShotName(const std::string& file) {
+  const size_t slash = file.find_last_of("\\/");
+  const size_t dot = file.rfind('.');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return hasExt ? file.substr(0, dot) + ".window" + file.substr(dot) : file + ".window.bmp";
 }
 
 bool ParseKeyScript(const std::string& text, cKeyScript& script, std::string& error, std::vector<ScriptStep>* steps) {

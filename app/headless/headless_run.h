@@ -14,6 +14,13 @@
 // too); KEY is LEFT, RIGHT, UP, DOWN, SPACE, RETURN, ESCAPE, SHIFT, CONTROL,
 // F1 to F12, a letter or digit, or a virtual-key code (decimal or 0x hex).
 // A -script file holds key lines and steps alike.
+//
+//   game -script FILE [the switches above but -headless]
+//
+// runs the same in a real window: the SDL presenter and the drawn dialogs,
+// with the virtual clock, null audio and no joysticks, so that the run is the
+// same, frame for frame, as headless. Each shot step also writes the window's
+// pixels read back (the integer scale undone) beside its file (WindowShotName).
 #pragma once
 
 #include <string>
@@ -24,7 +31,8 @@
 class cKeyScript;
 
 struct HeadlessRun {
-  bool bOn = false;          // -headless given
+  bool bOn = false;          // -headless given, or -script
+  bool bWindow = false;      // -script without -headless: in a real window
   std::string strKeys;       // the key script file
   std::string strStage;      // a stage file to play in free mode
   std::string strReplay;     // a replay file to play back
@@ -39,6 +47,10 @@ struct HeadlessRun {
 // value, a bad number, or both -stage and -replay. With neither, the program
 // starts from its title.
 bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::string& error);
+
+// Where a window run's shot step writes the window's pixels: the file's name
+// with ".window" before its extension ("title.bmp": "title.window.bmp").
+std::string WindowShotName(const std::string& file);
 
 // The virtual-key code of a key's name in a script; -1 for none.
 int KeyScriptCode(const std::string& name);

@@ -170,7 +170,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   bEditorStart = line.bEditorStart;
   sTestPlayFile = line.strStageFile;
   // A player's run is on the real back ends; a headless one keeps the set it was given.
-  if (!options.headless) plat::UseRealBackends();
+  if (!options.headless && !options.scriptedWindow) plat::UseRealBackends();
   if (options.installBoxes) InstallDialogBoxes();
 
   // Close requests (another copy's, SIGTERM, SIGINT) and the display going away
@@ -202,7 +202,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   }
   bStarted = 1;
   // Without a window system nothing activates the program: it is active at once.
-  if (options.headless) plat::SendMessage(window, plat::WM_ACTIVATEAPP, 1, 0);
+  if (options.headless || options.scriptedWindow) plat::SendMessage(window, plat::WM_ACTIVATEAPP, 1, 0);
   if (!StartGameThread()) {
     bStartFailed = 1;
     EndFailedStart(window);

@@ -5,6 +5,9 @@
 struct AppOptions {
   bool headless = false;     // no SDL window (tests)
   bool installBoxes = true;  // the dialog layer's boxes behind every box
+  // A scripted run in a real window: the caller chose the back ends, and the
+  // program is active from the start, as a headless one.
+  bool scriptedWindow = false;
 };
 
 // Runs the program in the current folder; returns the exit code (0 after a

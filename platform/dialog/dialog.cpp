@@ -355,6 +355,11 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   return 1;
 }
 
+bool DialogHasEnded(HWND dialog) {
+  DialogState* d = FindDialogState(dialog);
+  return d && d->ended;
+}
+
 int GetDialogResourceId(HWND dialog) {
   DialogState* d = FindDialogState(dialog);
   return d ? d->resourceId : 0;

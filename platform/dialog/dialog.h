@@ -107,6 +107,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 void SetModalDialogsCancelled(bool on);
 // The resource id of a running dialog (0 for a template given directly).
 int GetDialogResourceId(HWND dialog);
+// True once EndDialog was called on the dialog (its modal loop ends after this pass).
+bool DialogHasEnded(HWND dialog);
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);

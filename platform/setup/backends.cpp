@@ -36,6 +36,7 @@ BackendState CurrentBackends() {
 }
 
 void UseRealBackends() {
+  SetSimulatedPacing(false);
   UseRealClock();
   ChooseAudioBackend(AudioBackend::Sdl);
   UseImGuiDialogs();
@@ -44,7 +45,19 @@ void UseRealBackends() {
   StartSdlJoysticks();
 }
 
+void UseScriptedWindowBackends() {
+  SetSimulatedPacing(true);
+  StopSdlJoysticks();
+  SetJoystickBackend(nullptr);
+  UseImGuiDialogs();
+  SetMessageBoxBackend(nullptr);
+  if (AudioIsOpenOn(AudioBackend::Sdl)) AudioClose();
+  ChooseAudioBackend(AudioBackend::Null);
+  UseVirtualClock(kVirtualClockStart);
+}
+
 void UseNullBackends() {
+  SetSimulatedPacing(false);
   StopSdlJoysticks();
   SetJoystickBackend(nullptr);
   UseScriptedDialogs();

@@ -29,6 +29,11 @@ BackendState CurrentBackends();
 // services that find no device stay usable: no joysticks, or no sound (the
 // audio output reports why when it is opened).
 void UseRealBackends();
+// A scripted run in a real window: the SDL window, presenter and drawn dialogs
+// of the game's set, with the null rest (the virtual clock, audio rendered on
+// demand, no joysticks, message boxes that show nothing), so that the run is
+// the same, frame for frame, as on the null set. Where the game's set is chosen.
+void UseScriptedWindowBackends();
 // The null set, before any thread that waits is started; also puts back what a
 // run on the real set left behind (closes the SDL audio device and joysticks).
 void UseNullBackends();

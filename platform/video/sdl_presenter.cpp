@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/messages.h"
 
@@ -54,7 +55,16 @@ SdlPresenter::~SdlPresenter() {
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
 }
 
+namespace {
+std::atomic<bool> g_simulatedPacing{false};
+}  // namespace
+
+void SetSimulatedPacing(bool on) { g_simulatedPacing = on; }
+
+int SdlPresenter::VSyncRate() const { return g_simulatedPacing ? Presenter::VSyncRate() : m_nVSyncRate; }
+
 void SdlPresenter::Show(Frame&& frame, bool waitShown) {
+  if (g_simulatedPacing) waitShown = false;
   std::unique_lock<std::mutex> lock(m_mutex);
   std::swap(m_mailbox, frame);  // a frame not shown yet is dropped
   Recycle(std::move(frame));

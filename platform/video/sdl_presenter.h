@@ -31,6 +31,11 @@ void DestroyVideoWindow(SDL_Window* window);
 // SDL honours; the software renderer stays the fallback. Null on failure.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
 
+// A scripted run in a real window on the virtual clock: the presenters pace
+// frames as the null presenter does (the simulated display's rate, no wait
+// for a frame to be shown), so that the run keeps the timing of a headless one.
+void SetSimulatedPacing(bool on);
+
 class SdlPresenter : public Presenter {
  public:
   // The window stays its creator's; the presenter makes its renderer on it.
@@ -48,12 +53,16 @@ class SdlPresenter : public Presenter {
   SDL_Renderer* Renderer() const { return m_renderer; }
   // Main thread: the window's pixels as last drawn (0x00RRGGBB), for tests.
   bool ReadBack(Frame* out);
+  // Main thread: the frame the window shows now (taken from the mailbox last).
+  const Frame& Shown() const { return m_current; }
   // The display's refresh rate when the renderer can wait for its vertical
   // sync, else 0: SDL's software renderer cannot (SDL would only imitate the
   // wait with a timer), nor can any renderer on a display that reports no rate
   // (a virtual X server). Frames presented with waitShown are then shown on the
   // vertical sync; the others at once.
-  int VSyncRate() const override { return m_nVSyncRate; }
+  // In a scripted run on the virtual clock the display is the simulated one
+  // of the null presenter (SetSimulatedPacing).
+  int VSyncRate() const override;
 
  protected:
   // Game thread: puts the frame in the mailbox; with waitShown, returns once the

@@ -27,6 +27,7 @@ WNDPROC g_gameProc = nullptr;
 std::atomic<SdlPresenter*> g_presenter{nullptr};
 SdlEventObserver g_observer = nullptr;
 bool g_fullScreen = false;
+std::atomic<bool> g_ignoreFocus{false};
 std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
 
 struct RunRequest {
@@ -121,10 +122,12 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: PostMessage(main, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (g_ignoreFocus) break;
       if (!GetActiveWindow()) SetActiveWindow(main);
       SendMessage(main, WM_ACTIVATEAPP, 1, 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (g_ignoreFocus) break;
       ReleaseAllKeys();
       SendMessage(main, WM_ACTIVATEAPP, 0, 0);
       break;
@@ -262,6 +265,8 @@ void SetMainWindowFullScreen(bool on) {
 }
 
 bool IsMainWindowFullScreen() { return g_fullScreen; }
+
+void IgnoreMainWindowFocus(bool ignore) { g_ignoreFocus = ignore; }
 
 void RunOnWindowThread(void (*fn)(void*), void* arg) {
   HWND main = g_main.load();

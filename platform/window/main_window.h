@@ -54,6 +54,10 @@ bool IsMainWindowFullScreen();
 using SdlEventObserver = bool (*)(const SDL_Event& event);
 void SetSdlEventObserver(SdlEventObserver observer);
 
+// A scripted run takes its keys from the script: with ignore on, the window's
+// focus changes neither activate nor deactivate the program nor let keys go.
+void IgnoreMainWindowFocus(bool ignore);
+
 // Runs fn(arg) on the main window's thread: directly on that thread (or without
 // a main window), else by a message sent to the window (the caller waits).
 void RunOnWindowThread(void (*fn)(void*), void* arg);

@@ -1,0 +1,193 @@
+// The story's first run played in a real window (under Xvfb) and headless in
+// the same kind of fresh play folder: with the virtual clock both runs are the
+// same frame for frame, so the window's pixels read back at each still point
+// (the integer scale undone) equal the headless frame, and both digests agree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <vector>
+#include <string>
+
+#include "app/headless/headless_run.h"
+#include "frontend/front_services.h"
+#include "frontend/world_map_scene.h"
+#include "objects/object_services.h"
+#include "stage/stage_services.h"
+#include "platform/window/window_readback.h"
+#include "stage/headless_play.h"
+#include "support/temp_dir.h"
+#include "support/test_backends.h"
+#include "support/whole_program.h"
+#include "tools/builder/demo/demo_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScript = GAME_TEST_DATA_DIR "/window/story_run1.txt";
+
+class WindowStoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.ChangeInto(); }
+  void TearDown() override {
+    ResetForAnotherRun();
+    testing_support::UseTestBackends();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  // A fresh play folder (the demo, data\ made from default\) in dir, and the run in it.
+  static int Play(const fs::path& dir, const std::string& script, bool window) {
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    builder::WriteDemoGame(fs::current_path());
+    fs::copy("default", "data", fs::copy_options::recursive);
+    testing_support::WriteNoAskBootData();
+    // Without the frame-rate text: its counter runs on from one run to the
+    // next in one process (two processes show the same text).
+    std::string ini = testing_support::ReadAll("System.ini");
+    const size_t at = ini.find("ShowFps=1");
+    if (at != std::string::npos) ini[at + 8] = '0';
+    testing_support::WriteAll("System.ini", ini);
+    testing_support::WriteAll("script.txt", script);
+    ResetForAnotherRun();
+    g_nMapHeroFrame = 0;  // as in a new process (the reset between runs leaves it)
+    InstallObjectServices();
+    InstallStageServices();
+    InstallFrontEndServices();
+    HeadlessRun run;
+    run.bOn = true;
+    run.bWindow = window;
+    run.strScript = "script.txt";
+    run.nFrames = 6000;
+    return RunHeadlessGame(run);
+  }
+  testing_support::TempDir dir_;
+};
+
+// Each pixel of a scale-2 window with a letterbox comes back from its square's corner.
+TEST(WindowReadBackTest, TheScaleAndTheLetterboxAreUndone) {
+  // A 2 x 2 frame in a 6 x 5 window: scale 2, one column of black each side,
+  // the spare row below.
+  const uint32_t w[] = {
+      0, 1, 9, 2, 9, 0,  //
+      0, 9, 9, 9, 9, 0,  //
+      0, 3, 9, 4, 9, 0,  //
+      0, 9, 9, 9, 9, 0,  //
+      0, 0, 0, 0, 0, 0,  //
+  };
+  plat::Frame out;
+  ASSERT_TRUE(plat::UnscaleWindowPixels(w, 6, 5, 2, 2, &out));
+  EXPECT_EQ(out.width, 2);
+  EXPECT_EQ(out.height, 2);
+  EXPECT_EQ(out.pixels, (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_FALSE(plat::UnscaleWindowPixels(w, 6, 5, 7, 2, &out));  // a window narrower than the frame
+}
+
+TEST(WindowReadBackTest, ShotNamesAndTheSwitch) {
+  EXPECT_EQ(WindowShotName("title.bmp"), "title.window.bmp");
+  EXPECT_EQ(WindowShotName("shots/title"), "shots/title.window.bmp");
+  EXPECT_EQ(WindowShotName("a.b/title"), "a.b/title.window.bmp");
+  HeadlessRun run;
+  std::string error;
+  const char* window[] = {"game", "-script", "s.txt"};
+  ASSERT_TRUE(ParseHeadlessRun(3, window, run, error)) << error;
+  EXPECT_TRUE(run.bOn && run.bWindow);
+  HeadlessRun headless;
+  const char* both[] = {"game", "-script", "s.txt", "-headless"};
+  ASSERT_TRUE(ParseHeadlessRun(4, both, headless, error)) << error;
+  EXPECT_TRUE(headless.bOn && !headless.bWindow);
+}
+
+// The pixels of a 24-bit BMP file as written for a frame (bottom-up rows of
+// 3 bytes, padded to 4), read by hand.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
+};
+Pixels ReadBmp(const std::string& file) {
+  const std::string b = testing_support::ReadAll(file);
+  Pixels p;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return p;
+  auto word = [&](size_t at) {
+    return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint8_t(b[at + 3]) << 24);
+  };
+  const int w = word(18), h = word(22), offset = word(10);
+  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
+  if (w <= 0 || h <= 0 || b.size() < size_t(offset) + stride * size_t(h)) return p;
+  p.width = w;
+  p.height = h;
+  p.rgb.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t at = size_t(offset) + stride * size_t(h - 1 - y) + size_t(x) * 3;
+      p.rgb[size_t(y) * w + x] = uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16;
+    }
+  return p;
+}
+
+// The smallest box holding every pixel in which two frames of one size differ.
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < 0; }
+  int Width() const { return x1 - x0 + 1; }
+  int Height() const { return y1 - y0 + 1; }
+};
+Box Differences(const Pixels& a, const Pixels& b) {
+  Box box;
+  if (a.width != b.width || a.height != b.height) return Box{0, 0, a.width - 1, a.height - 1};
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.At(x, y) != b.At(x, y))
+        box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y), box.x1 = std::max(box.x1, x),
+        box.y1 = std::max(box.y1, y);
+  return box;
+}
+
+TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const std::string script = testing_support::ReadAll(kScript);
+  const fs::path root = fs::current_path();
+  ASSERT_EQ(Play(root / "headless", script, false), 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(Play(root / "window", script, true), 0);
+  fs::current_path(root);
+  // At each still point (the title menu, the map before the stage, the
+  // clear, the ranking list, the map after the return and its ranking panel)
+  // the window shows the frame presented, and it is the headless frame.
+  for (const char* shot : {"title", "map0", "clear", "ranking", "map", "panel"}) {
+    SCOPED_TRACE(shot);
+    const std::string name = shot;
+    const std::string shown = testing_support::ReadAll("window/" + name + ".bmp");
+    ASSERT_GT(shown.size(), 54u);
+    EXPECT_TRUE(testing_support::ReadAll("window/" + name + ".window.bmp") == shown);
+    const Box box = Differences(ReadBmp("headless/" + name + ".bmp"), ReadBmp("window/" + name + ".window.bmp"));
+    EXPECT_TRUE(box.Empty()) << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
+  }
+  const std::string digest = testing_support::ReadAll("headless/play.txt");
+  EXPECT_GT(digest.size(), 100u);
+  EXPECT_TRUE(testing_support::ReadAll("window/play.txt") == digest);
+
+  // The name dialog open: the window differs from the frame in one box, drawn
+  // over most of its pixels, and equals it everywhere else.
+  const Pixels frame = ReadBmp("headless/name.bmp"), window = ReadBmp("window/name.window.bmp");
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(window.width, frame.width);
+  ASSERT_EQ(window.height, frame.height);
+  const Box box = Differences(frame, window);
+  ASSERT_FALSE(box.Empty()) << "no dialog drawn";
+  const int w = box.Width(), h = box.Height();
+  EXPECT_GT(w, 40);
+  EXPECT_GT(h, 20);
+  EXPECT_LT(w, frame.width / 2);  // a dialog, not a changed frame
+  EXPECT_LT(h, frame.height / 2);
+  int differing = 0;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x) differing += frame.At(x, y) != window.At(x, y);
+  EXPECT_GT(differing, w * h / 2) << box.x0 << "," << box.y0 << " " << w << "x" << h;
+  // The typed name was taken from the drawn dialog: the ranking list (equal
+  // to the headless one above) shows it.
+}
+
+}  // namespace
