@@ -165,7 +165,7 @@ class StoryTest : public ::testing::Test {
     ini.replace(at, ini.find('\n', at) - at, "ShowFps=0");
     testing_support::WriteAll("System.ini", ini);
     for (const char* script : {"run1.txt", "run2.txt"})
-      fs::copy_file(fs::path(GAME_TEST_DATA_DIR) / "story" / script, script);
+      fs::copy_file(fs::path(GAME_TEST_DATA) / "story" / script, script);
   }
   void TearDown() override {
     ResetForAnotherRun();

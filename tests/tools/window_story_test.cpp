@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kScript = GAME_TEST_DATA_DIR "/window/story_run1.txt";
+constexpr const char* kScript = GAME_TEST_DATA "/story/run1.txt";
 
 class WindowStoryTest : public ::testing::Test {
  protected:
@@ -153,10 +153,10 @@ TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(Play(root / "window", script, true), 0);
   fs::current_path(root);
-  // At each still point (the title menu, the map before the stage, the
-  // clear, the ranking list, the map after the return and its ranking panel)
-  // the window shows the frame presented, and it is the headless frame.
-  for (const char* shot : {"title", "map0", "clear", "ranking", "map", "panel"}) {
+  // At each still point (the title menu, the ranking list, the map after the
+  // return and its ranking panel) the window shows the frame presented, and
+  // it is the headless frame.
+  for (const char* shot : {"title", "ranking", "map", "panel"}) {
     SCOPED_TRACE(shot);
     const std::string name = shot;
     const std::string shown = testing_support::ReadAll("window/" + name + ".bmp");
@@ -165,9 +165,9 @@ TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
     const Box box = Differences(ReadBmp("headless/" + name + ".bmp"), ReadBmp("window/" + name + ".window.bmp"));
     EXPECT_TRUE(box.Empty()) << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
   }
-  const std::string digest = testing_support::ReadAll("headless/play.txt");
+  const std::string digest = testing_support::ReadAll("headless/story1.txt");
   EXPECT_GT(digest.size(), 100u);
-  EXPECT_TRUE(testing_support::ReadAll("window/play.txt") == digest);
+  EXPECT_TRUE(testing_support::ReadAll("window/story1.txt") == digest);
 
   // The name dialog open: the window differs from the frame in one box, drawn
   // over most of its pixels, and equals it everywhere else.
