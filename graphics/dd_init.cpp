@@ -74,6 +74,9 @@ bool DDInit(int bD3D, plat::HWND hWnd, int nWidth, int nHeight, int nBpp, int bV
   bool ok;
   if (bD3D) {
     ok = DDInitD3D(hWnd, nWidth, nHeight, nBpp, nBackBufferChoice) == 1;
+    // A failed start leaves no half-made context: a later DirectDraw start
+    // would take its surfaces for textures of a device that does not exist.
+    if (!ok) DDEnd();
   } else {
     if (!lpDDCon) lpDDCon = new DDCONTEXT;
     if (nWindowMode == 0) {

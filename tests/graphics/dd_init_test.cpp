@@ -62,8 +62,17 @@ TEST_F(DDInitTest, PixelRecordsFollowTheMode) {
 }
 
 TEST_F(DDInitTest, Direct3DRefusals) {
-  EXPECT_FALSE(Start({1, 24, 1}));  // only 16 and 32 bits
-  DDEnd();
+  for (int bits : {8, 24}) {  // only 16 and 32 bits
+    EXPECT_FALSE(Start({1, bits, 1}));
+    // Nothing half made is left behind for the next start.
+    EXPECT_EQ(lpDTCon, nullptr);
+    EXPECT_EQ(lpDevice, nullptr);
+    EXPECT_TRUE(Start({0, 16, 1}));
+    DDSURFACEDATA sd;
+    EXPECT_TRUE(DDCreateSurface(&sd, 8, 8, 1, 0, 0, 0, 0));
+    DDReleaseSurface(&sd);
+    DDEnd();
+  }
   plat::GetDisplayInfo().ddiVersion = 8;
   EXPECT_FALSE(Start({1, 32, 1}));
   DDEnd();
