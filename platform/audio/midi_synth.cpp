@@ -69,6 +69,10 @@ void ReadSoundFont(const std::string& path, Loader& l) {
   // FluidSynth's own messages would go to the console; we report our own.
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
+  // None of FluidSynth's own audio drivers: it renders into our mixer. Their
+  // settings would otherwise ask SDL for its devices from this thread.
+  static const char* const kNoDrivers[] = {nullptr};
+  fluid_audio_driver_register(const_cast<const char**>(kNoDrivers));
   fluid_settings_t* settings = new_fluid_settings();
   fluid_synth_t* synth = nullptr;
   if (settings) {
