@@ -118,6 +118,7 @@ const Recorded& DemoRecording() {
     boot.m_bNoAsk = 1;
     cOptionData options;
     options.m_nReplayAutoSave = 1;
+    options.m_nMessageAuto = 0;  // in playback the sign's messages go on by themselves
     if (boot.SaveFile(kBootDataFile) != 1 || options.SaveFile("user_data\\Option.dat") != 1) return Recorded{};
     std::string keys = "1 RIGHT 1500\n";
     for (int f = 30; f < 1500; f += 30) keys += std::to_string(f) + " Z 3\n";
@@ -136,9 +137,7 @@ void PlayBack(benchmark::State& state, int frameLimit) {
   fs::current_path(r.folder);
   HeadlessRun run;
   run.strReplay = r.replay;
-  // A playback that does not end with its key log is cut off (counter "cut"):
-  // the demo's first stage plays back its first nine frames of play as
-  // recorded, then never returns to play until the cut.
+  // A playback that does not end with its key log is cut off (counter "cut").
   run.nFrames = frameLimit > 0 ? frameLimit : int(r.frames) * 2 + 600;
   run.bNoPixels = state.range(1) != 0;
   uint32_t presented = 0;
