@@ -13,7 +13,7 @@ Surface::Surface(int width, int height, PixelFormat format)
       m_format(format) {
   // Rows are padded to 4 bytes.
   m_pitch = (m_width * m_bytes + 3) & ~3;
-  m_pixels.assign(size_t(m_pitch) * m_height, 0);
+  PixelBlock(size_t(m_pitch) * m_height).swap(m_pixels);
 }
 
 bool Surface::Lock(LockedRect* out) {

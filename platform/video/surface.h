@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/video/pixel_block.h"
 #include "platform/video/pixel_format.h"
 
 namespace plat {
@@ -66,7 +67,7 @@ class Surface {
  private:
   int m_width, m_height, m_pitch, m_bytes;
   PixelFormat m_format;
-  std::vector<uint8_t> m_pixels;
+  PixelBlock m_pixels;
   bool m_locked = false;
   bool m_hasKey = false;
   uint32_t m_key = 0;

@@ -99,3 +99,29 @@ TEST(DDrawBlt, SixteenAndEightBitKeysAndFills) {
     EXPECT_EQ(dst.GetPixel(3, 3), 7u);
   }
 }
+
+// Pixel blocks read as zero whether mapped or from the heap, keep what is
+// written, exchange their bytes and copy them.
+TEST(PixelBlockTest, ZeroedMappedOrNotAndSwapped) {
+  for (size_t mapFrom : {size_t(0), SIZE_MAX}) {
+    SCOPED_TRACE(mapFrom);
+    plat::PixelBlock big(300 * 1024, mapFrom), small(16, mapFrom);
+    ASSERT_NE(big.data(), nullptr);
+    EXPECT_EQ(big.size(), 300u * 1024);
+    size_t nonZero = 0;
+    for (size_t i = 0; i < big.size(); ++i) nonZero += big.data()[i] != 0;
+    for (size_t i = 0; i < small.size(); ++i) nonZero += small.data()[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+    big.data()[big.size() - 1] = 7;
+    small.data()[0] = 9;
+    big.swap(small);
+    EXPECT_EQ(big.size(), 16u);
+    EXPECT_EQ(big.data()[0], 9);
+    EXPECT_EQ(small.data()[small.size() - 1], 7);
+    const plat::PixelBlock copy(small);  // a copy of its own
+    small.data()[small.size() - 1] = 1;
+    EXPECT_EQ(copy.data()[copy.size() - 1], 7);
+  }
+  plat::PixelBlock none(0);
+  EXPECT_EQ(none.size(), 0u);
+}

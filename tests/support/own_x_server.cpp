@@ -10,8 +10,16 @@
 namespace testing_support {
 
 OwnXServer::OwnXServer(int width, int height) {
+  // With other servers starting at the same time the server may lose the
+  // display number it picked and end without telling one: start it again.
+  for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt) {
+    if (!Start(width, height)) Stop();
+  }
+}
+
+bool OwnXServer::Start(int width, int height) {
   int fds[2];
-  if (::pipe(fds) != 0) return;
+  if (::pipe(fds) != 0) return false;
   m_pid = ::fork();
   if (m_pid == 0) {
     ::close(fds[0]);
@@ -31,7 +39,9 @@ OwnXServer::OwnXServer(int width, int height) {
     while (got < 0 && errno == EINTR);
   }
   ::close(fds[0]);
-  if (got > 0) m_display = ":" + std::to_string(std::atoi(number));
+  if (got <= 0) return false;
+  m_display = ":" + std::to_string(std::atoi(number));
+  return true;
 }
 
 void OwnXServer::Stop() {

@@ -18,6 +18,8 @@ class OwnXServer {
   void Stop();
 
  private:
+  // One start; false when the server told no display number.
+  bool Start(int width, int height);
   int m_pid = -1;
   std::string m_display;
 };
