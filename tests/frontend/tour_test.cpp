@@ -25,7 +25,6 @@
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
-#include "tools/builder/demo/demo_game.h"
 
 namespace {
 
@@ -127,9 +126,7 @@ class TourTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    builder::WriteDemoGame(fs::current_path());
-    // As after the first start's answer: data\ made from default\.
-    fs::copy("default", "data", fs::copy_options::recursive);
+    testing_support::WriteDemoPlayFolder();
     testing_support::WriteNoAskBootData();
     g_entered.clear();
   }

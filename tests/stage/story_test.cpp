@@ -22,7 +22,7 @@
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
-#include "tools/builder/demo/demo_game.h"
+#include "support/whole_program.h"
 
 namespace {
 
@@ -155,15 +155,8 @@ class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    builder::WriteDemoGame(fs::current_path());
-    // data\ made from default\, as the first start does when the player says yes.
-    fs::copy("default", "data", fs::copy_options::recursive);
-    // The frame-rate text would differ between runs of the same frames.
-    std::string ini = ReadAll("System.ini");
-    const size_t at = ini.find("ShowFps=");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, ini.find('\n', at) - at, "ShowFps=0");
-    testing_support::WriteAll("System.ini", ini);
+    testing_support::WriteDemoPlayFolder();
+    testing_support::TurnOffFrameRateText();
     for (const char* script : {"run1.txt", "run2.txt"})
       fs::copy_file(fs::path(GAME_TEST_DATA) / "story" / script, script);
   }

@@ -15,6 +15,8 @@
 #include "platform/core/messages.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
+#include "support/temp_dir.h"
+#include "tools/builder/demo/demo_game.h"
 
 namespace testing_support {
 
@@ -75,6 +77,19 @@ void WriteNoAskBootData() {
   boot.m_nDrawMode = 1;
   boot.m_bNoAsk = 1;
   ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+}
+
+void WriteDemoPlayFolder() {
+  builder::WriteDemoGame(std::filesystem::current_path());
+  std::filesystem::copy("default", "data", std::filesystem::copy_options::recursive);
+}
+
+void TurnOffFrameRateText() {
+  std::string ini = ReadAll("System.ini");
+  const size_t at = ini.find("ShowFps=");
+  ASSERT_NE(at, std::string::npos);
+  ini.replace(at, ini.find('\n', at) - at, "ShowFps=0");
+  WriteAll("System.ini", ini);
 }
 
 int RunHeadless(std::vector<const char*> args) {

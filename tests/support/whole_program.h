@@ -29,6 +29,13 @@ bool BoxShown(const std::string& part);
 // (no one answers the dialog headless).
 void WriteNoAskBootData();
 
+// The demo written into the current folder as after its first start, when
+// the player let data\ be made from default\.
+void WriteDemoPlayFolder();
+// System.ini of the current folder without the frame-rate text, which would
+// differ between runs of the same frames.
+void TurnOffFrameRateText();
+
 // Runs AppMain headless on null audio with the given arguments after "game".
 int RunHeadless(std::vector<const char*> args = {});
 

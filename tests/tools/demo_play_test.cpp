@@ -28,7 +28,6 @@
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
-#include "tools/builder/demo/demo_game.h"
 
 namespace {
 
@@ -38,9 +37,7 @@ class DemoPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    builder::WriteDemoGame(fs::current_path());
-    // As after the first start's answer: data\ made from default\.
-    fs::copy("default", "data", fs::copy_options::recursive);
+    testing_support::WriteDemoPlayFolder();
     testing_support::WriteNoAskBootData();
   }
   void TearDown() override {

@@ -20,7 +20,6 @@
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
-#include "tools/builder/demo/demo_game.h"
 
 namespace {
 
@@ -40,15 +39,11 @@ class WindowStoryTest : public ::testing::Test {
   static int Play(const fs::path& dir, const std::string& script, bool window) {
     fs::create_directories(dir);
     fs::current_path(dir);
-    builder::WriteDemoGame(fs::current_path());
-    fs::copy("default", "data", fs::copy_options::recursive);
+    testing_support::WriteDemoPlayFolder();
     testing_support::WriteNoAskBootData();
     // Without the frame-rate text: its counter runs on from one run to the
     // next in one process (two processes show the same text).
-    std::string ini = testing_support::ReadAll("System.ini");
-    const size_t at = ini.find("ShowFps=1");
-    if (at != std::string::npos) ini[at + 8] = '0';
-    testing_support::WriteAll("System.ini", ini);
+    testing_support::TurnOffFrameRateText();
     testing_support::WriteAll("script.txt", script);
     ResetForAnotherRun();
     g_nMapHeroFrame = 0;  // as in a new process (the reset between runs leaves it)
