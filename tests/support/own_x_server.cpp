@@ -30,17 +30,28 @@ bool OwnXServer::Start(int width, int height) {
     ::_exit(127);
   }
   ::close(fds[1]);
-  char number[16] = {};
-  // A signal may cut the wait short while the server starts (a loaded
-  // machine): wait again, since the server cannot tell its number otherwise.
-  ssize_t got = -1;
+  // The server writes its number and then a line end, and ends itself when
+  // the second write finds the pipe closed: read up to the line end. A signal
+  // may cut the wait short while the server starts (a loaded machine): wait
+  // again.
+  std::string number;
+  bool told = false;  // the number and its line end came
   if (m_pid > 0) {
-    do got = ::read(fds[0], number, sizeof number - 1);
-    while (got < 0 && errno == EINTR);
+    char c = 0;
+    for (;;) {
+      const ssize_t got = ::read(fds[0], &c, 1);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0 || number.size() > 8) break;
+      if (c == '\n') {
+        told = !number.empty();
+        break;
+      }
+      number += c;
+    }
   }
   ::close(fds[0]);
-  if (got <= 0) return false;
-  m_display = ":" + std::to_string(std::atoi(number));
+  if (!told) return false;
+  m_display = ":" + std::to_string(std::atoi(number.c_str()));
   return true;
 }
 
