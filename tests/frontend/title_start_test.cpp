@@ -108,7 +108,8 @@ TEST_F(TitleStartTest, OpensOnTheTitleMenuAndItsQuitEntryEndsTheProgram) {
   // Once the title has faded in: up to the last entry (quit), then decide.
   cKeyScript keys;
   keys.Press(40, plat::VK_UP);
-  keys.Press(46, 'Z');
+  // Decide, held to the end: the program may close before a release would come.
+  keys.Add(46, 'Z', 1);
   SetKeyScript(&keys);
   const char* args[] = {"game"};
   AppOptions options;
