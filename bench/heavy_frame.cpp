@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/editor_stage_run.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
@@ -64,15 +65,6 @@ benchmark::State* g_state = nullptr;
 int g_part = kWhole;
 bool g_measured = false;
 
-void PrintBox(const char* text) { std::fprintf(stderr, "box: %s\n", text ? text : ""); }
-int PrintBox3(const char* text, const char*, int) {
-  PrintBox(text);
-  return 1;
-}
-bool NoQuestion(plat::HWND, const char* text, const char*) {
-  PrintBox(text);
-  return false;
-}
 
 double PeakResidentMb() {
   rusage use{};
@@ -207,36 +199,11 @@ void BM_HeavyFrame(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / ("bench-heavy-frame-" + std::to_string(::getpid()));
   fs::remove_all(root);
   WriteProject(root, d3d, bpp);
-  const fs::path previous = fs::current_path();
-  fs::current_path(root);
-  SetErrorBoxHook(PrintBox);
-  SetQuestionBoxHook(NoQuestion);
-  SetDDMesBox(PrintBox3);
-  plat::SetMessageBoxBackend(PrintBox3);
-  plat::SetPresenter(std::make_shared<plat::NullPresenter>());
-  if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-  InstallObjectServices();
-  InstallStageServices();
-  InstallFrontEndServices();
-  SetSceneFactory(kSceneStage, MakeMeasured);
   g_state = &state;
   g_part = static_cast<int>(state.range(2));
   g_measured = false;
-  const char* argv[] = {"game", "-editor", "data\\stg4\\B.stg4"};
-  AppOptions options;
-  options.headless = true;
-  options.installBoxes = false;
-  AppMain(3, argv, options);
+  bench_support::RunEditorStage(root, MakeMeasured);
   if (!g_measured) state.SkipWithError("the stage did not start");
-  SetSceneFactory(kSceneStage, nullptr);
-  ResetProgramState();
-  plat::AudioClose();
-  plat::SetPresenter(nullptr);
-  plat::SetMessageBoxBackend(nullptr);
-  SetErrorBoxHook(nullptr);
-  SetQuestionBoxHook(nullptr);
-  fs::current_path(previous);
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/editor_stage_run.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
@@ -44,15 +45,6 @@ benchmark::State* g_state = nullptr;
 int g_effectKind = -1;  // -1: the whole frame
 bool g_measured = false;
 
-void PrintBox(const char* text) { std::fprintf(stderr, "box: %s\n", text ? text : ""); }
-int PrintBox3(const char* text, const char*, int) {
-  PrintBox(text);
-  return 1;
-}
-bool NoQuestion(plat::HWND, const char* text, const char*) {
-  PrintBox(text);
-  return false;
-}
 
 void AddShots(cStage& stage) {
   if (g_Npcs.empty()) return;
@@ -147,36 +139,11 @@ void RunStage(benchmark::State& state, int d3d, int bpp, int effectKind) {
   const fs::path root = fs::temp_directory_path() / ("bench-stage-draw-" + std::to_string(d3d) + std::to_string(bpp));
   fs::remove_all(root);
   WriteProject(root, d3d, bpp);
-  const fs::path previous = fs::current_path();
-  fs::current_path(root);
-  SetErrorBoxHook(PrintBox);
-  SetQuestionBoxHook(NoQuestion);
-  SetDDMesBox(PrintBox3);
-  plat::SetMessageBoxBackend(PrintBox3);
-  plat::SetPresenter(std::make_shared<plat::NullPresenter>());
-  if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
-  InstallObjectServices();
-  InstallStageServices();
-  InstallFrontEndServices();
-  SetSceneFactory(kSceneStage, MakeMeasured);
   g_state = &state;
   g_effectKind = effectKind;
   g_measured = false;
-  const char* argv[] = {"game", "-editor", "data\\stg4\\B.stg4"};
-  AppOptions options;
-  options.headless = true;
-  options.installBoxes = false;
-  AppMain(3, argv, options);
+  bench_support::RunEditorStage(root, MakeMeasured);
   if (!g_measured) state.SkipWithError("the stage did not start");
-  SetSceneFactory(kSceneStage, nullptr);
-  ResetProgramState();
-  plat::AudioClose();
-  plat::SetPresenter(nullptr);
-  plat::SetMessageBoxBackend(nullptr);
-  SetErrorBoxHook(nullptr);
-  SetQuestionBoxHook(nullptr);
-  fs::current_path(previous);
-  fs::remove_all(root);
 }
 
 // Arguments: Direct3D (1) or DirectDraw (0); colour depth.
