@@ -13,27 +13,41 @@
 
 namespace plat {
 
+// The position is counted along the reads: asking the stream for it costs a
+// system call each time, and loaders ask before every count they read.
 size_t StdFile::Read(void* dst, size_t n) {
   SafePoint();
-  return f_ ? std::fread(dst, 1, n, f_) : 0;
+  if (!f_) return 0;
+  const size_t got = std::fread(dst, 1, n, f_);
+  if (pos_ >= 0) pos_ += static_cast<int64_t>(got);
+  return got;
 }
 
 bool StdFile::Write(const void* src, size_t n) {
   if (!f_ || !fs::WriteFits(n)) return false;
   written_ = true;
+  pos_ = -1;
   return std::fwrite(src, 1, n, f_) == n;
 }
 
 bool StdFile::Seek(int64_t offset, SeekFrom from) {
   static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  pos_ = -1;
   return f_ && fseeko(f_, offset, kWhence[static_cast<int>(from)]) == 0;
 }
 
-int64_t StdFile::Tell() const { return f_ ? ftello(f_) : -1; }
+int64_t StdFile::Tell() const {
+  if (!f_) return -1;
+  if (pos_ < 0) pos_ = ftello(f_);
+  return pos_;
+}
 
 int64_t StdFile::Size() const {
   struct stat st;
-  if (!f_ || std::fflush(f_) != 0) return -1;
+  // Only written bytes need flushing before the size is asked. Flushing a
+  // stream that only reads would drop its buffer, and every read after it
+  // would go back to the file.
+  if (!f_ || (written_ && std::fflush(f_) != 0)) return -1;
   return fstat(fileno(f_), &st) == 0 ? st.st_size : -1;
 }
 

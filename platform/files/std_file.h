@@ -23,6 +23,8 @@ class StdFile : public File {
  private:
   std::FILE* f_;
   bool written_ = false;
+  // The stream's position while only reads moved it; -1 when it must be asked.
+  mutable int64_t pos_ = -1;
 };
 
 }  // namespace plat

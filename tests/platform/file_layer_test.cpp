@@ -112,6 +112,40 @@ TEST_F(FileLayer, OpensFilesButNeverFoldersOrReadOnlyFilesForWriting) {
   EXPECT_EQ(ReadAll(At("Bmp/Chara.bmp")), "BM12");
 }
 
+// The position is counted along reads; seeks, writes and short reads at the
+// end must leave it and the size where the stream is.
+TEST_F(FileLayer, PositionAndSizeFollowReadsSeeksAndWrites) {
+  Put("data.bin", "0123456789");
+  auto f = plat::OpenFile("data.bin", plat::FileMode::Update);
+  ASSERT_TRUE(f);
+  char buf[16] = {};
+  EXPECT_EQ(f->Tell(), 0);
+  EXPECT_EQ(f->Read(buf, 3), 3u);
+  EXPECT_EQ(f->Tell(), 3);
+  EXPECT_EQ(f->Size(), 10);  // asking the size moves nothing
+  EXPECT_EQ(f->Read(buf, 2), 2u);
+  EXPECT_EQ(std::string(buf, 2), "34");
+  EXPECT_TRUE(f->Seek(2, plat::SeekFrom::Current));
+  EXPECT_EQ(f->Tell(), 7);
+  EXPECT_EQ(f->Read(buf, 16), 3u);  // a short read at the end
+  EXPECT_EQ(f->Tell(), 10);
+  EXPECT_TRUE(f->Seek(-4, plat::SeekFrom::End));
+  EXPECT_EQ(f->Read(buf, 1), 1u);
+  EXPECT_EQ(buf[0], '6');
+  EXPECT_EQ(f->Tell(), 7);
+  EXPECT_TRUE(f->Seek(0, plat::SeekFrom::End));
+  EXPECT_TRUE(f->Write("ab", 2));
+  EXPECT_EQ(f->Tell(), 12);
+  EXPECT_EQ(f->Size(), 12);  // written bytes count at once
+  EXPECT_TRUE(f->Seek(8, plat::SeekFrom::Begin));
+  EXPECT_EQ(f->Read(buf, 16), 4u);
+  EXPECT_EQ(std::string(buf, 4), "89ab");
+  EXPECT_EQ(f->Tell(), 12);
+  EXPECT_TRUE(f->Close());
+  EXPECT_EQ(f->Tell(), -1);
+  EXPECT_EQ(ReadAll(At("data.bin")), "0123456789ab");
+}
+
 TEST_F(FileLayer, CachedListingFollowsChangesMadeThroughTheLayer) {
   Put("Save/Old.dat");
   EXPECT_EQ(plat::ToNativePath("save\\old.dat"), "Save/Old.dat");   // listing now cached
