@@ -3,13 +3,56 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <mutex>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "foundation/fatal.h"
 #include "foundation/text.h"
 
+namespace {
+
+// The longest tables each record class has declared so far. A fresh record
+// reserves them at once instead of growing its tables entry by entry (a
+// definition declares a hundred members and more).
+struct TableSizes {
+  size_t members = 0;
+  size_t strings = 0;
+};
+
+// Known before any global record is built, whatever the order of construction.
+std::mutex& TableSizesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+TableSizes& KnownSizes(const std::type_index& type) {
+  static std::unordered_map<std::type_index, TableSizes>* sizes =
+      new std::unordered_map<std::type_index, TableSizes>;
+  return (*sizes)[type];
+}
+
+}  // namespace
+
 void cRecord::DeclareFor(int version) {
   ClearMembers();
+  if (m_vMember.capacity() != 0) {
+    Declare(version);
+    return;
+  }
+  const std::type_index type(typeid(*this));
+  {
+    std::lock_guard<std::mutex> lock(TableSizesLock());
+    const TableSizes& known = KnownSizes(type);
+    m_vMember.reserve(known.members);
+    m_vStr.reserve(known.strings);
+  }
   Declare(version);
+  std::lock_guard<std::mutex> lock(TableSizesLock());
+  TableSizes& known = KnownSizes(type);
+  known.members = std::max(known.members, m_vMember.size());
+  known.strings = std::max(known.strings, m_vStr.size());
 }
 
 void cRecord::ClearMembers() {
