@@ -49,7 +49,8 @@ void SetupAxis(cScrollAxis& a, int kind, int blocks, int pitch, int shift) {
 cTestWorld::cTestWorld(const cWorldPlan& plan)
     : m_Stage("TestStage", 1, 1), m_bProbe(plan.probe), m_nFrameRate(plan.frameRate) {
   InstallObjectServices();
-  InitCmdParamTable();
+  // The table is fixed once built; a world made per fuzz input need not build it again.
+  if (g_CmdParamTable.empty()) InitCmdParamTable();
   plat::srand(plan.seed);
   g_PlayStage.m_dGravity = plan.gravity;
   g_PlayStage.SetHitCheckLevel(plan.hitLevel);
