@@ -50,9 +50,9 @@ int GetFreeDiskSpace(const std::string& path) {
 }
 
 std::string GetCurrentFolder() {
-  std::string buf(4096, '\0');
-  if (!::getcwd(buf.data(), buf.size())) return "";
-  buf.resize(std::char_traits<char>::length(buf.c_str()));
+  // On the stack: a string of that size would be cleared on every call.
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return "";
   return FromNativePath(buf);
 }
 

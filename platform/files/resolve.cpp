@@ -31,9 +31,9 @@ std::mutex gMutex;
 std::unordered_map<std::string, Listing> gListings;   // by absolute native folder path
 
 std::string CurrentNative() {
-  std::string buf(4096, '\0');
-  if (!::getcwd(buf.data(), buf.size())) return ".";
-  buf.resize(std::char_traits<char>::length(buf.c_str()));
+  // On the stack: a string of that size would be cleared on every call.
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return ".";
   return buf;
 }
 
