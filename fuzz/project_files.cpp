@@ -26,20 +26,28 @@ constexpr int kDatabaseFileCount = sizeof kDatabaseFiles / sizeof kDatabaseFiles
 // An empty list of the current version: the list keeps its defaults.
 const uint8_t kEmptyList[] = {0xDC, 0x03, 0, 0, 0, 0, 0, 0};
 
+// The database file the last input was written into; -1 before the first.
+int g_lastChosen = -1;
+
 }  // namespace
+
+void InitDatabase() {
+  for (int i = 0; i < kDatabaseFileCount; i++) WriteFuzzFile(kDatabaseFiles[i], kEmptyList, sizeof kEmptyList);
+  g_lastChosen = -1;
+}
 
 // The first byte chooses which database file the rest is; the other nine are
 // empty lists. The derived tables are built from what was loaded.
 void FuzzDatabase(const uint8_t* data, size_t size) {
   if (size < 1) return;
+  // The empty lists were written by InitDatabase; only the file the last input
+  // chose differs from them, and it is put back (the loader writes nothing).
   const int chosen = data[0] % kDatabaseFileCount;
-  for (int i = 0; i < kDatabaseFileCount; i++) {
-    if (i == chosen) {
-      WriteFuzzFile(kDatabaseFiles[i], data + 1, size - 1);
-    } else {
-      WriteFuzzFile(kDatabaseFiles[i], kEmptyList, sizeof kEmptyList);
-    }
+  if (g_lastChosen >= 0 && g_lastChosen != chosen) {
+    WriteFuzzFile(kDatabaseFiles[g_lastChosen], kEmptyList, sizeof kEmptyList);
   }
+  WriteFuzzFile(kDatabaseFiles[chosen], data + 1, size - 1);
+  g_lastChosen = chosen;
   // The effect states read the program's database, as at start-up.
   g_Database.SetDefault();
   if (!g_Database.LoadDatabase()) return;

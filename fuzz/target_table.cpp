@@ -3,6 +3,7 @@
 #include "fuzz/fuzz_target.h"
 
 void FuzzRecordFiles(const uint8_t* data, size_t size);
+void InitDatabase();
 void FuzzDatabase(const uint8_t* data, size_t size);
 void FuzzStageLoad(const uint8_t* data, size_t size);
 void FuzzRankings(const uint8_t* data, size_t size);
@@ -28,7 +29,7 @@ namespace {
 
 const FuzzTarget kTargets[] = {
     {"records", FuzzRecordFiles, nullptr},
-    {"database", FuzzDatabase, nullptr},
+    {"database", FuzzDatabase, InitDatabase},
     {"stage_load", FuzzStageLoad, nullptr},
     {"rankings", FuzzRankings, nullptr},
     {"replay_file", FuzzReplayFile, nullptr},
