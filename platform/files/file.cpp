@@ -44,11 +44,15 @@ int64_t StdFile::Tell() const {
 
 int64_t StdFile::Size() const {
   struct stat st;
-  // Only written bytes need flushing before the size is asked. Flushing a
-  // stream that only reads would drop its buffer, and every read after it
-  // would go back to the file.
-  if (!f_ || (written_ && std::fflush(f_) != 0)) return -1;
-  return fstat(fileno(f_), &st) == 0 ? st.st_size : -1;
+  if (!f_) return -1;
+  // A file only read keeps its size: it is asked once. Only written bytes need
+  // flushing first; flushing a stream that only reads would drop its buffer,
+  // and every read after it would go back to the file.
+  if (!written_ && size_ >= 0) return size_;
+  if (written_ && std::fflush(f_) != 0) return -1;
+  const int64_t size = fstat(fileno(f_), &st) == 0 ? st.st_size : -1;
+  if (!written_) size_ = size;
+  return size;
 }
 
 bool StdFile::Flush() { return f_ && std::fflush(f_) == 0; }

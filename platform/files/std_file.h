@@ -25,6 +25,8 @@ class StdFile : public File {
   bool written_ = false;
   // The stream's position while only reads moved it; -1 when it must be asked.
   mutable int64_t pos_ = -1;
+  // The size of a file not written through this stream, once asked; -1 before.
+  mutable int64_t size_ = -1;
 };
 
 }  // namespace plat
