@@ -4,7 +4,9 @@
 // needs a display), with null audio; and that process's peak resident memory.
 // The program is the game's own: the services main installs, the real title
 // scene. Each iteration is a new process, so libraries and caches loaded once per
-// process count every time.
+// process count every time. Under a bare X server (Xvfb) pass -noreset: the
+// server otherwise restarts whenever its last client leaves, and each window
+// run after the first would wait for that restart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "graphics/dd_surface.h"
 #include "graphics/err_box.h"
 #include "platform/video/bmp.h"
+#include "platform/video/pixel_work.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool CopyBitmap(DDSURFACEDATA* lpSD, const char* lpFileName, int nBpp, int bPalI
   if (n == 1 && !sizeOk) {
     WriteLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", lpFileName, s->Width(), s->Height(), dib.width,
               dib.height);
-  } else {
+  } else if (!plat::PixelWorkSkipped()) {  // (nothing reads the pixels while it is skipped)
     const uint32_t trans = DDSet.dwTransColor;
     const uint32_t bmpTrans = lpDDCon ? uint32_t(lpDDCon->cbBmpRed) << 16 | uint32_t(lpDDCon->cbBmpGreen) << 8 |
                                             lpDDCon->cbBmpBlue

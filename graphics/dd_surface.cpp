@@ -10,6 +10,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/err_box.h"
 #include "platform/video/bmp.h"
+#include "platform/video/pixel_work.h"
 
 namespace {
 
@@ -227,9 +228,10 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bCo
     }
     if (!tex) return plat::D3DERR_INVALIDCALL;
     // The bitmap's pixels; those of the colour key become transparent black.
+    // (Not while the video layer skips its pixel work: nothing reads them then.)
     plat::Surface& s = *tex->surface;
     std::vector<uint32_t> row(dib.width);
-    for (int y = 0; y < dib.height; ++y) {
+    for (int y = 0; y < dib.height && !plat::PixelWorkSkipped(); ++y) {
       dib.ArgbRow(y, row.data());
       for (uint32_t& argb : row)
         if (argb == key) argb = 0;

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,7 +25,7 @@ PixelBlock::PixelBlock(size_t size, size_t mapFrom) : m_size(size) {
 }
 
 PixelBlock::PixelBlock(const PixelBlock& other) : PixelBlock(other.m_size) {
-  if (m_size) std::memcpy(m_data, other.m_data, m_size);
+  if (m_size) std::memcpy(data(), other.data(), m_size);
 }
 
 PixelBlock::~PixelBlock() {
@@ -38,6 +39,34 @@ void PixelBlock::swap(PixelBlock& other) noexcept {
   std::swap(m_data, other.m_data);
   std::swap(m_size, other.m_size);
   std::swap(m_mapped, other.m_mapped);
+  std::swap(m_unreached, other.m_unreached);
+  std::swap(m_fillBytes, other.m_fillBytes);
+  std::swap(m_fill, other.m_fill);
+}
+
+bool PixelBlock::FillLater(uint32_t value, int bytes) {
+  if (!m_unreached || (bytes != 1 && bytes != 2 && bytes != 4)) return false;
+  const uint32_t mask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+  m_fill = value & mask;
+  m_fillBytes = m_fill == 0 ? 0 : bytes;  // the bytes are zero already
+  return true;
+}
+
+void PixelBlock::Reach() const {
+  m_unreached = false;
+  if (m_fillBytes == 0) return;
+  uint8_t pattern[4];
+  std::memcpy(pattern, &m_fill, 4);
+  const size_t n = size_t(m_fillBytes);
+  const size_t first = std::min(m_size, n * 16);
+  for (size_t i = 0; i < first; ++i) m_data[i] = pattern[i % n];
+  // Doubling copies of the pattern already written.
+  for (size_t done = first; done < m_size;) {
+    const size_t chunk = std::min(done, m_size - done);
+    std::memcpy(m_data + done, m_data, chunk);
+    done += chunk;
+  }
+  m_fillBytes = 0;
 }
 
 }  // namespace plat

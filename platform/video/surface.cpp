@@ -46,11 +46,14 @@ bool Surface::SwapPixels(Surface& other) {
   return true;
 }
 
+bool Surface::FillLater(uint32_t value) { return m_pitch == m_width * m_bytes && m_pixels.FillLater(value, m_bytes); }
+
 void FillRect(Surface& s, const Rect& r, uint32_t value) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const int n = s.Bpp();
   // Whole rows with no padding between them are one run.
   const bool block = r.left == 0 && r.right == s.Width() && s.Pitch() == s.Width() * n;
+  if (block && r.top == 0 && r.bottom == s.Height() && s.FillLater(value)) return;
   const int runs = block ? 1 : r.Height(), width = block ? r.Width() * r.Height() : r.Width();
   for (int i = 0; i < runs; ++i) {
     uint8_t* row = s.Row(r.top + i);

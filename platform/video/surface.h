@@ -63,6 +63,9 @@ class Surface {
   bool CopyFrom(const Surface& other);
   // Exchanges the pixels with a surface of the same size and format.
   bool SwapPixels(Surface& other);
+  // Sets every pixel to the raw value once the pixels are first reached, when
+  // nothing has reached them yet and the rows have no padding; false otherwise.
+  bool FillLater(uint32_t value);
 
  private:
   int m_width, m_height, m_pitch, m_bytes;

@@ -125,3 +125,47 @@ TEST(PixelBlockTest, ZeroedMappedOrNotAndSwapped) {
   plat::PixelBlock none(0);
   EXPECT_EQ(none.size(), 0u);
 }
+
+// A whole fill of pixels nobody has reached yet is written when they are first
+// reached: what a reader then sees is the same as after a written fill, for
+// each pixel size, across a copy and a swap, with a later fill winning and a
+// part fill drawn over it.
+TEST(PixelBlockTest, AFillKeptUntilReachedReadsAsWritten) {
+  struct Case {
+    plat::PixelFormat format;
+    int width;
+    uint32_t fill, part;
+  };
+  const Case cases[] = {
+      {plat::PixelFormat::X8R8G8B8, 640, 0xFF102030u, 0x00ABCDEFu},
+      {plat::PixelFormat::R5G6B5, 320, 0xF81Fu, 0x07E0u},
+      {plat::PixelFormat::I8, 300, 0x5Au, 0x01u},
+      {plat::PixelFormat::I8, 3, 0x5Au, 0x01u},  // padded rows: written at once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    plat::Surface s(c.width, 240, c.format);
+    plat::FillRect(s, plat::FullRect(s), 0x77u);
+    plat::FillRect(s, plat::FullRect(s), c.fill);  // the later fill wins
+    plat::Surface swapped(c.width, 240, c.format);
+    ASSERT_TRUE(swapped.SwapPixels(s));  // the kept fill goes with the pixels
+    plat::Surface copy(c.width, 240, c.format);
+    ASSERT_TRUE(copy.CopyFrom(swapped));
+    plat::FillRect(swapped, {1, 2, 3, 4}, c.part);
+    size_t wrong = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const bool inPart = x >= 1 && x < 3 && y >= 2 && y < 4;
+        wrong += swapped.GetPixel(x, y) != (inPart ? c.part : c.fill);
+        wrong += copy.GetPixel(x, y) != c.fill;
+        wrong += s.GetPixel(x, y) != 0;
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+  plat::PixelBlock block(64);
+  EXPECT_TRUE(block.FillLater(0x01020304u, 4));
+  EXPECT_EQ(block.data()[0], 4);
+  EXPECT_EQ(block.data()[63], 1);
+  EXPECT_FALSE(block.FillLater(0, 4));  // reached: the caller writes the fill itself
+  EXPECT_EQ(block.data()[63], 1);
+}
