@@ -37,11 +37,15 @@ if [ $# -eq 0 ]; then
   set -- $(sed -n '/^set(GAME_FUZZ_TARGETS/,/)/p' fuzz/CMakeLists.txt | tr -d '()' | sed 's/set//; s/GAME_FUZZ_TARGETS//')
 fi
 
-# Loaders report into files of the current folder: each target runs in its own.
+# Loaders report into files of the current folder: each target runs in its
+# own, apart from its corpus (paths are resolved by listing folders, and the
+# corpus folder grows to thousands of files).
 run_one() {
   local name=$1 root=$PWD
   local work=$root/$build/work/$name findings=$root/$build/findings/$name log=$root/$build/logs/$name.log
-  mkdir -p "$work" "$findings" "$(dirname "$log")"
+  local here=$root/$build/run/$name
+  rm -rf "$here"
+  mkdir -p "$work" "$findings" "$here" "$(dirname "$log")"
   local limit=()
   [ -n "$runs" ] && limit+=(-runs="$runs")
   [ -n "$seconds" ] && limit+=(-max_total_time="$seconds")
@@ -50,7 +54,7 @@ run_one() {
   for dir in fuzz/corpus/$name fuzz/regress/$name; do
     [ -d "$dir" ] && seeds+=("$root/$dir")
   done
-  if (cd "$work" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  if (cd "$here" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$root/$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
       -print_final_stats=1 -print_funcs=0 -artifact_prefix="$findings/" "$work" "${seeds[@]}") >"$log" 2>&1; then
     local inputs cov
