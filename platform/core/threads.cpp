@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include <unistd.h>
@@ -10,6 +11,8 @@ namespace plat {
 using namespace core;
 
 namespace {
+
+std::atomic<void (*)()> g_threadEndHook{nullptr};
 
 // The object behind a handle; null when the handle is not open. Lock held.
 ThreadObject* FromHandle(HTHREAD thread) {
@@ -30,6 +33,7 @@ void RunThread(std::shared_ptr<ThreadObject> t, THREAD_START proc, void* argumen
       code = t->terminateCode;
     }
   }
+  if (void (*hook)() = g_threadEndHook.load()) hook();
   Lock lock(S().mutex);
   if (t->terminate) code = t->terminateCode;
   Finish(lock, t.get(), code);
@@ -37,6 +41,8 @@ void RunThread(std::shared_ptr<ThreadObject> t, THREAD_START proc, void* argumen
 }
 
 }  // namespace
+
+void SetThreadEndHook(void (*hook)()) { g_threadEndHook = hook; }
 
 HTHREAD CreateThread(THREAD_START proc, void* argument, DWORD* threadId) {
   if (!proc) return nullptr;
