@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 #include <unistd.h>
@@ -11,8 +10,6 @@ namespace plat {
 using namespace core;
 
 namespace {
-
-std::atomic<void (*)()> g_threadEndHook{nullptr};
 
 // The object behind a handle; null when the handle is not open. Lock held.
 ThreadObject* FromHandle(HTHREAD thread) {
@@ -33,7 +30,6 @@ void RunThread(std::shared_ptr<ThreadObject> t, THREAD_START proc, void* argumen
       code = t->terminateCode;
     }
   }
-  if (void (*hook)() = g_threadEndHook.load()) hook();
   Lock lock(S().mutex);
   if (t->terminate) code = t->terminateCode;
   Finish(lock, t.get(), code);
@@ -41,8 +37,6 @@ void RunThread(std::shared_ptr<ThreadObject> t, THREAD_START proc, void* argumen
 }
 
 }  // namespace
-
-void SetThreadEndHook(void (*hook)()) { g_threadEndHook = hook; }
 
 HTHREAD CreateThread(THREAD_START proc, void* argument, DWORD* threadId) {
   if (!proc) return nullptr;

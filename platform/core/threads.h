@@ -27,10 +27,6 @@ inline constexpr DWORD SUSPEND_FAILED = 0xFFFFFFFFu;
 // Thrown at a safe point of a thread that is being terminated.
 struct ThreadTerminated {};
 
-// Called on each thread CreateThread started as it ends (null: none): a back
-// end that keeps per-thread state in an outside library releases it there.
-void SetThreadEndHook(void (*hook)());
-
 // Starts a thread running proc(argument); null when it cannot be created.
 // The id (the target of PostThreadMessage) goes to *threadId when given.
 HTHREAD CreateThread(THREAD_START proc, void* argument, DWORD* threadId);

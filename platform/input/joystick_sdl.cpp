@@ -5,7 +5,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/core/threads.h"
 #include "platform/input/joystick.h"
 
 namespace plat {
@@ -79,9 +78,6 @@ class SdlJoysticks : public JoystickBackend {
   bool Started() {
     if (!tried_) {
       tried_ = true;
-      // SDL keeps per-thread state (its error text) for threads that call it,
-      // which threads it did not start must give back as they end.
-      SetThreadEndHook(SDL_TLSCleanup);
       if (!g_started && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) g_started = true;
     }
     return g_started;
