@@ -2,15 +2,12 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <mutex>
 
 #include "platform/input/joystick.h"
 
 namespace plat {
 namespace {
-
-std::atomic<bool> g_started{false};
 
 class SdlJoysticks : public JoystickBackend {
  public:
@@ -73,19 +70,8 @@ class SdlJoysticks : public JoystickBackend {
     }
   }
 
-  // The subsystem starts at the first reading, on the thread that reads: its
-  // device scan takes a while and would otherwise hold up the window's start.
-  bool Started() {
-    if (!tried_) {
-      tried_ = true;
-      if (!g_started && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) g_started = true;
-    }
-    return g_started;
-  }
-
   // Brings the readings and the id table up to date and returns the device at id.
   SDL_Joystick* Refresh(uint32_t id) {
-    if (!Started()) return nullptr;
     SDL_JoystickUpdate();
     for (SDL_Joystick*& js : slots_) {
       if (js && !SDL_JoystickGetAttached(js)) {
@@ -108,19 +94,32 @@ class SdlJoysticks : public JoystickBackend {
   }
 
   std::mutex mutex_;
-  bool tried_ = false;
   SDL_Joystick* slots_[kJoystickIds] = {};
 };
 
+bool g_started = false;
+
 }  // namespace
 
-void StartSdlJoysticks() { SetJoystickBackend(std::make_shared<SdlJoysticks>()); }
+bool StartSdlJoysticks() {
+  if (!g_started) {
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+      SetJoystickBackend(nullptr);
+      return false;
+    }
+    g_started = true;
+  }
+  SetJoystickBackend(std::make_shared<SdlJoysticks>());
+  return true;
+}
 
 bool IsSdlJoysticks() { return dynamic_cast<SdlJoysticks*>(CurrentJoystickBackend().get()) != nullptr; }
 
 void StopSdlJoysticks() {
+  if (!g_started) return;
   SetJoystickBackend(nullptr);  // closes the devices (last reader done)
-  if (g_started.exchange(false)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  g_started = false;
 }
 
 }  // namespace plat

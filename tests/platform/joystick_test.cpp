@@ -36,16 +36,9 @@ TEST(Joystick, ScriptedDevicesPlugAndUnplug) {
 }
 
 // The SDL back end, headless, with a virtual device standing in for a pad.
-// The subsystem starts at the first reading, not when the back end is installed.
 TEST(Joystick, SdlBackendReadsAVirtualDevice) {
-  plat::StopSdlJoysticks();
-  ASSERT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
-  plat::StartSdlJoysticks();
+  ASSERT_TRUE(plat::StartSdlJoysticks()) << SDL_GetError();
   ASSERT_EQ(plat::joyGetNumDevs(), 16u);
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
-  plat::JOYINFOEX first;
-  plat::joyGetPosEx(0, &first);
-  ASSERT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << SDL_GetError();
 
   int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 10, 1);
   ASSERT_GE(device, 0) << SDL_GetError();
