@@ -22,6 +22,7 @@
 #include "stage/headless_play.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
+#include "support/bmp_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -49,48 +50,13 @@ cScene* MakeWatchedStage(iStageLink** link) {
   return stage;
 }
 
-// A 24-bit BMP as the shot step writes it: its size and rows of pixels.
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // top row first
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-Frame ReadFrame(const std::string& file) {
-  const std::string b = testing_support::ReadAll(file);
-  Frame f;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return f;
-  auto word = [&](size_t at) {
-    return uint32_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint8_t(b[at + 3]) << 24);
-  };
-  const uint32_t offset = word(10);
-  const int width = int(word(18)), height = int(word(22));
-  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-  if (width <= 0 || height <= 0 || word(28) >> 16 != 0 || (word(28) & 0xFFFF) != 24 ||
-      offset + stride * size_t(height) > b.size())
-    return f;
-  f.width = width;
-  f.height = height;
-  f.pixels.resize(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y) {
-    const size_t row = offset + stride * size_t(height - 1 - y);  // stored bottom row first
-    for (int x = 0; x < width; ++x) {
-      const size_t at = row + size_t(x) * 3;
-      f.pixels[size_t(y) * size_t(width) + size_t(x)] =
-          uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16;
-    }
-  }
-  return f;
-}
 
 // The frame was written and is not one colour.
 void ExpectPicture(const std::string& file) {
-  const Frame f = ReadFrame(file);
+  const testing_support::BmpPixels f = testing_support::ReadBmp24(file);
   ASSERT_EQ(f.width, 640) << file;
   ASSERT_EQ(f.height, 480) << file;
-  bool varied = false;
-  for (uint32_t p : f.pixels) varied |= p != f.pixels[0];
-  EXPECT_TRUE(varied) << file << " is blank";
+  EXPECT_TRUE(f.Varied()) << file << " is blank";
 }
 
 // Option.dat's sound-effect volume, read as stored: the version (988), the
@@ -178,8 +144,9 @@ TEST_F(TourTest, ChallengeFreePlayAndOptionsFromTheTitleAndAgainAfterARestart) {
   // The options as shown before the change and after the restart differ in
   // the sound-effect row alone (its value, 7 then 8): rows of 16 pixels from
   // y = 80, the fourth.
-  const Frame before = ReadFrame("options.bmp"), after = ReadFrame("options_restart.bmp");
-  ASSERT_EQ(before.pixels.size(), after.pixels.size());
+  const testing_support::BmpPixels before = testing_support::ReadBmp24("options.bmp"),
+                                   after = testing_support::ReadBmp24("options_restart.bmp");
+  ASSERT_EQ(before.rgb.size(), after.rgb.size());
   int differ = 0, outside = 0;
   for (int y = 0; y < before.height; ++y)
     for (int x = 0; x < before.width; ++x)

@@ -24,6 +24,7 @@
 #include "stage/replay.h"
 #include "stage/replay_save.h"
 #include "stage/stage_services.h"
+#include "support/bmp_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -139,24 +140,6 @@ class HeadlessStepsTest : public ::testing::Test {
   testing_support::TempDir dir_;
 };
 
-// The BMP's size from its header, and whether it holds more than one colour.
-struct Bmp {
-  int width = 0, height = 0;
-  bool varied = false;
-};
-Bmp ReadBmp(const std::string& file) {
-  const std::string b = testing_support::ReadAll(file);
-  Bmp out;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
-  auto word = [&](size_t at) {
-    return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint8_t(b[at + 3]) << 24);
-  };
-  out.width = word(18);
-  out.height = word(22);
-  for (size_t i = 57; i + 3 <= b.size() && !out.varied; i += 3) out.varied = b.compare(i, 3, b, 54, 3) != 0;
-  return out;
-}
-
 TEST_F(HeadlessStepsTest, FromTheTitleThroughTheFreePlayListIntoTheStage) {
   // The title's fourth entry is free play; its list holds the one stage file.
   ASSERT_EQ(Run("wait scene title\n"
@@ -173,10 +156,10 @@ TEST_F(HeadlessStepsTest, FromTheTitleThroughTheFreePlayListIntoTheStage) {
             0);
   EXPECT_EQ(g_SceneMgr.m_nScene, kSceneStage);
   EXPECT_EQ(g_SceneMgr.m_nGameMode, 3);  // free play
-  const Bmp title = ReadBmp("title.bmp");
+  const testing_support::BmpPixels title = testing_support::ReadBmp24("title.bmp");
   EXPECT_EQ(title.width, 640);
   EXPECT_EQ(title.height, 480);
-  EXPECT_TRUE(title.varied);
+  EXPECT_TRUE(title.Varied());
   // 40 frames of play between the start and the stop, the start's own frame aside.
   EXPECT_GE(CountLines("play.txt"), 39u);
   EXPECT_LE(CountLines("play.txt"), 41u);

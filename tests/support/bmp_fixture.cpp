@@ -1,5 +1,7 @@
 #include "support/bmp_fixture.h"
 
+#include "support/temp_dir.h"
+
 namespace testing_support {
 
 namespace {
@@ -52,6 +54,37 @@ std::string MakeBmp(const BmpSpec& b) {
     s += row;
   }
   return s;
+}
+
+bool BmpPixels::Varied() const {
+  for (uint32_t p : rgb)
+    if (p != rgb[0]) return true;
+  return false;
+}
+
+BmpPixels ReadBmp24(const std::string& file) {
+  const std::string b = ReadAll(file);
+  BmpPixels p;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return p;
+  auto word = [&](size_t at) {
+    return uint32_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint8_t(b[at + 3]) << 24);
+  };
+  const uint32_t offset = word(10);
+  const int width = int(word(18)), height = int(word(22));
+  const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+  if (width <= 0 || height <= 0 || (word(28) & 0xFFFF) != 24 || offset + stride * size_t(height) > b.size()) return p;
+  p.width = width;
+  p.height = height;
+  p.rgb.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    const size_t row = offset + stride * size_t(height - 1 - y);  // stored bottom row first
+    for (int x = 0; x < width; ++x) {
+      const size_t at = row + size_t(x) * 3;
+      p.rgb[size_t(y) * size_t(width) + size_t(x)] =
+          uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16;
+    }
+  }
+  return p;
 }
 
 }  // namespace testing_support

@@ -20,4 +20,16 @@ struct BmpSpec {
 // The whole file: BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, padded rows.
 std::string MakeBmp(const BmpSpec& layout);
 
+// A 24-bit bottom-up BMP file as the program writes its frames, read by hand:
+// its size and its pixels as 0x00RRGGBB, top row first. Empty (width 0) when
+// the file is missing or not such a BMP.
+struct BmpPixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t At(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
+  // More than one colour.
+  bool Varied() const;
+};
+BmpPixels ReadBmp24(const std::string& file);
+
 }  // namespace testing_support

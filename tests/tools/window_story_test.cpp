@@ -17,6 +17,7 @@
 #include "stage/stage_services.h"
 #include "platform/window/window_readback.h"
 #include "stage/headless_play.h"
+#include "support/bmp_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -94,33 +95,8 @@ TEST(WindowReadBackTest, ShotNamesAndTheSwitch) {
   EXPECT_TRUE(headless.bOn && !headless.bWindow);
 }
 
-// The pixels of a 24-bit BMP file as written for a frame (bottom-up rows of
-// 3 bytes, padded to 4), read by hand.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
-};
-Pixels ReadBmp(const std::string& file) {
-  const std::string b = testing_support::ReadAll(file);
-  Pixels p;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return p;
-  auto word = [&](size_t at) {
-    return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint8_t(b[at + 3]) << 24);
-  };
-  const int w = word(18), h = word(22), offset = word(10);
-  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
-  if (w <= 0 || h <= 0 || b.size() < size_t(offset) + stride * size_t(h)) return p;
-  p.width = w;
-  p.height = h;
-  p.rgb.resize(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t at = size_t(offset) + stride * size_t(h - 1 - y) + size_t(x) * 3;
-      p.rgb[size_t(y) * w + x] = uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16;
-    }
-  return p;
-}
+using testing_support::BmpPixels;
+using testing_support::ReadBmp24;
 
 // The smallest box holding every pixel in which two frames of one size differ.
 struct Box {
@@ -129,7 +105,7 @@ struct Box {
   int Width() const { return x1 - x0 + 1; }
   int Height() const { return y1 - y0 + 1; }
 };
-Box Differences(const Pixels& a, const Pixels& b) {
+Box Differences(const BmpPixels& a, const BmpPixels& b) {
   Box box;
   if (a.width != b.width || a.height != b.height) return Box{0, 0, a.width - 1, a.height - 1};
   for (int y = 0; y < a.height; ++y)
@@ -157,7 +133,7 @@ TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
     const std::string shown = testing_support::ReadAll("window/" + name + ".bmp");
     ASSERT_GT(shown.size(), 54u);
     EXPECT_TRUE(testing_support::ReadAll("window/" + name + ".window.bmp") == shown);
-    const Box box = Differences(ReadBmp("headless/" + name + ".bmp"), ReadBmp("window/" + name + ".window.bmp"));
+    const Box box = Differences(ReadBmp24("headless/" + name + ".bmp"), ReadBmp24("window/" + name + ".window.bmp"));
     EXPECT_TRUE(box.Empty()) << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
   }
   const std::string digest = testing_support::ReadAll("headless/story1.txt");
@@ -166,7 +142,7 @@ TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
 
   // The name dialog open: the window differs from the frame in one box, drawn
   // over most of its pixels, and equals it everywhere else.
-  const Pixels frame = ReadBmp("headless/name.bmp"), window = ReadBmp("window/name.window.bmp");
+  const BmpPixels frame = ReadBmp24("headless/name.bmp"), window = ReadBmp24("window/name.window.bmp");
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(window.width, frame.width);
   ASSERT_EQ(window.height, frame.height);
