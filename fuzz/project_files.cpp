@@ -1,6 +1,7 @@
 // Loaders that take a path: the input is written into the scratch folder
 // under the name the program reads, then loaded through the real entry.
 #include "database/database.h"
+#include "foundation/paths.h"
 #include "frontend/rankings.h"
 #include "fuzz/fuzz_target.h"
 #include "objects/chara_effect.h"
@@ -54,11 +55,19 @@ void FuzzDatabase(const uint8_t* data, size_t size) {
   g_Database.PrepareDerivedTables(g_CharaEffectTableA, g_CharaEffectTableB, g_ScrEffectTableA, g_ScrEffectTableB);
 }
 
-// A stage file loaded for play on the loader thread, with the settings copy
-// and the hero definition.
+// A stage file loaded for play, with the settings copy and the hero
+// definition: the steps of LoadStageForPlay, with the loader thread's
+// procedure run on this thread (a thread started and ended for every input
+// costs four times the load itself under the sanitizers).
 void FuzzStageLoad(const uint8_t* data, size_t size) {
   WriteFuzzFile("data/stg4/Fuzz.stg4", data, size);
-  LoadStageForPlay("data\\stg4\\Fuzz.stg4", 0, &g_SpareStage, &g_CharaDefWork);
+  g_PlayStage.m_bNumbered = 0;
+  g_PlayStage.m_strPath = "data\\stg4\\Fuzz.stg4";
+  ToRelativePath(g_PlayStage.m_strPath);
+  if (!CheckStageEndMark(g_PlayStage.m_strPath)) return;
+  g_PlayStage.m_bLoaded = 0;
+  LoadStageThread(nullptr);
+  AcceptLoadedStage(&g_SpareStage, &g_CharaDefWork);
 }
 
 // A ranking set of a stage of the story mode.

@@ -116,7 +116,11 @@ int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings
   }
   if (!PumpMessagesWhileRunning(thLoad)) return 0;
   thLoad.Exit();
+  return AcceptLoadedStage(settings, hero);
+}
 
+int AcceptLoadedStage(cStageData* settings, cCharaDef* hero) {
+  cStageData& stage = g_PlayStage;
   if (!stage.m_bLoaded) {
     StageErrorBox("ステージファイル %s の読み込みに失敗しました！", stage.m_strPath.c_str());
     return 0;

@@ -30,6 +30,11 @@ int CheckStageEndMark(const std::string& path);
 // stage and sets m_bLoaded when that succeeds; returns the load's result.
 unsigned LoadStageThread(void* argument);
 
+// What follows the loader thread: a stage that did not load, or has no hero,
+// is reported (the latter closes the program) and gives 0; otherwise the
+// settings copy and the hero definition are filled as LoadStageForPlay says.
+int AcceptLoadedStage(cStageData* settings, cCharaDef* hero);
+
 class cThread;
 // Takes and dispatches the calling thread's messages until the worker thread
 // has ended, waiting for either in between; 1 then. WM_QUIT ends the worker

@@ -50,12 +50,18 @@ run_one() {
   [ -n "$runs" ] && limit+=(-runs="$runs")
   [ -n "$seconds" ] && limit+=(-max_total_time="$seconds")
   [ ${#limit[@]} -eq 0 ] && limit=(-max_total_time=10)
+  # libFuzzer scans for leaks after every input that allocated more than it
+  # freed. The surface target starts another drawing mode on most inputs, and
+  # a mode holds other allocations than the last: a scan each time, nine
+  # tenths of the run. It is left to the leak check at the process's end.
+  local extra=()
+  [ "$name" = surface ] && extra+=(-detect_leaks=0)
   local seeds=()
   for dir in fuzz/corpus/$name fuzz/regress/$name; do
     [ -d "$dir" ] && seeds+=("$root/$dir")
   done
   if (cd "$here" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$root/$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+      "$root/$build/fuzz/fuzz_$name" "${limit[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
       -print_final_stats=1 -print_funcs=0 -artifact_prefix="$findings/" "$work" "${seeds[@]}") >"$log" 2>&1; then
     local inputs cov
     inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
