@@ -20,7 +20,12 @@ void FuzzShiftJis(const uint8_t* data, size_t size) {
   buffer.push_back('\0');
   StripPath(buffer.data());
   plat::IsAbsolutePath(text);
-  const std::string native = plat::ToNativePath(text);
-  plat::FromNativePath(native);
+  // A game path is found on disk a folder at a time. Paths that stay in the
+  // scratch folder only: from the root or through "..", the run would list the
+  // machine's real folders (/proc, /usr/lib...) and fuzz them, not the text.
+  if (!text.empty() && text[0] != '/' && text.find("..") == std::string::npos) {
+    const std::string native = plat::ToNativePath(text);
+    plat::FromNativePath(native);
+  }
   plat::FromNativePath(text);
 }
