@@ -33,6 +33,10 @@ void WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size);
 // the quit flag and a pending close request.
 void ResetFuzzState();
 
+// The stage_load target's input through LoadStageForPlay itself, the load
+// on the loader thread (the target runs that procedure on its own thread).
+void RunStageLoadOnLoaderThread(const uint8_t* data, size_t size);
+
 // The first byte that makes the records target read its input as the file
 // kind of the name ("SystemData", "Anime"...); -1 for an unknown name.
 int RecordFileKind(const std::string& name);

@@ -70,6 +70,11 @@ void FuzzStageLoad(const uint8_t* data, size_t size) {
   AcceptLoadedStage(&g_SpareStage, &g_CharaDefWork);
 }
 
+void RunStageLoadOnLoaderThread(const uint8_t* data, size_t size) {
+  WriteFuzzFile("data/stg4/Fuzz.stg4", data, size);
+  LoadStageForPlay("data\\stg4\\Fuzz.stg4", 0, &g_SpareStage, &g_CharaDefWork);
+}
+
 // A ranking set of a stage of the story mode.
 void FuzzRankings(const uint8_t* data, size_t size) {
   std::string path;

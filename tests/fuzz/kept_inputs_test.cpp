@@ -61,6 +61,20 @@ TEST_P(KeptInputs, RunThroughTheTarget) {
   }
 }
 
+// The stage_load inputs once more through the whole entry, loader thread and
+// message pump included.
+TEST(KeptStageInputs, LoadOnTheLoaderThread) {
+  const std::vector<fs::path> inputs = InputsOf("stage_load");
+  ASSERT_FALSE(inputs.empty());
+  EnterFuzzScratchFolder();
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const std::vector<uint8_t> bytes = ReadBytes(input);
+    RunStageLoadOnLoaderThread(bytes.data(), bytes.size());
+    ResetFuzzState();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs, ::testing::ValuesIn(TargetNames()),
                          [](const auto& info) { return info.param; });
 
