@@ -1,7 +1,6 @@
 // Loaders that take a path: the input is written into the scratch folder
 // under the name the program reads, then loaded through the real entry.
 #include "database/database.h"
-#include "foundation/paths.h"
 #include "frontend/rankings.h"
 #include "fuzz/fuzz_target.h"
 #include "objects/chara_effect.h"
@@ -61,11 +60,7 @@ void FuzzDatabase(const uint8_t* data, size_t size) {
 // costs four times the load itself under the sanitizers).
 void FuzzStageLoad(const uint8_t* data, size_t size) {
   WriteFuzzFile("data/stg4/Fuzz.stg4", data, size);
-  g_PlayStage.m_bNumbered = 0;
-  g_PlayStage.m_strPath = "data\\stg4\\Fuzz.stg4";
-  ToRelativePath(g_PlayStage.m_strPath);
-  if (!CheckStageEndMark(g_PlayStage.m_strPath)) return;
-  g_PlayStage.m_bLoaded = 0;
+  if (!PrepareStageLoad("data\\stg4\\Fuzz.stg4", 0)) return;
   LoadStageThread(nullptr);
   AcceptLoadedStage(&g_SpareStage, &g_CharaDefWork);
 }

@@ -93,8 +93,7 @@ void CopyStageSettings(cStageData& settings, cStageData& stage) {
   settings.m_vItemPalette.clear();
 }
 
-int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings,
-                     cCharaDef* hero) {
+int PrepareStageLoad(const std::string& name, int numbered) {
   cStageData& stage = g_PlayStage;
   stage.m_bNumbered = numbered;
   if (numbered) {
@@ -107,11 +106,16 @@ int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings
   ToRelativePath(stage.m_strPath);
 
   if (!CheckStageEndMark(stage.m_strPath)) return 0;
-
   stage.m_bLoaded = 0;
+  return 1;
+}
+
+int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings,
+                     cCharaDef* hero) {
+  if (!PrepareStageLoad(name, numbered)) return 0;
   if (!thLoad.Start(LoadStageThread, nullptr)) {
     // No loader thread: nothing was read.
-    StageErrorBox("ステージファイル %s の読み込みに失敗しました！", stage.m_strPath.c_str());
+    StageErrorBox("ステージファイル %s の読み込みに失敗しました！", g_PlayStage.m_strPath.c_str());
     return 0;
   }
   if (!PumpMessagesWhileRunning(thLoad)) return 0;

@@ -30,6 +30,11 @@ int CheckStageEndMark(const std::string& path);
 // stage and sets m_bLoaded when that succeeds; returns the load's result.
 unsigned LoadStageThread(void* argument);
 
+// What comes before the loader thread: the file found and its path set in
+// g_PlayStage, its end mark tested, m_bLoaded cleared. 0 when there is
+// nothing to load (as LoadStageForPlay reports it).
+int PrepareStageLoad(const std::string& name, int numbered);
+
 // What follows the loader thread: a stage that did not load, or has no hero,
 // is reported (the latter closes the program) and gives 0; otherwise the
 // settings copy and the hero definition are filled as LoadStageForPlay says.

@@ -43,6 +43,16 @@ std::vector<std::string> TargetNames() {
   return names;
 }
 
+// Each input through the entry, in the scratch folder, with the state reset after it.
+void RunEach(const std::vector<fs::path>& inputs, void (*run)(const uint8_t*, size_t)) {
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const std::vector<uint8_t> bytes = ReadBytes(input);
+    run(bytes.data(), bytes.size());
+    ResetFuzzState();
+  }
+}
+
 class KeptInputs : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(KeptInputs, RunThroughTheTarget) {
@@ -53,12 +63,7 @@ TEST_P(KeptInputs, RunThroughTheTarget) {
   ASSERT_FALSE(inputs.empty()) << "no seeds in " << (kFuzzDir / "corpus" / GetParam());
   EnterFuzzScratchFolder();
   if (target->init) target->init();
-  for (const fs::path& input : inputs) {
-    SCOPED_TRACE(input.string());
-    const std::vector<uint8_t> bytes = ReadBytes(input);
-    target->run(bytes.data(), bytes.size());
-    ResetFuzzState();
-  }
+  RunEach(inputs, target->run);
 }
 
 // The stage_load inputs once more through the whole entry, loader thread and
@@ -67,12 +72,7 @@ TEST(KeptStageInputs, LoadOnTheLoaderThread) {
   const std::vector<fs::path> inputs = InputsOf("stage_load");
   ASSERT_FALSE(inputs.empty());
   EnterFuzzScratchFolder();
-  for (const fs::path& input : inputs) {
-    SCOPED_TRACE(input.string());
-    const std::vector<uint8_t> bytes = ReadBytes(input);
-    RunStageLoadOnLoaderThread(bytes.data(), bytes.size());
-    ResetFuzzState();
-  }
+  RunEach(inputs, RunStageLoadOnLoaderThread);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs, ::testing::ValuesIn(TargetNames()),
