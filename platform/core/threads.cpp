@@ -40,6 +40,10 @@ void RunThread(std::shared_ptr<ThreadObject> t, THREAD_START proc, void* argumen
 
 HTHREAD CreateThread(THREAD_START proc, void* argument, DWORD* threadId) {
   if (!proc) return nullptr;
+  // The creator becomes known first. Otherwise a thread the layer has not yet
+  // met would not hold the virtual clock, and the new thread's first sleeps
+  // would run it ahead while its creator still works.
+  Current();
   auto t = std::make_shared<ThreadObject>();
   t->wrapped = true;
   Lock lock(S().mutex);

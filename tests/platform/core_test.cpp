@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -337,6 +339,32 @@ TEST_F(VirtualClock, AdvancesOnlyWhileEveryThreadWaits) {
   }
   EXPECT_EQ(got, (std::vector<std::pair<WPARAM, LPARAM>>{{5, 1005}, {7, 1007}, {15, 1015}}));
   EXPECT_EQ(timeGetTime(), 1015u);
+}
+
+// A thread the layer has not met yet starts a worker: from then on it holds
+// the clock while it works, as every known thread does.
+TEST_F(VirtualClock, HeldByAThreadThatStartsAWorker) {
+  UseVirtualClock(1000);
+  std::atomic<bool> started{false}, stop{false}, done{false};
+  DWORD first = 0, seen = 0;
+  std::thread creator([&] {
+    {
+      Worker w([&]() -> unsigned {
+        first = timeGetTime();
+        started = true;
+        while (!stop) Sleep(1);
+        return 0;
+      });
+      while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      seen = timeGetTime();
+      stop = true;
+    }
+    done = true;
+  });
+  while (!done) Sleep(1);  // waits in the layer, so the worker's sleeps can end
+  creator.join();
+  EXPECT_EQ(seen, first);
 }
 
 TEST_F(VirtualClock, WrapsAt32Bits) {
