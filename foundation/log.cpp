@@ -211,7 +211,8 @@ int WriteReportErrF(const char* format, ...) {
   if (!file) return 0;
   bool ok = WriteLine(*file, text.c_str());
   WriteLog(text.c_str());
-  // The box is shown while the report file is still open, as the original did.
+  // The box is shown while the report file is still open: the line is in the
+  // file before the player reads the box, even if the program ends there.
   ShowErrorBox(text.c_str());
   NoteWriteResult(file->Close() && ok);
   return 1;

@@ -105,8 +105,8 @@ struct FolderEntry {
   FileTime lastWrite = 0;   // of what the entry names (a link followed); 0 when it cannot be read
 };
 
-// The entries of a folder, without "." and "..", sorted ignoring case as the
-// original file system lists them. Names the game cannot address as one path
+// The entries of a folder, without "." and "..", sorted by names folded to
+// upper case (the order stored games expect). Names the game cannot address as one path
 // component (a separator inside) are left out. False when it is no folder.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);
 // Entries of a folder whose names match a pattern with '*' and '?', ignoring
@@ -119,7 +119,7 @@ bool MakeFolder(const std::string& path);
 // Removes an empty folder (never a link to one).
 bool RemoveFolder(const std::string& path);
 // Removes a file or a link (never what a link points to). A read-only file
-// is refused, as it was on the original system.
+// is refused: games and the save paths rely on a read-only file staying put.
 bool RemoveFile(const std::string& path);
 // Renames a file or folder; false when the new name already exists.
 bool RenameFile(const std::string& from, const std::string& to);

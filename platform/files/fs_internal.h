@@ -25,7 +25,8 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 // both ways unchanged, else its raw bytes.
 std::string NativeNameToGame(std::string_view native);
 // The key names are compared and sorted by: code points folded to upper case
-// as the original file system does (ASCII, Latin-1, Greek, Cyrillic, full-width);
+// as the game's own file system folds them (ASCII, Latin-1, Greek, Cyrillic,
+// full-width), so listings come in the order stored games expect;
 // bytes that are no UTF-8 stand for themselves.
 std::u32string FoldedName(std::string_view native);
 // Glob with '*' and '?' over folded names.

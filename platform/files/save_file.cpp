@@ -84,7 +84,8 @@ std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
   struct stat st;
   // A link in the target's place is replaced by the rename, never written through.
   bool exists = ::lstat(native.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
-  // The original's open for writing failed on a read-only file and on a folder.
+  // Opening for writing fails on a read-only file and on a folder: a player
+  // marks a file read-only to keep it, and the save must then report failure.
   if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)) return nullptr;
   if (!fs::WriteAllowed(native)) return nullptr;
   if (fs::CreateFaults(native)) return nullptr;

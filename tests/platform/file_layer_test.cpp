@@ -171,7 +171,7 @@ TEST_F(FileLayer, ListsFoldersSortedIgnoringCaseWithCp932Names) {
   fs::create_symlink("/", At("L/link"));
   std::vector<plat::FolderEntry> list;
   ASSERT_TRUE(plat::ListFolder("l", list));
-  // Upper-cased order, as the original file system lists: '_' (0x5F) after the letters.
+  // Upper-cased order: '_' (0x5F) after the letters.
   // The name with a backslash inside cannot be addressed and is left out.
   EXPECT_EQ(Names(list), (std::vector<std::string>{"A.txt", "b.txt", "C.txt", "link", "Sub", "_x", HYO_SJIS ".txt"}));
   EXPECT_EQ(list[3].kind, plat::EntryKind::Link);
@@ -230,7 +230,7 @@ TEST_F(FileLayer, FindsFilesByPatternIgnoringCase) {
   EXPECT_FALSE(plat::FindFiles("missing\\*", found));
 }
 
-TEST_F(FileLayer, FoldersAndFilesAreMadeRemovedAndRenamedLikeTheOriginal) {
+TEST_F(FileLayer, FoldersAndFilesAreMadeRemovedAndRenamedAsGamesExpect) {
   EXPECT_TRUE(plat::MakeFolder("Dir"));
   EXPECT_FALSE(plat::MakeFolder("dir"));   // already there
   Put("Dir/a.txt");
