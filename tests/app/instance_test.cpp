@@ -406,7 +406,7 @@ TEST_F(InstanceTest, TerminationSignalDuringAQuestionDeclinesItAndCloses) {
       EXPECT_TRUE(fs::exists("user_data/Free.dat"));
     } else {
       EXPECT_EQ(g_frames, 0);
-      if (c.notMade) EXPECT_FALSE(fs::exists(c.notMade)) << "made although declined";
+      if (c.notMade) { EXPECT_FALSE(fs::exists(c.notMade)) << "made although declined"; }
     }
     SetSceneFactory(kSceneTitle, MakeEscapeScene);
     SetSceneFactory(kSceneOption, nullptr);

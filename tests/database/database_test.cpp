@@ -156,7 +156,7 @@ TEST(Database, RecordCountsAreBoundByTheSmallestStoredRecord) {
     cDatabase db;
     EXPECT_EQ(db.LoadDatabase(), c.loaded ? 1 : 0);
     EXPECT_EQ(db.m_vSound.Count(), c.loaded ? c.loaded : 2);
-    if (!c.loaded) EXPECT_EQ(folder.Report(), "data\\database\\Sound.dat の読み込みに失敗しました！\r\n");
+    if (!c.loaded) { EXPECT_EQ(folder.Report(), "data\\database\\Sound.dat の読み込みに失敗しました！\r\n"); }
   }
 }
 

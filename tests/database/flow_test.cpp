@@ -121,7 +121,7 @@ TEST_F(FlowTest, KeyStepsKeepTheKeysTheyStore) {
     EXPECT_EQ(step.m_vKey.Count(), c.want);
     // Entries the step does not hold are not tested.
     for (int i = -1; i < 24; i++) {
-      const uint8_t want = i >= 0 && i < c.stored ? keys[static_cast<size_t>(i)] : KEY_NOT_TESTED;
+      const uint8_t want = i >= 0 && i < c.stored ? keys[static_cast<size_t>(i)] : uint8_t{KEY_NOT_TESTED};
       EXPECT_EQ(step.KeyState(i), want) << "key " << i;
     }
     // Saved as loaded: a step with no keys stored gets the 19 of a new step.

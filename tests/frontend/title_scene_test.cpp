@@ -129,7 +129,7 @@ TEST_F(TitleSceneTest, EachEntryMakesItsRequest) {
     EXPECT_EQ(s_sounds, std::vector<int>{kSoundDecide});
     EXPECT_EQ(g_SceneMgr.m_nGameMode, c.kind);
     EXPECT_EQ(Title()->m_nState, c.wantState);
-    if (c.wantState == kTitleEnd) EXPECT_EQ(g_SceneMgr.m_nReqScene, c.wantRequest);
+    if (c.wantState == kTitleEnd) { EXPECT_EQ(g_SceneMgr.m_nReqScene, c.wantRequest); }
     if (c.wantPlayKind >= 0) {
       EXPECT_EQ(g_SceneMgr.m_nPlayKind, c.wantPlayKind);
       EXPECT_EQ(g_SceneMgr.m_nRankMode, c.wantPlayKind % 2 == 0 ? 1 : 0);
@@ -137,9 +137,9 @@ TEST_F(TitleSceneTest, EachEntryMakesItsRequest) {
       EXPECT_EQ(g_SceneMgr.m_nPlayKind, 9);
     }
     // No Challenge.dat: the challenge progress starts afresh.
-    if (c.kind == kEntryChallenge) EXPECT_EQ(g_Progress.m_nSlot, -1);
+    if (c.kind == kEntryChallenge) { EXPECT_EQ(g_Progress.m_nSlot, -1); }
     EXPECT_EQ(s_closes, c.kind == kEntryQuit ? 1 : 0);
-    if (c.kind == kEntryNewStory || c.kind == kEntryContinue) EXPECT_EQ(g_Cursor.Depth(), 2);
+    if (c.kind == kEntryNewStory || c.kind == kEntryContinue) { EXPECT_EQ(g_Cursor.Depth(), 2); }
   }
 }
 

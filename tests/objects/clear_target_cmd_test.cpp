@@ -62,7 +62,7 @@ TEST(StageClearCmd, NextStageByModeAndPath) {
     EXPECT_EQ(g_Progress.m_nNextStageNo, k.wantNo) << k.next << " " << k.path;
     EXPECT_EQ(g_Progress.m_strNextStage, k.wantPath) << k.next << " " << k.path;
     ASSERT_EQ(Boxes().size(), k.boxes);
-    if (k.boxes) EXPECT_EQ(Boxes()[0], "ステージファイル  が不正です。\nステージファイルとして認識できません。");
+    if (k.boxes) { EXPECT_EQ(Boxes()[0], "ステージファイル  が不正です。\nステージファイルとして認識できません。"); }
   }
   plat::SetMessageBoxBackend(old);
 }

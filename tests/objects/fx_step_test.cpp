@@ -93,7 +93,7 @@ TEST(CharaFxStep, ReversedTableExchangesStartAndEnd) {
     EXPECT_EQ(rev.m_nParam[2], interval ? 7 : 3) << kind;
     EXPECT_EQ(rev.m_nParam[3], 4) << kind;
     EXPECT_EQ(g_CharaEffectTableA.At(kind).m_nParam[1], 3) << kind;
-    if (!interval) EXPECT_EQ(rev.m_dValue, 7) << kind;
+    if (!interval) { EXPECT_EQ(rev.m_dValue, 7) << kind; }
   }
 }
 

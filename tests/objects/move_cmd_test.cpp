@@ -306,7 +306,7 @@ TEST_F(PointMove, ArrivalLimitsTheTimeAndStopsOnArrival) {
     EXPECT_EQ(cmd.m_nLeft, k.left) << k.speed << "," << k.x;
     EXPECT_NEAR(v.vx, k.vx, kEps) << k.speed << "," << k.x;
     EXPECT_NEAR(v.vy, k.vy, kEps) << k.speed << "," << k.x;
-    if (k.hold && k.left == 0) EXPECT_EQ(v.request, 0);
+    if (k.hold && k.left == 0) { EXPECT_EQ(v.request, 0); }
   }
   // A locked axis is not a moving one: its velocity was 0 already; the
   // other stops.

@@ -21,7 +21,7 @@ void ExpectAllNull(const plat::BackendState& b, bool clockToo) {
   EXPECT_EQ(b.dialogs, BackendKind::Null);
   EXPECT_EQ(b.messageBoxes, BackendKind::Null);
   EXPECT_EQ(b.joysticks, BackendKind::Null);
-  if (clockToo) EXPECT_EQ(b.clock, BackendKind::Null);
+  if (clockToo) { EXPECT_EQ(b.clock, BackendKind::Null); }
 }
 
 // The test program's entry assembled the null set (the clock stays real there).

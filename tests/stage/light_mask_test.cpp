@@ -62,7 +62,7 @@ TEST_P(LightMaskTest, CircleOrSquareHoleAtTheCentre) {
     DDSURFACEDATA* mask = BuildLightMask(32, c.shape);
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(Hole(mask, 672 + c.dx, 512 + c.dy), c.hole);
-    if (!c.hole) EXPECT_EQ(PixelAt(mask, 672 + c.dx, 512 + c.dy), PaletteArgb(16));
+    if (!c.hole) { EXPECT_EQ(PixelAt(mask, 672 + c.dx, 512 + c.dy), PaletteArgb(16)); }
   }
 }
 

@@ -14,8 +14,8 @@ TEST(StageClock, StageTimeFallsOncePerSixtyFramesAndEndsAtZero) {
   int timeUpAt = 0;
   for (int frame = 1; frame <= 130 && !timeUpAt; ++frame) {
     if (stage.TickStageTime(-1)) timeUpAt = frame;
-    if (frame == 59) EXPECT_EQ(stage.m_nStageTime, 2);
-    if (frame == 60) EXPECT_EQ(stage.m_nStageTime, 1);
+    if (frame == 59) { EXPECT_EQ(stage.m_nStageTime, 2); }
+    if (frame == 60) { EXPECT_EQ(stage.m_nStageTime, 1); }
   }
   EXPECT_EQ(timeUpAt, 120);
   EXPECT_EQ(stage.m_nStageTime, 0);

@@ -178,7 +178,7 @@ TEST_F(StageContactTest, FlyingModesAndTheDeadlyBlockFromAboveAndBelow) {
     Place(c, At(12), At(5) + 20);
     c.m_dSpeedY = -2;
     EXPECT_EQ(stage->CollideBlocksY(c), enemy ? 0 : 2);
-    if (enemy) EXPECT_EQ(c.m_rcPos.m_dTop, At(6));
+    if (enemy) { EXPECT_EQ(c.m_rcPos.m_dTop, At(6)); }
   }
 }
 

@@ -243,7 +243,7 @@ TEST_F(HudTest, ItemsAreSpacedByTheGapAndTheGaugeFillsByValue) {
     EXPECT_EQ(Px(110, 18), kIcons[HUD_TOTAL_SCORE]);
     EXPECT_EQ(Px(495, 3), kIcons[HUD_LIVES]);
     EXPECT_EQ(Px(510, 18), kIcons[HUD_LIVES]);
-    if (c.fillEnd > 350) EXPECT_EQ(Px(c.fillEnd - 1, 10), c.fill);
+    if (c.fillEnd > 350) { EXPECT_EQ(Px(c.fillEnd - 1, 10), c.fill); }
     EXPECT_EQ(Px(c.fillEnd, 10), kFrame);
     EXPECT_EQ(Px(399, 10), kFrame);
     EXPECT_EQ(Px(400, 10), kBar);

@@ -304,7 +304,7 @@ TEST_F(StageMenusTest, PauseChoicesAndCancel) {
     EXPECT_EQ(s_sounds, std::vector<int>{c.sound});
     EXPECT_EQ(s_closes, c.closes);
     EXPECT_EQ(g_d.steps, c.steps);
-    if (c.reqScene == 0) EXPECT_EQ(g_Cursor.Current().nRow, 3);  // the title's row of free play
+    if (c.reqScene == 0) { EXPECT_EQ(g_Cursor.Current().nRow, 3); }  // the title's row of free play
     Step(0, 0);                                                  // let go of the button
   }
 }

@@ -158,8 +158,8 @@ TEST_F(StageNextTest, DecideNextByGameModeAndClearRequest) {
     EXPECT_EQ(p.m_bNextPos, c.nextPos);
     const bool recorded = c.mode <= 1 && !c.plays;
     EXPECT_EQ(p.m_vStageScores.Count(), recorded ? 1 : 0);
-    if (recorded) EXPECT_EQ(p.m_vStageScores[0].m_nBest, 250);
-    if (c.scene == 0 && c.mode <= 1) EXPECT_EQ(g_Cursor.Current().nRow, c.mode);
+    if (recorded) { EXPECT_EQ(p.m_vStageScores[0].m_nBest, 250); }
+    if (c.scene == 0 && c.mode <= 1) { EXPECT_EQ(g_Cursor.Current().nRow, c.mode); }
   }
   bDirectStage = 0;
 }

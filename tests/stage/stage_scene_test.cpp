@@ -399,7 +399,7 @@ TEST_F(StageSceneTest, KeptBlocksResistSummonsByTheirConditionsOrAlwaysWithCompa
     // Off: a block whose conditions fail is not kept; on: the keep flag alone keeps it.
     EXPECT_EQ(stage->BlockCell(index)->m_sGraphic != 0, compat == 1);
     // A block whose conditions fail does not collide.
-    if (compat == 1) EXPECT_EQ(stage->BlockCell(index)->IsActive(0), 0);
+    if (compat == 1) { EXPECT_EQ(stage->BlockCell(index)->IsActive(0), 0); }
     g_SceneMgr.DeleteScenes();
   }
 }
