@@ -61,6 +61,9 @@ void AfterFrame() {
 }
 
 void BM_WorldMapFrame(benchmark::State& state) {
+  // Each repetition starts the program again from its title.
+  g_mapFrames = 0;
+  g_measured = g_closing = false;
   const fs::path root = fs::temp_directory_path() / "bench-front-frame";
   fs::remove_all(root);
   builder::WriteDemoGame(root);

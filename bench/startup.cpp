@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +90,10 @@ struct RunResult {
   ::_exit(0);
 }
 
+// A start that has not reached the title by then is stuck (the X server went
+// away, a dialog waits for a player): the child is killed and the run fails.
+constexpr int kStartLimitMs = 30000;
+
 RunResult RunOnce(bool window) {
   RunResult r{-1, 0};
   int fds[2];
@@ -100,7 +106,11 @@ RunResult RunOnce(bool window) {
   }
   ::close(fds[1]);
   if (child > 0) {
-    if (::read(fds[0], &r, sizeof r) != sizeof r) r = RunResult{-1, 0};
+    pollfd wait{fds[0], POLLIN, 0};
+    if (::poll(&wait, 1, kStartLimitMs) != 1 || ::read(fds[0], &r, sizeof r) != sizeof r) {
+      r = RunResult{-1, 0};
+      ::kill(child, SIGKILL);
+    }
     ::waitpid(child, nullptr, 0);
   }
   ::close(fds[0]);
@@ -123,7 +133,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     const RunResult r = RunOnce(window);
     if (r.seconds < 0) {
-      state.SkipWithError("the demo did not start");
+      state.SkipWithError("the demo did not reach its title within 30 s, or its process failed");
       break;
     }
     state.SetIterationTime(r.seconds);
