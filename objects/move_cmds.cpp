@@ -207,9 +207,12 @@ void CmdStopMove(cChara& c, cCmdState&) {
 void CmdTurn(cChara& c, cCmdState& cmd) {
   ClearScreenOverride(c);
   if (!c.m_Def.m_cFixedFacing || !cmd.m_pCmd) return;
-  // The sound once per tenth of a second (6n sub-steps).
-  if (cmd.m_nCalls == 0) PlaySysSound16(cmd.m_pCmd->m_sSound);
+  // The sound and the turn once per tenth of a second (6n sub-steps): on the
+  // calls between, the facing other commands give the character stays.
+  const bool first = cmd.m_nCalls == 0;
   cmd.m_nCalls = (cmd.m_nCalls + 1) % (6 * steps::Count());
+  if (!first) return;
+  PlaySysSound16(cmd.m_pCmd->m_sSound);
   const int choice = cmd.m_pCmd->m_vParam.empty() ? 0 : cmd.m_pCmd->m_vParam.At(0);
   auto face = [&](bool right) { c.m_nFacing = right ? 1 : 0; };
   if (choice == 0 || choice == 1) {
