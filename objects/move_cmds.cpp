@@ -141,10 +141,13 @@ void CmdChargeMove(cChara& c, cCmdState& cmd) {
       c.ApproachTarget(cmd, target, x, y, *move);
       const double u = objmath::Sqrt(cmd.m_dVelX * cmd.m_dVelX + cmd.m_dVelY * cmd.m_dVelY);
       if (cmd.m_dAngle != 0 && u != 0) {
+        // The aimed velocity's own angle in the game's convention (0 left, 90
+        // up: velocity = -(cos, sin) x speed) is its atan2 + 180; the
+        // command's angle is added to it (the old switch adds 90 less).
         const double dir = objmath::Atan2(cmd.m_dVelY, cmd.m_dVelX) * kRadToDeg;
         const double a = (cmd.m_dAngle + dir + (g_SystemData.Compat728 ? 90 : 180)) * kDegToRad;
-        cmd.m_dVelX = u * objmath::Cos(a);
-        cmd.m_dVelY = u * objmath::Sin(a);
+        cmd.m_dVelX = -u * objmath::Cos(a);
+        cmd.m_dVelY = -u * objmath::Sin(a);
         cmd.m_nWantFacing = DirCodeOf(cmd.m_dVelX);
       }
     }

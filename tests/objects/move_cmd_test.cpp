@@ -744,16 +744,16 @@ TEST_F(ChargeMove, AWalkerApproachesOnXAndTheAngleTurnsTheVelocity) {
   world.StepFrame();
   EXPECT_DOUBLE_EQ(w.m_dSpeedX, 2);
   EXPECT_EQ(StateOf(w).m_dVelY, 0);
-  // The velocity (right, direction 0) turned by 90: up, or left under the
-  // old switch.
+  // The velocity (right, the game's angle 180) turned by 90: down (270), or
+  // by 0 under the old switch: still right.
   for (int compat : {0, 1}) {
     ScopedSwitch sw(g_SystemData.Compat728, compat);
     cNpc& f = Charger(Facing(Flyer(), 0, 0), 4, 2, [](cEdMove& m) { m.m_sAngle = 90; });
     f.SetTarget(1, &t, 1);
     world.StepFrame();
     const cCmdState& s = StateOf(f);
-    EXPECT_NEAR(s.m_dVelX, compat ? -2 : 0, kEps) << compat;
-    EXPECT_NEAR(s.m_dVelY, compat ? 0 : -2, kEps) << compat;
+    EXPECT_NEAR(s.m_dVelX, compat ? 2 : 0, kEps) << compat;
+    EXPECT_NEAR(s.m_dVelY, compat ? 0 : 2, kEps) << compat;
   }
 }
 

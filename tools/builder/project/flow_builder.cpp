@@ -134,6 +134,15 @@ cFlowCmd Walk(int dirChoice, int speedTenths, int tenths) {
   return cmd;
 }
 
+cFlowCmd Charge(int slot, int speedTenths, int tenths, int angle) {
+  cFlowCmd cmd = Command(CMD_RUSH_MOVE, tenths);
+  cEdMove& move = NewMove(cmd);
+  move.m_cTargetSlot = static_cast<int8_t>(slot);
+  move.m_sSpeed = static_cast<int16_t>(speedTenths);
+  move.m_sAngle = static_cast<int16_t>(angle);
+  return cmd;
+}
+
 cFlowCmd Turn(eTurn choice) {
   cFlowCmd cmd = Command(CMD_TURN);
   cmd.m_vParam.At(0) = choice;

@@ -76,6 +76,10 @@ cFlowCmd GroundWalk(int speedTenths, int tenths);
 // 1 back, 2 left, 3 right, 6 up, 7 down ...).
 cFlowCmd Walk(int dirChoice, int speedTenths, int tenths);
 
+// "突撃移動": at the speed for the time towards the character in target slot
+// `slot` (0..3), the velocity aimed once and turned by `angle` degrees.
+cFlowCmd Charge(int slot, int speedTenths, int tenths, int angle = 0);
+
 // "向き変更" choices.
 enum eTurn : int32_t {
   kTurnLeft = 0,
