@@ -192,6 +192,21 @@ cFlowCmd Shot(const cEdShot& settings, int tenths, int sound) {
   return cmd;
 }
 
+cFlowCmd SummonItem(int entry, int dirChoice, int offsetX, int offsetY) {
+  cFlowCmd cmd = Command(CMD_SUMMON_ITEM);
+  MakeEdShot(cmd.m_spShot);
+  cEdShot& summon = *cmd.m_spShot;
+  summon.m_cObjCount = 1;
+  summon.m_cFormation = 0;  // "直進A"
+  summon.m_cDir = static_cast<int8_t>(dirChoice);
+  summon.m_sXOfs = static_cast<int16_t>(offsetX);
+  summon.m_sYOfs = static_cast<int16_t>(offsetY);
+  summon.m_cMirrorX = 0;  // the offsets as given, whichever way the character faces
+  summon.m_cSummonPalette = 1;  // the stage's palette
+  summon.m_sSummon = static_cast<int16_t>(entry);
+  return cmd;
+}
+
 // ---- flow, stage and message ----
 
 cFlowCmd Message(const std::string& text, int tenths, bool wait) {

@@ -107,6 +107,11 @@ cEdShot AimedShotSettings(int graphic, int speedTenths, int lifeTenths, int powe
 // lasts (a time of 0 fires once); the sound plays with each volley (0 none).
 cFlowCmd Shot(const cEdShot& settings, int tenths = 0, int sound = 0);
 
+// "アイテム召喚": one item of the stage's item palette entry `entry`, placed in
+// front of the character in the direction choice `dirChoice` (as Walk's) and
+// moved by the offsets (pixels, not mirrored by the facing).
+cFlowCmd SummonItem(int entry, int dirChoice, int offsetX = 0, int offsetY = 0);
+
 // ---- flow, stage and message ----
 
 // "メッセージ" in the centre of the screen, fixed on it, outlined. With tenths 0
