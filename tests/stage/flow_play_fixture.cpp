@@ -20,7 +20,9 @@ builder::cStageBuilder& FloorStage(builder::cProjectBuilder& p, const std::strin
   s.Data().m_bStageBanner = 0;
   s.Data().m_bStartBanner = 0;
   const int ground = s.AddBlock(builder::SolidBlock(1));
-  s.BlockRect(ground, 0, h - 2, w - 1, h - 1).BlockRect(ground, 0, 0, 0, h - 3).BlockRect(ground, w - 1, 0, w - 1, h - 3);
+  s.BlockRect(ground, 0, h - 2, w - 1, h - 1)
+      .BlockRect(ground, 0, 0, 0, h - 3)
+      .BlockRect(ground, w - 1, 0, w - 1, h - 3);
   return s;
 }
 

@@ -61,8 +61,8 @@ TEST_F(FlowPlayTest, AChargeTurnsItsAimedVelocityByItsAngle) {
       cCharaDef def = builder::EnemyDef("charger", 1, 1, 0);
       def.m_nBodyPower = 0;
       def.m_cFlying = cases[i].flying ? 1 : 0;
-      def.m_vFlow.push_back(builder::MakeFlow(
-          builder::kOnAlways, {builder::TargetHero(0), builder::Charge(0, 20, 30, cases[i].angle)}));
+      def.m_vFlow.push_back(
+          builder::MakeFlow(builder::kOnAlways, {builder::TargetHero(0), builder::Charge(0, 20, 30, cases[i].angle)}));
       s.Chara(s.AddChara(def), 2 + int(i), 12);
     }
     const std::vector<std::string> lines = Play(p, "T", 40);

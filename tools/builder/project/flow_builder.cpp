@@ -201,7 +201,7 @@ cFlowCmd SummonItem(int entry, int dirChoice, int offsetX, int offsetY) {
   summon.m_cDir = static_cast<int8_t>(dirChoice);
   summon.m_sXOfs = static_cast<int16_t>(offsetX);
   summon.m_sYOfs = static_cast<int16_t>(offsetY);
-  summon.m_cMirrorX = 0;  // the offsets as given, whichever way the character faces
+  summon.m_cMirrorX = 0;        // the offsets as given, whichever way the character faces
   summon.m_cSummonPalette = 1;  // the stage's palette
   summon.m_sSummon = static_cast<int16_t>(entry);
   return cmd;
