@@ -141,10 +141,13 @@ void CmdChargeMove(cChara& c, cCmdState& cmd) {
       c.ApproachTarget(cmd, target, x, y, *move);
       const double u = objmath::Sqrt(cmd.m_dVelX * cmd.m_dVelX + cmd.m_dVelY * cmd.m_dVelY);
       if (cmd.m_dAngle != 0 && u != 0) {
+        // The aimed velocity's own angle in the game's convention (0 left, 90
+        // up: velocity = -(cos, sin) x speed) is its atan2 + 180; the
+        // command's angle is added to it (the old switch adds 90 less).
         const double dir = objmath::Atan2(cmd.m_dVelY, cmd.m_dVelX) * kRadToDeg;
         const double a = (cmd.m_dAngle + dir + (g_SystemData.Compat728 ? 90 : 180)) * kDegToRad;
-        cmd.m_dVelX = u * objmath::Cos(a);
-        cmd.m_dVelY = u * objmath::Sin(a);
+        cmd.m_dVelX = -u * objmath::Cos(a);
+        cmd.m_dVelY = -u * objmath::Sin(a);
         cmd.m_nWantFacing = DirCodeOf(cmd.m_dVelX);
       }
     }
@@ -207,9 +210,12 @@ void CmdStopMove(cChara& c, cCmdState&) {
 void CmdTurn(cChara& c, cCmdState& cmd) {
   ClearScreenOverride(c);
   if (!c.m_Def.m_cFixedFacing || !cmd.m_pCmd) return;
-  // The sound once per tenth of a second (6n sub-steps).
-  if (cmd.m_nCalls == 0) PlaySysSound16(cmd.m_pCmd->m_sSound);
+  // The sound and the turn once per tenth of a second (6n sub-steps): on the
+  // calls between, the facing other commands give the character stays.
+  const bool first = cmd.m_nCalls == 0;
   cmd.m_nCalls = (cmd.m_nCalls + 1) % (6 * steps::Count());
+  if (!first) return;
+  PlaySysSound16(cmd.m_pCmd->m_sSound);
   const int choice = cmd.m_pCmd->m_vParam.empty() ? 0 : cmd.m_pCmd->m_vParam.At(0);
   auto face = [&](bool right) { c.m_nFacing = right ? 1 : 0; };
   if (choice == 0 || choice == 1) {

@@ -134,12 +134,12 @@ bool ChangeCharaStatus(const cOp& op, cChara& c, cChara* self, int32_t operand, 
     }
     case CST_X:
     case CST_Y: {
-      // The current value in the command's mode (relative: the character's
-      // own place, 0), so that every operator and the percent share work on
-      // the coordinate the move is given in.
+      // The operators and the percent share work on the graphic cell's
+      // centre on the screen, whatever the mode; the mode and the reference
+      // say only how the result is placed.
       const int mode = op.P(SOP_DEST_COORD);
       const int yRef = op.P(SOP_DEST_YREF);
-      old = status == CST_X ? ReadCoordX(c, &c, mode) : ReadCoordY(c, &c, mode, yRef);
+      old = status == CST_X ? ReadCoordX(c, &c, COORD_SCREEN) : ReadCoordY(c, &c, COORD_SCREEN, COORD_REF_CENTRE);
       now = old;
       ApplyValueOp(now, Share(op, old, operand), code, -kCoordLimit, kCoordLimit);
       const int moved = status == CST_X ? WarpCharaByValue(now, &c, mode) : WarpCharaByValueY(now, &c, mode, yRef);

@@ -119,8 +119,13 @@ void cStage::SummonItemAt(double x, double y, int, const cEdShot& settings, cons
   cItemDef copy = def;
   cItem& item = g_Items.emplace_back();
   item.Setup(m_nNextObjId, copy, 0);
-  item.m_rcPos.m_dLeft = x;
-  item.m_rcPos.m_dTop = y;
+  // (x, y) is the item's graphic cell, as the cell of a placed item: its body
+  // (the stage's item box) lies at the cell's offsets, placed as PlaceAtBlock
+  // places it, and its box and block extents follow.
+  item.m_rcPos.m_dLeft = x + item.m_nGfxOffX + 0.5;
+  item.m_rcPos.m_dTop = y + item.m_nGfxOffY;
+  item.ClampX(CLAMP_TO_OUTER);
+  item.ClampY(CLAMP_TO_OUTER);
   if (item.m_nSetupMark != INT_MAX) {
     g_Items.pop_back();
     return;

@@ -744,16 +744,16 @@ TEST_F(ChargeMove, AWalkerApproachesOnXAndTheAngleTurnsTheVelocity) {
   world.StepFrame();
   EXPECT_DOUBLE_EQ(w.m_dSpeedX, 2);
   EXPECT_EQ(StateOf(w).m_dVelY, 0);
-  // The velocity (right, direction 0) turned by 90: up, or left under the
-  // old switch.
+  // The velocity (right, the game's angle 180) turned by 90: down (270), or
+  // by 0 under the old switch: still right.
   for (int compat : {0, 1}) {
     ScopedSwitch sw(g_SystemData.Compat728, compat);
     cNpc& f = Charger(Facing(Flyer(), 0, 0), 4, 2, [](cEdMove& m) { m.m_sAngle = 90; });
     f.SetTarget(1, &t, 1);
     world.StepFrame();
     const cCmdState& s = StateOf(f);
-    EXPECT_NEAR(s.m_dVelX, compat ? -2 : 0, kEps) << compat;
-    EXPECT_NEAR(s.m_dVelY, compat ? 0 : -2, kEps) << compat;
+    EXPECT_NEAR(s.m_dVelX, compat ? 2 : 0, kEps) << compat;
+    EXPECT_NEAR(s.m_dVelY, compat ? 0 : 2, kEps) << compat;
   }
 }
 
@@ -917,8 +917,12 @@ TEST(TurnCommand, EachChoice) {
   c.SetTarget(0, nullptr, 1);  // target 1 empty
   c.SetTarget(2, &t, 1);       // target 3 on the right
   cFlowCmd turn = builder::Turn(builder::kTurnLeft);
-  cCmdState cmd;
-  cmd.m_pCmd = &turn;
+  // Each turn as the first call of a command.
+  auto turnOnce = [&] {
+    cCmdState cmd;
+    cmd.m_pCmd = &turn;
+    CmdTurn(c, cmd);
+  };
   struct Case {
     int choice, lastBlock, before, after;
   } cases[] = {
@@ -929,19 +933,19 @@ TEST(TurnCommand, EachChoice) {
     turn.m_vParam.At(0) = k.choice;
     c.m_nLastBlockSide = k.lastBlock;
     c.m_nFacing = k.before;
-    CmdTurn(c, cmd);
+    turnOnce();
     EXPECT_EQ(c.m_nFacing, k.after) << k.choice << " " << k.lastBlock;
   }
   // Target 3 on the left.
   t.WarpToBlockX(1);
   turn.m_vParam.At(0) = 6;
   c.m_nFacing = 1;
-  CmdTurn(c, cmd);
+  turnOnce();
   EXPECT_EQ(c.m_nFacing, 0);
   // Without a fixed facing nothing changes.
   c.m_Def.m_cFixedFacing = 0;
   turn.m_vParam.At(0) = 1;
-  CmdTurn(c, cmd);
+  turnOnce();
   EXPECT_EQ(c.m_nFacing, 0);
 }
 

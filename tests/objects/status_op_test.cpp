@@ -173,9 +173,10 @@ TEST_F(StatusOp, CoordinatesMoveThroughTheWarp) {
   EXPECT_EQ(g_warps[0].m_Move.m_sX, 126);
   EXPECT_EQ(g_warps[0].m_Move.m_sXOfs, 0);
   ExpectReport(1, 10);
-  // Relative mode: the character's own place is 0, so "+ 10" moves by 10.
+  // Relative mode too: the screen centre (216, whatever the reference) + 10 is
+  // the move.
   Run(OnStatus(CST_Y, VALUE_OP_ADD, 10, {{SOP_DEST_COORD, 0}, {SOP_DEST_YREF, 1}}));
-  EXPECT_EQ(g_warps[1].m_Move.m_sY, 10);
+  EXPECT_EQ(g_warps[1].m_Move.m_sY, 226);
   EXPECT_EQ(g_warps[1].m_Move.m_cRefPoint, 1);
   EXPECT_EQ(g_warps[1].m_Move.m_cUseX, 0);
   // The older placement: both in the pixel part, 16 less outside relative mode.

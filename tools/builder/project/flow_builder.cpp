@@ -134,6 +134,15 @@ cFlowCmd Walk(int dirChoice, int speedTenths, int tenths) {
   return cmd;
 }
 
+cFlowCmd Charge(int slot, int speedTenths, int tenths, int angle) {
+  cFlowCmd cmd = Command(CMD_RUSH_MOVE, tenths);
+  cEdMove& move = NewMove(cmd);
+  move.m_cTargetSlot = static_cast<int8_t>(slot);
+  move.m_sSpeed = static_cast<int16_t>(speedTenths);
+  move.m_sAngle = static_cast<int16_t>(angle);
+  return cmd;
+}
+
 cFlowCmd Turn(eTurn choice) {
   cFlowCmd cmd = Command(CMD_TURN);
   cmd.m_vParam.At(0) = choice;
@@ -180,6 +189,21 @@ cFlowCmd Shot(const cEdShot& settings, int tenths, int sound) {
   MakeEdShot(cmd.m_spShot);
   *cmd.m_spShot = settings;
   cmd.m_sSound = static_cast<int16_t>(sound);
+  return cmd;
+}
+
+cFlowCmd SummonItem(int entry, int dirChoice, int offsetX, int offsetY) {
+  cFlowCmd cmd = Command(CMD_SUMMON_ITEM);
+  MakeEdShot(cmd.m_spShot);
+  cEdShot& summon = *cmd.m_spShot;
+  summon.m_cObjCount = 1;
+  summon.m_cFormation = 0;  // "直進A"
+  summon.m_cDir = static_cast<int8_t>(dirChoice);
+  summon.m_sXOfs = static_cast<int16_t>(offsetX);
+  summon.m_sYOfs = static_cast<int16_t>(offsetY);
+  summon.m_cMirrorX = 0;        // the offsets as given, whichever way the character faces
+  summon.m_cSummonPalette = 1;  // the stage's palette
+  summon.m_sSummon = static_cast<int16_t>(entry);
   return cmd;
 }
 

@@ -76,6 +76,10 @@ cFlowCmd GroundWalk(int speedTenths, int tenths);
 // 1 back, 2 left, 3 right, 6 up, 7 down ...).
 cFlowCmd Walk(int dirChoice, int speedTenths, int tenths);
 
+// "突撃移動": at the speed for the time towards the character in target slot
+// `slot` (0..3), the velocity aimed once and turned by `angle` degrees.
+cFlowCmd Charge(int slot, int speedTenths, int tenths, int angle = 0);
+
 // "向き変更" choices.
 enum eTurn : int32_t {
   kTurnLeft = 0,
@@ -102,6 +106,11 @@ cEdShot AimedShotSettings(int graphic, int speedTenths, int lifeTenths, int powe
 // "ショット": fires at its first frame and every tenth of a second while it
 // lasts (a time of 0 fires once); the sound plays with each volley (0 none).
 cFlowCmd Shot(const cEdShot& settings, int tenths = 0, int sound = 0);
+
+// "アイテム召喚": one item of the stage's item palette entry `entry`, placed in
+// front of the character in the direction choice `dirChoice` (as Walk's) and
+// moved by the offsets (pixels, not mirrored by the facing).
+cFlowCmd SummonItem(int entry, int dirChoice, int offsetX = 0, int offsetY = 0);
 
 // ---- flow, stage and message ----
 
