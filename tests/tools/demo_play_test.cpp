@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/headless/headless_run.h"
+#include "app/main_wnd/program_hooks.h"
 #include "app/program/program_state.h"
+#include "app/scene/frame_requests.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -32,6 +34,27 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The stage music the window thread was asked to play during a run: the
+// music's number and the repeat flag it passes on to the music player.
+struct MusicRequest {
+  int number, repeat;
+};
+std::vector<MusicRequest> g_musicRequests;
+void (*g_setCurrentMusic)(int) = nullptr;
+
+// Wraps the stage's music hook (installed with the stage services) so that
+// each stage-music request of the run is recorded.
+void RecordStageMusic() {
+  g_musicRequests.clear();
+  ProgramMessageHooks hooks = GetProgramMessageHooks();
+  g_setCurrentMusic = hooks.SetCurrentMusic;
+  hooks.SetCurrentMusic = [](int number) {
+    g_musicRequests.push_back({number, nStageBgmFlag});
+    if (g_setCurrentMusic) g_setCurrentMusic(number);
+  };
+  SetProgramMessageHooks(hooks);
+}
 
 class DemoPlayTest : public ::testing::Test {
  protected:
@@ -100,6 +123,18 @@ std::string ShortScript(int jumpPeriod = 0) {
   return keys;
 }
 
+// A stage's music plays over and over: every stage asks for its music with
+// the repeat flag, when it is played and when its replay is played back.
+void ExpectRepeatedStageMusic(const char* run) {
+  int requests = 0;
+  for (const MusicRequest& r : g_musicRequests) {
+    if (r.number == 0) continue;
+    ++requests;
+    EXPECT_EQ(r.repeat, 1) << run << ": music " << r.number;
+  }
+  EXPECT_GE(requests, 1) << run;
+}
+
 TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
   // The player's option: a cleared play is saved as a replay when it ends.
   cOptionData options;
@@ -123,10 +158,24 @@ TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
     run.strStage = std::string("data\\stg4\\") + play.stage + ".stg4";
     run.strDigest = "digest.txt";
     run.nFrames = 1500;  // the clear comes long before
+    RecordStageMusic();
     ASSERT_EQ(RunHeadlessGame(run), 0);
+    ExpectRepeatedStageMusic("play");
     const std::vector<std::string> replays = Replays();
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_NE(replays[0].find(std::string("_") + play.stage + "_CLEAR_"), std::string::npos) << replays[0];
+
+    // The saved play played back (Z answers its messages as a viewer does).
+    Reset();
+    InstallStageServices();
+    HeadlessRun playback;
+    playback.bOn = true;
+    playback.strKeys = "keys.txt";
+    playback.strReplay = "user_data\\rpl4\\" + replays[0];
+    playback.nFrames = 1500;
+    RecordStageMusic();
+    ASSERT_EQ(RunHeadlessGame(playback), 0);
+    ExpectRepeatedStageMusic("playback");
   }
 }
 

@@ -133,6 +133,7 @@ struct StageParts {
 StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
   StageParts p{};
   s.Data().m_bReplaySave = 1;
+  s.Data().m_bBgmLoop = 1;  // the stage's music starts over at its end, in play and in replays
   p.ground = s.AddBlock(SolidBlock(kImgGround));
   p.brick = s.AddBlock(SolidBlock(kImgBrick));
   p.question = s.AddBlock(SolidBlock(kImgQuestion));
