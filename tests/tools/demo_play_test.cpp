@@ -1,8 +1,7 @@
 // The demo as a player meets it: the settings its play needs, its challenge
 // stage where the challenge list looks for it, and each of its stages played
 // headless to their clear by a short key script (hold Right, press Z now and
-// then for the sign and the clear, and Up now and then where the way needs
-// jumps).
+// then for the sign and the clear, and Up where the way needs a jump).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,14 +111,14 @@ TEST_F(DemoPlayTest, TheChallengeListFindsItsOneStage) {
 
 // Hold Right; Z for a few frames every half second answers the sign and its
 // reply (a message taking the key) and ends the clear. No key is held through
-// a timed wait: the stages have none. With a jump period, Up is also pressed
-// for 18 frames at that period from frame 90 on, as a player hops along: the
-// hero jumps while it walks and keeps walking in the air.
-std::string ShortScript(int jumpPeriod = 0) {
+// a timed wait: the stages have none. Up is pressed for 12 frames on each of
+// the given frames, as a player jumps where the way needs it (a gap's edge,
+// the foot of a step or a wall, over a shooter): the hero jumps while it walks
+// and keeps walking in the air. Play begins on frame 92, after the banners.
+std::string ShortScript(const std::vector<int>& jumps = {}) {
   std::string keys = "1 RIGHT 1500\n";
   for (int f = 30; f < 1500; f += 30) keys += std::to_string(f) + " Z 3\n";
-  if (jumpPeriod > 0)
-    for (int f = 90; f < 1500; f += jumpPeriod) keys += std::to_string(f) + " UP 18\n";
+  for (int f : jumps) keys += std::to_string(f) + " UP 12\n";
   return keys;
 }
 
@@ -144,12 +143,15 @@ TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
   // passed only by jumping on the way.
   const struct {
     const char* stage;
-    int jumpPeriod;
-  } kPlays[] = {{"Stage1", 0}, {"c01-1", 0}, {"Stage2", 35}, {"Stage3", 40}};
+    std::vector<int> jumps;
+  } kPlays[] = {{"Stage1", {}},
+                {"c01-1", {}},
+                {"Stage2", {217, 497, 572}},
+                {"Stage3", {272, 327, 517, 572, 627}}};
   for (const auto& play : kPlays) {
     SCOPED_TRACE(play.stage);
     for (const std::string& f : Replays()) fs::remove(fs::path("user_data/rpl4") / f);
-    testing_support::WriteAll("keys.txt", ShortScript(play.jumpPeriod));
+    testing_support::WriteAll("keys.txt", ShortScript(play.jumps));
     Reset();
     InstallStageServices();
     HeadlessRun run;
@@ -165,17 +167,22 @@ TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_NE(replays[0].find(std::string("_") + play.stage + "_CLEAR_"), std::string::npos) << replays[0];
 
-    // The saved play played back (Z answers its messages as a viewer does).
+    // The saved play played back (Z answers its messages as a viewer does),
+    // frame for frame as it was played.
     Reset();
     InstallStageServices();
     HeadlessRun playback;
     playback.bOn = true;
     playback.strKeys = "keys.txt";
     playback.strReplay = "user_data\\rpl4\\" + replays[0];
+    playback.strDigest = "playback.txt";
     playback.nFrames = 1500;
     RecordStageMusic();
     ASSERT_EQ(RunHeadlessGame(playback), 0);
     ExpectRepeatedStageMusic("playback");
+    const std::string played = testing_support::ReadAll("digest.txt");
+    EXPECT_GT(played.size(), 1000u);
+    EXPECT_TRUE(testing_support::ReadAll("playback.txt") == played);
   }
 }
 

@@ -134,12 +134,13 @@ StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
   StageParts p{};
   s.Data().m_bReplaySave = 1;
   s.Data().m_bBgmLoop = 1;  // the stage's music starts over at its end, in play and in replays
+  s.Data().m_nHeroInvincible = 60;  // a second to get clear after a hit
   p.ground = s.AddBlock(SolidBlock(kImgGround));
   p.brick = s.AddBlock(SolidBlock(kImgBrick));
   p.question = s.AddBlock(SolidBlock(kImgQuestion));
   cBlockDef spring = SolidBlock(kImgSpring);
   spring.m_cSpecial = 1;
-  spring.m_nSpecialX = 20;
+  spring.m_nSpecialX = 12;
   p.spring = s.AddBlock(spring);
   p.goal = s.AddBlock(SolidBlock(kImgGoal, false));  // a sign the hero walks past to the flag
   p.cloud = s.AddBlock(SolidBlock(kImgCloud));
@@ -173,8 +174,10 @@ StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
   return p;
 }
 
-// The first stage is an easy walk: no gap to fall into, one walker and one
-// jumper, so that holding Right (answering the sign) reaches the flag.
+// The first stage is an easy walk: no gap to fall into, the walker patrols
+// the ledge above the way (it never comes down to a hero who waits) and one
+// jumper hops on the ground, so that holding Right (answering the sign)
+// reaches the flag unhurt.
 void Stage1(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmStage;
@@ -185,19 +188,23 @@ void Stage1(cStageBuilder& s) {
   s.Hero(p.hero, 2, 12);
   s.Chara(p.sign, 5, 12);
   s.Text("WELCOME! GO RIGHT TO THE FLAG.");
-  s.Chara(p.walker, 18, 12).Chara(p.jumper, 44, 12);
+  s.Chara(p.walker, 12, 8).Chara(p.jumper, 44, 12);
   for (int x = 10; x <= 14; ++x) s.Item(p.coin, x, 8);
   for (int x = 30; x <= 38; x += 2) s.Item(p.coin, x, 12);
   s.Item(p.gem, 26, 7).Item(p.heart, 12, 5);
   s.Block(p.goal, 56, 12).Chara(p.flag, 57, 12);
 }
 
+// Two gaps of two blocks, each crossed by a jump from the last two blocks
+// before its edge. The spring lies in the ground at the start: it throws a
+// hero walking on it six blocks high, and holding Right lands it about six
+// blocks on, well before the first gap.
 void Stage2(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmStage;
   s.Background(kDemoBackgrounds[1], 0.5, 0.0);
   s.BlockRect(p.ground, 0, 13, 14, 14).BlockRect(p.ground, 17, 13, 39, 14).BlockRect(p.ground, 42, 13, 69, 14);
-  s.Block(p.spring, 8, 12);
+  s.Block(p.spring, 4, 13);
   s.BlockRow(p.brick, 20, 26, 8).BlockRow(p.brick, 30, 33, 5);
   s.Hero(p.hero, 2, 12);
   s.Chara(p.jumper, 22, 12).Chara(p.jumper, 34, 12).Chara(p.shooter, 48, 12).Chara(p.walker, 55, 12);
@@ -224,8 +231,8 @@ void Stage3(cStageBuilder& s) {
   s.Block(p.goal, 78, 12).Chara(p.flag, 79, 12);
 }
 
-// The challenge list's one stage: a short run for the coins, with a jumper
-// and a walker on the way.
+// The challenge list's one stage: a short run for the coins, with a walker
+// on the ledge above and a jumper on the way.
 void Challenge1(cStageBuilder& s) {
   StageParts p = AddParts(s, kNextInOrder);
   s.Data().m_nBgm = kBgmStage;
@@ -234,7 +241,7 @@ void Challenge1(cStageBuilder& s) {
   s.BlockRow(p.brick, 16, 19, 9);
   s.Hero(p.hero, 2, 12);
   s.Text("CHALLENGE: GRAB THE COINS!");
-  s.Chara(p.jumper, 18, 12).Chara(p.walker, 29, 12);
+  s.Chara(p.jumper, 24, 12).Chara(p.walker, 17, 8);
   for (int x = 5; x <= 13; x += 2) s.Item(p.coin, x, 12);
   for (int x = 16; x <= 19; ++x) s.Item(p.coin, x, 8);
   s.Item(p.gem, 24, 12);
