@@ -144,10 +144,7 @@ TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
   const struct {
     const char* stage;
     std::vector<int> jumps;
-  } kPlays[] = {{"Stage1", {}},
-                {"c01-1", {}},
-                {"Stage2", {217, 497, 572}},
-                {"Stage3", {272, 327, 517, 572, 627}}};
+  } kPlays[] = {{"Stage1", {}}, {"c01-1", {}}, {"Stage2", {217, 497, 572}}, {"Stage3", {272, 327, 517, 572, 627}}};
   for (const auto& play : kPlays) {
     SCOPED_TRACE(play.stage);
     for (const std::string& f : Replays()) fs::remove(fs::path("user_data/rpl4") / f);
