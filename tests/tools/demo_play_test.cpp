@@ -42,10 +42,20 @@ struct MusicRequest {
 std::vector<MusicRequest> g_musicRequests;
 void (*g_setCurrentMusic)(int) = nullptr;
 
+// Puts the stage's own music hook back.
+void StopRecordingStageMusic() {
+  if (!g_setCurrentMusic) return;
+  ProgramMessageHooks hooks = GetProgramMessageHooks();
+  hooks.SetCurrentMusic = g_setCurrentMusic;
+  SetProgramMessageHooks(hooks);
+  g_setCurrentMusic = nullptr;
+}
+
 // Wraps the stage's music hook (installed with the stage services) so that
 // each stage-music request of the run is recorded.
 void RecordStageMusic() {
   g_musicRequests.clear();
+  StopRecordingStageMusic();
   ProgramMessageHooks hooks = GetProgramMessageHooks();
   g_setCurrentMusic = hooks.SetCurrentMusic;
   hooks.SetCurrentMusic = [](int number) {
@@ -63,6 +73,7 @@ class DemoPlayTest : public ::testing::Test {
     testing_support::WriteNoAskBootData();
   }
   void TearDown() override {
+    StopRecordingStageMusic();
     Reset();
     testing_support::UseTestBackends();
   }
