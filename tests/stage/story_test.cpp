@@ -5,10 +5,12 @@
 // clear, a replay and a ranking saved through their dialogs and two story
 // slots; run 2 continues from the second slot, whose world map looks as run 1
 // left it, and plays run 1's replay back from the replay list, frame for frame
-// as it was played.
+// as it was played. Two more runs (whole.txt, whole2.txt) play the whole
+// story to its end as a first-time player does and continue it from its slot.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
+#include "tools/builder/demo/demo_game.h"
 
 namespace {
 
@@ -151,13 +154,37 @@ bool TellsOfAFault(const std::string& line) {
   return false;
 }
 
+// The hero's hit points and dead flag on each frame of a text digest (the
+// first hp= and dead= after heroes=); lines of other forms are passed over.
+struct HeroFrame {
+  int hp, dead;
+};
+std::vector<HeroFrame> HeroFrames(const std::string& digest) {
+  std::vector<HeroFrame> out;
+  for (const std::string& line : Lines(digest)) {
+    const size_t heroes = line.find(" heroes=");
+    if (heroes == std::string::npos) continue;
+    const size_t hp = line.find(" hp=", heroes), dead = line.find(" dead=", heroes);
+    if (hp == std::string::npos || dead == std::string::npos) continue;
+    out.push_back({std::atoi(line.c_str() + hp + 4), std::atoi(line.c_str() + dead + 6)});
+  }
+  return out;
+}
+
+// A map cell on the screen (the map's hero stands on cell (9, 7)), and the
+// pixels that differ inside a rectangle.
+constexpr Rect ScreenCell(int column, int row) { return {column * 32, row * 32, 32, 32}; }
+long DifferingPixelsInside(const Picture& a, const Picture& b, Rect in) {
+  return DifferingPixels(a, b, {0, 0, 0, 0}) - DifferingPixels(a, b, in);
+}
+
 class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();
     testing_support::TurnOffFrameRateText();
-    for (const char* script : {"run1.txt", "run2.txt"})
+    for (const char* script : {"run1.txt", "run2.txt", "whole.txt", "whole2.txt"})
       fs::copy_file(fs::path(GAME_TEST_DATA) / "story" / script, script);
   }
   void TearDown() override {
@@ -165,15 +192,16 @@ class StoryTest : public ::testing::Test {
     testing_support::UseTestBackends();
   }
   // One run of the program as `game -headless -script <script>` starts it.
-  static int Run(const char* script) {
+  static int Run(const char* script, bool digestText = false) {
     ResetForAnotherRun();
     InstallObjectServices();
     InstallStageServices();
     InstallFrontEndServices();
-    const char* args[] = {"game", "-headless", "-script", script};
+    const char* args[] = {"game", "-headless", "-script", script, "-digest-text"};
     HeadlessRun run;
     std::string error;
-    EXPECT_TRUE(ParseHeadlessRun(4, args, run, error)) << error;
+    const int count = digestText ? 5 : 4;
+    EXPECT_TRUE(ParseHeadlessRun(count, args, run, error)) << error;
     return RunHeadlessGame(run);
   }
   static std::vector<fs::path> Replays() {
@@ -242,6 +270,50 @@ TEST_F(StoryTest, AStoryPlayedSavedAndRegisteredIsContinuedAndReplayedFrameForFr
   EXPECT_GT(DifferingPixels(map1, panel1, kMapHeroCell), 10000);  // the panel is on
   const Picture title = ReadPicture("title.bmp");
   EXPECT_GT(DifferingPixels(title, map1, {0, 0, 0, 0}), 10000);
+}
+
+// The whole story as a first-time player plays it (whole.txt): the first
+// stage walked by holding Right after waiting a few seconds, unhurt; the
+// second and third played through with jumps on the way, the hero never
+// lost; the last stage's flag tells that the story is complete and its clear
+// goes back to the map, which shows the last stage cleared and the end sign
+// at the path's end, and saves the story: continued from its slot
+// (whole2.txt), the map is the one the clear left.
+TEST_F(StoryTest, TheWholeStoryIsPlayedToItsEndAndKeptInItsSlot) {
+  ASSERT_EQ(Run("whole.txt", true), 0);
+  EXPECT_EQ(g_SceneMgr.m_nGameMode, 6);
+  ExpectCleanReport("whole story");
+
+  struct Stage {
+    const char* digest;
+    bool unhurt;
+  } const kStages[] = {{"stage1.txt", true}, {"stage2.txt", false}, {"stage3.txt", false}};
+  for (const Stage& stage : kStages) {
+    SCOPED_TRACE(stage.digest);
+    const std::vector<HeroFrame> frames = HeroFrames(ReadAll(stage.digest));
+    ASSERT_GT(frames.size(), 300u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      ASSERT_EQ(frames[i].dead, 0) << "frame " << i;
+      if (stage.unhurt) ASSERT_EQ(frames[i].hp, 3) << "frame " << i;
+    }
+  }
+
+  // Beside the last stage before and after its clear, the same view: its
+  // icon turns to the cleared one and the end sign appears two cells on; the
+  // rest of the map is unchanged (the hero's own cell aside).
+  const Picture before = ReadPicture("before.bmp"), after = ReadPicture("after.bmp");
+  ASSERT_EQ(before.width, 640);
+  const int heroColumn = 14;  // the map's hero stands one cell before the last stage
+  const long lastStage = DifferingPixelsInside(before, after, ScreenCell(10, 7));
+  const long endSign = DifferingPixelsInside(before, after, ScreenCell(9 + builder::kStoryEndColumn - heroColumn, 7));
+  const long hero = DifferingPixelsInside(before, after, kMapHeroCell);
+  EXPECT_GT(lastStage, 200);
+  EXPECT_GT(endSign, 200);
+  EXPECT_EQ(DifferingPixels(before, after, {0, 0, 0, 0}), lastStage + endSign + hero);
+
+  ASSERT_EQ(Run("whole2.txt"), 0);
+  ExpectCleanReport("continued story");
+  EXPECT_EQ(DifferingPixels(ReadPicture("cleared.bmp"), ReadPicture("continued.bmp"), kMapHeroCell), 0);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(DemoGameTest, EveryFileTheProjectNamesExists) {
 
   cWorldMap map;
   ASSERT_EQ(map.LoadFile((data / "WorldMap.dat").string()), 1);
-  ASSERT_EQ(map.m_vEntries.Count(), 3);
+  ASSERT_EQ(map.m_vEntries.Count(), 4);  // the three stages and the sign at the story's end
   for (const cWorldMapEntry& e : map.m_vEntries) {
     // The record names the stage from the project's folder; the numbered load
     // finds its newest file.

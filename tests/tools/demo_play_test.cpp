@@ -1,8 +1,7 @@
 // The demo as a player meets it: the settings its play needs, its challenge
 // stage where the challenge list looks for it, and each of its stages played
 // headless to their clear by a short key script (hold Right, press Z now and
-// then for the sign and the clear, and Up now and then where the way needs
-// jumps).
+// then for the sign and the clear, and Up where the way needs a jump).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +9,9 @@
 #include <vector>
 
 #include "app/headless/headless_run.h"
+#include "app/main_wnd/program_hooks.h"
 #include "app/program/program_state.h"
+#include "app/scene/frame_requests.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -33,6 +34,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The stage music the window thread was asked to play during a run: the
+// music's number and the repeat flag it passes on to the music player.
+struct MusicRequest {
+  int number, repeat;
+};
+std::vector<MusicRequest> g_musicRequests;
+void (*g_setCurrentMusic)(int) = nullptr;
+
+// Puts the stage's own music hook back.
+void StopRecordingStageMusic() {
+  if (!g_setCurrentMusic) return;
+  ProgramMessageHooks hooks = GetProgramMessageHooks();
+  hooks.SetCurrentMusic = g_setCurrentMusic;
+  SetProgramMessageHooks(hooks);
+  g_setCurrentMusic = nullptr;
+}
+
+// Wraps the stage's music hook (installed with the stage services) so that
+// each stage-music request of the run is recorded.
+void RecordStageMusic() {
+  g_musicRequests.clear();
+  StopRecordingStageMusic();
+  ProgramMessageHooks hooks = GetProgramMessageHooks();
+  g_setCurrentMusic = hooks.SetCurrentMusic;
+  hooks.SetCurrentMusic = [](int number) {
+    g_musicRequests.push_back({number, nStageBgmFlag});
+    if (g_setCurrentMusic) g_setCurrentMusic(number);
+  };
+  SetProgramMessageHooks(hooks);
+}
+
 class DemoPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +73,7 @@ class DemoPlayTest : public ::testing::Test {
     testing_support::WriteNoAskBootData();
   }
   void TearDown() override {
+    StopRecordingStageMusic();
     Reset();
     testing_support::UseTestBackends();
   }
@@ -89,15 +122,27 @@ TEST_F(DemoPlayTest, TheChallengeListFindsItsOneStage) {
 
 // Hold Right; Z for a few frames every half second answers the sign and its
 // reply (a message taking the key) and ends the clear. No key is held through
-// a timed wait: the stages have none. With a jump period, Up is also pressed
-// for 18 frames at that period from frame 90 on, as a player hops along: the
-// hero jumps while it walks and keeps walking in the air.
-std::string ShortScript(int jumpPeriod = 0) {
+// a timed wait: the stages have none. Up is pressed for 12 frames on each of
+// the given frames, as a player jumps where the way needs it (a gap's edge,
+// the foot of a step or a wall, over a shooter): the hero jumps while it walks
+// and keeps walking in the air. Play begins on frame 92, after the banners.
+std::string ShortScript(const std::vector<int>& jumps = {}) {
   std::string keys = "1 RIGHT 1500\n";
   for (int f = 30; f < 1500; f += 30) keys += std::to_string(f) + " Z 3\n";
-  if (jumpPeriod > 0)
-    for (int f = 90; f < 1500; f += jumpPeriod) keys += std::to_string(f) + " UP 18\n";
+  for (int f : jumps) keys += std::to_string(f) + " UP 12\n";
   return keys;
+}
+
+// A stage's music plays over and over: every stage asks for its music with
+// the repeat flag, when it is played and when its replay is played back.
+void ExpectRepeatedStageMusic(const char* run) {
+  int requests = 0;
+  for (const MusicRequest& r : g_musicRequests) {
+    if (r.number == 0) continue;
+    ++requests;
+    EXPECT_EQ(r.repeat, 1) << run << ": music " << r.number;
+  }
+  EXPECT_GE(requests, 1) << run;
 }
 
 TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
@@ -109,12 +154,12 @@ TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
   // passed only by jumping on the way.
   const struct {
     const char* stage;
-    int jumpPeriod;
-  } kPlays[] = {{"Stage1", 0}, {"c01-1", 0}, {"Stage2", 35}, {"Stage3", 40}};
+    std::vector<int> jumps;
+  } kPlays[] = {{"Stage1", {}}, {"c01-1", {}}, {"Stage2", {217, 497, 572}}, {"Stage3", {272, 327, 517, 572, 627}}};
   for (const auto& play : kPlays) {
     SCOPED_TRACE(play.stage);
     for (const std::string& f : Replays()) fs::remove(fs::path("user_data/rpl4") / f);
-    testing_support::WriteAll("keys.txt", ShortScript(play.jumpPeriod));
+    testing_support::WriteAll("keys.txt", ShortScript(play.jumps));
     Reset();
     InstallStageServices();
     HeadlessRun run;
@@ -123,10 +168,29 @@ TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
     run.strStage = std::string("data\\stg4\\") + play.stage + ".stg4";
     run.strDigest = "digest.txt";
     run.nFrames = 1500;  // the clear comes long before
+    RecordStageMusic();
     ASSERT_EQ(RunHeadlessGame(run), 0);
+    ExpectRepeatedStageMusic("play");
     const std::vector<std::string> replays = Replays();
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_NE(replays[0].find(std::string("_") + play.stage + "_CLEAR_"), std::string::npos) << replays[0];
+
+    // The saved play played back (Z answers its messages as a viewer does),
+    // frame for frame as it was played.
+    Reset();
+    InstallStageServices();
+    HeadlessRun playback;
+    playback.bOn = true;
+    playback.strKeys = "keys.txt";
+    playback.strReplay = "user_data\\rpl4\\" + replays[0];
+    playback.strDigest = "playback.txt";
+    playback.nFrames = 1500;
+    RecordStageMusic();
+    ASSERT_EQ(RunHeadlessGame(playback), 0);
+    ExpectRepeatedStageMusic("playback");
+    const std::string played = testing_support::ReadAll("digest.txt");
+    EXPECT_GT(played.size(), 1000u);
+    EXPECT_TRUE(testing_support::ReadAll("playback.txt") == played);
   }
 }
 

@@ -106,12 +106,16 @@ void GiveSignFlows(cCharaDef& def) {
                                        {Message("TOO BAD... THE FLAG WAITS\nAT THE FAR RIGHT ANYWAY.")}));
 }
 
-// The hero at the flag clears the stage. In the story play goes back to the
-// world map, which marks the stage cleared and opens the next one; the
-// challenge stage goes on to the next one by number (the list, past the last).
-void GiveGoalFlows(cCharaDef& def, eNextStage next) {
+// The hero at the flag clears the stage, after the farewell message when
+// there is one. In the story play goes back to the world map, which marks the
+// stage cleared, opens the next one and saves the story; the challenge stage
+// goes on to the next one by number (the list, past the last).
+void GiveGoalFlows(cCharaDef& def, eNextStage next, const std::string& farewell) {
   def.m_vFlow.clear();
-  def.m_vFlow.push_back(MakeFlow(kOnAlways, {StageClear(next)}, {HeroWithin(2, kCircle)}));
+  std::vector<cFlowCmd> cmds;
+  if (!farewell.empty()) cmds.push_back(Message(farewell));
+  cmds.push_back(StageClear(next));
+  def.m_vFlow.push_back(MakeFlow(kOnAlways, cmds, {HeroWithin(2, kCircle)}));
 }
 
 // An item whose commands run for the hero who takes it: `expression` in the
@@ -130,15 +134,17 @@ struct StageParts {
   int coin, gem, heart;
 };
 
-StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
+StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear, const std::string& farewell = "") {
   StageParts p{};
   s.Data().m_bReplaySave = 1;
+  s.Data().m_bBgmLoop = 1;          // the stage's music starts over at its end, in play and in replays
+  s.Data().m_nHeroInvincible = 60;  // a second to get clear after a hit
   p.ground = s.AddBlock(SolidBlock(kImgGround));
   p.brick = s.AddBlock(SolidBlock(kImgBrick));
   p.question = s.AddBlock(SolidBlock(kImgQuestion));
   cBlockDef spring = SolidBlock(kImgSpring);
   spring.m_cSpecial = 1;
-  spring.m_nSpecialX = 20;
+  spring.m_nSpecialX = 12;
   p.spring = s.AddBlock(spring);
   p.goal = s.AddBlock(SolidBlock(kImgGoal, false));  // a sign the hero walks past to the flag
   p.cloud = s.AddBlock(SolidBlock(kImgCloud));
@@ -164,7 +170,7 @@ StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
   flag.m_cFaction = 2;
   flag.m_nBodyPower = 0;
   flag.m_cInvincible = 2;
-  GiveGoalFlows(flag, goalNext);
+  GiveGoalFlows(flag, goalNext, farewell);
   p.flag = s.AddChara(flag);
   p.coin = s.AddItem(ScoringItem("coin", kItemCoin, "sys.score = sys.score + 10"));
   p.gem = s.AddItem(ScoringItem("gem", kItemGem, "sys.score = sys.score + 100"));
@@ -172,8 +178,10 @@ StageParts AddParts(cStageBuilder& s, eNextStage goalNext = kWorldClear) {
   return p;
 }
 
-// The first stage is an easy walk: no gap to fall into, one walker and one
-// jumper, so that holding Right (answering the sign) reaches the flag.
+// The first stage is an easy walk: no gap to fall into, the walker patrols
+// the ledge above the way (it never comes down to a hero who waits) and one
+// jumper hops on the ground, so that holding Right (answering the sign)
+// reaches the flag unhurt.
 void Stage1(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmStage;
@@ -184,19 +192,23 @@ void Stage1(cStageBuilder& s) {
   s.Hero(p.hero, 2, 12);
   s.Chara(p.sign, 5, 12);
   s.Text("WELCOME! GO RIGHT TO THE FLAG.");
-  s.Chara(p.walker, 18, 12).Chara(p.jumper, 44, 12);
+  s.Chara(p.walker, 12, 8).Chara(p.jumper, 44, 12);
   for (int x = 10; x <= 14; ++x) s.Item(p.coin, x, 8);
   for (int x = 30; x <= 38; x += 2) s.Item(p.coin, x, 12);
   s.Item(p.gem, 26, 7).Item(p.heart, 12, 5);
   s.Block(p.goal, 56, 12).Chara(p.flag, 57, 12);
 }
 
+// Two gaps of two blocks, each crossed by a jump from the last two blocks
+// before its edge. The spring lies in the ground at the start: it throws a
+// hero walking on it six blocks high, and holding Right lands it about six
+// blocks on, well before the first gap.
 void Stage2(cStageBuilder& s) {
   StageParts p = AddParts(s);
   s.Data().m_nBgm = kBgmStage;
   s.Background(kDemoBackgrounds[1], 0.5, 0.0);
   s.BlockRect(p.ground, 0, 13, 14, 14).BlockRect(p.ground, 17, 13, 39, 14).BlockRect(p.ground, 42, 13, 69, 14);
-  s.Block(p.spring, 8, 12);
+  s.Block(p.spring, 4, 13);
   s.BlockRow(p.brick, 20, 26, 8).BlockRow(p.brick, 30, 33, 5);
   s.Hero(p.hero, 2, 12);
   s.Chara(p.jumper, 22, 12).Chara(p.jumper, 34, 12).Chara(p.shooter, 48, 12).Chara(p.walker, 55, 12);
@@ -207,9 +219,10 @@ void Stage2(cStageBuilder& s) {
 
 // The cave's two walls are higher than the hero's jump (three blocks): steps
 // of two blocks lead up to them. Two shooters fire from ledges under the
-// roof, out of the hero's reach.
+// roof, out of the hero's reach. The story's last stage: its flag tells that
+// the story is complete.
 void Stage3(cStageBuilder& s) {
-  StageParts p = AddParts(s);
+  StageParts p = AddParts(s, kWorldClear, kStoryCompleteMessage);
   s.Data().m_nBgm = kBgmCave;
   s.Background(kDemoBackgrounds[2], 0.3, 0.3);
   s.BlockRect(p.brick, 0, 0, 79, 0).BlockRect(p.ground, 0, 13, 79, 14);
@@ -223,8 +236,8 @@ void Stage3(cStageBuilder& s) {
   s.Block(p.goal, 78, 12).Chara(p.flag, 79, 12);
 }
 
-// The challenge list's one stage: a short run for the coins, with a jumper
-// and a walker on the way.
+// The challenge list's one stage: a short run for the coins, with a walker
+// on the ledge above and a jumper on the way.
 void Challenge1(cStageBuilder& s) {
   StageParts p = AddParts(s, kNextInOrder);
   s.Data().m_nBgm = kBgmStage;
@@ -233,7 +246,7 @@ void Challenge1(cStageBuilder& s) {
   s.BlockRow(p.brick, 16, 19, 9);
   s.Hero(p.hero, 2, 12);
   s.Text("CHALLENGE: GRAB THE COINS!");
-  s.Chara(p.jumper, 18, 12).Chara(p.walker, 29, 12);
+  s.Chara(p.jumper, 24, 12).Chara(p.walker, 17, 8);
   for (int x = 5; x <= 13; x += 2) s.Item(p.coin, x, 12);
   for (int x = 16; x <= 19; ++x) s.Item(p.coin, x, 8);
   s.Item(p.gem, 24, 12);
@@ -262,7 +275,7 @@ void FillWorldMap(cProjectBuilder& p) {
       int chip = (row >= 2 && row <= 12 && col >= 2 && col <= 17) ? 1 : 0;
       if (chip && (col + row * 3) % 11 == 0) chip = 4;
       if (chip && row == 3 && col >= 12) chip = 3;
-      if (row == 7 && col >= 4 && col <= 15) chip = 2;
+      if (row == 7 && col >= 4 && col <= kStoryEndColumn) chip = 2;
       map.SetCell(col, row, chip);
     }
   const int columns[] = {5, 10, 15};
@@ -273,8 +286,16 @@ void FillWorldMap(cProjectBuilder& p) {
     rec.m_nClearFlagNo = i + 1;
     rec.m_bReplay = 1;
     rec.m_nNeedFlag = i;  // stage n opens once stage n - 1 is cleared
-    rec.m_nAfterClear = i == 2 ? 2 : 0;
+    rec.m_nAfterClear = 0;  // every clear goes back to the map, which saves the story
   }
+  // The path's end: once the last stage is cleared, its sign appears there
+  // and tells that the story is complete. It shares the last stage's clear
+  // flag, so it counts as cleared (nothing to play, nothing to replay).
+  cWorldMapRec& end = p.AddMapStage(kStoryEndColumn, 7, kDemoStoryStages[2], kStoryEndTitle).m_vRecords.At(0);
+  end.m_nIcon = kEventStoryEnd;
+  end.m_nClearFlagNo = 3;
+  end.m_nNeedFlag = 3;
+  end.m_bMayPass = 1;
   map.m_nStartX = 4;
   map.m_nStartY = 7;
 }

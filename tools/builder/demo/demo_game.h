@@ -12,6 +12,13 @@ namespace builder {
 inline constexpr const char* kDemoStoryStages[] = {"Stage1", "Stage2", "Stage3"};
 inline constexpr const char* kDemoChallengeStage = "c01-1";
 
+// The story's end: the last stage's flag shows the message before its clear,
+// and the world map's path ends in a sign (row 7) that appears once the last
+// stage is cleared, titled as below.
+inline constexpr const char* kStoryCompleteMessage = "YOU MADE IT THROUGH THE CAVE!\nTHE STORY IS COMPLETE.";
+inline constexpr const char* kStoryEndTitle = "THE END - THANK YOU FOR PLAYING!";
+inline constexpr int kStoryEndColumn = 17;
+
 // Writes the whole demo into the folder (made when missing; files there of the
 // same names are replaced).
 void WriteDemoGame(const std::filesystem::path& folder);

@@ -443,11 +443,19 @@ Canvas MapChipSheet() {
   return c;
 }
 
+// A stage's icon: a numbered disc, red while open and gold once cleared. The
+// story's end sign is a gold banner saying END, the same in both columns.
 Canvas WorldEventSheet() {
   Canvas c(64, 128);
   for (int row = 0; row < 4; ++row)
     for (int cleared = 0; cleared < 2; ++cleared) {
       const int x = cleared * 32, y = row * 32;
+      if (row == kEventStoryEnd) {
+        c.Rect(x + 2, y + 8, 28, 16, kInk);
+        c.Rect(x + 3, y + 9, 26, 14, Shade(kYellow, 10));
+        c.Text(x + 7, y + 13, "END", kInk);
+        continue;
+      }
       c.Disc(x + 16, y + 16, 12, kInk);
       c.Disc(x + 16, y + 16, 10, cleared ? Shade(kYellow, 9) : Shade(kRed, 7));
       c.Text(x + 14, y + 13, std::to_string(row + 1), 31);

@@ -25,8 +25,10 @@
 // - Symbol.bmp: the letter pictures a..z, 16x16 each in one row.
 // - GameMode.bmp: one 32-pixel strip per title-menu entry kind.
 // - WorldMapChip.bmp: 32x32 chips, 5 per row (DemoMapChip); WorldEvent.bmp:
-//   icon rows of 32, column 0 open and column 32 cleared; WorldBack.bmp: the
-//   sea under the map (at the map's origin), seen through its empty cells.
+//   icon rows of 32, column 0 open and column 32 cleared, the numbered stage
+//   icons from row 0 and the story's end sign in row kEventStoryEnd;
+//   WorldBack.bmp: the sea under the map (at the map's origin), seen through
+//   its empty cells.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +44,8 @@ inline constexpr const char* kDemoBackgrounds[] = {"bmp\\back\\Sky.bmp", "bmp\\b
 enum DemoBlockImage { kImgNone, kImgGround, kImgDirt, kImgBrick, kImgStone, kImgQuestion, kImgUsed, kImgSpring,
                       kImgSpikes, kImgCloud, kImgLadder, kImgWater, kImgGoal, kImgWood, kImgIce, kImgGrassTuft };
 inline constexpr int kBlockSheetColumns = 15;
+// The icon row of WorldEvent.bmp with the story's end sign.
+inline constexpr int kEventStoryEnd = 3;
 enum DemoCharaColumn { kColHero, kColWalker, kColJumper, kColShooter, kColSign, kColGoal, kCharaColumns };
 inline constexpr int kCharaSheetColumns = 15;
 enum DemoCharaFrame { kFrameStand, kFrameWalkA, kFrameWalkB, kFrameJump, kFrameFall, kFrameHurt, kFrameDead };
