@@ -1,6 +1,7 @@
 #include "stage/replay_digest.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "foundation/text.h"
 #include "objects/hero.h"
@@ -108,5 +109,27 @@ std::string DigestLine(const cStage& stage, bool readable) {
     FormatString(line, "%d%s", stage.m_nPlayFrames, d.Text().c_str());
   else
     FormatString(line, "%d %016llx", stage.m_nPlayFrames, static_cast<unsigned long long>(d.Hash()));
+  return line;
+}
+
+namespace {
+constexpr const char* kStateNames[] = {"fadein", "ready", "main", "pause", "clear", "retry", "gameover", "end"};
+}  // namespace
+
+std::string StageFrameLine(const cStage& stage, uint32_t presented) {
+  std::string line = DigestLine(stage, true);
+  const int state = stage.StateIndex();
+  const bool named = state >= 0 && state < int(std::size(kStateNames));
+  const cStage::cScreenColor& colour = stage.m_ScreenColor;
+  AppendFormatString(line, " popups=%d effects=%d screen=%d state=%s presented=%u", int(stage.m_lPopups.size()),
+                     int(stage.m_lEffects.size()), colour.m_bActive ? int(colour.m_nOverlay) : -1,
+                     named ? kStateNames[state] : "?", unsigned(presented));
+  return line;
+}
+
+std::string LeftStageLine(int playFrame, uint32_t presented) {
+  std::string line;
+  FormatString(line, "%d score=%d total=%d lives=%d state=left presented=%u", playFrame, int(g_Progress.m_nScore),
+               int(g_Progress.m_nTotalScore), int(g_Progress.m_nLives), unsigned(presented));
   return line;
 }
