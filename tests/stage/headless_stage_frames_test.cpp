@@ -6,11 +6,15 @@
 // with or without its number and extension.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/headless/headless_run.h"
 #include "app/program/program_state.h"
@@ -213,6 +217,41 @@ TEST_F(HeadlessStageFramesTest, AStageNameIsFoundWithoutItsNumberOrExtensionAndA
                 std::string::npos);
     }
   }
+}
+
+// SIGTERM reaches a headless run that has no end of its own (no frame limit,
+// nothing ending the stage) and closes it in order: exit code 0, the player's
+// files saved.
+TEST_F(HeadlessStageFramesTest, TheTerminationSignalEndsARunInOrder) {
+  fs::remove("user_data/Free.dat");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HeadlessRun run;
+    run.strStage = "data\\stg4\\Frames.stg4";
+    run.strDigest = "digest.txt";
+    const int code = Run(run);
+    ::_exit(code == 0 && fs::exists("user_data/Free.dat") ? 0 : 1);
+  }
+  // Frames of play are being written: the run is under way.
+  auto playing = [] { return Lines(testing_support::ReadAll("digest.txt")).size() > 20; };
+  for (int i = 0; i < 1500 && !(fs::exists("digest.txt") && playing()); ++i) ::usleep(20000);
+  const bool running = fs::exists("digest.txt") && playing();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 1500 && !ended; ++i) {  // 30 s at most on a loaded machine
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) ::usleep(20000);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(running) << "the run never played";
+  ASSERT_TRUE(ended) << "the run did not end on SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
