@@ -22,8 +22,11 @@
 #include "database/cmd_kinds.h"
 #include "database/effect_def.h"
 #include "foundation/fatal.h"
+#include "platform/dialog/dialog_backend.h"
 #include "platform/input/keyboard.h"
 #include "stage/headless_play.h"
+#include "frontend/front_services.h"
+#include "objects/object_services.h"
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
@@ -65,6 +68,9 @@ void WriteProject() {
   using namespace builder;
   cProjectBuilder p;
   p.System().m_bSpacePause = 1;
+  p.System().m_bReplayOn = 1;
+  p.System().m_bReplayKeys = 1;
+  p.System().m_bFileDialogs = 0;
   cEffectDef effect;
   effect.m_strName = "glow";
   effect.m_vFrame.At(0).m_nTime = 600;
@@ -72,6 +78,7 @@ void WriteProject() {
   cStageBuilder& s = p.AddStage("Frames", 30, 15);
   s.Data().m_bStageBanner = 1;
   s.Data().m_bStartBanner = 1;
+  s.Data().m_bReplaySave = 1;
   const int ground = s.AddBlock(SolidBlock(kImgGround));
   s.BlockRect(ground, 0, 13, 29, 14);
   s.Hero(s.AddChara(HeroDef(kColHero)), 2, 12);
@@ -116,7 +123,9 @@ class HeadlessStageFramesTest : public ::testing::Test {
   }
   static int Run(HeadlessRun run) {
     ResetForAnotherRun();
+    InstallObjectServices();
     InstallStageServices();
+    InstallFrontEndServices();
     run.bOn = true;
     return RunHeadlessGame(run);
   }
@@ -252,6 +261,27 @@ TEST_F(HeadlessStageFramesTest, TheTerminationSignalEndsARunInOrder) {
   ASSERT_TRUE(ended) << "the run did not end on SIGTERM";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// F1 opens the replay-save dialog, in a run of keys alone and in a script
+// whose next step waits for frames: no step acts on it, so the run cancels it
+// at once (nothing is saved, no dialog is left unanswered) and plays on to the
+// end of its script or its frame limit.
+TEST_F(HeadlessStageFramesTest, ADialogNoStepActsOnIsCancelledAndTheRunGoesOn) {
+  testing_support::WriteAll("keys.txt", "300 F1 3\n");
+  testing_support::WriteAll("steps.txt", "wait state 2 900\nwait frames 100\npress F1 3\nwait frames 30\n");
+  for (const bool script : {false, true}) {
+    SCOPED_TRACE(script ? "script" : "keys");
+    plat::TakeUnansweredDialogs();
+    HeadlessRun run;
+    (script ? run.strScript : run.strKeys) = script ? "steps.txt" : "keys.txt";
+    run.strStage = "data\\stg4\\Frames.stg4";
+    run.nFrames = script ? 2000 : 400;
+    ASSERT_EQ(Run(run), 0);
+    EXPECT_EQ(plat::TakeUnansweredDialogs(), 0);
+    if (!script) EXPECT_EQ(g_SceneMgr.m_nPresented, 400u);
+    EXPECT_TRUE(!fs::exists("user_data/rpl4") || fs::is_empty("user_data/rpl4"));
+  }
 }
 
 }  // namespace
