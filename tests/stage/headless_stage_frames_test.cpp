@@ -284,4 +284,17 @@ TEST_F(HeadlessStageFramesTest, ADialogNoStepActsOnIsCancelledAndTheRunGoesOn) {
   }
 }
 
+// A dialog a step keeps open (it waits for another dialog) holds the frames
+// still: its passes count toward the frame limit, which ends the run inside it.
+TEST_F(HeadlessStageFramesTest, TheFrameLimitEndsARunHeldInADialog) {
+  testing_support::WriteAll("steps.txt", "wait state 2 900\npress F1 3\nwait dialog 105\nwait dialog 102 100000\n");
+  HeadlessRun run;
+  run.strScript = "steps.txt";
+  run.strStage = "data\\stg4\\Frames.stg4";
+  run.nFrames = 600;
+  EXPECT_EQ(Run(run), 3);  // the last step was left waiting
+  EXPECT_LT(g_SceneMgr.m_nPresented, 600u);
+  EXPECT_GT(g_SceneMgr.m_nPresented, 150u);
+}
+
 }  // namespace
