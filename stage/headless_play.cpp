@@ -21,6 +21,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/local_time.h"
 #include "platform/core/messages.h"
+#include "platform/core/threads.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
@@ -94,6 +95,9 @@ struct RunState {
   int lastPlayFrame = 0;
   // The stage or replay named on the command line could not be played.
   bool notPlayed = false;
+  // The thread running the frame steps: a frame presented on another is a
+  // stage sub-loop's.
+  plat::DWORD frameThread = 0;
   cStepRunner steps;
 };
 RunState g_run;
@@ -212,6 +216,7 @@ void EnterPlay() {
 }
 
 void BeforeFrame() {
+  g_run.frameThread = plat::GetCurrentThreadId();
   if (!g_run.entered) EnterPlay();
 }
 
@@ -235,6 +240,15 @@ void WriteDigest(const cStage* stage) {
     return;
   }
   g_run.digest.Line(StageFrameLine(*stage, PresentedInRun()));
+  g_run.stageLines = g_run.digest.IsOpen();
+  g_run.lastPlayFrame = stage->m_nPlayFrames;
+}
+
+// A frame a sub-loop of the stage presented (the frame step waits for it).
+void WriteWaitLine() {
+  const cStage* stage = LiveStage();
+  if (!g_run.run->bDigestText || g_run.ending || !stage || g_SceneMgr.m_nScene != kSceneStage) return;
+  g_run.digest.Line(WaitFrameLine(*stage, PresentedInRun()));
   g_run.stageLines = g_run.digest.IsOpen();
   g_run.lastPlayFrame = stage->m_nPlayFrames;
 }
@@ -264,6 +278,7 @@ void Presented() {
   {
     std::lock_guard<std::mutex> lock(g_runMutex);
     const uint32_t presented = g_SceneMgr.m_nPresented;
+    if (plat::GetCurrentThreadId() != g_run.frameThread) WriteWaitLine();
     if (!g_run.ending) g_run.steps.OnPresented(presented);
     if (g_run.run->nFrames > 0 && presented - g_run.startPresented >= uint32_t(g_run.run->nFrames)) EndRun();
   }

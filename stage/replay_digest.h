@@ -37,6 +37,10 @@ std::string DigestLine(const cStage& stage, bool readable);
 // or end) and the presented-frame number ("presented=", counted as a key
 // script counts its frames).
 std::string StageFrameLine(const cStage& stage, uint32_t presented);
+// The readable line of a frame a sub-loop of the stage presents (a message, a
+// wait, the clear's bonus) while play stands still: "<play frame> score=...
+// total=... lives=..." and the same end as above, with "state=wait".
+std::string WaitFrameLine(const cStage& stage, uint32_t presented);
 // The readable line when the run leaves the stage: "<play frame> score=...
 // total=... lives=... state=left presented=...", the progress as it stands.
 std::string LeftStageLine(int playFrame, uint32_t presented);

@@ -250,6 +250,15 @@ TEST_F(HeadlessPlayTest, AKeyTappedWithinOneFrameAnswersTheWaitingQuestion) {
   run.nFrames = 600;
   ASSERT_EQ(RunHeadlessGame(run), 0);
   std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
+  // The question's sub-loop presents its frames while play stands still: they
+  // have their lines too, one for every presented frame.
+  auto presented = [](const std::string& line) { return std::atoi(line.c_str() + line.rfind('=') + 1); };
+  int waits = 0;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    ASSERT_EQ(presented(text[i]), presented(text[i - 1]) + 1) << text[i];
+    if (text[i].find(" state=wait ") != std::string::npos) ++waits;
+  }
+  EXPECT_GT(waits, 50);  // from about frame 150 to the tap on frame 250
   std::erase_if(text, [](const std::string& line) { return line.find(" state=main ") == std::string::npos; });
   ASSERT_GT(text.size(), 300u) << "play stopped at the question";
   const std::string field = " sv" + std::to_string(builder::kReplayChoiceVar) + "=";

@@ -297,4 +297,20 @@ TEST_F(HeadlessStageFramesTest, TheFrameLimitEndsARunHeldInADialog) {
   EXPECT_GT(g_SceneMgr.m_nPresented, 150u);
 }
 
+// -clock fixes the local time the run reads: a replay saved through F1's
+// dialog is named by it, so a run's file names are the same every time.
+TEST_F(HeadlessStageFramesTest, TheClockSwitchNamesTheSavedReplay) {
+  testing_support::WriteAll("steps.txt",
+                            "wait state 2 900\nwait frames 20\npress F1 3\nwait dialog 105\nclick 1002\nwait frames 5\n");
+  const char* args[] = {"game", "-headless", "-script", "steps.txt", "-stage", "data\\stg4\\Frames.stg4",
+                        "-frames", "2000", "-clock", "2024-02-29T23:59:58"};
+  HeadlessRun run;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessRun(10, args, run, error)) << error;
+  ASSERT_EQ(Run(run), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator("user_data/rpl4")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"2024_0229_235958_Frames.rpl4_988"});
+}
+
 }  // namespace
