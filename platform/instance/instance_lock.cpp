@@ -13,9 +13,9 @@
 
 #include <cerrno>
 
+#include "platform/core/threads.h"
 #include "platform/files/file.h"
 #include "platform/files/fs_internal.h"
-#include "platform/core/threads.h"
 
 namespace plat {
 
