@@ -1,5 +1,6 @@
 #include "stage/headless_play.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -95,12 +96,12 @@ struct RunState {
   int lastPlayFrame = 0;
   // The stage or replay named on the command line could not be played.
   bool notPlayed = false;
-  // The thread running the frame steps: a frame presented on another is a
-  // stage sub-loop's.
-  plat::DWORD frameThread = 0;
   cStepRunner steps;
 };
 RunState g_run;
+// The thread running the frame steps: a frame presented on another is a
+// stage sub-loop's.
+std::atomic<plat::DWORD> g_frameThread{0};
 // The steps run on the thread that presents and on the window thread while a
 // dialog is open; the digest is written by the first and started by either.
 std::mutex g_runMutex;
@@ -216,7 +217,7 @@ void EnterPlay() {
 }
 
 void BeforeFrame() {
-  g_run.frameThread = plat::GetCurrentThreadId();
+  g_frameThread = plat::GetCurrentThreadId();
   if (!g_run.entered) EnterPlay();
 }
 
@@ -278,7 +279,7 @@ void Presented() {
   {
     std::lock_guard<std::mutex> lock(g_runMutex);
     const uint32_t presented = g_SceneMgr.m_nPresented;
-    if (plat::GetCurrentThreadId() != g_run.frameThread) WriteWaitLine();
+    if (plat::GetCurrentThreadId() != g_frameThread) WriteWaitLine();
     if (!g_run.ending) g_run.steps.OnPresented(presented);
     if (g_run.run->nFrames > 0 && presented - g_run.startPresented >= uint32_t(g_run.run->nFrames)) EndRun();
   }
@@ -351,6 +352,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   }
   g_run.digest.Close();
   g_run = RunState{};
+  g_frameThread = 0;
   g_run.run = &run;
   g_run.startPresented = g_SceneMgr.m_nPresented;
   if (!run.strDigest.empty() && !g_run.digest.Open(run.strDigest)) {
