@@ -1,5 +1,6 @@
 #include "stage/headless_play.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -12,13 +13,18 @@
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
+#include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/question_box.h"
+#include "foundation/text.h"
 #include "graphics/err_box.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
+#include "platform/core/local_time.h"
 #include "platform/core/messages.h"
+#include "platform/core/threads.h"
 #include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/files/file.h"
 #include "platform/input/keyboard.h"
@@ -29,6 +35,7 @@
 #include "platform/window/main_window.h"
 #include "platform/window/window_readback.h"
 #include "project/global_records.h"
+#include "project/project_paths.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
 #include "stage/headless_steps.h"
@@ -83,9 +90,18 @@ struct RunState {
   uint32_t endedAt = 0;  // the presented frame the close was asked on
   cDigestFile digest;
   std::string digestFailure;
+  // The readable digest wrote a line of the stage, and the play frame of the
+  // last one: a line follows when the run leaves the stage.
+  bool stageLines = false;
+  int lastPlayFrame = 0;
+  // The stage or replay named on the command line could not be played.
+  bool notPlayed = false;
   cStepRunner steps;
 };
 RunState g_run;
+// The thread running the frame steps: a frame presented on another is a
+// stage sub-loop's.
+std::atomic<plat::DWORD> g_frameThread{0};
 // The steps run on the thread that presents and on the window thread while a
 // dialog is open; the digest is written by the first and started by either.
 std::mutex g_runMutex;
@@ -105,10 +121,12 @@ void KeepDigestFailure() {
 
 bool StartDigest(const std::string& path) {
   KeepDigestFailure();
+  g_run.stageLines = false;
   return g_run.digest.Open(path);
 }
 
 void StopDigest() {
+  g_run.stageLines = false;
   g_run.digest.Close();
   KeepDigestFailure();
 }
@@ -146,13 +164,37 @@ bool WriteShot(const std::string& path) {
 
 bool PlaysOneStage() { return !g_run.run->strStage.empty() || !g_run.run->strReplay.empty(); }
 
+// The stage file a -stage name stands for: the file itself, or else the
+// newest numbered file of the name (a name without its extension taking the
+// stage files' one). False when none exists.
+bool FindStageFile(const std::string& name, std::string& file) {
+  if (FileExists(name)) {
+    file = name;
+    return true;
+  }
+  std::string ext;
+  const std::string base = GetExt(ext, name) ? name : name + "." + ExtTable[EXT_STAGE];
+  return FindLastNumbered(file, base, ExtTable[EXT_STAGE]) != 0;
+}
+
 void EnterPlay() {
   g_run.entered = true;
   const HeadlessRun& run = *g_run.run;
   if (!PlaysOneStage()) return;  // the program starts from its title
   if (!run.strStage.empty()) {
-    // A name without its number plays the newest numbered file, as a direct start does.
-    if (!PlayStageFile(run.strStage.c_str(), FileExists(run.strStage) ? 0 : 1)) {
+    std::string file;
+    if (!FindStageFile(run.strStage, file)) {
+      std::string text;
+      FormatString(text, "the stage file %s is not found", run.strStage.c_str());
+      std::fprintf(stderr, "%s\n", text.c_str());
+      WriteReportF("%s", text.c_str());
+      g_run.notPlayed = true;
+      EndRun();
+      return;
+    }
+    // A file that does not load was told by the loader.
+    if (!PlayStageFile(file.c_str(), 0)) {
+      g_run.notPlayed = true;
       EndRun();
       return;
     }
@@ -162,6 +204,7 @@ void EnterPlay() {
     // A refused file is not played: the program closes in order and, under
     // the quit flag, saves nothing.
     if (!LoadReplayFile(g_ReplayCurrent, run.strReplay, g_PlayStage, g_SpareStage, g_Progress)) {
+      g_run.notPlayed = true;
       bQuit = 1;
       EndRun();
       return;
@@ -174,7 +217,41 @@ void EnterPlay() {
 }
 
 void BeforeFrame() {
+  g_frameThread = plat::GetCurrentThreadId();
   if (!g_run.entered) EnterPlay();
+}
+
+uint32_t PresentedInRun() { return g_SceneMgr.m_nPresented - g_run.startPresented; }
+
+void WriteLeftStageLine() {
+  if (!g_run.stageLines) return;
+  g_run.stageLines = false;
+  g_run.digest.Line(LeftStageLine(g_run.lastPlayFrame, PresentedInRun()));
+}
+
+// The hashed digest has a line per frame of play; the readable one a line per
+// frame of the stage scene in any state, and one when the stage is left.
+void WriteDigest(const cStage* stage) {
+  if (!g_run.run->bDigestText) {
+    if (stage && stage->StateIndex() == 2) g_run.digest.Line(DigestLine(*stage, false));
+    return;
+  }
+  if (!stage) {
+    WriteLeftStageLine();
+    return;
+  }
+  g_run.digest.Line(StageFrameLine(*stage, PresentedInRun()));
+  g_run.stageLines = g_run.digest.IsOpen();
+  g_run.lastPlayFrame = stage->m_nPlayFrames;
+}
+
+// A frame a sub-loop of the stage presented (the frame step waits for it).
+void WriteWaitLine() {
+  const cStage* stage = LiveStage();
+  if (!g_run.run->bDigestText || g_run.ending || !stage || g_SceneMgr.m_nScene != kSceneStage) return;
+  g_run.digest.Line(WaitFrameLine(*stage, PresentedInRun()));
+  g_run.stageLines = g_run.digest.IsOpen();
+  g_run.lastPlayFrame = stage->m_nPlayFrames;
 }
 
 bool LogPlayedOut() {
@@ -188,7 +265,7 @@ void AfterFrame() {
   if (g_run.ending && g_run.endedAt != g_SceneMgr.m_nPresented) return;
   cStage* stage = LiveStage();
   const bool stageNow = g_SceneMgr.m_nScene == kSceneStage && stage;
-  if (stageNow && stage->StateIndex() == 2) g_run.digest.Line(DigestLine(*stage, g_run.run->bDigestText));
+  WriteDigest(stageNow ? stage : nullptr);
   // Also when the log ran out on the clear, which would wait for a viewer's key.
   if (stageNow && !g_run.run->strReplay.empty() && LogPlayedOut()) EndRun();
   if (!PlaysOneStage()) return;
@@ -202,6 +279,7 @@ void Presented() {
   {
     std::lock_guard<std::mutex> lock(g_runMutex);
     const uint32_t presented = g_SceneMgr.m_nPresented;
+    if (plat::GetCurrentThreadId() != g_frameThread) WriteWaitLine();
     if (!g_run.ending) g_run.steps.OnPresented(presented);
     if (g_run.run->nFrames > 0 && presented - g_run.startPresented >= uint32_t(g_run.run->nFrames)) EndRun();
   }
@@ -212,13 +290,22 @@ void Presented() {
 }
 
 // Answers every dialog through the scripted back end: each pass of its modal
-// loop (window thread) lets the steps act on it, a frame's time apart.
+// loop (window thread) lets the steps act on it, a frame's time apart. A
+// dialog that no step is about to act on is cancelled by its close box, and
+// so is every dialog once the run ends. No frame is presented while a dialog
+// is open: each pass counts as a frame toward the frame limit.
 void DriveDialog(plat::HWND dialog, int pass) {
   if (pass == 0) plat::PushDialogScript(DriveDialog);  // for the next dialog
+  bool cancel = false;
   {
     std::lock_guard<std::mutex> lock(g_runMutex);
-    g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), g_SceneMgr.m_nPresented);
+    const uint32_t presented = g_SceneMgr.m_nPresented;
+    g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), presented);
+    const int limit = g_run.run->nFrames;
+    if (limit > 0 && presented - g_run.startPresented + uint32_t(pass) >= uint32_t(limit)) EndRun();
+    cancel = g_run.ending || !g_run.steps.WaitsForDialog();
   }
+  if (cancel && !plat::DialogHasEnded(dialog)) plat::CloseDialog(dialog);
   plat::Sleep(16);
 }
 
@@ -265,6 +352,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   }
   g_run.digest.Close();
   g_run = RunState{};
+  g_frameThread = 0;
   g_run.run = &run;
   g_run.startPresented = g_SceneMgr.m_nPresented;
   if (!run.strDigest.empty() && !g_run.digest.Open(run.strDigest)) {
@@ -278,7 +366,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
     plat::SetDialogFrameProbe(ProbeDialog);
   } else {
     plat::UseNullBackends();
-    if (!g_run.steps.Empty()) plat::PushDialogScript(DriveDialog);
+    plat::PushDialogScript(DriveDialog);
   }
   if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
   SetKeyScript(&keys);
@@ -294,7 +382,9 @@ int RunHeadlessGame(const HeadlessRun& run) {
   const char* args[] = {"game"};
   bNoDrawModeQuestion = 1;
   plat::SetPixelWorkSkipped(run.bNoPixels);
+  plat::SetFixedLocalTime(run.bClock ? &run.clock : nullptr);
   int code = AppMain(1, args, options);
+  plat::SetFixedLocalTime(nullptr);
   plat::SetPixelWorkSkipped(false);
   bNoDrawModeQuestion = 0;
   SetFrameObservers({});
@@ -306,12 +396,14 @@ int RunHeadlessGame(const HeadlessRun& run) {
   }
   std::lock_guard<std::mutex> lock(g_runMutex);
   g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
+  WriteLeftStageLine();
   StopDigest();
   if (!g_run.digestFailure.empty()) {
     std::fprintf(stderr, "the digest %s cannot be written\n", g_run.digestFailure.c_str());
     code = 2;
   }
   if (g_run.steps.Failed()) code = 3;
+  if (g_run.notPlayed && code == 0) code = 2;
   return code;
 }
 

@@ -150,6 +150,12 @@ void cStepRunner::OnDialogPass(plat::HWND dialog, int resourceId, uint32_t prese
   }
 }
 
+bool cStepRunner::WaitsForDialog() const {
+  if (Done() || Failed()) return false;
+  const eStepKind kind = m_vSteps[m_nNext].kind;
+  return IsDialogStep(kind) || kind == eStepKind::Shot;
+}
+
 void cStepRunner::OnRunEnd(uint32_t presented) {
   if (Done() || Failed()) return;
   Fail(m_vSteps[m_nNext], presented, "the run ended before it was done");

@@ -39,6 +39,8 @@ class cStepRunner {
   void OnDialogPass(plat::HWND dialog, int resourceId, uint32_t presented);
   // The run ends with steps left: the current one fails.
   void OnRunEnd(uint32_t presented);
+  // The step to run next acts on an open dialog (a dialog step or a shot).
+  bool WaitsForDialog() const;
 
  private:
   enum class eResult { Done, Waiting, Failed };

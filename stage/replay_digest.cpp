@@ -1,6 +1,7 @@
 #include "stage/replay_digest.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "foundation/text.h"
 #include "objects/hero.h"
@@ -108,5 +109,48 @@ std::string DigestLine(const cStage& stage, bool readable) {
     FormatString(line, "%d%s", stage.m_nPlayFrames, d.Text().c_str());
   else
     FormatString(line, "%d %016llx", stage.m_nPlayFrames, static_cast<unsigned long long>(d.Hash()));
+  return line;
+}
+
+namespace {
+constexpr const char* kStateNames[] = {"fadein", "ready", "main", "pause", "clear", "retry", "gameover", "end"};
+}  // namespace
+
+namespace {
+
+// What the screen shows after the frame, the state and the presented frame.
+void AppendFrameTail(std::string& line, const cStage& stage, const char* state, uint32_t presented) {
+  const cStage::cScreenColor& colour = stage.m_ScreenColor;
+  AppendFormatString(line, " popups=%d effects=%d screen=%d state=%s presented=%u", int(stage.m_lPopups.size()),
+                     int(stage.m_lEffects.size()), colour.m_bActive ? int(colour.m_nOverlay) : -1, state,
+                     unsigned(presented));
+}
+
+void AppendProgress(std::string& line) {
+  AppendFormatString(line, " score=%d total=%d lives=%d", int(g_Progress.m_nScore), int(g_Progress.m_nTotalScore),
+                     int(g_Progress.m_nLives));
+}
+
+}  // namespace
+
+std::string StageFrameLine(const cStage& stage, uint32_t presented) {
+  std::string line = DigestLine(stage, true);
+  const int state = stage.StateIndex();
+  const bool named = state >= 0 && state < int(std::size(kStateNames));
+  AppendFrameTail(line, stage, named ? kStateNames[state] : "?", presented);
+  return line;
+}
+
+std::string WaitFrameLine(const cStage& stage, uint32_t presented) {
+  std::string line = std::to_string(stage.m_nPlayFrames);
+  AppendProgress(line);
+  AppendFrameTail(line, stage, "wait", presented);
+  return line;
+}
+
+std::string LeftStageLine(int playFrame, uint32_t presented) {
+  std::string line = std::to_string(playFrame);
+  AppendProgress(line);
+  AppendFormatString(line, " state=left presented=%u", unsigned(presented));
   return line;
 }

@@ -29,3 +29,18 @@ class cFrameDigest {
 // The frame's line (without its line feed): "<frame> <hash as 16 hex digits>",
 // or "<frame> name=value ..." in the readable form.
 std::string DigestLine(const cStage& stage, bool readable);
+
+// The readable digest's line of any frame of the stage scene: the frame's line
+// with, at its end, what the screen shows after it ("popups=", "effects=",
+// "screen=": the screen colour's overlay value, -1 while none is active), the
+// stage's state ("state=": fadein, ready, main, pause, clear, retry, gameover
+// or end) and the presented-frame number ("presented=", counted as a key
+// script counts its frames).
+std::string StageFrameLine(const cStage& stage, uint32_t presented);
+// The readable line of a frame a sub-loop of the stage presents (a message, a
+// wait, the clear's bonus) while play stands still: "<play frame> score=...
+// total=... lives=..." and the same end as above, with "state=wait".
+std::string WaitFrameLine(const cStage& stage, uint32_t presented);
+// The readable line when the run leaves the stage: "<play frame> score=...
+// total=... lives=... state=left presented=...", the progress as it stands.
+std::string LeftStageLine(int playFrame, uint32_t presented);

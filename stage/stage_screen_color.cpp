@@ -51,9 +51,11 @@ int StepScreenColor(cStage::cScreenColor& s, int hold) {
   if (s.m_bBlink) {
     value = static_cast<int>(255 - e);
     if (s.m_nFrame >= d) {
+      // The blink's last frame shows 255, which the restarted count's first
+      // frame would repeat: the count goes on from there, so that each blink
+      // takes its duration.
       value = 255;
       s.m_nFrame = 0;
-      count = false;
       if (++s.m_nRepeatsDone >= s.m_nRepeats) s.m_bActive = 0;
     }
   } else if (s.m_bReturn) {

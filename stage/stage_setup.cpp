@@ -13,6 +13,7 @@
 #include "graphics/err_box.h"
 #include "graphics/surface_table.h"
 #include "objects/obj_math.h"
+#include "objects/popup.h"
 #include "objects/stage_lists.h"
 #include "objects/trigger_kinds.h"
 #include "platform/core/clock.h"
@@ -363,7 +364,10 @@ void cStage::SetupStage(int restore, int fresh) {
   m_bRemoveCharas = anySide(RANGE_CHARA);
   m_bRemoveBlockCharas = anySide(RANGE_BLOCK_CHARA);
   m_bRemoveItems = anySide(RANGE_ITEM);
-  // 16. Pop-ups, effects, pictures, the screen colour.
+  // 16. Pop-ups, effects, pictures, the screen colour: nothing of the last
+  // attempt stays on the screen or goes on running in this one.
+  ClearPopupList();
+  m_lEffects.clear();
   m_bVirtualBackBuffer = 0;
   m_ScreenColor = cScreenColor{};
   m_ScreenColor.m_nPrevOverlay = 255;

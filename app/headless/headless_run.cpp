@@ -27,7 +27,43 @@ bool ParseNumber(const std::string& text, long& out) {
   return end && *end == 0;
 }
 
+bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && LeapYear(y) ? 29 : kDays[m - 1];
+}
+
+// 0 Sunday, by the Gregorian calendar.
+int DayOfWeek(int y, int m, int d) {
+  constexpr int kMonthOffset[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (m < 3) --y;
+  return (y + y / 4 - y / 100 + y / 400 + kMonthOffset[m - 1] + d) % 7;
+}
+
 }  // namespace
+
+bool ParseClock(const std::string& text, plat::SYSTEMTIME& out) {
+  // Exactly "dddd-dd-ddTdd:dd:dd".
+  static const char kForm[] = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != sizeof kForm - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) return false;
+  }
+  auto field = [&](size_t at, size_t n) { return std::atoi(text.substr(at, n).c_str()); };
+  const int y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2), s = field(17, 2);
+  if (y < 1601 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return false;
+  out = plat::SYSTEMTIME{};
+  out.wYear = uint16_t(y);
+  out.wMonth = uint16_t(mo);
+  out.wDay = uint16_t(d);
+  out.wDayOfWeek = uint16_t(DayOfWeek(y, mo, d));
+  out.wHour = uint16_t(h);
+  out.wMinute = uint16_t(mi);
+  out.wSecond = uint16_t(s);
+  return true;
+}
 
 int KeyScriptCode(const std::string& name) {
   for (const NamedKey& k : kNamedKeys)
@@ -62,6 +98,13 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       run.bDigestText = true;
     } else if (arg == "-no-pixels") {
       run.bNoPixels = true;
+    } else if (arg == "-clock") {
+      if (i + 1 >= argc || !ParseClock(argv[i + 1], run.clock)) {
+        error = "-clock needs a local time YYYY-MM-DDThh:mm:ss";
+        return false;
+      }
+      run.bClock = true;
+      ++i;
     } else if (arg == "-frames") {
       long n = 0;
       if (i + 1 >= argc || !ParseNumber(argv[i + 1], n) || n < 0) {

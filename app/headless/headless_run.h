@@ -6,6 +6,7 @@
 //
 //   game -headless [-keys FILE] [-script FILE] [-stage FILE | -replay FILE]
 //        [-digest FILE] [-digest-text] [-frames N] [-no-pixels]
+//        [-clock YYYY-MM-DDThh:mm:ss]
 //
 // A key script holds one event a line ('#' starts a comment):
 //   FRAME KEY down | up        the key goes down or up on that frame
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "app/headless/script_steps.h"
+#include "platform/core/local_time.h"
 
 class cKeyScript;
 
@@ -41,7 +43,13 @@ struct HeadlessRun {
   bool bDigestText = false;  // the digest's fields as text, one line a frame
   int nFrames = 0;           // the run ends after this many frames (0: no limit)
   bool bNoPixels = false;    // the video layer skips its pixel work (plat::SetPixelWorkSkipped)
+  bool bClock = false;       // -clock given: the local time the run reads is fixed
+  plat::SYSTEMTIME clock;    // that time (its day of the week worked out)
 };
+
+// "YYYY-MM-DDThh:mm:ss" as a local date and time, the day of the week filled
+// in; false for another form or a date or time that does not exist.
+bool ParseClock(const std::string& text, plat::SYSTEMTIME& out);
 
 // Reads the switches. False with the reason in error for a switch without its
 // value, a bad number, or both -stage and -replay. With neither, the program

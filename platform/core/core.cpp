@@ -11,6 +11,8 @@ namespace plat::core {
 namespace {
 
 thread_local ThreadObject* t_self = nullptr;
+// The thread was started by the layer (CreateThread).
+thread_local bool t_layerStarted = false;
 
 // Ends the registration of a thread the layer did not start, when it exits.
 struct ForeignThreadExit {
@@ -88,7 +90,10 @@ ThreadObject* Current() {
   return t_self;
 }
 
-void SetCurrent(ThreadObject* t) { t_self = t; }
+void SetCurrent(ThreadObject* t) {
+  t_self = t;
+  t_layerStarted = t != nullptr;
+}
 
 std::shared_ptr<ThreadObject> SharedOf(ThreadObject* t) {
   auto it = S().live.find(t->id);
@@ -249,6 +254,15 @@ void AdvanceVirtualClock(DWORD milliseconds) {
   s.virtualNow += milliseconds;
   for (auto& [id, t] : s.live)
     if (t->hasDeadline && t->deadline <= s.virtualNow) Signal(t.get());
+}
+
+void LeaveLayer() {
+  ThreadObject* self = core::t_self;
+  if (!self || core::t_layerStarted) return;
+  core::Lock lock(core::S().mutex);
+  core::S().retired.push_back(core::SharedOf(self));
+  core::Finish(lock, self, 0);
+  core::t_self = nullptr;
 }
 
 }  // namespace plat

@@ -49,5 +49,10 @@ BOOL CloseHandle(HTHREAD thread);
 // of program-wide objects run, so nothing is torn down under a thread that is
 // still running. For a program that cannot end in order.
 [[noreturn]] void EndProcessNow(int code);
+// A thread the layer did not start stops counting as one of the layer's: its
+// queue goes, and the virtual clock no longer waits for it (it would wait for
+// ever for a thread that sleeps outside the layer). A later layer call of the
+// thread gives it a new queue. Nothing for the layer's own threads.
+void LeaveLayer();
 
 }  // namespace plat

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include "platform/core/threads.h"
 #include "platform/files/file.h"
 #include "platform/files/fs_internal.h"
 
@@ -136,6 +137,10 @@ void WatchInstanceCloseRequests(bool (*onRequest)()) {
           auto fn = g_callback.load();
           // A request the program cannot act on yet stays for the next pass.
           if (fn && fn()) g_closeRequested = 0;
+          // The callback's layer calls made this thread one of the layer's;
+          // it sleeps outside the layer, where the virtual clock of a
+          // headless run would wait for it for ever.
+          LeaveLayer();
         }
       }).detach();
     }

@@ -54,6 +54,24 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
     EXPECT_FALSE(ParseHeadlessRun(int(args.size()), args.data(), r, error)) << args.size();
     EXPECT_FALSE(error.empty());
   }
+  // The fixed local time, its day of the week worked out; impossible dates refused.
+  HeadlessRun clocked;
+  const char* clock[] = {"game", "-headless", "-clock", "2024-02-29T23:59:58"};
+  ASSERT_TRUE(ParseHeadlessRun(4, clock, clocked, error)) << error;
+  EXPECT_TRUE(clocked.bClock);
+  EXPECT_EQ(clocked.clock.wYear, 2024);
+  EXPECT_EQ(clocked.clock.wMonth, 2);
+  EXPECT_EQ(clocked.clock.wDay, 29);
+  EXPECT_EQ(clocked.clock.wDayOfWeek, 4);  // a Thursday
+  EXPECT_EQ(clocked.clock.wHour, 23);
+  EXPECT_EQ(clocked.clock.wMinute, 59);
+  EXPECT_EQ(clocked.clock.wSecond, 58);
+  for (const char* t : {"2023-02-29T00:00:00", "2024-13-01T00:00:00", "2024-01-01T24:00:00", "2024-01-01 00:00:00",
+                        "2024-1-01T00:00:00", ""}) {
+    HeadlessRun r;
+    const char* args[] = {"game", "-headless", "-clock", t};
+    EXPECT_FALSE(ParseHeadlessRun(4, args, r, error)) << t;
+  }
   HeadlessRun title;  // neither: from the title, as a player starts the program
   const char* fromTitle[] = {"game", "-headless", "-script", "s.txt"};
   ASSERT_TRUE(ParseHeadlessRun(4, fromTitle, title, error)) << error;
@@ -177,12 +195,25 @@ TEST_F(HeadlessPlayTest, AStageFileIsPlayedInFreeModeWithScriptedKeysAndADigestP
   run.bDigestText = true;
   run.strKeys.clear();
   ASSERT_EQ(RunHeadlessGame(run), 0);
-  const std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
+  const std::vector<std::string> all = Lines(testing_support::ReadAll("digest.txt"));
+  std::vector<std::string> text;
+  for (const std::string& line : all)
+    if (line.find(" state=main ") != std::string::npos) text.push_back(line);
   ASSERT_EQ(text.size(), hashed.size());
   EXPECT_NE(text[0].find(" heroes=1 x="), std::string::npos) << text[0];
   EXPECT_NE(text[0].find(" charas=6 "), std::string::npos) << text[0];
   EXPECT_NE(text[0].find(" rand="), std::string::npos);
   EXPECT_NE(text[0].find(" lives="), std::string::npos);
+  // The readable form also has the frames around play: the fade-in before it
+  // (play frame 0), a line per presented frame, and the run's end leaving the stage.
+  ASSERT_GT(all.size(), text.size());
+  EXPECT_EQ(all[0].rfind("0 heroes=1 ", 0), 0u) << all[0];
+  EXPECT_NE(all[0].find(" state=fadein presented="), std::string::npos) << all[0];
+  EXPECT_NE(all.back().find(" state=left presented=150"), std::string::npos) << all.back();
+  // A line for every presented frame of the stage, in order, up to the last.
+  auto presented = [](const std::string& line) { return std::atoi(line.c_str() + line.rfind('=') + 1); };
+  for (size_t i = 1; i + 1 < all.size(); ++i) ASSERT_EQ(presented(all[i]), presented(all[i - 1]) + 1) << all[i];
+  EXPECT_EQ(presented(all[all.size() - 2]), 150);
 }
 
 TEST_F(HeadlessPlayTest, TheFrameLimitEndsARunHeldInAMessage) {
@@ -218,7 +249,17 @@ TEST_F(HeadlessPlayTest, AKeyTappedWithinOneFrameAnswersTheWaitingQuestion) {
   run.bDigestText = true;
   run.nFrames = 600;
   ASSERT_EQ(RunHeadlessGame(run), 0);
-  const std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
+  std::vector<std::string> text = Lines(testing_support::ReadAll("digest.txt"));
+  // The question's sub-loop presents its frames while play stands still: they
+  // have their lines too, one for every presented frame.
+  auto presented = [](const std::string& line) { return std::atoi(line.c_str() + line.rfind('=') + 1); };
+  int waits = 0;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    ASSERT_EQ(presented(text[i]), presented(text[i - 1]) + 1) << text[i];
+    if (text[i].find(" state=wait ") != std::string::npos) ++waits;
+  }
+  EXPECT_GT(waits, 50);  // from about frame 150 to the tap on frame 250
+  std::erase_if(text, [](const std::string& line) { return line.find(" state=main ") == std::string::npos; });
   ASSERT_GT(text.size(), 300u) << "play stopped at the question";
   const std::string field = " sv" + std::to_string(builder::kReplayChoiceVar) + "=";
   const size_t at = text.back().find(field);

@@ -44,6 +44,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+// The frames of play of a readable digest without their presented-frame
+// numbers: a playback's banners and waits take other frames than the play's,
+// and its other lines (fade-in, banners, clear) differ with them.
+std::vector<std::string> PlayFrames(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    const size_t at = line.find(" state=main ");
+    if (at != std::string::npos) out.push_back(line.substr(0, at));
+  }
+  return out;
+}
+
 // The play-frame number a digest line starts with.
 int FrameOf(const std::string& line) { return std::atoi(line.c_str()); }
 
@@ -82,14 +94,14 @@ class ReplayEndToEndTest : public ::testing::Test {
     play.strStage = builder::kReplayStageFile;
     play.strDigest = "played.txt";
     EXPECT_EQ(Run(play), 0);
-    return Lines(testing_support::ReadAll("played.txt"));
+    return PlayFrames(Lines(testing_support::ReadAll("played.txt")));
   }
   static std::vector<std::string> PlayBack(const std::string& file, const std::string& digest) {
     HeadlessRun back;
     back.strReplay = file;
     back.strDigest = digest;
     EXPECT_EQ(Run(back), 0);
-    return Lines(testing_support::ReadAll(digest));
+    return PlayFrames(Lines(testing_support::ReadAll(digest)));
   }
   // The value of the sign's answer the line shows (0 before the question).
   static int ChoiceShown(const std::string& line) {
@@ -199,7 +211,7 @@ TEST_F(ReplayEndToEndTest, APlaybackWithoutPixelsGivesTheDrawnDigest) {
     EXPECT_EQ(Run(back), 0);
     EXPECT_FALSE(lastFrameDrawn());
     EXPECT_FALSE(plat::PixelWorkSkipped());  // off again after the run
-    const std::vector<std::string> undrawn = Lines(testing_support::ReadAll("undrawn.txt"));
+    const std::vector<std::string> undrawn = PlayFrames(Lines(testing_support::ReadAll("undrawn.txt")));
     ASSERT_GT(drawn.size(), 300u);
     ASSERT_EQ(undrawn.size(), drawn.size());
     for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(undrawn[i], drawn[i]) << "line " << i;

@@ -39,7 +39,7 @@ TEST(ScreenColor, BlinkRestartsForItsRepeatsThenEnds) {
   cStage stage;
   stage.SetScreenColor(Cmd({0, 0, 255, 100, 0, 1, 1, 2}));
   EXPECT_EQ(Frames(stage, 15),
-            (std::vector<int>{255, 212, 170, 127, 85, 42, 255, 255, 212, 170, 127, 85, 42, 255, -1}));
+            (std::vector<int>{255, 212, 170, 127, 85, 42, 255, 212, 170, 127, 85, 42, 255, -1, -1}));
 }
 
 TEST(ScreenColor, ReturnRunsBackFromThePreviousValueAndIsIgnoredBeforeAnyColour) {
