@@ -279,7 +279,7 @@ TEST_F(HeadlessStageFramesTest, ADialogNoStepActsOnIsCancelledAndTheRunGoesOn) {
     run.nFrames = script ? 2000 : 400;
     ASSERT_EQ(Run(run), 0);
     EXPECT_EQ(plat::TakeUnansweredDialogs(), 0);
-    if (!script) EXPECT_EQ(g_SceneMgr.m_nPresented, 400u);
+    if (!script) { EXPECT_EQ(g_SceneMgr.m_nPresented, 400u); }
     EXPECT_TRUE(!fs::exists("user_data/rpl4") || fs::is_empty("user_data/rpl4"));
   }
 }

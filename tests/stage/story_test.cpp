@@ -294,7 +294,7 @@ TEST_F(StoryTest, TheWholeStoryIsPlayedToItsEndAndKeptInItsSlot) {
     ASSERT_GT(frames.size(), 300u);
     for (size_t i = 0; i < frames.size(); ++i) {
       ASSERT_EQ(frames[i].dead, 0) << "frame " << i;
-      if (stage.unhurt) ASSERT_EQ(frames[i].hp, 3) << "frame " << i;
+      if (stage.unhurt) { ASSERT_EQ(frames[i].hp, 3) << "frame " << i; }
     }
   }
 
