@@ -70,7 +70,11 @@ std::vector<std::string> FlowPlayTest::Play(builder::cProjectBuilder& p, const s
   EXPECT_EQ(RunHeadlessGame(run), 0);
   std::vector<std::string> lines;
   std::istringstream in(testing_support::ReadAll("digest.txt"));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // The readable digest has a line for every frame the stage presents; the
+  // frames of play are those of its main state.
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" state=main ") != std::string::npos) lines.push_back(line);
+  }
   return lines;
 }
 
