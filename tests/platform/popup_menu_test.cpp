@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -150,6 +151,52 @@ TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   EXPECT_EQ(click([&](HWND dialog) { return itemCentre(dialog, kPopupFirstItemId + 1); }), 2);
   EXPECT_FALSE(timedOut);
   UseScriptedDialogs();
+}
+
+// Under a display: the drawn items are tall enough for their text, whose
+// glyphs are not cut off at the items' padding.
+TEST(PopupMenuDrawing, ItemsAreTallEnoughForTheirText) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown;
+  ASSERT_TRUE(shown.Ok());
+  HWND main = shown.Handle();
+  UseImGuiDialogs();
+  std::vector<int> inkRows;
+  int passes = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++passes < 4) return;
+    POINT c{0, 0};
+    ClientToScreen(main, &c);
+    auto luma = [](uint32_t p) { return int(((p >> 16) & 255) * 3 + ((p >> 8) & 255) * 6 + (p & 255)) / 10; };
+    for (int i = 0; i < 3; ++i) {
+      RECT r{};
+      GetWindowRect(GetDlgItem(dialog, kPopupFirstItemId + i), &r);
+      const int x0 = std::max(0, int(r.left - c.x)), x1 = std::min(w, int(r.right - c.x));
+      const int y0 = std::max(0, int(r.top - c.y)), y1 = std::min(h, int(r.bottom - c.y));
+      // Ink: far darker than the item's face, taken in its middle left of the text.
+      const int face = luma(px[size_t((y0 + y1) / 2) * size_t(w) + size_t(x0 + 2)]);
+      int rows = 0;
+      for (int y = y0; y < y1; ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && !ink; ++x) ink = luma(px[size_t(y) * size_t(w) + size_t(x)]) < face - 80;
+        rows += ink;
+      }
+      inkRows.push_back(rows);
+    }
+    EndDialog(dialog, 0);
+  });
+  POINT at{0, 0};
+  ClientToScreen(main, &at);
+  at.x += 100;
+  at.y += 100;
+  ShowPopupMenu(main, kItems, 3, &at);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(inkRows.size(), 3u);
+  // The tallest text's rows of ink (its brackets) come near the font's height.
+  EXPECT_GE(*std::max_element(inkRows.begin(), inkRows.end()), kDialogFontPixels - 1)
+      << inkRows[0] << " " << inkRows[1] << " " << inkRows[2];
 }
 
 }  // namespace
