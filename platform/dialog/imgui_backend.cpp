@@ -82,6 +82,10 @@ class ImGuiBackend : public DialogBackend {
     style.WindowRounding = 0;
     style.FrameBorderSize = 1;
     style.WindowBorderSize = 1;
+    // Lines and borders one whole pixel wide: anti-aliased lines are drawn as
+    // wider textured quads, which the renderer samples unevenly (a border
+    // came out two pixels wide, the title bar's line split in two halves).
+    style.AntiAliasedLines = false;
     static const int keys[][2] = {
         {ImGuiKey_Tab, SDL_SCANCODE_TAB},         {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
         {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -291,6 +292,50 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
     EXPECT_GT(p.titleInk, 40);        // the caption's glyphs
     EXPECT_GT(p.bodyInk, 40);         // the controls' texts
   }
+}
+
+// The title bar ends in one line across the whole width, and the body below
+// it is the plain window colour from one border to the other: the first rows
+// of the client area, between borders one pixel wide, hold nothing else.
+TEST(DialogDrawing, TheTitleBarEndsCleanlyAboveThePlainBody) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  HWND main = shown.Handle();
+  Frame frame;
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.assign(640 * 480, 0x2040A0);
+  shown.Presenter().Present(frame, false);
+  PumpWindowEvents();
+  UseImGuiDialogs();
+  std::vector<std::vector<uint32_t>> rows;  // the line above the client area, then its first four rows
+  int passes = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int) {
+    if (++passes < 4) return;
+    RECT r;
+    GetClientRect(dialog, &r);
+    POINT o{0, 0}, c{0, 0};
+    ClientToScreen(dialog, &o);
+    ClientToScreen(main, &c);
+    const int left = o.x - c.x, top = o.y - c.y;
+    for (int y = top - 1; y < top + 4; ++y)
+      rows.emplace_back(px.begin() + y * w + left + 1, px.begin() + y * w + left + r.right - 1);
+    EndDialog(dialog, IDNO);
+  });
+  EXPECT_EQ(MessageBox(main, "終了しますか？", "終了確認", MB_YESNO), IDNO);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(rows.size(), 5u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_FALSE(rows[i].empty());
+    const uint32_t first = rows[i][0];
+    const size_t same = size_t(std::count(rows[i].begin(), rows[i].end(), first));
+    EXPECT_EQ(same, rows[i].size()) << "row " << i << " of " << std::hex << first;
+  }
+  EXPECT_NE(rows[0][0], rows[1][0]);  // the title bar's line, then the body
+  EXPECT_EQ(rows[1][0], rows[4][0]);
 }
 
 TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {
