@@ -139,6 +139,7 @@ class ImGuiBackend : public DialogBackend {
 
   void Frame(HWND dialog) override {
     ImGui::SetCurrentContext(m_context);
+    m_quitFollows = false;
     PumpWindowEvents();  // through Observe
     if (m_stack.empty() || m_stack.back() != dialog) return;
     Host& host = m_hosts[dialog];
@@ -183,6 +184,7 @@ class ImGuiBackend : public DialogBackend {
   std::map<HWND, ImVec4> m_drawnRect;  // x0, y0, x1, y1 in the host window
   bool m_pressedSinceFrame[3] = {};
   bool m_releaseAfterFrame[3] = {};
+  bool m_quitFollows = false;  // a close request was taken: SDL's quit request that follows it too
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -197,8 +199,11 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_WINDOWEVENT:
-      if (e.window.windowID == hostId && host.own && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+      if (e.window.windowID == hostId && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        // The desktop's close box of the window the dialog is drawn in is the
+        // dialog's own (the game window stays disabled while a dialog runs).
         CloseDialog(top);
+        m_quitFollows = true;
         return true;
       }
       return host.own && e.window.windowID == hostId;
@@ -263,7 +268,14 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       if (vk != 0) DialogKeyEvent(top, vk, down);
       return true;
     }
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+      // SDL follows the close request of its last window with a quit request:
+      // the dialog took that close request.
+      if (m_quitFollows) {
+        m_quitFollows = false;
+        return true;
+      }
+      return false;
     default: return false;
   }
 }

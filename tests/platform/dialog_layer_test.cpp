@@ -124,6 +124,29 @@ TEST_F(DialogLayer, DialogKeysAndTheCloseBox) {
     });
     EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), c.want) << c.what;
   }
+
+  // A cancel button with an id of its own: Escape, the close box and the
+  // closing of all dialogs click it (its command ends this dialog with its id).
+  DLGTEMPLATE own = TestTemplate();
+  own.items.back().id = 1001;
+  own.cancelId = 1001;
+  const INT_PTR ends = 1001;
+  const Case cancels[] = {
+      {"Escape", [](HWND d) { PressKey(d, 0x1B); }, ends},
+      {"the close box", [](HWND d) { CloseDialog(d); }, ends},
+      {"all dialogs cancelled", [](HWND) { SetModalDialogsCancelled(true); }, ends},
+  };
+  for (const Case& c : cancels) {
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass == 0) c.act(d);
+    });
+    auto endsOnCommand = [](HWND d, UINT m, WPARAM w, LPARAM) -> INT_PTR {
+      if (m == WM_COMMAND && LOWORD(w) == 1001) EndDialog(d, 1001);
+      return m == WM_COMMAND || m == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &own, nullptr, endsOnCommand, 0), c.want) << c.what;
+    SetModalDialogsCancelled(false);
+  }
 }
 
 TEST_F(DialogLayer, UnknownResourceAndUnansweredDialogs) {
