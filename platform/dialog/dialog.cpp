@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
@@ -340,6 +341,7 @@ INT_PTR DialogBoxRun(const DLGTEMPLATE& t, int resourceId, HWND parent, DLGPROC 
         if (!d->ended) backend.Idle();
       }
       backend.End(dialog);
+      ForgetKeyPresses();
     }
   }
   const INT_PTR result = d->result;

@@ -15,6 +15,7 @@
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
+#include "platform/input/keyboard.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
 #include "support/shown_window.h"
@@ -147,6 +148,26 @@ TEST_F(DialogLayer, DialogKeysAndTheCloseBox) {
     EXPECT_EQ(DialogBoxIndirectParam(nullptr, &own, nullptr, endsOnCommand, 0), c.want) << c.what;
     SetModalDialogsCancelled(false);
   }
+}
+
+// A letter typed into a dialog is the dialog's: the game's next frame does
+// not read it as a press of its own (a typed 'z' is the decide key), while a
+// key still held when the dialog ends stays down.
+TEST_F(DialogLayer, KeysTypedIntoADialogAreNotTheGamesNextFrame) {
+  const DLGTEMPLATE t = TestTemplate();
+  ReleaseAllKeys();
+  BeginKeyFrame();
+  PushDialogScript([](HWND d, int) {
+    PressKey(d, 'Z');
+    DialogKeyEvent(d, 'X', true);
+    PressKey(d, 0x0D);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), IDOK);
+  BeginKeyFrame();
+  EXPECT_FALSE(KeyDownForFrame('Z'));
+  EXPECT_FALSE(KeyDownForFrame(0x0D));
+  EXPECT_TRUE(KeyDownForFrame('X'));
+  ReleaseAllKeys();
 }
 
 TEST_F(DialogLayer, UnknownResourceAndUnansweredDialogs) {
