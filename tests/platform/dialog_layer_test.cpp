@@ -297,13 +297,7 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
   ASSERT_TRUE(shown.Ok());
   HWND main = shown.Handle();
   EXPECT_EQ(GetDesktopBitsPerPixel(), 32);
-  // The game's last frame: a plain colour.
-  Frame frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels.assign(640 * 480, 0x2040A0);
-  shown.Presenter().Present(frame, false);
-  PumpWindowEvents();
+  shown.ShowPlainFrame(0x2040A0);
 
   UseImGuiDialogs();
   auto run = [&](auto&& open) {
@@ -347,12 +341,7 @@ TEST(DialogDrawing, TheTitleBarEndsCleanlyAboveThePlainBody) {
   testing_support::ShownMainWindow shown("テスト");
   ASSERT_TRUE(shown.Ok());
   HWND main = shown.Handle();
-  Frame frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels.assign(640 * 480, 0x2040A0);
-  shown.Presenter().Present(frame, false);
-  PumpWindowEvents();
+  shown.ShowPlainFrame(0x2040A0);
   UseImGuiDialogs();
   std::vector<std::vector<uint32_t>> rows;  // the line above the client area, then its first four rows
   int passes = 0;

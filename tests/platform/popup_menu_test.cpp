@@ -100,15 +100,35 @@ TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
   }
 }
 
-// Under a display: the menu drawn over the game window closes with 0 on a
-// click beside it, and a click on an item chooses it.
-TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  ClearDialogScripts();
-  testing_support::ShownMainWindow shown;
-  ASSERT_TRUE(shown.Ok());
-  HWND main = shown.Handle();
-  UseImGuiDialogs();
+// Under a display: the menu drawn over a shown game window.
+class PopupMenuDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ClearDialogScripts();
+    shown_ = std::make_unique<testing_support::ShownMainWindow>();
+    ASSERT_TRUE(shown_->Ok());
+    main = shown_->Handle();
+    UseImGuiDialogs();
+  }
+  void TearDown() override {
+    SetDialogFrameProbe(nullptr);
+    UseScriptedDialogs();
+  }
+  // The menu's corner: 100 pixels into the game window's client area.
+  int Show() {
+    POINT at{0, 0};
+    ClientToScreen(main, &at);
+    at.x += 100;
+    at.y += 100;
+    return ShowPopupMenu(main, kItems, 3, &at);
+  }
+  std::unique_ptr<testing_support::ShownMainWindow> shown_;
+  HWND main = nullptr;
+};
+
+// A click beside the menu closes it with 0, a click on an item chooses it.
+TEST_F(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   // Clicks at a point of the game window's client area, a few passes after the menu is drawn.
   bool timedOut = false;
   auto click = [&](auto&& where) {
@@ -132,11 +152,7 @@ TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
         EndDialog(dialog, -1);
       }
     });
-    POINT at{0, 0};
-    ClientToScreen(main, &at);
-    at.x += 100;
-    at.y += 100;
-    const int r = ShowPopupMenu(main, kItems, 3, &at);
+    const int r = Show();
     SetDialogFrameProbe(nullptr);
     return r;
   };
@@ -150,18 +166,11 @@ TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   EXPECT_EQ(click([](HWND) { return POINT{600, 440}; }), 0);
   EXPECT_EQ(click([&](HWND dialog) { return itemCentre(dialog, kPopupFirstItemId + 1); }), 2);
   EXPECT_FALSE(timedOut);
-  UseScriptedDialogs();
 }
 
 // Under a display: the drawn items are tall enough for their text, whose
 // glyphs are not cut off at the items' padding.
-TEST(PopupMenuDrawing, ItemsAreTallEnoughForTheirText) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  ClearDialogScripts();
-  testing_support::ShownMainWindow shown;
-  ASSERT_TRUE(shown.Ok());
-  HWND main = shown.Handle();
-  UseImGuiDialogs();
+TEST_F(PopupMenuDrawing, ItemsAreTallEnoughForTheirText) {
   std::vector<int> inkRows;
   int passes = 0;
   SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
@@ -186,13 +195,7 @@ TEST(PopupMenuDrawing, ItemsAreTallEnoughForTheirText) {
     }
     EndDialog(dialog, 0);
   });
-  POINT at{0, 0};
-  ClientToScreen(main, &at);
-  at.x += 100;
-  at.y += 100;
-  ShowPopupMenu(main, kItems, 3, &at);
-  SetDialogFrameProbe(nullptr);
-  UseScriptedDialogs();
+  Show();
   ASSERT_EQ(inkRows.size(), 3u);
   // The tallest text's rows of ink (its brackets) come near the font's height.
   EXPECT_GE(*std::max_element(inkRows.begin(), inkRows.end()), kDialogFontPixels - 1)

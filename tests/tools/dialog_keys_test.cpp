@@ -15,12 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/headless/headless_run.h"
-#include "frontend/front_services.h"
-#include "frontend/world_map_scene.h"
-#include "objects/object_services.h"
-#include "stage/headless_play.h"
-#include "stage/stage_services.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -114,15 +108,7 @@ void Game::Run(const std::string& display) {
   testing_support::WriteDemoPlayFolder();
   testing_support::WriteNoAskBootData();
   testing_support::WriteAll("script.txt", kScript);
-  InstallObjectServices();
-  InstallStageServices();
-  InstallFrontEndServices();
-  HeadlessRun run;
-  run.bOn = true;
-  run.bWindow = true;
-  run.strScript = "script.txt";
-  run.nFrames = 20000;
-  ::_exit(RunHeadlessGame(run));
+  ::_exit(testing_support::RunScript("script.txt", true, 20000));
 }
 
 bool Exists(const char* file) { return fs::exists(file); }
