@@ -55,6 +55,8 @@ int Utf8Offset(const std::string& cp932, int offset) {
   return int(Utf8(cp932.substr(0, size_t(std::clamp(offset, 0, int(cp932.size()))))).size());
 }
 
+bool IsEdit(const ControlState* c) { return c && c->kind == DlgItemKind::Edit; }
+
 struct Host {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -364,9 +366,8 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
 // (typed ahead, they would be lost).
 void ImGuiBackend::FeedInput(HWND top) {
   ImGuiIO& io = ImGui::GetIO();
-  HWND focus = GetFocus();
-  const ControlState* fc = FindControlState(focus);
-  const bool editing = fc && fc->kind == DlgItemKind::Edit;
+  const ControlState* fc = FindControlState(GetFocus());
+  const bool editing = IsEdit(fc);
   if (editing && !m_editActive && m_editWait < 4) {
     ++m_editWait;
     return;
@@ -404,9 +405,7 @@ void ImGuiBackend::FeedInput(HWND top) {
     tookKey = tookKey || down;
     const int vk = OnSdlKeyEvent(item.key);
     // Tab in an edit stays with the input widget.
-    if (vk == 0x09 && GetFocus() && FindControlState(GetFocus()) &&
-        FindControlState(GetFocus())->kind == DlgItemKind::Edit)
-      continue;
+    if (vk == 0x09 && IsEdit(FindControlState(GetFocus()))) continue;
     if (vk != 0) DialogKeyEvent(top, vk, down);
     d = FindDialogState(top);
   }
@@ -429,8 +428,7 @@ void ImGuiBackend::ForgetInput() {
 // the focus, and is off otherwise, so that keys typed elsewhere stay keys.
 void ImGuiBackend::FollowTextInput(HWND top) {
   HWND focus = GetFocus();
-  const ControlState* c = FindControlState(focus);
-  const bool editing = c && c->kind == DlgItemKind::Edit && GetParent(focus) == top;
+  const bool editing = IsEdit(FindControlState(focus)) && GetParent(focus) == top;
   if (!editing) {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
     m_textInputFor = nullptr;
