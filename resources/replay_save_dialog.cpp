@@ -25,5 +25,6 @@ void RegisterReplaySaveDialogTemplate() {
       {DlgItemKind::PushButton, IDC_REPLAY_SAVE_CANCEL, "キャンセル", WS_TABSTOP, 15, 130, 260, 24},
       {DlgItemKind::Static, IDC_REPLAY_SAVE_QUESTION, "今回のプレイを保存しますか？", 0, 20, 20, 243, 8},
   };
+  t.cancelId = IDC_REPLAY_SAVE_CANCEL;
   RegisterDialogTemplate(IDD_REPLAY_SAVE, t);
 }

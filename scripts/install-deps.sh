@@ -12,6 +12,8 @@ packages=(
   pkg-config
   # tests and benchmarks
   libgtest-dev
+  # XTest: whole-program tests type into the game through an X server of their own
+  libxtst-dev
   # the fuzz build (scripts/fuzz.sh): clang with libFuzzer and its sanitizers
   clang-14
   libclang-rt-14-dev

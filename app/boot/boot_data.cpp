@@ -53,6 +53,7 @@ void RegisterDrawModeTemplate() {
       {DlgItemKind::DefPushButton, IDC_START, "ゲーム開始", WS_GROUP | WS_TABSTOP, 24, 136, 80, 20},
       {DlgItemKind::PushButton, IDC_CANCEL, "ゲーム中止", WS_TABSTOP, 118, 136, 80, 20},
   };
+  t.cancelId = IDC_CANCEL;
   RegisterDialogTemplate(IDD_DRAWMODE, t);
 }
 

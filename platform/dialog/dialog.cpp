@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
@@ -21,8 +22,9 @@ void FreeControlState(void* p) { delete static_cast<ControlState*>(p); }
 
 // The way out of a dialog that is cancelled (see SetModalDialogsCancelled).
 void CancelDialog(HWND dialog, DialogState* d) {
-  int id = IDCANCEL;
-  if (!GetDlgItem(dialog, IDCANCEL)) {
+  int id = d->cancelId;
+  if (!GetDlgItem(dialog, id)) {
+    id = IDCANCEL;
     if (GetDlgItem(dialog, IDNO)) id = IDNO;
     else if (GetDlgItem(dialog, IDOK)) id = IDOK;
   }
@@ -183,7 +185,8 @@ LRESULT DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   const INT_PTR handled = d->proc ? d->proc(window, message, wParam, lParam) : 0;
   switch (message) {
     case WM_CLOSE:
-      if (!handled) PostMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(window, IDCANCEL)));
+      if (!handled)
+        PostMessage(window, WM_COMMAND, MAKEWPARAM(unsigned(d->cancelId), BN_CLICKED), LPARAM(GetDlgItem(window, d->cancelId)));
       return 0;
     case WM_SETTEXT:
     case WM_GETTEXT:
@@ -217,6 +220,7 @@ HWND CreateDialogWindow(const DLGTEMPLATE& t, int resourceId, HWND parent, DLGPR
   auto* d = new DialogState;
   d->dialogTemplate = &t;
   d->resourceId = resourceId;
+  d->cancelId = t.cancelId;
   WindowInfo* info = FindWindowInfo(dialog);
   info->layerData = d;
   info->freeLayerData = FreeDialogState;
@@ -337,6 +341,7 @@ INT_PTR DialogBoxRun(const DLGTEMPLATE& t, int resourceId, HWND parent, DLGPROC 
         if (!d->ended) backend.Idle();
       }
       backend.End(dialog);
+      ForgetKeyPresses();
     }
   }
   const INT_PTR result = d->result;

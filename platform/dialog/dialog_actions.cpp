@@ -141,7 +141,13 @@ void DialogKeyEvent(HWND dialog, int vk, bool down) {
       }
       break;
     }
-    case VK_ESCAPE: Command(dialog, GetDlgItem(dialog, IDCANCEL), IDCANCEL, BN_CLICKED); break;
+    case VK_ESCAPE: {
+      // The desktop's way to cancel a dialog: as a click on its cancel button;
+      // a dialog without one gets IDCANCEL to answer as it sees fit.
+      if (GetDlgItem(dialog, d->cancelId)) ClickItem(dialog, d->cancelId);
+      else Command(dialog, nullptr, IDCANCEL, BN_CLICKED);
+      break;
+    }
     case VK_TAB: FocusNext(dialog); break;
     case VK_SPACE:
       if (fc && IsButtonKind(fc->kind)) ClickItem(dialog, GetDlgCtrlID(focus));

@@ -23,7 +23,8 @@ bool TypeText(HWND dialog, int id, const char* cp932);
 // character boundary. EN_UPDATE then EN_CHANGE.
 bool ReplaceEditText(HWND control, const std::string& cp932, int byteCaret = -1);
 // A key pressed and released: the keyboard hooks first, then the dialog's own
-// keys (Return: the default button; Escape: IDCANCEL; Tab: next control;
+// keys (Return: the default button; Escape: a click on the cancel button, or
+// IDCANCEL when there is none; Tab: next control;
 // Space: clicks a focused button; the arrow keys move the focus from a push
 // button to the next or previous one, wrapping around).
 void PressKey(HWND dialog, int vk);

@@ -35,6 +35,7 @@ struct DialogState {
   std::vector<HWND> controls;  // template order
   ScrollState hscroll, vscroll;
   int defId = IDOK;
+  int cancelId = IDCANCEL;
 };
 
 DialogState* FindDialogState(HWND dialog);

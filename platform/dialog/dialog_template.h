@@ -40,6 +40,9 @@ struct DLGTEMPLATE {
   int cx = 0, cy = 0;  // dialog units
   std::string caption;  // CP932
   std::vector<DLGITEMTEMPLATE> items;
+  // The button that cancels the dialog: Escape and the closing of all dialogs
+  // click it. IDCANCEL (2) unless the dialog's cancel button has an id of its own.
+  int cancelId = 2;
 };
 
 // Dialog styles.

@@ -6,6 +6,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <bitset>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -52,6 +55,8 @@ int Utf8Offset(const std::string& cp932, int offset) {
   return int(Utf8(cp932.substr(0, size_t(std::clamp(offset, 0, int(cp932.size()))))).size());
 }
 
+bool IsEdit(const ControlState* c) { return c && c->kind == DlgItemKind::Edit; }
+
 struct Host {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -82,6 +87,10 @@ class ImGuiBackend : public DialogBackend {
     style.WindowRounding = 0;
     style.FrameBorderSize = 1;
     style.WindowBorderSize = 1;
+    // Lines and borders one whole pixel wide: anti-aliased lines are drawn as
+    // wider textured quads, which the renderer samples unevenly (a border
+    // came out two pixels wide, the title bar's line split in two halves).
+    style.AntiAliasedLines = false;
     static const int keys[][2] = {
         {ImGuiKey_Tab, SDL_SCANCODE_TAB},         {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
         {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
@@ -101,6 +110,9 @@ class ImGuiBackend : public DialogBackend {
 
   bool Begin(HWND dialog) override {
     ImGui::SetCurrentContext(m_context);
+    // Keys and buttons let go while no dialog listened (a key that closed
+    // the last dialog is often released after it) must not stay held here.
+    if (m_stack.empty()) ForgetInput();
     Host host;
     SDL_Window* main = GetMainSdlWindow();
     SdlPresenter* presenter = GetMainPresenter();
@@ -135,6 +147,7 @@ class ImGuiBackend : public DialogBackend {
 
   void Frame(HWND dialog) override {
     ImGui::SetCurrentContext(m_context);
+    m_quitFollows = false;
     PumpWindowEvents();  // through Observe
     if (m_stack.empty() || m_stack.back() != dialog) return;
     Host& host = m_hosts[dialog];
@@ -156,7 +169,15 @@ class ImGuiBackend : public DialogBackend {
     }
     m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), dialog), m_stack.end());
     m_drawnRect.erase(dialog);
-    if (m_stack.empty()) SetSdlEventObserver(nullptr);
+    if (m_stack.empty()) {
+      SetSdlEventObserver(nullptr);
+      if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+      // Keys that came after the last frame still move the key table (a key
+      // let go with the dialog's end must not stay down for the game).
+      for (const InputItem& item : m_input)
+        if (item.key.type != 0) OnSdlKeyEvent(item.key);
+      m_input.clear();
+    }
     SetCompositionText("");
     m_focusDrawn = nullptr;
   }
@@ -168,6 +189,9 @@ class ImGuiBackend : public DialogBackend {
   void DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output);
   void DrawControl(HWND dialog, HWND control, ImVec2 base);
   void RenderDrawData(Host& host);
+  void ForgetInput();
+  void FeedInput(HWND top);
+  void FollowTextInput(HWND top);
 
   static ImGuiBackend* s_self;
   ImGuiContext* m_context = nullptr;
@@ -179,6 +203,18 @@ class ImGuiBackend : public DialogBackend {
   std::map<HWND, ImVec4> m_drawnRect;  // x0, y0, x1, y1 in the host window
   bool m_pressedSinceFrame[3] = {};
   bool m_releaseAfterFrame[3] = {};
+  // Keys and texts not yet handed on (FeedInput); a text has no key event.
+  struct InputItem {
+    std::string text;
+    SDL_KeyboardEvent key;
+  };
+  std::deque<InputItem> m_input;
+  bool m_editActive = false;  // the focused edit was active in the last frame
+  int m_editWait = 0;         // frames its keys waited for it
+  HWND m_textInputFor = nullptr;  // the edit that SDL text input was started for
+  ImVec4 m_focusEditRect;         // the focused edit as drawn last: x0, y0, x1, y1
+  SDL_Rect m_imeRect{};           // the place given to the input method
+  bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -193,8 +229,11 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_WINDOWEVENT:
-      if (e.window.windowID == hostId && host.own && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+      if (e.window.windowID == hostId && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        // The desktop's close box of the window the dialog is drawn in is the
+        // dialog's own (the game window stays disabled while a dialog runs).
         CloseDialog(top);
+        m_quitFollows = true;
         return true;
       }
       return host.own && e.window.windowID == hostId;
@@ -233,7 +272,7 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       return true;
     case SDL_TEXTINPUT:
       SetCompositionText("");
-      io.AddInputCharactersUTF8(e.text.text);
+      m_input.push_back({e.text.text, {}});
       return true;
     case SDL_TEXTEDITING: {
       std::string cp;
@@ -242,24 +281,17 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       return true;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = e.type == SDL_KEYDOWN;
-      const SDL_Scancode sc = e.key.keysym.scancode;
-      if (sc >= 0 && sc < int(IM_ARRAYSIZE(io.KeysDown))) io.KeysDown[sc] = down;
-      const Uint16 mod = SDL_GetModState();
-      io.KeyShift = mod & KMOD_SHIFT;
-      io.KeyCtrl = mod & KMOD_CTRL;
-      io.KeyAlt = mod & KMOD_ALT;
-      const int vk = OnSdlKeyEvent(e.key);
-      // Keys that the input widgets use themselves stay with them.
-      HWND focus = GetFocus();
-      ControlState* fc = FindControlState(focus);
-      const bool editing = fc && fc->kind == DlgItemKind::Edit;
-      if (vk == 0x09 && editing) return true;
-      if (vk != 0) DialogKeyEvent(top, vk, down);
+    case SDL_KEYUP:
+      m_input.push_back({{}, e.key});
       return true;
-    }
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+      // SDL follows the close request of its last window with a quit request:
+      // the dialog took that close request.
+      if (m_quitFollows) {
+        m_quitFollows = false;
+        return true;
+      }
+      return false;
     default: return false;
   }
 }
@@ -293,6 +325,9 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
       if (!IsMainWindowFullScreen()) origin = ImVec2(float(p.x), float(p.y));
     }
   }
+  FollowTextInput(top);
+  FeedInput(top);
+  m_editActive = false;
   ImGui::NewFrame();
   for (HWND d : m_stack) {
     auto it = m_hosts.find(d);
@@ -304,6 +339,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
     if (m_releaseAfterFrame[b]) io.MouseDown[b] = false;
     m_pressedSinceFrame[b] = m_releaseAfterFrame[b] = false;
   }
+  FollowTextInput(top);
 
   if (host.own) {
     SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
@@ -320,6 +356,96 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
     }
   }
   SDL_RenderPresent(host.renderer);
+}
+
+// The keys and texts taken since the last frame go to the dialog and its
+// widgets in the order they came, at the pace ImGui reads them: a frame takes
+// either texts or one key change, and a key let go in the frame that saw it go
+// down waits for the next, so a tap shorter than a frame counts. While the
+// focused edit waits for the frame that makes it active, its keys wait too
+// (typed ahead, they would be lost).
+void ImGuiBackend::FeedInput(HWND top) {
+  ImGuiIO& io = ImGui::GetIO();
+  const ControlState* fc = FindControlState(GetFocus());
+  const bool editing = IsEdit(fc);
+  if (editing && !m_editActive && m_editWait < 4) {
+    ++m_editWait;
+    return;
+  }
+  if (!editing || m_editActive) m_editWait = 0;
+  bool tookText = false, tookKey = false;
+  std::bitset<512> wentDown;
+  DialogState* d = FindDialogState(top);
+  while (!m_input.empty() && d && !d->ended) {
+    const InputItem item = m_input.front();
+    if (item.key.type == 0) {  // a text
+      if (tookKey) break;
+      io.AddInputCharactersUTF8(item.text.c_str());
+      tookText = true;
+      m_input.pop_front();
+      continue;
+    }
+    const bool down = item.key.type == SDL_KEYDOWN;
+    const size_t sc = size_t(item.key.keysym.scancode);
+    const bool known = sc < std::size(io.KeysDown);
+    if ((down && (tookText || tookKey)) || (!down && known && wentDown.test(sc))) break;
+    m_input.pop_front();
+    // Escape and (in a one-line edit) Return are the dialog's: the input
+    // widget would take them to end its editing, and drop the focus.
+    const SDL_Keycode sym = item.key.keysym.sym;
+    const bool dialogs = editing && (sym == SDLK_ESCAPE || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) &&
+                                                          !(fc->itemStyle & ES_MULTILINE)));
+    if (known && !dialogs) {
+      io.KeysDown[sc] = down;
+      if (down) wentDown.set(sc);
+    }
+    io.KeyShift = item.key.keysym.mod & KMOD_SHIFT;
+    io.KeyCtrl = item.key.keysym.mod & KMOD_CTRL;
+    io.KeyAlt = item.key.keysym.mod & KMOD_ALT;
+    tookKey = tookKey || down;
+    const int vk = OnSdlKeyEvent(item.key);
+    // Tab in an edit stays with the input widget.
+    if (vk == 0x09 && IsEdit(FindControlState(GetFocus()))) continue;
+    if (vk != 0) DialogKeyEvent(top, vk, down);
+    d = FindDialogState(top);
+  }
+}
+
+void ImGuiBackend::ForgetInput() {
+  ImGuiIO& io = ImGui::GetIO();
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+  std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+  io.KeyShift = io.KeyCtrl = io.KeyAlt = io.KeySuper = false;
+  io.ClearInputCharacters();
+  m_input.clear();
+  m_editActive = false;
+  m_editWait = 0;
+  for (int b = 0; b < 3; ++b) m_pressedSinceFrame[b] = m_releaseAfterFrame[b] = false;
+  m_textInputFor = nullptr;
+}
+
+// Text input (and the input method) runs while an edit of the top dialog has
+// the focus, and is off otherwise, so that keys typed elsewhere stay keys.
+void ImGuiBackend::FollowTextInput(HWND top) {
+  HWND focus = GetFocus();
+  const bool editing = IsEdit(FindControlState(focus)) && GetParent(focus) == top;
+  if (!editing) {
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+    m_textInputFor = nullptr;
+    return;
+  }
+  if (m_textInputFor != focus || !SDL_IsTextInputActive()) {
+    m_textInputFor = focus;
+    m_imeRect = {};
+    SDL_StartTextInput();
+  }
+  // The input method's window goes below the edit as drawn.
+  const SDL_Rect r{int(m_focusEditRect.x), int(m_focusEditRect.y), int(m_focusEditRect.z - m_focusEditRect.x),
+                   int(m_focusEditRect.w - m_focusEditRect.y)};
+  if (r.x != m_imeRect.x || r.y != m_imeRect.y || r.w != m_imeRect.w || r.h != m_imeRect.h) {
+    m_imeRect = r;
+    SDL_SetTextInputRect(&m_imeRect);
+  }
 }
 
 void ImGuiBackend::DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output) {
@@ -452,6 +578,11 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
         ImGui::InputTextMultiline("##edit", buffer.data(), buffer.size(), size, flags, EditCallback, control);
       else
         ImGui::InputText("##edit", buffer.data(), buffer.size(), flags, EditCallback, control);
+      if (GetFocus() == control) {
+        m_editActive = m_editActive || ImGui::IsItemActive();
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        m_focusEditRect = ImVec4(a.x, a.y, b.x, b.y);
+      }
       if (ImGui::IsItemActivated() && GetFocus() != control) {
         m_focusDrawn = control;
         SetFocus(control);

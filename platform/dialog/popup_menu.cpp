@@ -4,13 +4,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dialog/dialog_backend.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
 
 namespace {
 
-constexpr int kItemHeight = 10;  // dialog units
+// An item is a line of the dialog font with the drawn button's padding (3
+// pixels) and border (1 pixel) above and below it, in dialog units (3 / 2
+// pixels each, rounded up).
+constexpr int kItemPixels = kDialogFontPixels + 2 * (3 + 1);
+constexpr int kItemHeight = (kItemPixels * 2 + 2) / 3;
 // Item i is the control kFirstId + i - 1: the ids 1..n themselves would be
 // taken for IDOK and IDCANCEL.
 constexpr int kFirstId = kPopupFirstItemId;

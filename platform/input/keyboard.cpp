@@ -42,6 +42,11 @@ void BeginKeyFrame() {
 
 bool KeyDownForFrame(int vk) { return Answer(vk, IsDownForFrame); }
 
+void ForgetKeyPresses() {
+  for (int vk = 0; vk < 256; ++vk)
+    if (!IsDown(vk)) g_wentDown[vk].store(false, std::memory_order_relaxed);
+}
+
 void ReleaseAllKeys() {
   for (int vk = 0; vk < 256; ++vk) {
     g_down[vk].store(false, std::memory_order_relaxed);

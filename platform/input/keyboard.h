@@ -58,6 +58,10 @@ void SetKeyDown(int vk, bool down);
 // again before this one: a press shorter than a frame is seen by one frame.
 void BeginKeyFrame();
 bool KeyDownForFrame(int vk);
+// Forgets the presses that no frame start has seen yet of the keys that are
+// up now: keys typed into a dialog were the dialog's, and the game's next
+// frame must not take them for its own (a typed 'z' for the decide key).
+void ForgetKeyPresses();
 // Lets go of every key (focus lost, tests starting clean).
 void ReleaseAllKeys();
 

@@ -206,6 +206,10 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     g_sdl = CreateVideoWindow(reinterpret_cast<const char8_t*>(title.c_str()), desc.clientWidth, desc.clientHeight, true);
     if (!g_sdl) return nullptr;
     SDL_SetWindowPosition(g_sdl, client.left, client.top);
+    // SDL starts text input with its video; the game reads keys, and an input
+    // method would take them: text input runs only while a dialog's edit has
+    // the focus (the dialog layer starts it).
+    SDL_StopTextInput();
   }
   g_gameProc = desc.proc;
   SetMainWindowGeometry({Apply, Show});

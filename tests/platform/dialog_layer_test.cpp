@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
+#include "platform/input/keyboard.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
 #include "support/shown_window.h"
@@ -123,6 +125,49 @@ TEST_F(DialogLayer, DialogKeysAndTheCloseBox) {
     });
     EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), c.want) << c.what;
   }
+
+  // A cancel button with an id of its own: Escape, the close box and the
+  // closing of all dialogs click it (its command ends this dialog with its id).
+  DLGTEMPLATE own = TestTemplate();
+  own.items.back().id = 1001;
+  own.cancelId = 1001;
+  const INT_PTR ends = 1001;
+  const Case cancels[] = {
+      {"Escape", [](HWND d) { PressKey(d, 0x1B); }, ends},
+      {"the close box", [](HWND d) { CloseDialog(d); }, ends},
+      {"all dialogs cancelled", [](HWND) { SetModalDialogsCancelled(true); }, ends},
+  };
+  for (const Case& c : cancels) {
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass == 0) c.act(d);
+    });
+    auto endsOnCommand = [](HWND d, UINT m, WPARAM w, LPARAM) -> INT_PTR {
+      if (m == WM_COMMAND && LOWORD(w) == 1001) EndDialog(d, 1001);
+      return m == WM_COMMAND || m == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &own, nullptr, endsOnCommand, 0), c.want) << c.what;
+    SetModalDialogsCancelled(false);
+  }
+}
+
+// A letter typed into a dialog is the dialog's: the game's next frame does
+// not read it as a press of its own (a typed 'z' is the decide key), while a
+// key still held when the dialog ends stays down.
+TEST_F(DialogLayer, KeysTypedIntoADialogAreNotTheGamesNextFrame) {
+  const DLGTEMPLATE t = TestTemplate();
+  ReleaseAllKeys();
+  BeginKeyFrame();
+  PushDialogScript([](HWND d, int) {
+    PressKey(d, 'Z');
+    DialogKeyEvent(d, 'X', true);
+    PressKey(d, 0x0D);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, RecordingProc, 0), IDOK);
+  BeginKeyFrame();
+  EXPECT_FALSE(KeyDownForFrame('Z'));
+  EXPECT_FALSE(KeyDownForFrame(0x0D));
+  EXPECT_TRUE(KeyDownForFrame('X'));
+  ReleaseAllKeys();
 }
 
 TEST_F(DialogLayer, UnknownResourceAndUnansweredDialogs) {
@@ -252,13 +297,7 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
   ASSERT_TRUE(shown.Ok());
   HWND main = shown.Handle();
   EXPECT_EQ(GetDesktopBitsPerPixel(), 32);
-  // The game's last frame: a plain colour.
-  Frame frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels.assign(640 * 480, 0x2040A0);
-  shown.Presenter().Present(frame, false);
-  PumpWindowEvents();
+  shown.ShowPlainFrame(0x2040A0);
 
   UseImGuiDialogs();
   auto run = [&](auto&& open) {
@@ -291,6 +330,45 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
     EXPECT_GT(p.titleInk, 40);        // the caption's glyphs
     EXPECT_GT(p.bodyInk, 40);         // the controls' texts
   }
+}
+
+// The title bar ends in one line across the whole width, and the body below
+// it is the plain window colour from one border to the other: the first rows
+// of the client area, between borders one pixel wide, hold nothing else.
+TEST(DialogDrawing, TheTitleBarEndsCleanlyAboveThePlainBody) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  HWND main = shown.Handle();
+  shown.ShowPlainFrame(0x2040A0);
+  UseImGuiDialogs();
+  std::vector<std::vector<uint32_t>> rows;  // the line above the client area, then its first four rows
+  int passes = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int) {
+    if (++passes < 4) return;
+    RECT r;
+    GetClientRect(dialog, &r);
+    POINT o{0, 0}, c{0, 0};
+    ClientToScreen(dialog, &o);
+    ClientToScreen(main, &c);
+    const int left = o.x - c.x, top = o.y - c.y;
+    for (int y = top - 1; y < top + 4; ++y)
+      rows.emplace_back(px.begin() + y * w + left + 1, px.begin() + y * w + left + r.right - 1);
+    EndDialog(dialog, IDNO);
+  });
+  EXPECT_EQ(MessageBox(main, "終了しますか？", "終了確認", MB_YESNO), IDNO);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(rows.size(), 5u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_FALSE(rows[i].empty());
+    const uint32_t first = rows[i][0];
+    const size_t same = size_t(std::count(rows[i].begin(), rows[i].end(), first));
+    EXPECT_EQ(same, rows[i].size()) << "row " << i << " of " << std::hex << first;
+  }
+  EXPECT_NE(rows[0][0], rows[1][0]);  // the title bar's line, then the body
+  EXPECT_EQ(rows[1][0], rows[4][0]);
 }
 
 TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {

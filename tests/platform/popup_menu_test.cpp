@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -99,15 +100,35 @@ TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
   }
 }
 
-// Under a display: the menu drawn over the game window closes with 0 on a
-// click beside it, and a click on an item chooses it.
-TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  ClearDialogScripts();
-  testing_support::ShownMainWindow shown;
-  ASSERT_TRUE(shown.Ok());
-  HWND main = shown.Handle();
-  UseImGuiDialogs();
+// Under a display: the menu drawn over a shown game window.
+class PopupMenuDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ClearDialogScripts();
+    shown_ = std::make_unique<testing_support::ShownMainWindow>();
+    ASSERT_TRUE(shown_->Ok());
+    main = shown_->Handle();
+    UseImGuiDialogs();
+  }
+  void TearDown() override {
+    SetDialogFrameProbe(nullptr);
+    UseScriptedDialogs();
+  }
+  // The menu's corner: 100 pixels into the game window's client area.
+  int Show() {
+    POINT at{0, 0};
+    ClientToScreen(main, &at);
+    at.x += 100;
+    at.y += 100;
+    return ShowPopupMenu(main, kItems, 3, &at);
+  }
+  std::unique_ptr<testing_support::ShownMainWindow> shown_;
+  HWND main = nullptr;
+};
+
+// A click beside the menu closes it with 0, a click on an item chooses it.
+TEST_F(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   // Clicks at a point of the game window's client area, a few passes after the menu is drawn.
   bool timedOut = false;
   auto click = [&](auto&& where) {
@@ -131,11 +152,7 @@ TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
         EndDialog(dialog, -1);
       }
     });
-    POINT at{0, 0};
-    ClientToScreen(main, &at);
-    at.x += 100;
-    at.y += 100;
-    const int r = ShowPopupMenu(main, kItems, 3, &at);
+    const int r = Show();
     SetDialogFrameProbe(nullptr);
     return r;
   };
@@ -149,7 +166,40 @@ TEST(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   EXPECT_EQ(click([](HWND) { return POINT{600, 440}; }), 0);
   EXPECT_EQ(click([&](HWND dialog) { return itemCentre(dialog, kPopupFirstItemId + 1); }), 2);
   EXPECT_FALSE(timedOut);
-  UseScriptedDialogs();
+}
+
+// Under a display: the drawn items are tall enough for their text, whose
+// glyphs are not cut off at the items' padding.
+TEST_F(PopupMenuDrawing, ItemsAreTallEnoughForTheirText) {
+  std::vector<int> inkRows;
+  int passes = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++passes < 4) return;
+    POINT c{0, 0};
+    ClientToScreen(main, &c);
+    auto luma = [](uint32_t p) { return int(((p >> 16) & 255) * 3 + ((p >> 8) & 255) * 6 + (p & 255)) / 10; };
+    for (int i = 0; i < 3; ++i) {
+      RECT r{};
+      GetWindowRect(GetDlgItem(dialog, kPopupFirstItemId + i), &r);
+      const int x0 = std::max(0, int(r.left - c.x)), x1 = std::min(w, int(r.right - c.x));
+      const int y0 = std::max(0, int(r.top - c.y)), y1 = std::min(h, int(r.bottom - c.y));
+      // Ink: far darker than the item's face, taken in its middle left of the text.
+      const int face = luma(px[size_t((y0 + y1) / 2) * size_t(w) + size_t(x0 + 2)]);
+      int rows = 0;
+      for (int y = y0; y < y1; ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && !ink; ++x) ink = luma(px[size_t(y) * size_t(w) + size_t(x)]) < face - 80;
+        rows += ink;
+      }
+      inkRows.push_back(rows);
+    }
+    EndDialog(dialog, 0);
+  });
+  Show();
+  ASSERT_EQ(inkRows.size(), 3u);
+  // The tallest text's rows of ink (its brackets) come near the font's height.
+  EXPECT_GE(*std::max_element(inkRows.begin(), inkRows.end()), kDialogFontPixels - 1)
+      << inkRows[0] << " " << inkRows[1] << " " << inkRows[2];
 }
 
 }  // namespace

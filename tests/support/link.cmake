@@ -5,3 +5,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEST_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(TEST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 target_link_libraries(test_support PUBLIC PkgConfig::TEST_VORBISENC PkgConfig::TEST_SDL2)
+# Xlib with its XTest extension: whole-program tests type and click on an X
+# server of their own as a user does.
+pkg_check_modules(TEST_XTST REQUIRED IMPORTED_TARGET x11 xtst)
+target_link_libraries(test_support PUBLIC PkgConfig::TEST_XTST)

@@ -24,6 +24,15 @@ ShownMainWindow::ShownMainWindow(const char* title) {
   }
 }
 
+void ShownMainWindow::ShowPlainFrame(uint32_t xrgb) {
+  Frame frame;
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.assign(640 * 480, xrgb);
+  m_pPresenter->Present(frame, false);
+  PumpWindowEvents();
+}
+
 ShownMainWindow::~ShownMainWindow() {
   SetMainPresenter(nullptr);
   m_pPresenter.reset();

@@ -2,6 +2,7 @@
 // that run under a display (Xvfb). Closed again when the object goes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/handles.h"
@@ -20,6 +21,8 @@ class ShownMainWindow {
   bool Ok() const { return m_hWnd && m_pPresenter && m_pPresenter->Ok(); }
   plat::HWND Handle() const { return m_hWnd; }
   plat::SdlPresenter& Presenter() { return *m_pPresenter; }
+  // The game's last frame: 640 x 480 of one colour (0x00RRGGBB), presented and shown.
+  void ShowPlainFrame(uint32_t xrgb);
 
  private:
   plat::HWND m_hWnd = nullptr;

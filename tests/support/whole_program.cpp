@@ -6,15 +6,20 @@
 #include <memory>
 
 #include "app/boot/boot_data.h"
+#include "app/headless/headless_run.h"
 #include "app/scene/scene.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
 #include "foundation/question_box.h"
+#include "frontend/front_services.h"
 #include "graphics/err_box.h"
+#include "objects/object_services.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
+#include "stage/headless_play.h"
+#include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
 
@@ -99,6 +104,18 @@ int RunHeadless(std::vector<const char*> args) {
   options.headless = true;
   options.installBoxes = false;
   return AppMain(static_cast<int>(args.size()), args.data(), options);
+}
+
+int RunScript(const std::string& file, bool window, int frames) {
+  InstallObjectServices();
+  InstallStageServices();
+  InstallFrontEndServices();
+  HeadlessRun run;
+  run.bOn = true;
+  run.bWindow = window;
+  run.strScript = file;
+  run.nFrames = frames;
+  return RunHeadlessGame(run);
 }
 
 cScene* MakeEscapeTitle(iStageLink**) { return new cEscapeTitle; }

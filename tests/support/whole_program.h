@@ -38,6 +38,9 @@ void TurnOffFrameRateText();
 
 // Runs AppMain headless on null audio with the given arguments after "game".
 int RunHeadless(std::vector<const char*> args = {});
+// Runs the program with the game's services as `game -script FILE` runs it: in
+// a real window when window is set, else headless; at most frames frames.
+int RunScript(const std::string& file, bool window, int frames);
 
 // The frames the escape title ran; it presses Escape on its third frame.
 extern int g_escapeTitleFrames;

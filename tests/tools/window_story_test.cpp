@@ -11,10 +11,7 @@
 #include <string>
 
 #include "app/headless/headless_run.h"
-#include "frontend/front_services.h"
 #include "frontend/world_map_scene.h"
-#include "objects/object_services.h"
-#include "stage/stage_services.h"
 #include "platform/window/window_readback.h"
 #include "stage/headless_play.h"
 #include "support/bmp_fixture.h"
@@ -48,15 +45,7 @@ class WindowStoryTest : public ::testing::Test {
     testing_support::WriteAll("script.txt", script);
     ResetForAnotherRun();
     g_nMapHeroFrame = 0;  // as in a new process (the reset between runs leaves it)
-    InstallObjectServices();
-    InstallStageServices();
-    InstallFrontEndServices();
-    HeadlessRun run;
-    run.bOn = true;
-    run.bWindow = window;
-    run.strScript = "script.txt";
-    run.nFrames = 6000;
-    return RunHeadlessGame(run);
+    return testing_support::RunScript("script.txt", window, 6000);
   }
   testing_support::TempDir dir_;
 };

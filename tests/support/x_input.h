@@ -1,0 +1,35 @@
+// A user at an X server, for whole-program tests: keys sent through the
+// server's XTest extension (as a keyboard sends them, to the window with the
+// input focus), and the desktop's close request to a window.
+#pragma once
+
+#include <string>
+
+struct _XDisplay;
+
+namespace testing_support {
+
+class XInput {
+ public:
+  explicit XInput(const std::string& display);
+  ~XInput();
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+
+  // False when the server cannot be reached or has no XTest extension.
+  bool Ok() const { return m_display != nullptr; }
+
+  // A key by its X keysym name ("Return", "Escape", "BackSpace", "x"), held
+  // holdMs milliseconds; 0 lets it go at once (a tap shorter than a frame).
+  bool Key(const char* keysym, int holdMs = 0);
+  // Lower-case letters and digits one after the other, gapMs apart, each a tap.
+  bool Type(const std::string& text, int gapMs);
+  // The close box of the largest shown top-level window (WM_DELETE_WINDOW,
+  // as a window manager sends it); false when there is none.
+  bool RequestClose();
+
+ private:
+  _XDisplay* m_display = nullptr;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,178 @@
+// The game's dialogs answered by a user at the keyboard: the demo's first
+// stage is played to its clear in a real window on an X server of the test's
+// own (the script walks it), and the dialogs that open are answered with key
+// events and a close request sent through that server, not by script steps.
+// Each still point of the script writes a frame file from the dialog's loop,
+// which tells the test the dialog is open.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/own_x_server.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+#include "support/x_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first stage to its clear, then four dialogs: three replay-save dialogs
+// (F1) and the ranking name (F3). The ranking list follows the name.
+constexpr const char* kScript = R"(
+wait scene title
+wait frames 1
+press Z
+wait frames 10
+press Z
+wait scene map 900
+press RIGHT
+wait frames 30
+press UP
+press Z
+wait scene stage 900
+wait state 2
+hold RIGHT
+wait message
+press Z 3
+wait message
+press Z 3
+wait state 4 3000
+release RIGHT
+wait frames 60
+press F1 1
+wait dialog 105
+shot escape.bmp
+press F1 1
+wait dialog 105
+shot close.bmp
+press F1 1
+wait dialog 105
+shot return.bmp
+press F3
+wait dialog 102
+shot name.bmp
+wait ranking
+press Z
+press Z
+wait scene map 900
+)";
+
+// The game in a process of its own, in a real window on the given display.
+class Game {
+ public:
+  explicit Game(const std::string& display) : m_pid(::fork()) {
+    if (m_pid == 0) Run(display);
+  }
+  ~Game() {
+    WaitFor(20, [] { return false; });
+    if (Running()) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, &m_status, 0);
+      m_ended = true;
+    }
+  }
+  bool Started() const { return m_pid > 0; }
+  bool Running() {
+    if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
+    return m_pid > 0 && !m_ended;
+  }
+  // Waits up to the seconds for the condition while the game runs.
+  bool WaitFor(double seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < int(seconds * 50) && Running(); ++i) {
+      if (done()) return true;
+      ::usleep(20000);
+    }
+    return done();
+  }
+  // The exit code once ended, -1 before or after a signal.
+  int ExitCode() const { return m_ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+
+ private:
+  [[noreturn]] static void Run(const std::string& display);
+  pid_t m_pid;
+  bool m_ended = false;
+  int m_status = 0;
+};
+
+void Game::Run(const std::string& display) {
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::WriteDemoPlayFolder();
+  testing_support::WriteNoAskBootData();
+  testing_support::WriteAll("script.txt", kScript);
+  ::_exit(testing_support::RunScript("script.txt", true, 20000));
+}
+
+bool Exists(const char* file) { return fs::exists(file); }
+
+int ReplayFiles() {
+  int n = 0;
+  if (fs::is_directory("user_data/rpl4"))
+    for (const auto& e : fs::directory_iterator("user_data/rpl4")) n += e.is_regular_file();
+  return n;
+}
+
+class DialogKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    dir_.ChangeInto();
+  }
+  testing_support::OwnXServer server_{800, 600};
+  testing_support::TempDir dir_;
+};
+
+TEST_F(DialogKeysTest, EscapeAndTheCloseBoxCancelAndATypedNameIsRanked) {
+  testing_support::XInput user(server_.Display());
+  ASSERT_TRUE(user.Ok()) << "no XTest on " << server_.Display();
+  Game game(server_.Display());
+  ASSERT_TRUE(game.Started());
+
+  // Escape is the replay-save dialog's cancel: the script's next F1 opens it again.
+  ASSERT_TRUE(game.WaitFor(120, [] { return Exists("escape.bmp"); })) << "the stage was not cleared";
+  ASSERT_TRUE(user.Key("Escape", 60));
+  ASSERT_TRUE(game.WaitFor(20, [] { return Exists("close.bmp"); })) << "Escape left the replay-save dialog open";
+
+  // The game window's close box closes the dialog drawn in it, and only the
+  // dialog: the game goes on to the next one (no exit question).
+  ASSERT_TRUE(user.RequestClose());
+  ASSERT_TRUE(game.WaitFor(20, [] { return Exists("return.bmp"); })) << "the close box left the dialog open";
+  EXPECT_EQ(ReplayFiles(), 0);  // neither saved a replay
+
+  // Return saves the play under the focused button's name; the key goes up
+  // after the dialog has ended, as a player's key does.
+  ASSERT_TRUE(user.Key("Return", 150));
+  ASSERT_TRUE(game.WaitFor(20, [] { return Exists("name.bmp"); })) << "Return left the replay-save dialog open";
+  EXPECT_EQ(ReplayFiles(), 1);
+
+  // The name typed as a player types it: the offered name is selected and
+  // replaced, a BackSpace tap shorter than a frame takes the last letter back.
+  ASSERT_TRUE(user.Type("xyz", 30));
+  ASSERT_TRUE(user.Key("BackSpace"));
+  ::usleep(30000);
+  ASSERT_TRUE(user.Type("q", 30));
+  ASSERT_TRUE(user.Key("Return"));
+  // The ranking file holds the entry's name as a record string: its length
+  // with the terminating zero (int32), the bytes, the zero.
+  const std::string entry("\x04\0\0\0xyq\0", 8);
+  const char* ranking = "user_data/story/Stage1.rkg";
+  EXPECT_TRUE(game.WaitFor(20, [&] { return testing_support::ReadAll(ranking).find(entry) != std::string::npos; }))
+      << "the typed name is not in " << ranking << " (the game: " << (game.Running() ? "runs" : "ended with ")
+      << game.ExitCode() << ")" << ::testing::PrintToString(testing_support::ReadAll(ranking).substr(0, 80));
+
+  // The ranking list follows the name (a typed 'z' did not close it at once),
+  // the script leaves it and the stage, and the run ends in order.
+  game.WaitFor(60, [] { return false; });
+  EXPECT_FALSE(game.Running()) << "the run did not end";
+  EXPECT_EQ(game.ExitCode(), 0);
+}
+
+}  // namespace
