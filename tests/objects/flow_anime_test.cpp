@@ -22,8 +22,12 @@ class ScopedAnimes {
       a.m_vFrame[i].m_nTime = times[i];
     }
     a.m_vFrame[2].m_nLock = 1;
+    g_Database.BuildAnimeFrameTables(vAnimeSteps);
   }
-  ~ScopedAnimes() { g_Database.m_vAnime = m_vSaved; }
+  ~ScopedAnimes() {
+    g_Database.m_vAnime = m_vSaved;
+    g_Database.BuildAnimeFrameTables(vAnimeSteps);
+  }
 
  private:
   cVector<cAnime> m_vSaved;

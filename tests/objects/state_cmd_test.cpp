@@ -275,6 +275,7 @@ TEST(GraphicCmds, GraphicAnimeSetAndAnimations) {
   // front; stopping 0 removes both of its runs.
   cVector<cAnime> savedAnime = g_Database.m_vAnime;
   g_Database.m_vAnime.resize(2);
+  g_Database.BuildAnimeFrameTables(vAnimeSteps);
   cFlowState flow;
   flow.m_nFlowId = 12;
   w.world.m_pCurFlow = &flow;
@@ -292,4 +293,5 @@ TEST(GraphicCmds, GraphicAnimeSetAndAnimations) {
   RunAnimeByCommand(w.c, WithParams(28, {1, 0}));
   EXPECT_EQ(w.c.m_lAnimeRuns.front().m_nFlowId, -1);
   g_Database.m_vAnime = savedAnime;
+  g_Database.BuildAnimeFrameTables(vAnimeSteps);
 }

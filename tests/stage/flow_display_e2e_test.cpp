@@ -1,0 +1,216 @@
+// What characters' flows show, played headless through the whole program on
+// a project of the builder: animations started by "アニメの実行" or by a
+// waiting command's animation end after their frames and give the character
+// its own animation back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/headless/headless_run.h"
+#include "app/input/key_state.h"
+#include "app/program/program_state.h"
+#include "app/scene/scene_mgr.h"
+#include "foundation/fatal.h"
+#include "objects/hero.h"
+#include "objects/npc.h"
+#include "objects/stage_lists.h"
+#include "platform/input/keyboard.h"
+#include "stage/headless_play.h"
+#include "stage/stage.h"
+#include "stage/stage_services.h"
+#include "support/temp_dir.h"
+#include "support/test_backends.h"
+#include "support/whole_program.h"
+#include "tools/builder/demo/demo_game.h"
+#include "tools/builder/media/bitmaps.h"
+#include "tools/builder/project/flow_builder.h"
+#include "tools/builder/project/project_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace builder;
+
+// Animation 1 of the project: image 5 for a tenth of a second, then image 6,
+// marked looping, for a tenth.
+constexpr int kRunAnime = 1, kRunImageA = kFrameHurt, kRunImageB = kFrameDead;
+
+// Called after every frame the stage scene runs.
+std::function<void(cStage&)> g_watch;
+
+class cWatchedStage : public cStage {
+ public:
+  void Run() override {
+    cStage::Run();
+    if (g_watch) g_watch(*this);
+  }
+};
+
+cScene* MakeWatched(iStageLink** link) {
+  auto* stage = new cWatchedStage;
+  if (link) *link = stage;
+  return stage;
+}
+
+// A character that stands by: no side to hit or be hit by.
+cCharaDef Bystander(const std::string& name, std::vector<cFlow> flows) {
+  cCharaDef def = EnemyDef(name, kColSign, 1, 0);
+  def.m_cFaction = 2;
+  def.m_nBodyPower = 0;
+  def.m_cInvincible = 2;
+  for (cFlow& f : flows) def.m_vFlow.push_back(std::move(f));
+  return def;
+}
+
+// A stage walled in, its floor the two bottom rows.
+cStageBuilder& Floored(cProjectBuilder& p, const std::string& name, int width, int height = 15) {
+  cStageBuilder& s = p.AddStage(name, width, height);
+  s.Data().m_bStageBanner = s.Data().m_bStartBanner = 0;
+  const int ground = s.AddBlock(SolidBlock(kImgGround));
+  const int floor = height - 2, bottom = height - 1, right = width - 1;
+  s.BlockRect(ground, 0, floor, right, bottom).BlockRect(ground, 0, 0, 0, floor - 1).BlockRect(ground, right, 0, right, floor - 1);
+  return s;
+}
+
+// "Anime": the caller runs the animation by command every half second; the
+// waiter's first command (a tenth) shows it as the command's animation.
+void AddAnimeStage(cProjectBuilder& p) {
+  cStageBuilder& s = Floored(p, "Anime", 20);
+  s.Hero(s.AddChara(HeroDef(kColHero)), 2, 12);
+  s.Chara(s.AddChara(Bystander("caller", {MakeFlow(kOnAlways, {RunAnime(kRunAnime), Wait(5)})})), 6, 12);
+  cFlowCmd animated = Wait(1);
+  animated.m_sAnime = kRunAnime;
+  s.Chara(s.AddChara(Bystander("waiter", {MakeFlow(kOnAlways, {animated, Wait(40)})})), 9, 12);
+}
+
+void WriteProject() {
+  cProjectBuilder p;
+  cDatabase& db = p.Database();
+  cAnime& anime = db.m_vAnime.At(kRunAnime);
+  anime.m_vFrame.assign(2, cAnimeFrame{});
+  anime.m_vFrame[0].m_nImage = kRunImageA;
+  anime.m_vFrame[0].m_nTime = 1;
+  anime.m_vFrame[1].m_nImage = kRunImageB;
+  anime.m_vFrame[1].m_nTime = 1;
+  anime.m_vFrame[1].m_nLock = 1;
+  AddAnimeStage(p);
+  p.Write(fs::current_path());
+  WriteDemoMedia(fs::current_path());
+  testing_support::WriteNoAskBootData();
+}
+
+class FlowDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    InstallStageServices();
+    SetSceneFactory(kSceneStage, MakeWatched);
+    g_SceneMgr = {};
+    WriteProject();
+  }
+  void TearDown() override {
+    g_watch = nullptr;
+    SetSceneFactory(kSceneStage, nullptr);
+    plat::ReleaseAllKeys();
+    testing_support::StopRecordingBoxes();
+    testing_support::UseTestBackends();
+    ResetProgramState();
+    g_SceneMgr = {};
+    bQuit = 0;
+  }
+  // Plays the stage headless for the frames, with the keys, writing the digest
+  // as text; the digest's lines.
+  static std::vector<std::string> Play(const std::string& stage, int frames, const std::string& keys = "") {
+    HeadlessRun run;
+    run.bOn = true;
+    run.strStage = "data\\stg4\\" + stage + ".stg4";
+    if (!keys.empty()) {
+      testing_support::WriteAll("keys.txt", keys);
+      run.strKeys = "keys.txt";
+    }
+    run.strDigest = "digest.txt";
+    run.bDigestText = true;
+    run.nFrames = frames;
+    EXPECT_EQ(RunHeadlessGame(run), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(testing_support::ReadAll("digest.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static cNpc* Named(const std::string& name) {
+    for (cNpc& c : g_Npcs)
+      if (c.m_Def.m_strName == name) return &c;
+    return nullptr;
+  }
+  testing_support::TempDir dir_;
+};
+
+// The stretches of frames a character showed the animation's images: their
+// lengths, in order.
+struct cShown {
+  int lastPlayFrame = -1;
+  std::vector<int> frames;  // the frame shown on each frame of play
+  size_t maxRuns = 0;
+  std::vector<int> Stretches() const {
+    std::vector<int> out;
+    int length = 0;
+    for (int f : frames) {
+      if (f == kRunImageA || f == kRunImageB) {
+        ++length;
+      } else if (length) {
+        out.push_back(length);
+        length = 0;
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(FlowDisplayTest, AnimationsStartedByFlowsEndAndTheRunListStaysShort) {
+  std::map<std::string, cShown> shown;
+  g_watch = [&shown](cStage& stage) {
+    for (const char* name : {"caller", "waiter"}) {
+      cNpc* c = Named(name);
+      cShown& s = shown[name];
+      if (!c || stage.m_nPlayFrames == s.lastPlayFrame) continue;
+      s.lastPlayFrame = stage.m_nPlayFrames;
+      s.frames.push_back(c->CurrentFrame(true));
+      s.maxRuns = std::max(s.maxRuns, c->m_lAnimeRuns.size());
+    }
+  };
+  const std::vector<std::string> digest = Play("Anime", 2400);
+  ASSERT_GT(digest.size(), 2300u);
+
+  // "アニメの実行" every 31 frames: 5 frames of the first image (the frame
+  // that starts the run plays its first tick), 6 of the second, then the
+  // character's own animation until the next.
+  const cShown& caller = shown["caller"];
+  EXPECT_EQ(caller.maxRuns, 1u);
+  const std::vector<int> callerRuns = caller.Stretches();
+  ASSERT_GT(callerRuns.size(), 60u);
+  for (int length : callerRuns) ASSERT_EQ(length, 11);
+  const auto first = std::find(caller.frames.begin(), caller.frames.end(), kRunImageA);
+  ASSERT_LT(first + 12, caller.frames.end());
+  EXPECT_EQ(std::vector<int>(first, first + 12), (std::vector<int>{5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, first[11]}));
+  EXPECT_EQ(first[11], caller.frames.front()) << "the character's own frame";
+
+  // The waiting command's animation starts with its lead-in skipped and holds
+  // its looping frame for 6 further repetitions (the command's 6 frames) of
+  // its 6 frames: 36 frames, the first tick played on its start frame.
+  const cShown& waiter = shown["waiter"];
+  EXPECT_EQ(waiter.maxRuns, 1u);
+  const std::vector<int> waiterRuns = waiter.Stretches();
+  ASSERT_GT(waiterRuns.size(), 5u);
+  for (int length : waiterRuns) ASSERT_EQ(length, 35);
+  EXPECT_EQ(std::count(waiter.frames.begin(), waiter.frames.end(), kRunImageA), 0);
+}
+
+}  // namespace
