@@ -1,14 +1,17 @@
 // What characters' flows show, played headless through the whole program on
 // a project of the builder: animations started by "アニメの実行" or by a
 // waiting command's animation end after their frames and give the character
-// its own animation back.
+// its own animation back; pictures shown at a character's centre stay where
+// they appeared while the hero walks away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -42,6 +45,7 @@ using namespace builder;
 // Animation 1 of the project: image 5 for a tenth of a second, then image 6,
 // marked looping, for a tenth.
 constexpr int kRunAnime = 1, kRunImageA = kFrameHurt, kRunImageB = kFrameDead;
+constexpr int kPicture = 1;
 
 // Called after every frame the stage scene runs.
 std::function<void(cStage&)> g_watch;
@@ -91,6 +95,17 @@ void AddAnimeStage(cProjectBuilder& p) {
   s.Chara(s.AddChara(Bystander("waiter", {MakeFlow(kOnAlways, {animated, Wait(40)})})), 9, 12);
 }
 
+// "Picture": the hero shows the picture at its own centre (position 1), the
+// sign at the hero's (position 2); the hero walks right on the arrow key.
+void AddPictureStage(cProjectBuilder& p) {
+  cStageBuilder& s = Floored(p, "Picture", 60);
+  cCharaDef hero = HeroDef(kColHero);
+  hero.m_vFlow.push_back(MakeKeyHeldFlow(kDirRight, {Walk(3, 30, 1)}));
+  hero.m_vFlow.push_back(MakeFlow(kOnAlways, {ShowPicture(kPicture, 1), Wait(999)}));
+  s.Hero(s.AddChara(hero), 2, 12);
+  s.Chara(s.AddChara(Bystander("sign", {MakeFlow(kOnAlways, {ShowPicture(kPicture, 2), Wait(999)})})), 5, 12);
+}
+
 void WriteProject() {
   cProjectBuilder p;
   cDatabase& db = p.Database();
@@ -101,7 +116,9 @@ void WriteProject() {
   anime.m_vFrame[1].m_nImage = kRunImageB;
   anime.m_vFrame[1].m_nTime = 1;
   anime.m_vFrame[1].m_nLock = 1;
+  db.m_vPicture.At(kPicture).m_strFile = "bmp\\Symbol.bmp";
   AddAnimeStage(p);
+  AddPictureStage(p);
   p.Write(fs::current_path());
   WriteDemoMedia(fs::current_path());
   testing_support::WriteNoAskBootData();
@@ -211,6 +228,41 @@ TEST_F(FlowDisplayTest, AnimationsStartedByFlowsEndAndTheRunListStaysShort) {
   ASSERT_GT(waiterRuns.size(), 5u);
   for (int length : waiterRuns) ASSERT_EQ(length, 35);
   EXPECT_EQ(std::count(waiter.frames.begin(), waiter.frames.end(), kRunImageA), 0);
+}
+
+TEST_F(FlowDisplayTest, PicturesAtTheHerosCentreStayWhereTheyAppeared) {
+  // Per position kind: the stage positions the picture was drawn at, and the
+  // hero's centre when it first was.
+  std::map<int, std::set<std::pair<int, int>>> places;
+  std::map<int, std::pair<double, double>> heroAtStart;
+  std::map<int, double> offCentre;
+  g_watch = [&](cStage& stage) {
+    if (g_Heroes.empty()) return;
+    const cHero& hero = g_Heroes[0];
+    for (const cPicture& shownPicture : stage.m_lPictures) {
+      cPicture pic = shownPicture;
+      int x = 0, y = 0;
+      pic.Place(&x, &y);
+      const int kind = pic.m_nPosKind;
+      places[kind].insert({x + int(stage.m_ScrollX.m_dPos), y + int(stage.m_ScrollY.m_dPos)});
+      if (!heroAtStart.count(kind))
+        heroAtStart[kind] = {hero.m_rcPos.m_dLeft + hero.m_nW / 2, hero.m_rcPos.m_dTop + hero.m_nH / 2};
+      // The place is fixed from the centre: the picture's centre is on it.
+      const auto [cx, cy] = heroAtStart[kind];
+      const double off = std::max(std::abs(x + stage.m_ScrollX.m_dPos + pic.m_nW / 2 - cx),
+                                  std::abs(y + stage.m_ScrollY.m_dPos + pic.m_nH / 2 - cy));
+      offCentre[kind] = std::max(offCentre[kind], off);
+    }
+  };
+  const std::vector<std::string> digest = Play("Picture", 260, "20 RIGHT 200\n");
+  ASSERT_GT(digest.size(), 200u);
+  const auto heroX = [](const std::string& line) { return std::atof(line.c_str() + line.find(" x=") + 3); };
+  EXPECT_GT(heroX(digest.back()) - heroX(digest.front()), 300.0) << "the hero walks away";
+  for (int kind : {1, 2}) {
+    ASSERT_TRUE(places.count(kind)) << kind;
+    EXPECT_EQ(places[kind].size(), 1u) << "position " << kind;
+    EXPECT_LE(offCentre[kind], 1.0) << "position " << kind;
+  }
 }
 
 }  // namespace
