@@ -2,7 +2,8 @@
 // a project of the builder: animations started by "アニメの実行" or by a
 // waiting command's animation end after their frames and give the character
 // its own animation back; pictures shown at a character's centre stay where
-// they appeared while the hero walks away.
+// they appeared while the hero walks away; "巨大化" takes scales above 10, up
+// to the largest, with the block probes and every character effect drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
+#include "objects/chara_effect_draw.h"
 #include "objects/hero.h"
 #include "objects/npc.h"
 #include "objects/stage_lists.h"
@@ -46,6 +48,7 @@ using namespace builder;
 // marked looping, for a tenth.
 constexpr int kRunAnime = 1, kRunImageA = kFrameHurt, kRunImageB = kFrameDead;
 constexpr int kPicture = 1;
+constexpr int kGiant = 20, kLargestScale = 255;
 
 // Called after every frame the stage scene runs.
 std::function<void(cStage&)> g_watch;
@@ -80,7 +83,9 @@ cStageBuilder& Floored(cProjectBuilder& p, const std::string& name, int width, i
   s.Data().m_bStageBanner = s.Data().m_bStartBanner = 0;
   const int ground = s.AddBlock(SolidBlock(kImgGround));
   const int floor = height - 2, bottom = height - 1, right = width - 1;
-  s.BlockRect(ground, 0, floor, right, bottom).BlockRect(ground, 0, 0, 0, floor - 1).BlockRect(ground, right, 0, right, floor - 1);
+  s.BlockRect(ground, 0, floor, right, bottom)
+      .BlockRect(ground, 0, 0, 0, floor - 1)
+      .BlockRect(ground, right, 0, right, floor - 1);
   return s;
 }
 
@@ -106,6 +111,23 @@ void AddPictureStage(cProjectBuilder& p) {
   s.Chara(s.AddChara(Bystander("sign", {MakeFlow(kOnAlways, {ShowPicture(kPicture, 2), Wait(999)})})), 5, 12);
 }
 
+// "Giant": one character made 20 times as large, and one at the largest scale
+// that walks and runs every character effect in turn, on a stage that holds
+// it (8,160 pixels a side).
+void AddGiantStage(cProjectBuilder& p) {
+  constexpr int kSide = 300, kRow = kSide - 3;
+  cStageBuilder& s = Floored(p, "Giant", kSide, kSide);
+  s.Hero(s.AddChara(HeroDef(kColHero)), kSide / 2 - 6, kRow);
+  s.Chara(s.AddChara(Bystander("big", {MakeFlow(kOnAlways, {SetOwnStatus2(5, kGiant), Wait(999)})})), kSide / 2 - 2,
+          kRow);
+  std::vector<cFlowCmd> cmds = {SetOwnStatus2(5, 1000)};
+  for (int effect = 1; effect < kCharaEffectKinds; ++effect) {
+    cmds.push_back(CharaEffect(effect));
+    cmds.push_back(GroundWalk(10, 1));
+  }
+  s.Chara(s.AddChara(Bystander("huge", {MakeFlow(kOnAlways, cmds)})), kSide / 2, kRow);
+}
+
 void WriteProject() {
   cProjectBuilder p;
   cDatabase& db = p.Database();
@@ -117,8 +139,17 @@ void WriteProject() {
   anime.m_vFrame[1].m_nTime = 1;
   anime.m_vFrame[1].m_nLock = 1;
   db.m_vPicture.At(kPicture).m_strFile = "bmp\\Symbol.bmp";
+  // Character effect k of kind k, for three tenths, its value going from 1 to 40.
+  db.m_vCharaEffect.assign(kCharaEffectKinds, cCharaEffectDef{});
+  for (int k = 0; k < kCharaEffectKinds; ++k) {
+    cCharaEffectDef& e = db.m_vCharaEffect[k];
+    e.m_nKind = k;
+    const int params[kFxParamCount] = {3, 1, 40, 4, 3};
+    std::copy(params, params + kFxParamCount, e.m_nParam);
+  }
   AddAnimeStage(p);
   AddPictureStage(p);
+  AddGiantStage(p);
   p.Write(fs::current_path());
   WriteDemoMedia(fs::current_path());
   testing_support::WriteNoAskBootData();
@@ -263,6 +294,28 @@ TEST_F(FlowDisplayTest, PicturesAtTheHerosCentreStayWhereTheyAppeared) {
     EXPECT_EQ(places[kind].size(), 1u) << "position " << kind;
     EXPECT_LE(offCentre[kind], 1.0) << "position " << kind;
   }
+}
+
+TEST_F(FlowDisplayTest, GiantTakesScalesAboveTenUpToTheLargest) {
+  int bigScale = 0, bigWidth = 0, bigBase = 0, hugeScale = 0;
+  std::set<int> effects;
+  g_watch = [&](cStage&) {
+    if (cNpc* big = Named("big")) {
+      bigScale = big->Scale();
+      bigWidth = big->m_nW;
+      bigBase = big->m_nBaseW;
+    }
+    if (cNpc* huge = Named("huge")) {
+      hugeScale = std::max(hugeScale, huge->Scale());
+      if (huge->m_nEffect) effects.insert(huge->m_nEffect);
+    }
+  };
+  // Under the address checks a probe or a drawing beyond its buffer ends the run.
+  Play("Giant", 200);
+  EXPECT_EQ(bigScale, kGiant);
+  EXPECT_EQ(bigWidth, bigBase * kGiant);
+  EXPECT_EQ(hugeScale, kLargestScale);  // 1000 is held to what the scale byte holds
+  EXPECT_EQ(effects.size(), size_t(kCharaEffectKinds - 1));
 }
 
 }  // namespace
