@@ -2,6 +2,7 @@
 // into memory first (so a surface may be its own source), then the destination is
 // locked and written. Pixels outside the source surface are never read.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/log.h"
@@ -27,8 +28,9 @@ struct Channels {
   uint32_t Get(uint32_t pixel, int c) const { return (pixel >> shift[c]) & max[c]; }
 };
 
-// The source area, read once.
+// The source area, read once: the part of it from (x0, y0) that was read.
 struct SourceArea {
+  int x0 = 0, y0 = 0;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   std::vector<uint8_t> valid;  // inside the source surface (and opaque in mode 1)
@@ -47,8 +49,16 @@ bool IsOpaque(uint32_t p, int bytes) {
   return bytes == 2 ? (p & 0xA000) != 0 : (p >> 24) != 0;
 }
 
-// w x h pixels of the source from (sx, sy), every step-th pixel of every step-th row.
-bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode, SourceArea* out, int step = 1) {
+// The part [*first, *end) of a span of n pixels from `at` that lies on [0, size).
+void OnSurface(int at, int n, int size, int* first, int* end) {
+  *first = std::clamp(-at, 0, n);
+  *end = std::clamp(size - at, *first, n);
+}
+
+// w x h pixels of the source from (sx, sy), every step-th pixel of every step-th
+// row. With clip only the part on the source surface is read (step 1).
+bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode, SourceArea* out, int step = 1,
+                bool clip = false) {
   cSurfaceLock lock(lpSrcSD, DDSet.nBpp, true);
   if (!lock.IsLocked()) {
     WriteLogF("DDBlur/DDMosaic: lock of the source failed");
@@ -57,6 +67,15 @@ bool ReadSource(DDSURFACEDATA* lpSrcSD, int sx, int sy, int w, int h, int nMode,
   out->format = FormatOf(lock.m_lpSD);
   const int sw = lock.m_lpSD->Pixels() ? lock.m_lpSD->Pixels()->Width() : 0;
   const int sh = lock.m_lpSD->Pixels() ? lock.m_lpSD->Pixels()->Height() : 0;
+  if (clip) {
+    int x1 = w, y1 = h;
+    OnSurface(sx, w, sw, &out->x0, &x1);
+    OnSurface(sy, h, sh, &out->y0, &y1);
+    sx += out->x0;
+    sy += out->y0;
+    w = x1 - out->x0;
+    h = y1 - out->y0;
+  }
   out->width = w;
   out->height = h;
   out->pixels.assign(size_t(w) * h, 0);
@@ -91,6 +110,8 @@ class Writer {
       for (int c = 0; c < 3; ++c) m_add[c] = c8[c] * m_dst.max[c] / 255;
     }
   }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
   void Put(int x, int y, const uint32_t value[3]) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
     plat::WritePixel(m_lock.Row(y) + x * m_lock.m_nBytes, m_lock.m_nBytes, Pixel(value));
@@ -135,16 +156,21 @@ bool Supported(plat::PixelFormat f) { return plat::BytesPerPixel(f) == 2 || plat
 
 }  // namespace
 
+// Only the part of the area on the source surface holds pixels that count, and
+// only the part on the destination is written: the tables cover the one and the
+// loop walks the other, so an area far larger than both (a character drawn
+// hundreds of times its size) costs no more than the surfaces.
 bool DDBlur(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeight, int nRadiusX, int nRadiusY,
             DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nMode, const DDCOLOREFFECT* lpEffect) {
   if (nRadiusX == 0 || nRadiusY == 0 || nWidth <= 0 || nHeight <= 0) return true;
-  const int rx = nRadiusX < 0 ? -nRadiusX : nRadiusX, ry = nRadiusY < 0 ? -nRadiusY : nRadiusY;
+  const int64_t rx = nRadiusX < 0 ? -int64_t(nRadiusX) : nRadiusX, ry = nRadiusY < 0 ? -int64_t(nRadiusY) : nRadiusY;
   SourceArea src;
-  if (!ReadSource(lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, nMode, &src)) return false;
+  if (!ReadSource(lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, nMode, &src, 1, true)) return false;
   if (!Supported(src.format)) return true;
   const Channels ch(src.format);
-  // Summed-area tables of the counted pixels and of their channels.
-  const int w = nWidth, h = nHeight, W = w + 1;
+  // Summed-area tables of the counted pixels and of their channels, over the
+  // part read: area column src.x0 + i, row src.y0 + j.
+  const int w = src.width, h = src.height, W = w + 1;
   std::vector<uint64_t> sum[3];
   std::vector<uint32_t> count(size_t(W) * (h + 1), 0);
   for (auto& s : sum) s.assign(size_t(W) * (h + 1), 0);
@@ -164,20 +190,26 @@ bool DDBlur(DDSURFACEDATA* lpDstSD, int nDstX, int nDstY, int nWidth, int nHeigh
     return false;
   }
   Writer out(lock, src.format, lpEffect);
-  auto clampTo = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
-  for (int j = 0; j < h; ++j) {
-    for (int i = 0; i < w; ++i) {
-      const size_t k = size_t(j) * w + i;
-      if (nMode == 1 && !src.valid[k]) continue;
-      // Window a = -rx .. rx-1, b = -ry .. ry-1, inside the area.
-      const int x0 = clampTo(i - rx, 0, w), x1 = clampTo(i + rx, 0, w);
-      const int y0 = clampTo(j - ry, 0, h), y1 = clampTo(j + ry, 0, h);
+  // The area's columns and rows that land on the destination.
+  int ax0 = 0, ax1 = 0, ay0 = 0, ay1 = 0;
+  OnSurface(nDstX, nWidth, out.Width(), &ax0, &ax1);
+  OnSurface(nDstY, nHeight, out.Height(), &ay0, &ay1);
+  // A window's bounds in the tables: the part of [a - r, a + r) that was read.
+  auto bound = [](int64_t v, int first, int n) { return int(std::clamp<int64_t>(v - first, 0, n)); };
+  for (int aj = ay0; aj < ay1; ++aj) {
+    const int j = aj - src.y0;
+    const int y0 = bound(aj - ry, src.y0, h), y1 = bound(aj + ry, src.y0, h);
+    for (int ai = ax0; ai < ax1; ++ai) {
+      const int i = ai - src.x0;
+      // Drawn only where the pixel itself counts, in mode 1.
+      if (nMode == 1 && (i < 0 || i >= w || j < 0 || j >= h || !src.valid[size_t(j) * w + i])) continue;
+      const int x0 = bound(ai - rx, src.x0, w), x1 = bound(ai + rx, src.x0, w);
       auto box = [&](auto& t) { return t[size_t(y1) * W + x1] - t[size_t(y0) * W + x1] - t[size_t(y1) * W + x0] + t[size_t(y0) * W + x0]; };
       const uint32_t n = box(count);
       if (n == 0) continue;
       uint32_t value[3];
       for (int c = 0; c < 3; ++c) value[c] = uint32_t(box(sum[c]) / n);
-      out.Put(nDstX + i, nDstY + j, value);
+      out.Put(nDstX + ai, nDstY + aj, value);
     }
   }
   return true;

@@ -19,7 +19,8 @@ struct cAnimeRun {
 // Fills a run: animation `anime` with the player values `player`.
 void StartAnimeRun(cAnimeRun& run, int anime, const cAnimePattern& player, int flowId, int priority, int delay);
 
-// The steps of animation `anime` of the database's animation list (a bad
-// number reports and gives the first), its first looping frame repeated
-// `holdExtra` further times, ending with a restart.
+// A copy of step list `anime` of the animation step table (a bad number
+// reports and gives the first), its first looping step held for `holdExtra`
+// further repetitions. A one-shot animation ends on its end step, which
+// removes the run.
 AnimeStepList AnimeRunSteps(int anime, int holdExtra);

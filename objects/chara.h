@@ -364,6 +364,8 @@ cChara* FindChildChara(const cVector<cCharaLink>& links, int slotKey, int group,
                        const cCharaFilter& filter);
 cChara* FindNearestChara(int x, int y, const cCharaPtrList& list, int mode, const cCharaFilter& filter);
 cChara* FindNearestToSelf(const cChara& self, const cCharaPtrList& list, const cCharaFilter& filter);
+// The first hero of g_Heroes with that id, else the first character of the
+// stage's list with it, else null.
 cChara* FindCharaById(int id);
 
 // Jump arithmetic on the stage's constants.

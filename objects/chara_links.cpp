@@ -1,6 +1,8 @@
 // Links between characters (targets, parent and children) and the searches.
 #include "objects/chara.h"
 #include "objects/compare.h"
+#include "objects/hero.h"
+#include "objects/stage_lists.h"
 #include "project/stage_globals.h"
 
 bool cChara::IsLinked(const cVector<cCharaLink>& links, const cCharaLink& link) {
@@ -116,7 +118,7 @@ cChara* FindNearestToSelf(const cChara& self, const cCharaPtrList& list, const c
 
 cChara* FindCharaById(int id) {
   if (!g_pStageWorld) return nullptr;
-  cChara* hero = g_pStageWorld->Hero();
-  if (hero && hero->m_nId == id) return hero;
+  for (cHero& hero : g_Heroes)
+    if (hero.m_nId == id) return &hero;
   return g_pStageWorld->FindChara([id](cChara& c) { return c.m_nId == id; });
 }

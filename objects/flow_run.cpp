@@ -1,6 +1,5 @@
 // Stepping a character's running flows once per sub-step, the command
 // animations they schedule, and the removal of flows.
-#include "database/database.h"
 #include "database/flow.h"
 #include "objects/chara.h"
 #include "objects/stage_world.h"
@@ -16,25 +15,7 @@ void ClearCurrent(iStageWorld* world) {
   world->m_pCurCmd = nullptr;
 }
 
-// The animation's steps as the character's own animations play them; the
-// first looping frame repeated `holdExtra` further times.
-AnimeStepList AnimeSteps(int anime, int holdExtra) {
-  AnimeStepList steps;
-  const cVector<cAnime>& list = g_Database.m_vAnime;
-  if (list.empty()) return steps;
-  bool held = false;
-  for (const cAnimeFrame& f : list.At(anime).m_vFrame) {
-    const int repeat = !held && f.m_nLock && holdExtra > 0 ? holdExtra + 1 : 1;
-    if (f.m_nLock) held = true;
-    for (int r = 0; r < repeat; ++r) steps.push_back({f.m_nImage, f.m_nTime * 6, 1});
-  }
-  steps.push_back({kAnimeRestart, 0, 1});
-  return steps;
-}
-
 }  // namespace
-
-AnimeStepList AnimeRunSteps(int anime, int holdExtra) { return AnimeSteps(anime, holdExtra); }
 
 void cChara::StartScheduledAnimations() {
   for (const cFlowState& fs : m_vFlowStates) {
@@ -43,14 +24,17 @@ void cChara::StartScheduledAnimations() {
       if (t.m_nStart != fs.m_nFrames) continue;
       const int holdExtra = t.m_nDuration > 1 && t.m_bHold ? t.m_nDuration - 1 : 0;
       cVector<AnimeStepList> patterns;
-      patterns.push_back(AnimeSteps(t.m_nAnime, holdExtra));
+      patterns.push_back(AnimeRunSteps(t.m_nAnime, holdExtra));
       cAnimePattern player;
       player.SetPatterns(patterns);
       cAnimeRun run;
       StartAnimeRun(run, t.m_nAnime, player, fs.m_nFlowId, 0, t.m_nLeadIn);
       run.m_nSecond = t.m_nDuration;
-      for (int s = 0; s < t.m_nSkip; ++s) run.m_Player.Step();
-      m_lAnimeRuns.push_front(run);
+      // A skip that reaches the end step leaves nothing to show: the run
+      // has ended before it starts.
+      bool ended = false;
+      for (int s = 0; s < t.m_nSkip && !ended; ++s) ended = run.m_Player.Step() == kAnimeEnd;
+      if (!ended) m_lAnimeRuns.push_front(run);
     }
   }
 }

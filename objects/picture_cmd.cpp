@@ -119,7 +119,8 @@ int ShowPictureByCommand(cChara& chara, const cFlowCmd& cmd) {
   cChara* anchor = kind == 1 ? &chara : (kind == 2 ? w->Hero() : nullptr);
   cPicture pic(index, kind, P(cmd, 15), P(cmd, 2), P(cmd, 3), P(cmd, 4), P(cmd, 5), surf->nWidth, surf->nHeight,
                P(cmd, 11), P(cmd, 6), zoom, P(cmd, 8), frames, P(cmd, 10), anchor ? anchor->m_nId : 0, useId, id);
-  if (cChara* c = pic.m_nCharaId ? FindCharaById(pic.m_nCharaId) : nullptr) {
+  // Id 0 is a character as well: the hero takes the stage's first id.
+  if (cChara* c = FindCharaById(pic.m_nCharaId)) {
     const double cx = c->m_rcPos.m_dLeft + c->m_nW / 2, cy = c->m_rcPos.m_dTop + c->m_nH / 2;
     if (!g_SystemData.Compat833)
       pic.CharaCentre(cx, cy);

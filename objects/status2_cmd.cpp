@@ -1,6 +1,8 @@
 // "ステータスの操作2": flag statuses of a character (vanish, transparent,
 // fixed facing, flying, invincible, giant, moving with the automatic scroll)
 // and the scroll speeds of the game.
+#include <cstdint>
+
 #include "database/flow_cmd.h"
 #include "objects/chara.h"
 #include "objects/chara_cmds.h"
@@ -22,9 +24,10 @@ enum eStatus2 : int {
   ST2_GIANT,          // "巨大化"
   ST2_SYNC_SCROLL,    // "オートスクロールとシンクロ"
 };
-// The scale a giant character may have.
+// The scale a giant character may have: at least 1 (the block probes step
+// by it), at most what the definition's scale byte holds.
 constexpr int kMinScale = 1;
-constexpr int kMaxScale = 10;
+constexpr int kMaxScale = UINT8_MAX;
 
 cHero* FirstHero() { return g_Heroes.empty() ? nullptr : &g_Heroes.front(); }
 

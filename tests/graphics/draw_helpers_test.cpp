@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/dd_blit.h"
 #include "graphics/dd_dialog.h"
 #include "graphics/dd_draw_helpers.h"
@@ -120,6 +122,30 @@ TEST_P(HelpersTest, BlurAveragesTheUpperLeftWindowAndMosaicSamplesBlocks) {
   ASSERT_TRUE(DDMosaic(&dst, 0, 0, 8, 8, 4, &src, 60, 0, 0, nullptr));
   EXPECT_EQ(At(1, 1), 35);
   EXPECT_EQ(At(5, 1), 2);
+}
+
+TEST_P(HelpersTest, BlurOfAnAreaFarLargerThanBothSurfaces) {
+  // Radius 1 looks up and left only: grown right and down far past both
+  // surfaces, the area blurs its first pixels as the small one does.
+  DDFillSurface(&dst, 2);
+  ASSERT_TRUE(DDBlur(&dst, 3, 1, 8, 2, 1, 1, &src, 2, 0, 0, nullptr));
+  std::vector<uint32_t> small;
+  for (int y = 1; y < 3; ++y)
+    for (int x = 3; x < 11; ++x) small.push_back(PixelAt(&dst, x, y));
+  DDFillSurface(&dst, 2);
+  ASSERT_TRUE(DDBlur(&dst, 3, 1, 1 << 20, 1 << 20, 1, 1, &src, 2, 0, 0, nullptr));
+  std::vector<uint32_t> large;
+  for (int y = 1; y < 3; ++y)
+    for (int x = 3; x < 11; ++x) large.push_back(PixelAt(&dst, x, y));
+  EXPECT_EQ(large, small);
+  EXPECT_EQ(PixelAt(&dst, 50, 30), PaletteArgb(32));  // source (49, 29) and its neighbours
+  EXPECT_EQ(At(100, 60), 2);  // its window lies past the source's right edge: not drawn
+  // A radius as large as the area: every pixel on the destination averages
+  // the whole source.
+  DDFillSurface(&dst, 2);
+  ASSERT_TRUE(DDBlur(&dst, 0, 0, 1 << 20, 1 << 20, 1 << 20, 1 << 20, &src, 0, 0, 0, nullptr));
+  EXPECT_EQ(PixelAt(&dst, 127, 127), PixelAt(&dst, 70, 127));
+  EXPECT_NE(At(127, 127), 2);
 }
 
 TEST_P(HelpersTest, MosaicBlocksCutByTheDestinationsEdges) {

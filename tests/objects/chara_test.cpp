@@ -241,16 +241,23 @@ TEST(Links, DestroyingACharacterLeavesNoPointerToIt) {
   EXPECT_EQ(parent.m_vTargets[2], nullptr);
 }
 
-TEST(Links, FindCharaByIdPrefersTheHero) {
+TEST(Links, FindCharaByIdPrefersTheHeroes) {
   testkit::cTestWorld world(FloorPlan());
   cHero& hero = AddCellHero(world, builder::HeroDef(), 0, 0);
   cNpc& a = AddAwake(world, Walker(), 3, 0);
   cNpc& b = AddAwake(world, Walker(), 4, 0);
+  cHero& second = AddCellHero(world, builder::HeroDef(), 1, 0);
+  ASSERT_EQ(g_Heroes.Count(), 2);
   EXPECT_EQ(FindCharaById(hero.m_nId), &hero);
+  EXPECT_EQ(FindCharaById(second.m_nId), &second);
+  // A hero goes before a character of the same id, whichever hero it is.
+  second.m_nId = a.m_nId;
+  EXPECT_EQ(FindCharaById(a.m_nId), &second);
+  second.m_nId = 999;
   EXPECT_EQ(FindCharaById(b.m_nId), &b);
   b.m_nId = a.m_nId;
   EXPECT_EQ(FindCharaById(a.m_nId), &a);
-  EXPECT_EQ(FindCharaById(999), nullptr);
+  EXPECT_EQ(FindCharaById(1000), nullptr);
 }
 
 namespace {

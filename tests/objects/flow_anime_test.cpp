@@ -2,6 +2,7 @@
 // of both forms, their start on the flow's frame count, skip and hold, and
 // paused flows.
 #include "database/database.h"
+#include "foundation/fatal.h"
 #include "flow_fixture.h"
 
 using namespace objects_test;
@@ -22,8 +23,12 @@ class ScopedAnimes {
       a.m_vFrame[i].m_nTime = times[i];
     }
     a.m_vFrame[2].m_nLock = 1;
+    g_Database.BuildAnimeFrameTables(vAnimeSteps);
   }
-  ~ScopedAnimes() { g_Database.m_vAnime = m_vSaved; }
+  ~ScopedAnimes() {
+    g_Database.m_vAnime = m_vSaved;
+    g_Database.BuildAnimeFrameTables(vAnimeSteps);
+  }
 
  private:
   cVector<cAnime> m_vSaved;
@@ -109,4 +114,20 @@ TEST(FlowAnime, ScheduledAnimationsStartOnTheirFrameUnlessPaused) {
   fs.Resume();
   world.StepFrame();
   EXPECT_EQ(c.m_lAnimeRuns.Count(), 1);
+}
+
+TEST(FlowAnime, ALeadInSkippedToItsEndLeavesNoRun) {
+  // Without a looping frame the lead-in is the whole animation: a first
+  // command skips all of it, so its run has ended before it starts.
+  ScopedAnimes animes;
+  g_Database.m_vAnime[1].m_vFrame[2].m_nLock = 0;
+  g_Database.BuildAnimeFrameTables(vAnimeSteps);
+  testkit::cTestWorld world(FloorPlan(1));
+  AddCellHero(world, builder::HeroDef(), 0, 8);
+  cNpc& c = AddAwake(world, WithFlows(Walker(), {FlowOf(7, {Animated(1, 3), Cmd(1, 1)})}), 3, 8);
+  ASSERT_EQ(c.m_vFlowStates[0].m_vAnimeTimers[0].m_nSkip, 30);
+  c.FireTrigger(7);
+  world.StepFrames(3);
+  EXPECT_TRUE(c.m_lAnimeRuns.empty());
+  EXPECT_EQ(bQuit, 0);  // no step was read past the list's end
 }

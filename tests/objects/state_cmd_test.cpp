@@ -1,6 +1,8 @@
 // Status operation 2 (kind 23), vanish (24), item get (25), the graphic (26),
 // the basic animation set (27) and the animation (28), with their system
 // twins.
+#include <algorithm>
+
 #include "database/database.h"
 #include "database/flow_cmd.h"
 #include "database/palette.h"
@@ -93,7 +95,7 @@ TEST(Status2Cmd, FlyingChangesHeroOneOnlyForTheHerosSide) {
 TEST(Status2Cmd, GiantSetsTheTypeChangeCounterUnlessOldSwitch) {
   struct Case {
     int compat, from, to, counter;
-  } cases[] = {{0, 1, 2, 2}, {1, 1, 2, 0}, {0, 2, 2, 0}, {0, 1, 40, 2}};
+  } cases[] = {{0, 1, 2, 2}, {1, 1, 2, 0}, {0, 2, 2, 0}, {0, 1, 40, 2}, {0, 1, 255, 2}, {0, 1, 1000, 2}, {0, 3, 0, 2}};
   for (const Case& k : cases) {
     ScopedSwitch sw(g_SystemData.Compat831, k.compat);
     StateWorld w;
@@ -101,7 +103,7 @@ TEST(Status2Cmd, GiantSetsTheTypeChangeCounterUnlessOldSwitch) {
     w.hero.m_nTypeChange = 0;
     const int baseW = w.hero.m_nBaseW;
     EXPECT_EQ(SetStatus2(w.hero, WithParams(23, {0, 5, k.to})), 1);
-    const int scale = k.to > 10 ? 10 : k.to;  // held to the giant sizes
+    const int scale = std::clamp(k.to, 1, 255);  // 0 is scale 1; the scale byte holds 255
     EXPECT_EQ(w.hero.m_nTypeChange, k.counter) << k.compat << " " << k.from << " " << k.to;
     EXPECT_EQ(w.hero.Scale(), scale);
     EXPECT_EQ(w.hero.m_nW, baseW * scale);
@@ -275,6 +277,7 @@ TEST(GraphicCmds, GraphicAnimeSetAndAnimations) {
   // front; stopping 0 removes both of its runs.
   cVector<cAnime> savedAnime = g_Database.m_vAnime;
   g_Database.m_vAnime.resize(2);
+  g_Database.BuildAnimeFrameTables(vAnimeSteps);
   cFlowState flow;
   flow.m_nFlowId = 12;
   w.world.m_pCurFlow = &flow;
@@ -292,4 +295,5 @@ TEST(GraphicCmds, GraphicAnimeSetAndAnimations) {
   RunAnimeByCommand(w.c, WithParams(28, {1, 0}));
   EXPECT_EQ(w.c.m_lAnimeRuns.front().m_nFlowId, -1);
   g_Database.m_vAnime = savedAnime;
+  g_Database.BuildAnimeFrameTables(vAnimeSteps);
 }

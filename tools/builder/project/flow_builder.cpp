@@ -297,6 +297,39 @@ cFlowCmd AddToSystemValue(eSysStatus item, int amount) {
   return StatusOp(s);
 }
 
+cFlowCmd SetOwnStatus2(int status, int value) {
+  cFlowCmd cmd = Command(CMD_STATUS_OP2);
+  cmd.m_vParam.At(0) = 0;  // the character itself
+  cmd.m_vParam.At(1) = status;
+  cmd.m_vParam.At(2) = value;
+  return cmd;
+}
+
+// ---- graphics ----
+
+cFlowCmd RunAnime(int anime, bool stop) {
+  cFlowCmd cmd = Command(CMD_RUN_ANIME);
+  cmd.m_vParam.At(0) = anime;
+  cmd.m_vParam.At(1) = stop ? 1 : 0;
+  return cmd;
+}
+
+cFlowCmd CharaEffect(int effect) {
+  cFlowCmd cmd = Command(CMD_CHARA_EFFECT);
+  cmd.m_vParam.At(0) = effect;
+  return cmd;
+}
+
+cFlowCmd ShowPicture(int picture, int position) {
+  cFlowCmd cmd = Command(CMD_PICTURE);
+  cVector<int32_t>& p = cmd.m_vParam;
+  p.At(0) = picture;
+  p.At(1) = position;
+  p.At(7) = 100;  // zoom (%)
+  p.At(8) = 1;    // shown until the stage ends
+  return cmd;
+}
+
 cFlowCmd Arrange(int kind, int param, int operation, int source, int var) {
   cFlowCmd cmd = Command(CMD_ARRANGE);
   cVector<int32_t>& p = cmd.m_vParam;

@@ -157,6 +157,22 @@ enum eSysStatus : int32_t { kSysTime = 0, kSysScore = 3, kSysLives = 4 };
 // Adds `amount` to a system value.
 cFlowCmd AddToSystemValue(eSysStatus item, int amount);
 
+// "ステータスの操作2" on the character itself: flag status `status` (0
+// vanish ... 5 "巨大化" the scale, 6 moving with the automatic scroll) = value.
+cFlowCmd SetOwnStatus2(int status, int value);
+
+// ---- graphics ----
+
+// "アニメの実行": animation `anime` of the database starts on the character,
+// or with stop its running copies are removed.
+cFlowCmd RunAnime(int anime, bool stop = false);
+// "キャラエフェクトの実行" of character effect `effect`, run normally.
+cFlowCmd CharaEffect(int effect);
+// "ピクチャーの表示" of picture `picture` at display position `position` (0
+// screen centre, 1 the character's centre, 2 the hero's centre ...), moving
+// with the stage, until the stage ends; the flow goes on at once.
+cFlowCmd ShowPicture(int picture, int position);
+
 // "アレンジ": binds parameter `param` of the next command of `kind` (a system
 // command's kind + 15) to variable `var` of the source (0 common, 1 stage,
 // 2 character, 3 flow variable) by the operation (0 =, 1 +, 2 -, 3 x, 4 /,
