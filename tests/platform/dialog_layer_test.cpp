@@ -293,6 +293,65 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
   }
 }
 
+// Characters outside the common Japanese set (punctuation, arrows, shapes,
+// Greek and Cyrillic letters, the circled and Roman numerals of the NEC rows,
+// a second-level kanji) each come out as their own glyph: a character the
+// dialog font lacked would be drawn as the same replacement as "?".
+TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  const HWND main = shown.Handle();
+  Frame frame;
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.assign(640 * 480, 0x2040A0);
+  shown.Presenter().Present(frame, false);
+  PumpWindowEvents();
+
+  const std::vector<std::string> texts = {"?", "…", "※", "↓", "→", "○", "●", "■", "★", "♪", "∞",
+                                          "Ω", "Д", "①", "Ⅰ", "㈱", "℃", "―", "〒", "鰯", "A"};
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = 200;
+  t.cy = 80;
+  t.caption = "「data」フォルダの作成に失敗…";
+  for (int i = 0; i < int(texts.size()); ++i)
+    t.items.push_back({DlgItemKind::Static, 100 + i, texts[size_t(i)], 0, 8 + (i % 7) * 26, 8 + (i / 7) * 20, 16, 12});
+  // Each control's dark pixels, as offsets from its top-left corner.
+  std::vector<std::vector<std::pair<int, int>>> inks;
+  UseImGuiDialogs();
+  int pass = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++pass < 4) return;
+    POINT origin{0, 0};
+    ClientToScreen(main, &origin);
+    for (int i = 0; i < int(texts.size()); ++i) {
+      RECT r{};
+      GetWindowRect(GetDlgItem(dialog, 100 + i), &r);
+      std::vector<std::pair<int, int>> ink;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+          const int hx = x - origin.x, hy = y - origin.y;
+          if (hx < 0 || hy < 0 || hx >= w || hy >= h) continue;
+          const uint32_t c = px[size_t(hy) * w + hx];
+          if ((((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10 < 160) ink.push_back({x - r.left, y - r.top});
+        }
+      inks.push_back(ink);
+    }
+    EndDialog(dialog, 1);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, main, RecordingProc, 0), 1);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(inks.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_GT(inks[i].size(), 3u) << texts[i];
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(inks[i], inks[j]) << "text " << i << " is drawn as text " << j;
+  }
+}
+
 TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   ClearDialogScripts();
