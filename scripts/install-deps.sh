@@ -19,6 +19,10 @@ packages=(
   libbenchmark-dev
   xvfb
   xauth
+  # the dialogs' memory benchmark (bench/dialog_memory.sh): peak memory and
+  # keys sent through the X server
+  time
+  xdotool
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)
