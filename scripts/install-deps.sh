@@ -37,6 +37,8 @@ packages=(
   libfreetype-dev
   libfontconfig-dev
   fonts-ipafont-gothic
+  # the drawn dialogs' face for the Shift-JIS characters the IPA faces lack (∑)
+  fonts-dejavu-core
   # window and dialog layers (dialogs drawn with Dear ImGui; Xlib for the
   # display connection's errors)
   libimgui-dev

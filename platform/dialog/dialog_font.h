@@ -5,17 +5,20 @@
 // and a character not yet in the atlas has it built again with the characters
 // seen so far. The atlas (and the face's file, mapped, not read) lives while a
 // dialog is open and is given back when the last one closes, so a game that
-// shows a dialog now and then keeps no glyph pages between them.
+// shows a dialog now and then keeps no glyph pages between them. A character
+// the dialog face lacks is taken from an installed face that has it.
 #pragma once
 
 #include <imgui.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/handles.h"
+#include "platform/text/text_font.h"
 
 namespace plat {
 
@@ -40,23 +43,28 @@ class DialogFont {
   unsigned Build() const { return m_build; }
   // The atlas's pixels (RGBA, white with the glyphs' coverage as alpha).
   bool Pixels(unsigned char** pixels, int* width, int* height);
-  // Gives the atlas and the face's file back (after the last dialog).
+  // Gives the atlas and the faces' files back (after the last dialog).
   void Release();
-  // Characters in the atlas now.
-  const std::set<ImWchar>& Loaded() const { return m_loaded; }
 
  private:
-  bool MapFace();
-  void UnmapFace();
+  // One face of the atlas: the dialog face first, then a face for the
+  // characters it lacks (found by fontconfig), each with its characters.
+  struct Face {
+    FaceMatch match;
+    void* data = nullptr;  // the file, mapped read-only
+    size_t size = 0;
+    ImVector<ImWchar> ranges;  // must outlive the atlas built from it
+    bool Map();
+    void Unmap();
+  };
+  // The face that draws a character: 0 the dialog face, -1 none.
+  int FaceFor(ImWchar c);
 
-  std::string m_faceFile;
-  int m_faceIndex = 0;
   float m_pixels;
-  void* m_data = nullptr;  // the face's file, mapped read-only
-  size_t m_size = 0;
+  std::vector<Face> m_faces;
+  std::map<ImWchar, int> m_faceOf;  // characters the dialog face lacks
   std::set<ImWchar> m_wanted;
   std::set<ImWchar> m_loaded;
-  ImVector<ImWchar> m_ranges;  // must outlive the atlas built from it
   unsigned m_build = 0;
   bool m_built = false;
 };

@@ -191,6 +191,65 @@ FaceMatch MatchFontFace(const char* faceCp932) {
   return MatchLocked(faceCp932);
 }
 
+bool FaceHasCodePoint(const FaceMatch& face, uint32_t code) {
+  JoinPreparation();
+  std::lock_guard<std::mutex> guard(Lock());
+  // Character sets by file and face index, read once from fontconfig's cache.
+  static std::map<std::pair<std::string, int>, FcCharSet*> sets;
+  auto key = std::make_pair(face.file, face.index);
+  auto it = sets.find(key);
+  if (it == sets.end()) {
+    FcCharSet* set = nullptr;
+    if (FcInit()) {
+      FcPattern* pattern = FcPatternCreate();
+      FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.file.c_str()));
+      FcPatternAddInteger(pattern, FC_INDEX, face.index);
+      FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+      FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+      FcCharSet* found = nullptr;
+      if (fonts && fonts->nfont > 0 && FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &found) == FcResultMatch)
+        set = FcCharSetCopy(found);
+      if (fonts) FcFontSetDestroy(fonts);
+      FcObjectSetDestroy(objects);
+      FcPatternDestroy(pattern);
+    }
+    it = sets.emplace(key, set).first;
+  }
+  return !it->second || FcCharSetHasChar(it->second, code);
+}
+
+FaceMatch MatchFaceWithCodePoint(uint32_t code) {
+  JoinPreparation();
+  std::lock_guard<std::mutex> guard(Lock());
+  FaceMatch match;
+  if (!FcInit()) return match;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(u8"sans-serif"));
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, code);
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return match;
+  FcCharSet* set = nullptr;
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  int index = 0;
+  if (FcPatternGetCharSet(found, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, code) &&
+      FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    match.file = reinterpret_cast<const char*>(file);
+    match.index = index;
+    if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch)
+      match.family = reinterpret_cast<const char*>(family);
+  }
+  FcPatternDestroy(found);
+  return match;
+}
+
 bool RegisterFontFile(const char* path) {
   std::lock_guard<std::mutex> guard(Lock());
   if (!Library()) return false;

@@ -311,7 +311,7 @@ TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
   PumpWindowEvents();
 
   const std::vector<std::string> texts = {"?", "…", "※", "↓", "→", "○", "●", "■", "★", "♪", "∞",
-                                          "Ω", "Д", "①", "Ⅰ", "㈱", "℃", "―", "〒", "鰯", "A"};
+                                          "Ω", "Д", "①", "Ⅰ", "㈱", "℃", "―", "〒", "鰯", "∑", "A"};
   DLGTEMPLATE t;
   t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
   t.cx = 200;
