@@ -101,10 +101,9 @@ bool FindFamily(const std::string& family, FaceMatch* out) {
   return exact;
 }
 
-// Any face fontconfig offers for Japanese text (when even the Gothic face is missing).
-bool AnyJapaneseFace(FaceMatch* out) {
-  if (!FcInit()) return false;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(u8"sans-serif:lang=ja"));
+// The face fontconfig matches best for a pattern (which this destroys); with a
+// code point given, the face must hold it.
+bool BestFace(FcPattern* pattern, FaceMatch* out, uint32_t code = 0) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -113,8 +112,11 @@ bool AnyJapaneseFace(FaceMatch* out) {
   if (!found) return false;
   FcChar8* file = nullptr;
   FcChar8* family = nullptr;
+  FcCharSet* set = nullptr;
   int index = 0;
   bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+  if (ok && code)
+    ok = FcPatternGetCharSet(found, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, code);
   if (ok) {
     FcPatternGetInteger(found, FC_INDEX, 0, &index);
     out->file = reinterpret_cast<const char*>(file);
@@ -124,6 +126,11 @@ bool AnyJapaneseFace(FaceMatch* out) {
   }
   FcPatternDestroy(found);
   return ok;
+}
+
+// Any face fontconfig offers for Japanese text (when even the Gothic face is missing).
+bool AnyJapaneseFace(FaceMatch* out) {
+  return FcInit() && BestFace(FcNameParse(reinterpret_cast<const FcChar8*>(u8"sans-serif:lang=ja")), out);
 }
 
 // The installed family that stands for a face of the Windows font set, or the
@@ -228,25 +235,7 @@ FaceMatch MatchFaceWithCodePoint(uint32_t code) {
   FcCharSetAddChar(wanted, code);
   FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
   FcCharSetDestroy(wanted);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!found) return match;
-  FcCharSet* set = nullptr;
-  FcChar8* file = nullptr;
-  FcChar8* family = nullptr;
-  int index = 0;
-  if (FcPatternGetCharSet(found, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, code) &&
-      FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(found, FC_INDEX, 0, &index);
-    match.file = reinterpret_cast<const char*>(file);
-    match.index = index;
-    if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch)
-      match.family = reinterpret_cast<const char*>(family);
-  }
-  FcPatternDestroy(found);
+  BestFace(pattern, &match, code);
   return match;
 }
 

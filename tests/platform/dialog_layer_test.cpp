@@ -252,13 +252,7 @@ TEST(DialogDrawing, DialogAndBoxAreDrawnOverTheGameFrame) {
   ASSERT_TRUE(shown.Ok());
   HWND main = shown.Handle();
   EXPECT_EQ(GetDesktopBitsPerPixel(), 32);
-  // The game's last frame: a plain colour.
-  Frame frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels.assign(640 * 480, 0x2040A0);
-  shown.Presenter().Present(frame, false);
-  PumpWindowEvents();
+  shown.ShowPlainFrame(0x2040A0);  // the game's last frame: a plain colour
 
   UseImGuiDialogs();
   auto run = [&](auto&& open) {
@@ -303,12 +297,7 @@ TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
   testing_support::ShownMainWindow shown("テスト");
   ASSERT_TRUE(shown.Ok());
   const HWND main = shown.Handle();
-  Frame frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels.assign(640 * 480, 0x2040A0);
-  shown.Presenter().Present(frame, false);
-  PumpWindowEvents();
+  shown.ShowPlainFrame(0x2040A0);
 
   const std::vector<std::string> texts = {"?", "…", "※", "↓", "→", "○", "●", "■", "★", "♪", "∞",
                                           "Ω", "Д", "①", "Ⅰ", "㈱", "℃", "―", "〒", "鰯", "∑", "A"};

@@ -24,6 +24,15 @@ ShownMainWindow::ShownMainWindow(const char* title) {
   }
 }
 
+void ShownMainWindow::ShowPlainFrame(uint32_t colour) {
+  Frame frame;
+  frame.width = 640;
+  frame.height = 480;
+  frame.pixels.assign(size_t(640) * 480, colour);
+  m_pPresenter->Present(frame, false);
+  PumpWindowEvents();
+}
+
 ShownMainWindow::~ShownMainWindow() {
   SetMainPresenter(nullptr);
   m_pPresenter.reset();

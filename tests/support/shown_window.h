@@ -2,6 +2,7 @@
 // that run under a display (Xvfb). Closed again when the object goes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/handles.h"
@@ -20,6 +21,8 @@ class ShownMainWindow {
   bool Ok() const { return m_hWnd && m_pPresenter && m_pPresenter->Ok(); }
   plat::HWND Handle() const { return m_hWnd; }
   plat::SdlPresenter& Presenter() { return *m_pPresenter; }
+  // Shows a 640x480 frame of one colour (0x00RRGGBB) as the game's last frame.
+  void ShowPlainFrame(uint32_t colour);
 
  private:
   plat::HWND m_hWnd = nullptr;
