@@ -231,8 +231,10 @@ Painted Measure(const std::vector<uint32_t>& px, int w, int h, RECT dialogOnScre
       if (luma(c) > 200) ++p.dialogPixels;
       const bool inside = x >= left && x < right && y >= top - 22 && y < bottom;
       if (!inside || luma(c) > 80) continue;
-      if (y < top) ++p.titleInk;
-      else ++p.bodyInk;
+      if (y < top)
+        ++p.titleInk;
+      else
+        ++p.bodyInk;
     }
   return p;
 }
@@ -316,7 +318,7 @@ TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
   const HWND main = shown.Handle();
   shown.ShowPlainFrame(0x2040A0);
 
-  const std::vector<std::string> texts = {"?", "…", "※", "↓", "→", "○", "●", "■", "★", "♪", "∞",
+  const std::vector<std::string> texts = {"?", "…", "※", "↓", "→",  "○", "●", "■",  "★",  "♪", "∞",
                                           "Ω", "Д", "①", "Ⅰ", "㈱", "℃", "―", "〒", "鰯", "∑", "A"};
   DLGTEMPLATE t;
   t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
