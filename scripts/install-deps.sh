@@ -21,6 +21,10 @@ packages=(
   libbenchmark-dev
   xvfb
   xauth
+  # the dialogs' memory benchmark (bench/dialog_memory.sh): peak memory and
+  # keys sent through the X server
+  time
+  xdotool
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)
@@ -35,6 +39,8 @@ packages=(
   libfreetype-dev
   libfontconfig-dev
   fonts-ipafont-gothic
+  # the drawn dialogs' face for the Shift-JIS characters the IPA faces lack (∑)
+  fonts-dejavu-core
   # window and dialog layers (dialogs drawn with Dear ImGui; Xlib for the
   # display connection's errors)
   libimgui-dev

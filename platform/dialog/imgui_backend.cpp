@@ -10,15 +10,16 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
+#include "platform/dialog/dialog_font.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/core/clock.h"
 #include "platform/input/sdl_keys.h"
 #include "platform/text/cp932_encode.h"
-#include "platform/text/text_font.h"
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/ime.h"
@@ -62,6 +63,7 @@ struct Host {
   SDL_Renderer* renderer = nullptr;
   bool own = false;
   SDL_Texture* font = nullptr;
+  unsigned fontBuild = 0;  // the atlas build the texture shows
 };
 
 class ImGuiBackend : public DialogBackend {
@@ -72,16 +74,7 @@ class ImGuiBackend : public DialogBackend {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    const FaceMatch face = MatchFontFace(kDialogFontFace);
-    if (!face.file.empty()) {
-      ImFontConfig cfg;
-      cfg.FontNo = face.index;
-      io.Fonts->AddFontFromFileTTF(face.file.c_str(), kFontPixels, &cfg, io.Fonts->GetGlyphRangesJapanese());
-    }
-    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    m_font = std::make_unique<DialogFont>(kDialogFontFace, kFontPixels);
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 0;
@@ -177,6 +170,7 @@ class ImGuiBackend : public DialogBackend {
       for (const InputItem& item : m_input)
         if (item.key.type != 0) OnSdlKeyEvent(item.key);
       m_input.clear();
+      m_font->Release();
     }
     SetCompositionText("");
     m_focusDrawn = nullptr;
@@ -195,6 +189,7 @@ class ImGuiBackend : public DialogBackend {
 
   static ImGuiBackend* s_self;
   ImGuiContext* m_context = nullptr;
+  std::unique_ptr<DialogFont> m_font;
   std::map<HWND, Host> m_hosts;
   std::vector<HWND> m_stack;
   uint32_t m_lastTicks = 0;
@@ -297,11 +292,16 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
 }
 
 void ImGuiBackend::Draw(Host& host, HWND top) {
-  if (!host.font) {
-    unsigned char* pixels;
-    int w, h;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    host.font = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  m_font->WantDialogTexts(m_stack);
+  m_font->Update();
+  if (!host.font || host.fontBuild != m_font->Build()) {
+    if (host.font) SDL_DestroyTexture(host.font);
+    host.font = nullptr;
+    host.fontBuild = m_font->Build();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    if (m_font->Pixels(&pixels, &w, &h))
+      host.font = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (host.font) {
       SDL_UpdateTexture(host.font, nullptr, pixels, w * 4);
       SDL_SetTextureBlendMode(host.font, SDL_BLENDMODE_BLEND);

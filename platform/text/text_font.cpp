@@ -101,10 +101,9 @@ bool FindFamily(const std::string& family, FaceMatch* out) {
   return exact;
 }
 
-// Any face fontconfig offers for Japanese text (when even the Gothic face is missing).
-bool AnyJapaneseFace(FaceMatch* out) {
-  if (!FcInit()) return false;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(u8"sans-serif:lang=ja"));
+// The face fontconfig matches best for a pattern (which this destroys); with a
+// code point given, the face must hold it.
+bool BestFace(FcPattern* pattern, FaceMatch* out, uint32_t code = 0) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -113,8 +112,11 @@ bool AnyJapaneseFace(FaceMatch* out) {
   if (!found) return false;
   FcChar8* file = nullptr;
   FcChar8* family = nullptr;
+  FcCharSet* set = nullptr;
   int index = 0;
   bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+  if (ok && code)
+    ok = FcPatternGetCharSet(found, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, code);
   if (ok) {
     FcPatternGetInteger(found, FC_INDEX, 0, &index);
     out->file = reinterpret_cast<const char*>(file);
@@ -124,6 +126,11 @@ bool AnyJapaneseFace(FaceMatch* out) {
   }
   FcPatternDestroy(found);
   return ok;
+}
+
+// Any face fontconfig offers for Japanese text (when even the Gothic face is missing).
+bool AnyJapaneseFace(FaceMatch* out) {
+  return FcInit() && BestFace(FcNameParse(reinterpret_cast<const FcChar8*>(u8"sans-serif:lang=ja")), out);
 }
 
 // The installed family that stands for a face of the Windows font set, or the
@@ -189,6 +196,47 @@ FaceMatch MatchFontFace(const char* faceCp932) {
   JoinPreparation();
   std::lock_guard<std::mutex> guard(Lock());
   return MatchLocked(faceCp932);
+}
+
+bool FaceHasCodePoint(const FaceMatch& face, uint32_t code) {
+  JoinPreparation();
+  std::lock_guard<std::mutex> guard(Lock());
+  // Character sets by file and face index, read once from fontconfig's cache.
+  static std::map<std::pair<std::string, int>, FcCharSet*> sets;
+  auto key = std::make_pair(face.file, face.index);
+  auto it = sets.find(key);
+  if (it == sets.end()) {
+    FcCharSet* set = nullptr;
+    if (FcInit()) {
+      FcPattern* pattern = FcPatternCreate();
+      FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.file.c_str()));
+      FcPatternAddInteger(pattern, FC_INDEX, face.index);
+      FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+      FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+      FcCharSet* found = nullptr;
+      if (fonts && fonts->nfont > 0 && FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &found) == FcResultMatch)
+        set = FcCharSetCopy(found);
+      if (fonts) FcFontSetDestroy(fonts);
+      FcObjectSetDestroy(objects);
+      FcPatternDestroy(pattern);
+    }
+    it = sets.emplace(key, set).first;
+  }
+  return !it->second || FcCharSetHasChar(it->second, code);
+}
+
+FaceMatch MatchFaceWithCodePoint(uint32_t code) {
+  JoinPreparation();
+  std::lock_guard<std::mutex> guard(Lock());
+  FaceMatch match;
+  if (!FcInit()) return match;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(u8"sans-serif"));
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, code);
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  BestFace(pattern, &match, code);
+  return match;
 }
 
 bool RegisterFontFile(const char* path) {

@@ -32,6 +32,14 @@ struct FaceMatch {
 // The font file that stands for a face name; file is empty when no face at all is found.
 FaceMatch MatchFontFace(const char* faceCp932);
 
+// Whether an installed face (found by MatchFontFace) holds a glyph for the
+// code point, by the character set fontconfig keeps for it. A face fontconfig
+// does not list (a registered test font) counts as holding every character.
+bool FaceHasCodePoint(const FaceMatch& face, uint32_t code);
+// An installed face that holds the code point, for a character that the face
+// asked for lacks; file is empty when no installed face has it.
+FaceMatch MatchFaceWithCodePoint(uint32_t code);
+
 // Starts reading fontconfig's configuration and cache on a thread of its own,
 // so that start-up work meanwhile (the display) hides it; the first match
 // waits for it. Does nothing after the first call.

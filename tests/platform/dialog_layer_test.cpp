@@ -392,4 +392,95 @@ TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {
   EXPECT_GT(inked, 40);
 }
 
+
+// A control's dark pixels in the host window's pixels, as offsets from its top-left corner.
+std::vector<std::pair<int, int>> ControlInk(HWND control, HWND main, const std::vector<uint32_t>& px, int w, int h) {
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  RECT r{};
+  GetWindowRect(control, &r);
+  std::vector<std::pair<int, int>> ink;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const int hx = x - origin.x, hy = y - origin.y;
+      if (hx < 0 || hy < 0 || hx >= w || hy >= h) continue;
+      const uint32_t c = px[size_t(hy) * w + hx];
+      if ((((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10 < 160) ink.push_back({x - r.left, y - r.top});
+    }
+  return ink;
+}
+
+// Characters outside the common Japanese set (punctuation, arrows, shapes,
+// Greek and Cyrillic letters, the circled and Roman numerals of the NEC rows,
+// a second-level kanji) each come out as their own glyph: a character the
+// dialog font lacked would be drawn as the same replacement as "?".
+TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  const HWND main = shown.Handle();
+  shown.ShowPlainFrame(0x2040A0);
+
+  const std::vector<std::string> texts = {"?", "…", "※", "↓", "→",  "○", "●", "■",  "★",  "♪", "∞",
+                                          "Ω", "Д", "①", "Ⅰ", "㈱", "℃", "―", "〒", "鰯", "∑", "A"};
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = 200;
+  t.cy = 80;
+  t.caption = "「data」フォルダの作成に失敗…";
+  for (int i = 0; i < int(texts.size()); ++i)
+    t.items.push_back({DlgItemKind::Static, 100 + i, texts[size_t(i)], 0, 8 + (i % 7) * 26, 8 + (i / 7) * 20, 16, 12});
+  // Each control's dark pixels, as offsets from its top-left corner.
+  std::vector<std::vector<std::pair<int, int>>> inks;
+  UseImGuiDialogs();
+  int pass = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++pass < 4) return;
+    for (int i = 0; i < int(texts.size()); ++i) inks.push_back(ControlInk(GetDlgItem(dialog, 100 + i), main, px, w, h));
+    EndDialog(dialog, 1);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, main, RecordingProc, 0), 1);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(inks.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_GT(inks[i].size(), 3u) << texts[i];
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(inks[i], inks[j]) << "text " << i << " is drawn as text " << j;
+  }
+}
+
+// A text that changes while the dialog is open shows the glyphs of its new
+// characters too, not only those the dialog opened with.
+TEST(DialogDrawing, ACharacterThatAppearsLaterIsDrawnWithItsGlyph) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  const HWND main = shown.Handle();
+  shown.ShowPlainFrame(0x2040A0);
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = 100;
+  t.cy = 40;
+  t.caption = "test";
+  t.items = {{DlgItemKind::Static, 100, "?", 0, 8, 8, 16, 12}, {DlgItemKind::Static, 101, "A", 0, 34, 8, 16, 12}};
+  std::vector<std::pair<int, int>> question, changed;
+  UseImGuiDialogs();
+  int pass = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    ++pass;
+    if (pass == 3) SetDlgItemText(dialog, 101, "※");
+    if (pass < 6) return;
+    question = ControlInk(GetDlgItem(dialog, 100), main, px, w, h);
+    changed = ControlInk(GetDlgItem(dialog, 101), main, px, w, h);
+    EndDialog(dialog, 1);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, main, RecordingProc, 0), 1);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  EXPECT_GT(changed.size(), 3u);
+  EXPECT_NE(changed, question);  // drawn as itself, not as the replacement
+}
+
 }  // namespace
