@@ -31,6 +31,7 @@
 #include "stage/headless_play.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
+#include "flow_play_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -188,10 +189,7 @@ class FlowDisplayTest : public ::testing::Test {
     run.bDigestText = true;
     run.nFrames = frames;
     EXPECT_EQ(RunHeadlessGame(run), 0);
-    std::vector<std::string> lines;
-    std::istringstream in(testing_support::ReadAll("digest.txt"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return flow_play::PlayLines(testing_support::ReadAll("digest.txt"));
   }
   static cNpc* Named(const std::string& name) {
     for (cNpc& c : g_Npcs)

@@ -68,10 +68,12 @@ std::vector<std::string> FlowPlayTest::Play(builder::cProjectBuilder& p, const s
     run.strKeys = "keys.txt";
   }
   EXPECT_EQ(RunHeadlessGame(run), 0);
+  return PlayLines(testing_support::ReadAll("digest.txt"));
+}
+
+std::vector<std::string> PlayLines(const std::string& digestText) {
   std::vector<std::string> lines;
-  std::istringstream in(testing_support::ReadAll("digest.txt"));
-  // The readable digest has a line for every frame the stage presents; the
-  // frames of play are those of its main state.
+  std::istringstream in(digestText);
   for (std::string line; std::getline(in, line);) {
     if (line.find(" state=main ") != std::string::npos) lines.push_back(line);
   }

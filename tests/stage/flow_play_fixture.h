@@ -21,6 +21,9 @@ builder::cStageBuilder& FloorStage(builder::cProjectBuilder& p, const std::strin
 // fields come first, then each character's, then each shot's); fails the test
 // and answers 0 when the line has none.
 double Field(const std::string& line, const std::string& name, int nth = 0);
+// The lines of a readable digest that are frames of play: those of the
+// stage's main state (the digest has a line for every frame it presents).
+std::vector<std::string> PlayLines(const std::string& digestText);
 // A stage variable in a digest line (the digest names only those not 0).
 int StageVar(const std::string& line, int number);
 
