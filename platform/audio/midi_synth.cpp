@@ -113,9 +113,12 @@ bool LooksLikeSoundFont(const std::string& path) {
 std::string FindSoundFont(const SoundFontSearch& search) {
   std::vector<std::string> candidates;
   if (!search.path.empty()) candidates.push_back(search.path);
-  if (search.usualPlaces)
+  if (search.usualPlaces) {
+    // The player's or the packager's choice comes before the distribution's files.
+    if (const char* chosen = std::getenv("GAME_SOUNDFONT"); chosen && *chosen) candidates.push_back(chosen);
     for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"})
       candidates.push_back(std::string("/usr/share/sounds/sf2/") + name);
+  }
   for (const std::string& path : candidates)
     if (LooksLikeSoundFont(path)) return path;
   return {};

@@ -30,8 +30,10 @@ class MidiSequencer {
 };
 
 // The soundfont to try first (UTF-8 path); empty leaves only the usual places:
-// /usr/share/sounds/sf2/default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2.
-// usualPlaces false tries the given path alone. Set it before the first Get.
+// the file named by the environment variable GAME_SOUNDFONT, then
+// /usr/share/sounds/sf2/default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2. A place
+// whose file does not start as a soundfont is passed over. usualPlaces false
+// tries the given path alone. Set it before the first Get.
 void SetSoundFontPath(const std::string& path, bool usualPlaces = true);
 
 // How many times the program started reading a soundfont: at most once.

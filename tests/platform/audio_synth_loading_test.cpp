@@ -96,6 +96,26 @@ TEST(MidiSynthLoading, ASoundFontThatCannotBeReadLeavesTheSynthSilentWithItsReas
   synth->RemoveSequencer(&audible);
 }
 
+// GAME_SOUNDFONT names the soundfont to take before the distribution's: the
+// broken one it names is the one read, whatever the machine has installed.
+TEST(MidiSynthLoading, TheSoundFontNamedByTheEnvironmentIsTakenFirst) {
+  if (testing_support::RanInFreshProcess()) return;
+  testing_support::TempDir dir;
+  const std::string path = (dir.path() / "chosen.sf2").string();
+  testing_support::WriteAll(path, std::string("RIFF\x10\0\0\0sfbkLIST\x99\x99\x99\x99", 20));
+  const int code = InChild([&] {
+    ::setenv("GAME_SOUNDFONT", path.c_str(), 1);
+    if (!plat::AudioOpen(plat::AudioBackend::Null)) return 2;
+    plat::MidiSynth* synth = plat::MidiSynth::Get();
+    if (!synth) return 3;
+    synth->AddSequencer(new cAudible);
+    synth->ShortMessage(kNoteOn);
+    plat::AudioRenderFrames(480);
+    return plat::AudioLastError() == "MIDI synthesizer: the soundfont cannot be read: " + path ? 0 : 4;
+  });
+  EXPECT_EQ(code, 0) << "(3: none taken; 4: another soundfont taken)";
+}
+
 // On the null back end the soundfont is read at the first render that has
 // something to play; the messages kept until then are sent in their order, a
 // reset dropping those before it.
