@@ -1,6 +1,7 @@
 #include "platform/dialog/dialog_box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/video/message_box.h"
@@ -80,6 +81,13 @@ void RunBox(void* p) {
   auto* call = static_cast<BoxCall*>(p);
   const DLGTEMPLATE t = BoxTemplate(call->text ? call->text : "", call->caption ? call->caption : "", call->type);
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, call->owner, BoxProc, 0);
+  if (r < 0) {
+    // No box can be shown (no display): the player who started the program
+    // from a terminal still reads why it stops.
+    const std::string caption = Cp932ToUtf8(call->caption ? call->caption : "");
+    const std::string text = Cp932ToUtf8(call->text ? call->text : "");
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
   call->result = r < 0 ? 0 : int(r);
 }
 

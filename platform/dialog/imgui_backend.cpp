@@ -118,7 +118,7 @@ class ImGuiBackend : public DialogBackend {
       GetClientRect(dialog, &c);
       RECT w;
       GetWindowRect(dialog, &w);
-      if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+      if (!OpenSdlVideo()) return false;
       const std::string title = Utf8(GetWindowTextString(dialog));
       host.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.right,
                                      c.bottom, SDL_WINDOW_SHOWN);

@@ -6,11 +6,12 @@
 #include <atomic>
 
 #include "platform/core/messages.h"
+#include "platform/window/main_window.h"
 
 namespace plat {
 
 SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool hidden) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!OpenSdlVideo()) return nullptr;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   return SDL_CreateWindow(reinterpret_cast<const char*>(title), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
 }

@@ -75,7 +75,21 @@ BOOL SystemParametersInfo(UINT action, UINT, void* data, UINT) {
   return 1;
 }
 
-bool OpenDesktop() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+bool OpenSdlVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (unseen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display is reachable");
+    return false;
+  }
+  return true;
+}
+
+bool OpenDesktop() { return OpenSdlVideo(); }
 
 int GetDesktopBitsPerPixel() {
   SDL_DisplayMode mode;

@@ -30,6 +30,12 @@ HWND CreateMainWindow(const MainWindowDesc& desc);
 HWND GetMainWindow();
 // Null for a headless main window.
 SDL_Window* GetMainSdlWindow();
+// Starts SDL's video on a display a player can see. SDL falls back to its
+// offscreen driver when no display is reachable: windows and dialogs would then
+// exist where nobody sees them and a question would wait for ever, so that
+// driver (and the dummy one) counts as no display unless SDL_VIDEODRIVER names
+// it. False, with SDL's video ended, when there is no display.
+bool OpenSdlVideo();
 // Ends SDL's video once no main SDL window is left: the desktop is the virtual
 // one again (the null back ends).
 void EndSdlVideo();
