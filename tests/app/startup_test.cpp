@@ -91,6 +91,7 @@ TEST_F(StartupTest, CleanRunReportsMakesTheFoldersAndSavesThePlayerFiles) {
 // The exit code of the program's process: 0 after a run, 1 when the start
 // failed, whatever made it fail (the boxes are the tests above).
 TEST_F(StartupTest, FailedStartsEndTheProcessWithExitCodeOne) {
+  if (testing_support::RanInFreshProcess()) return;  // each case forks a copy of a process without threads
   struct Case {
     const char* name;
     void (*spoil)();
