@@ -154,6 +154,12 @@ void WriteReportOrKeep(const char* text) {
   WriteReport(text);
 }
 
+void ForgetReport() {
+  std::lock_guard<std::mutex> lock(g_keptMutex);
+  g_reportPath.clear();
+  g_keptLines.clear();
+}
+
 bool ReportWriteFailed() { return g_reportWriteFailed; }
 
 void ShowReportWriteFailure() {

@@ -41,6 +41,9 @@ int WriteReportErrF(const char* format, ...) __attribute__((format(printf, 1, 2)
 // A line written now when the report exists, else kept and written first by
 // OpenReport (notes from before the report is made, e.g. a refused lock file).
 void WriteReportOrKeep(const char* text);
+// The start of a run, before its report exists: the report of a run before
+// (a test's) is no longer written to, and lines kept for it are dropped.
+void ForgetReport();
 // True once a report line could not be written (a full disk, a read-only file).
 bool ReportWriteFailed();
 // At shut-down: when a report line was lost, says so once in an error box.

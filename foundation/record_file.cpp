@@ -1,10 +1,13 @@
 #include "foundation/record_file.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
 
 int nDataVersion = DATA_VERSION;
 int nFileVersion = 0;
@@ -25,8 +28,27 @@ bool IsPlayerFile(const std::string& path) {
   return true;
 }
 
+std::atomic<bool> g_playerSaveFailureShown{false};
+
+// Settings and progress that are not saved would be lost without a word: the
+// player is told once a run, at the first failed save, which folder takes no
+// files (each file's failure is in the report).
+void TellPlayerFilesUnsaved() {
+  if (g_playerSaveFailureShown.exchange(true)) return;
+  std::string folder = "user_data";
+  ToFullPath(folder);
+  std::string text;
+  FormatString(text,
+               "「%s」に書き込めないため、設定と進行状況を保存できません。\n"
+               "フォルダが書き込み禁止か、ディスクの空きが足りない可能性があります。\n\n"
+               "Your settings and progress cannot be saved: the folder cannot be written.",
+               folder.c_str());
+  ShowErrorBox(text.c_str());
+}
+
 void ReportSaveFailure(const std::string& path) {
   WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", path.c_str());
+  if (IsPlayerFile(path)) TellPlayerFilesUnsaved();
 }
 
 }  // namespace
@@ -174,6 +196,8 @@ std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
   file->WriteInt32(nDataVersion);
   return file;
 }
+
+void ForgetPlayerSaveFailure() { g_playerSaveFailureShown = false; }
 
 int CloseDataFile(std::unique_ptr<cDataFile>& file) {
   if (!file) return 0;

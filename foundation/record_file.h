@@ -114,6 +114,10 @@ std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const s
 // Starts saving a record file and writes nDataVersion; null while bQuit is set
 // (nothing on disk is touched) or when the file cannot be created.
 std::unique_ptr<cDataFile> CreateDataFile(const std::string& path);
+// A failed save of a player's file (under user_data\) is reported, and the
+// first of a run also tells the player in a box that their settings and
+// progress cannot be saved. A new run tells again.
+void ForgetPlayerSaveFailure();
 // Closes the file (nothing when null) and resets the pointer. A file being
 // written replaces the old one only now, and only when every write succeeded.
 // 1 when everything read or written succeeded, 0 otherwise.

@@ -1,5 +1,8 @@
 #include "frontend/story_start.h"
 
+#include <string>
+
+#include "foundation/log.h"
 #include "foundation/paths.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -20,10 +23,24 @@ void StartNewStory() {
 
 bool StorySlotFree(int slot) { return !FileExists(StoryFileName(slot)); }
 
+namespace {
+
+// Reads the slot into a scratch record; a file there that cannot be read whole is reported.
+int ReadSlotOrReport(int slot) {
+  cSaveData scratch;
+  std::string why;
+  const int read = ReadStorySlot(slot, scratch, &why);
+  if (read < 0) WriteReportF("%s を読み込めません：%s", StoryFileName(slot).c_str(), why.c_str());
+  return read;
+}
+
+}  // namespace
+
 int ContinueStory(int slot) {
   // The slot is read into a scratch record first: only a file read whole may
   // replace the progress in memory.
-  cSaveData scratch;
-  if (!scratch.LoadFile(StoryFileName(slot))) return 0;
+  if (ReadSlotOrReport(slot) <= 0) return 0;
   return g_Progress.LoadSlot(slot);
 }
+
+void ReportDamagedSlot(int slot) { ReadSlotOrReport(slot); }

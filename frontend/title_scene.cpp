@@ -200,9 +200,10 @@ void cTitleScene::StateSlots(bool newStory) {
   const int slot = g_Cursor.Current().nRow;
   if (buttons & kButtonDecide) {
     if (newStory) {
-      // Only where no file exists: a slot of a newer version counts as unused
-      // in the list but would be overwritten by the first automatic save.
+      // Only where no file exists: a slot that cannot be read (damaged, of a
+      // newer version) would be overwritten by the first automatic save.
       if (!StorySlotFree(slot)) {
+        ReportDamagedSlot(slot);
         PlaySysSound(kSoundRefuse);
         return;
       }

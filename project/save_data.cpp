@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/paths.h"
+#include "foundation/record_file.h"
 #include "foundation/text.h"
 #include "project/progress_globals.h"
 #include "project/progress_rules.h"
@@ -249,19 +251,30 @@ int cSaveData::LoadChallenge() {
   return 1;
 }
 
+int ReadStorySlot(int n, cSaveData& record, std::string* why) {
+  const std::string name = StoryFileName(n);
+  if (!FileExists(name)) return 0;
+  std::unique_ptr<cDataFile> file = OpenDataFile(name);
+  const char* reason = nullptr;
+  if (!file) {
+    reason = bNewerFile ? "新しいバージョンで保存されたファイルです" : "開けないか、短すぎます";
+  } else {
+    record.Load(*file);
+    if (!CloseDataFile(file)) reason = "途中で切れているか、壊れています";
+  }
+  if (!reason) return 1;
+  if (why) *why = reason;
+  return -1;
+}
+
 void ScanSaveSlots(cVector<cSaveSlot>& list) {
   for (int i = 0; i < list.Count(); i++) {
     cSaveSlot& slot = list[i];
-    std::unique_ptr<cDataFile> file = OpenDataFile(StoryFileName(i));
-    if (!file) {
-      slot.m_bUsed = 0;
-      continue;
-    }
-    slot.m_bUsed = 1;
     cSaveData scratch;
-    scratch.Load(*file);
-    CloseDataFile(file);
-    slot.m_Time = scratch.m_SaveTime;
+    const int read = ReadStorySlot(i, scratch);
+    slot.m_bUsed = read != 0;
+    slot.m_bDamaged = read < 0;
+    if (read > 0) slot.m_Time = scratch.m_SaveTime;
   }
 }
 

@@ -168,10 +168,14 @@ void NormalizeStageName(std::string& s, int first, int second, int third);
 
 // One story slot as the slot lists show it.
 struct cSaveSlot {
-  int32_t m_bUsed = 0;
+  int32_t m_bUsed = 0;     // a story file is there
+  int32_t m_bDamaged = 0;  // it is there but cannot be read whole (no time then)
   plat::SYSTEMTIME m_Time;
 };
 inline constexpr int kSaveSlotCount = 99;
 
+// Reads the story file of slot n whole into the record: 1; 0 when the slot has
+// no file; -1 when its file cannot be read whole, with why (for the report).
+int ReadStorySlot(int n, cSaveData& record, std::string* why = nullptr);
 // Fills every entry of the list from its story file.
 void ScanSaveSlots(cVector<cSaveSlot>& list);

@@ -63,12 +63,15 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   }
   const int version = nFileVersion;
   stage.Load(*file);
+  // A replay goes on after its stage with the key log; a stage file (copied
+  // or renamed in a replay's place) ends there and is no replay.
+  const bool logFollows = file->BytesLeft() > 0;
   log.Load(*file);
   // The progress is taken only from a file that reads whole.
   cSaveData start = progress;
   if (version > kReplayNoProgressVersion) start.Load(*file);
   const bool read = CloseDataFile(file) != 0;
-  if (!read || !KeyLogHolds(log) || !stage.HasHero()) {
+  if (!read || !logFollows || !KeyLogHolds(log) || !stage.HasHero()) {
     EmptyLog(log);
     ShowLoadFailure(path);
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ini/system_ini.h"
 #include "app/program/program_objects.h"
 #include "foundation/text.h"
 #include "graphics/dd_blit.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kSlotWidth = 320;
 constexpr int kRowHeight = 16;
 constexpr int kSeparatorColour = 240;
+// A slot whose file cannot be read: in place of its time (Japanese, English).
+constexpr const char* kDamagedLabel[2] = {"壊れています", "damaged"};
 
 }  // namespace
 
@@ -26,7 +29,9 @@ void DrawSaveSlots(DDSURFACEDATA* lpSD, int nX, int nY, const cVector<cSaveSlot>
     if (n >= 0 && n < list.Count()) {
       font.DrawTextF(lpSD, nX + 16, y, "%d", n + 1);
       const cSaveSlot& slot = list.At(n);
-      if (slot.m_bUsed) {
+      if (slot.m_bDamaged) {
+        font.DrawTextF(lpSD, nX + 64, y, "%s", kDamagedLabel[g_SysIni.m_nEnglish ? 1 : 0]);
+      } else if (slot.m_bUsed) {
         const plat::SYSTEMTIME& t = slot.m_Time;
         font.DrawTextF(lpSD, nX + 64, y, "%04d/%02d/%02d %02d:%02d\n", t.wYear, t.wMonth, t.wDay, t.wHour,
                        t.wMinute);

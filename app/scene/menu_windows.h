@@ -7,8 +7,9 @@
 #include "project/save_data.h"
 
 // A 320-wide window of rows x 16 at (x, y): for each row that names an entry of
-// the list from first, the slot number and, when used, its save time; a line
-// of colour 240 between two rows.
+// the list from first, the slot number and, when used, its save time (or, for
+// a file that cannot be read, "壊れています" / "damaged"); a line of colour 240
+// between two rows.
 void DrawSaveSlots(DDSURFACEDATA* lpSD, int nX, int nY, const cVector<cSaveSlot>& list, int nFirst, int nRows);
 // System texts first .. first + count - 1 as one box at (x, y) on the back
 // buffer with the second font, 16 pixels per character and per line; marker

@@ -12,6 +12,7 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "foundation/record_file.h"
 #include "foundation/system_report.h"
 #include "foundation/thread.h"
 #include "foundation/write_limits.h"
@@ -165,6 +166,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
 
   bStarted = 0;
   bStartFailed = 0;
+  ForgetPlayerSaveFailure();
+  ForgetReport();
   bDirectStage = 0;
   CommandLine line = ParseCommandLine(argc, argv);
   bEditorStart = line.bEditorStart;
@@ -185,20 +188,20 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   } endOfRun;
   // The lock comes before the report: a second copy leaves the running copy's report alone.
   plat::InstanceLock lock;
-  if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return 0;
+  if (!GuardSingleInstance(lock, OnInstanceCloseRequest)) return kExitFailed;
   // Font matching's configuration is read while the display is opened.
   plat::PrepareFontMatching();
-  if (!StartReport(options.headless)) return 0;
+  if (!StartReport(options.headless)) return kExitFailed;
 
   plat::HWND window = CreateGameWindow(options.headless);
   if (!options.headless) plat::SetDisplayLostHandler(CloseOnDisplayLost);
   if (!window) {
     ShowErrorBox("ウインドウが生成出来ません！");
-    return 0;
+    return kExitFailed;
   }
   if (!Startup(window, plat::SW_SHOW)) {
     EndFailedStart(window);
-    return 0;
+    return kExitFailed;
   }
   bStarted = 1;
   // Without a window system nothing activates the program: it is active at once.
@@ -206,11 +209,12 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   if (!StartGameThread()) {
     bStartFailed = 1;
     EndFailedStart(window);
-    return 0;
+    return kExitFailed;
   }
   int code = MessageLoop();
   // A loop ended other than by the window's close leaves the workers to end here.
   EndThreads();
   Shutdown();
-  return code;
+  // A run closed by a fatal error (a refused file among them) did not end well.
+  return bQuit ? kExitFailed : code;
 }

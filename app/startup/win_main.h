@@ -10,6 +10,11 @@ struct AppOptions {
   bool scriptedWindow = false;
 };
 
-// Runs the program in the current folder; returns the exit code (0 after a
-// failed or refused start, else the WM_QUIT code).
+// The exit code of a program that could not start (the report or data\ could
+// not be made, a project or player file was refused, the second copy was not
+// let start) or that was closed by a fatal error; the box told the player why.
+inline constexpr int kExitFailed = 1;
+
+// Runs the program in the current folder; returns the exit code: kExitFailed
+// after a failed or refused start or a fatal error, else the WM_QUIT code (0).
 int AppMain(int argc, const char* const* argv, const AppOptions& options = {});

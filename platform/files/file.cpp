@@ -1,5 +1,6 @@
 // Opening files: a stdio stream behind the File interface. Only plain files
-// are opened, without blocking, and a write never goes through a final link.
+// are opened, without blocking, and a write never goes through a final link,
+// symbolic or hard.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,8 +92,16 @@ std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) {
     return nullptr;
   }
   // Checked again on what was opened, in case the entry changed meanwhile.
+  // A file written in place must have no other name: through a hard link the
+  // write would change a file elsewhere, as through a symbolic one.
   struct stat opened;
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+  const bool plain = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+  if (plain && writing && opened.st_nlink > 1) {
+    fs::ReportRefusedWrite(native, "link");
+    ::close(fd);
+    return nullptr;
+  }
+  if (!plain ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
       (mode == FileMode::Create && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);

@@ -45,7 +45,8 @@ class File {
 };
 
 // Opens a file; null when it cannot be opened. A folder is never opened as a
-// file, and a read-only file (no write bits) is never opened for Update or Create.
+// file, and a read-only file (no write bits) is never opened for Update or
+// Create, nor a file that is a link (symbolic, or hard: with another name).
 std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode);
 
 // A file being saved: written to a temporary file in the target's folder and

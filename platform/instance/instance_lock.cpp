@@ -46,21 +46,34 @@ struct flock WholeFile(short type) {
   return lock;
 }
 
-// Opens the lock file itself: never through a link, never anything but a plain
-// file (a pipe in its place would block the start).
+// Opens the lock file itself: never through a link, symbolic or hard (the
+// pid written in it would land in the other name's file), never anything but
+// a plain file (a pipe in its place would block the start).
 int OpenLockFile(const char* path, int flags) {
   std::string native = ToNativePath(path ? path : "");
+  const bool writing = (flags & O_CREAT) != 0;
   int fd = ::open(native.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (errno == ELOOP && (flags & O_CREAT)) fs::ReportRefusedWrite(native, "link");
+    if (errno == ELOOP && writing) fs::ReportRefusedWrite(native, "link");
     return -1;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool linked = plain && writing && st.st_nlink > 1;
+  if (!plain || linked) {
+    if (linked) fs::ReportRefusedWrite(native, "link");
     ::close(fd);
     return -1;
   }
   return fd;
+}
+
+// True while the path still names the open file: a copy that ended removes
+// its lock file, and a lock taken on the removed file guards nothing.
+bool StillNamed(int fd, const std::string& native) {
+  struct stat opened, named;
+  return ::fstat(fd, &opened) == 0 && ::lstat(native.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -69,30 +82,44 @@ InstanceLockResult InstanceLock::Acquire(const char* path) {
   Release();
   std::string native = ToNativePath(path ? path : "");
   if (!fs::WriteAllowed(native)) return InstanceLockResult::kError;
-  int fd = OpenLockFile(path, O_RDWR | O_CREAT);
-  if (fd < 0) return InstanceLockResult::kError;
-  struct flock lock = WholeFile(F_WRLCK);
-  if (::fcntl(fd, F_SETLK, &lock) != 0) {
-    bool busy = errno == EACCES || errno == EAGAIN;
-    ::close(fd);
-    return busy ? InstanceLockResult::kHeldByOther : InstanceLockResult::kError;
+  // A file removed by its holder between the open and the lock is opened again.
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    int fd = OpenLockFile(path, O_RDWR | O_CREAT);
+    if (fd < 0) return InstanceLockResult::kError;
+    struct flock lock = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_SETLK, &lock) != 0) {
+      bool busy = errno == EACCES || errno == EAGAIN;
+      ::close(fd);
+      return busy ? InstanceLockResult::kHeldByOther : InstanceLockResult::kError;
+    }
+    if (!StillNamed(fd, native)) {
+      ::close(fd);
+      continue;
+    }
+    char text[32];
+    int n = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text, n, 0) != n) {
+      // The process id is for people reading the file; the lock itself holds.
+    }
+    m_fd = fd;
+    m_strNative = native;
+    return InstanceLockResult::kAcquired;
   }
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
-  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text, n, 0) != n) {
-    // The process id is for people reading the file; the lock itself holds.
-  }
-  m_fd = fd;
-  return InstanceLockResult::kAcquired;
+  return InstanceLockResult::kError;
 }
 
+// The file goes while the lock is still held, so no copy can lock it after
+// the removal; a copy waiting for it finds the name free and makes its own.
 void InstanceLock::Release() {
   if (m_fd < 0) return;
-  if (::ftruncate(m_fd, 0) != 0) {
-    // An emptied file only tells readers nobody runs; closing releases the lock.
+  if (StillNamed(m_fd, m_strNative)) {
+    ::unlink(m_strNative.c_str());
+    fs::DropParentListing(m_strNative);
   }
   ::close(m_fd);
   m_fd = -1;
+  m_strNative.clear();
 }
 
 int InstanceLockHolder(const char* path) {

@@ -1,7 +1,11 @@
 // One running copy per project folder: a lock on a file in that folder, held
 // for the life of the program, with the holder's process id written in it.
+// The file is removed when the lock is released; one left by a copy that was
+// killed holds no lock and is taken over.
 // A second copy can ask the holder to close; nothing else is ever signalled.
 #pragma once
+
+#include <string>
 
 #include "platform/core/types.h"
 
@@ -17,13 +21,16 @@ class InstanceLock {
   ~InstanceLock() { Release(); }
 
   // Takes the lock on the file (CP932 path, created when missing). kHeldByOther
-  // when another process holds it; the file is then left as it is.
+  // when another process holds it; the file is then left as it is. kError for
+  // a file that is a link (symbolic or hard) or no plain file.
   InstanceLockResult Acquire(const char* path);
   bool Held() const { return m_fd >= 0; }
+  // Removes the file and releases the lock.
   void Release();
 
  private:
   int m_fd = -1;
+  std::string m_strNative;  // the locked file's path on disk
 };
 
 // The process holding the lock on the file, or 0 when it is free or unreadable.

@@ -1,8 +1,9 @@
 #include "platform/video/presenter.h"
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 
+#include "platform/files/file.h"
 #include "platform/video/display.h"
 #include "platform/video/pixel_rows.h"
 #include "platform/video/pixel_work.h"
@@ -65,9 +66,10 @@ bool WriteFrameBmp(const Frame& f, const std::string& path) {
     }
     out.append(rowBytes - (out.size() - start), '\0');
   }
-  std::ofstream file(path, std::ios::binary);
-  file.write(out.data(), std::streamsize(out.size()));
-  return bool(file);
+  // Saved as the game saves its files: a link in the file's place is
+  // replaced, never written through, and a failed write leaves the old file.
+  std::unique_ptr<SaveFile> file = BeginSave(path);
+  return file && file->Write(out.data(), out.size()) && file->Commit();
 }
 
 void Presenter::Present(Frame frame, bool waitShown) {

@@ -26,7 +26,8 @@ Frame FrameFromSurface(const Surface& surface, const Palette* palette = nullptr)
 // The same into *out, reusing its pixel storage.
 void FrameFromSurface(const Surface& surface, const Palette* palette, Frame* out);
 
-// Writes a frame as a 24-bit bottom-up BMP file (native path); false on failure.
+// Writes a frame as a 24-bit bottom-up BMP file (a game path; saved through a
+// temporary file, so a link in its place is replaced); false on failure.
 bool WriteFrameBmp(const Frame& frame, const std::string& path);
 
 class Presenter {

@@ -424,7 +424,7 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
   SetInstanceCloseWait(100);
   g_answerYes = true;
   AnswerNextBox(plat::IDOK);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kExitFailed);
   EXPECT_TRUE(Has(g_boxes, kQuestion));
   EXPECT_TRUE(Has(g_boxes, kCloseFailed));
   EXPECT_EQ(g_frames, 0);
@@ -434,7 +434,7 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
 }
 
 // A lock file left behind naming a live process is no lock: no question, nobody
-// is signalled, the copy starts.
+// is signalled, the copy starts; it takes the file over and removes it at its end.
 TEST_F(InstanceTest, StaleLockFileStartsWithoutAskingAnyone) {
   cBlockedChild decoy;
   ASSERT_TRUE(decoy.Start(false));
@@ -444,6 +444,7 @@ TEST_F(InstanceTest, StaleLockFileStartsWithoutAskingAnyone) {
   EXPECT_FALSE(Has(g_boxes, kQuestion));
   EXPECT_GE(g_frames, 3);
   EXPECT_EQ(decoy.Finish(), 0);
+  EXPECT_FALSE(fs::exists(kInstanceLockFile));
 }
 
 // A request the program cannot act on yet (still starting, or the exit question

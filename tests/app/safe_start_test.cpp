@@ -3,6 +3,7 @@
 // tells the player which file in a box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,25 +66,66 @@ class SafeStart : public ::testing::Test {
   testing_support::TempDir outside_;   // the player's own files: never touched
 };
 
-// A report that cannot be made (through a link, or in a folder that takes no
-// new file) ends the start with a box naming it, not in silence.
+// A report that cannot be made (through a symbolic or hard link, or in a
+// folder that takes no new file) ends the start with a box naming it, not in
+// silence, and the program's exit code says it did not start.
 TEST_F(SafeStart, ReportThatCannotBeMadeIsShown) {
   const fs::path victim = outside_.path() / ".profile";
-  WriteAll(victim, "export PATH\n");
-  fs::create_symlink(victim, "Report_Game.txt");
-  EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。")) << (g_boxes.empty() ? "" : g_boxes[0]);
-  EXPECT_EQ(ReadAll(victim), "export PATH\n");
-  EXPECT_EQ(g_frames, 0);
+  enum class Way { kSymbolicLink, kHardLink, kReadOnlyFolder };
+  for (Way way : {Way::kSymbolicLink, Way::kHardLink, Way::kReadOnlyFolder}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    g_boxes.clear();
+    fs::remove("Report_Game.txt");
+    WriteAll(victim, "export PATH\n");
+    if (way == Way::kSymbolicLink) fs::create_symlink(victim, "Report_Game.txt");
+    if (way == Way::kHardLink) fs::create_hard_link(victim, "Report_Game.txt");
+    plat::FileFaults readOnly;
+    readOnly.failCreate = way == Way::kReadOnlyFolder;
+    plat::SetFileFaults(readOnly);
+    EXPECT_EQ(Run(), kExitFailed);
+    plat::ClearFileFaults();
+    EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。")) << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_EQ(ReadAll(victim), "export PATH\n");
+    EXPECT_EQ(g_frames, 0);
+    if (way == Way::kReadOnlyFolder) EXPECT_FALSE(fs::exists("Report_Game.txt"));
+  }
+}
 
-  g_boxes.clear();
-  fs::remove("Report_Game.txt");
-  plat::FileFaults readOnly;
-  readOnly.failCreate = true;
-  plat::SetFileFaults(readOnly);
+// A lock file that is a hard link to a file of the player's is not written
+// through either: the game runs without the guard and says so in the report.
+TEST_F(SafeStart, HardLinkedLockFileIsNotWrittenThrough) {
+  const fs::path victim = outside_.path() / "notes.txt";
+  WriteAll(victim, "mine");
+  fs::create_hard_link(victim, kInstanceLockFile);
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。"));
-  EXPECT_FALSE(fs::exists("Report_Game.txt"));
+  EXPECT_GE(g_frames, 3);
+  EXPECT_EQ(ReadAll(victim), "mine");
+  EXPECT_TRUE(Reported("リンクを通しては書き込みません : Game.lock"));
+}
+
+// A user_data\ that takes no file: the game runs, each failed save is in the
+// report, and the player is told once a run, in a box naming the folder, that
+// settings and progress are not saved.
+TEST_F(SafeStart, UnwritablePlayerFolderIsToldOnceARun) {
+  const std::string told = "」に書き込めないため、設定と進行状況を保存できません。";
+  const std::string folder = "「" + fs::absolute("user_data").string() + told;
+  plat::FileFaults readOnly;
+  readOnly.failCreateIn = "user_data";
+  plat::SetFileFaults(readOnly);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_GE(g_frames, 3);
+    EXPECT_TRUE(Reported("user_data\\Free.dat の保存に失敗しました。"));
+    EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
+    const auto boxes = std::count_if(g_boxes.begin(), g_boxes.end(),
+                                     [&](const std::string& b) { return b.find(told) != std::string::npos; });
+    EXPECT_EQ(boxes, run) << (g_boxes.empty() ? "" : g_boxes.back());
+    EXPECT_TRUE(Shown(folder));
+    EXPECT_TRUE(Shown("Your settings and progress cannot be saved"));
+    g_frames = 0;
+  }
+  EXPECT_FALSE(fs::exists("user_data/Free.dat"));
 }
 
 // Links to the player's files in the lock's place and in the saves' folder:
@@ -121,7 +163,7 @@ TEST_F(SafeStart, DamagedPaletteBitmapIsNamed) {
     } else {
       WriteAll("bmp/plt/Palette.bmp", "BM this is no bitmap");
     }
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), kExitFailed);
     EXPECT_TRUE(Shown("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
     EXPECT_TRUE(Reported("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
     EXPECT_EQ(g_frames, 0);
@@ -138,7 +180,7 @@ TEST_F(SafeStart, DamagedPlayerFileIsNamedForRemoval) {
   WriteAll("user_data/Free.dat", bytes);
   g_boxes.clear();
   g_frames = 0;
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kExitFailed);
   EXPECT_TRUE(Shown("user_data\\Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
   EXPECT_TRUE(Reported("err V["));
   EXPECT_TRUE(Reported("user_data\\Free.dat が壊れています。"));

@@ -158,7 +158,7 @@ TEST_F(StartupPlayerTest, DrawingModeCancelEndsTheStartAndAChoiceNotToAskHolds) 
     plat::ClickItem(dlg, 1003);
     plat::ClickItem(dlg, 1001);
   });
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kExitFailed);  // a start the player cancelled did not start
   EXPECT_EQ(g_frames, 0);
   EXPECT_FALSE(fs::exists("user_data/Boot.dat"));
   EXPECT_FALSE(fs::exists("user_data/Free.dat"));

@@ -85,12 +85,52 @@ TEST_F(StartupTest, CleanRunReportsMakesTheFoldersAndSavesThePlayerFiles) {
   EXPECT_TRUE(fs::exists("user_data/Free.dat"));
   EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
+  EXPECT_FALSE(fs::exists(kInstanceLockFile));  // the lock's file goes with the lock
+}
+
+// The exit code of the program's process: 0 after a run, 1 when the start
+// failed, whatever made it fail (the boxes are the tests above).
+TEST_F(StartupTest, FailedStartsEndTheProcessWithExitCodeOne) {
+  if (testing_support::RanInFreshProcess()) return;  // each case forks a copy of a process without threads
+  struct Case {
+    const char* name;
+    void (*spoil)();
+    int code;
+  } const cases[] = {
+      {"a clean run", [] {}, 0},
+      {"no report", [] { fs::create_directory("Report_Game.txt"); }, kExitFailed},
+      {"data declined", [] { fs::rename("data", "default"); }, kExitFailed},
+      {"a refused player file",
+       [] {
+         ASSERT_EQ(testing_support::RunHeadless(), 0);
+         std::string bytes = ReadAll("user_data/Free.dat");
+         ASSERT_GT(bytes.size(), 8u);
+         bytes[4] = static_cast<char>(bytes[4] + 3);  // surplus member blocks: the fatal path
+         testing_support::WriteAll("user_data/Free.dat", bytes);
+       },
+       kExitFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir caseDir;
+    caseDir.ChangeInto();
+    builder::cProjectBuilder p;
+    WriteProject(p);
+    c.spoil();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(Run());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+  }
 }
 
 TEST_F(StartupTest, DataFolderIsMadeFromDefaultOnlyAfterYes) {
   builder::cProjectBuilder p;
   WriteProject(p, "default");
-  EXPECT_EQ(Run(), 0);  // declined
+  EXPECT_EQ(Run(), kExitFailed);  // declined
   EXPECT_FALSE(fs::exists("data/System.dat"));
   EXPECT_TRUE(Has("「data」フォルダの作成に失敗…"));
   EXPECT_FALSE(fs::exists("user_data/Free.dat"));
@@ -152,7 +192,7 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
     } else {
       fs::remove(target);
     }
-    EXPECT_EQ(Run(), 0) << target;
+    EXPECT_EQ(Run(), kExitFailed) << target;
     EXPECT_TRUE(Has(c.message)) << target;
     EXPECT_EQ(g_frames, 0) << target;
     EXPECT_FALSE(fs::exists("user_data/Free.dat")) << target;
@@ -202,7 +242,7 @@ TEST_F(StartupTest, RefusedScreenModeEndsTheStart) {
   builder::cProjectBuilder p;
   WriteProject(p);
   testing_support::WriteAll("System.ini", "Direct3D=1\nWindowMode=1\nBpp=8\nExit\n");
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kExitFailed);
   EXPECT_TRUE(Has("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"));
   EXPECT_EQ(g_frames, 0);
   EXPECT_FALSE(fs::exists("user_data/Free.dat"));
@@ -226,7 +266,7 @@ TEST_F(StartupTest, SecondCopyAsksAndLeavesTheFirstAloneOnNo) {
   ASSERT_EQ(ready, 'y');
   const std::string firstReport = "App : ver 988\r\nthe first copy's lines\r\n";
   testing_support::WriteAll("Report_Game.txt", firstReport);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kExitFailed);
   EXPECT_TRUE(Has("既に起動しています。"));
   EXPECT_EQ(g_frames, 0);
   EXPECT_EQ(ReadAll("Report_Game.txt"), firstReport);   // the running copy's report is left alone

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,6 +26,9 @@
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_template.h"
+#include "platform/dialog/dialog.h"
+#include "platform/files/file_faults.h"
+#include "platform/video/message_box.h"
 #include "platform/setup/backends.h"
 #include "platform/window/main_window.h"
 #include "platform/video/presenter.h"
@@ -90,13 +94,13 @@ protected:
     ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
   }
 public:
-  static int RunInWindow() {
+  static int RunInWindow(bool boxes = false) {
     // The game's own back ends, with SDL's dummy sound driver for the device.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const char *args[] = {"game"};
     AppOptions options;
     options.headless = false;
-    options.installBoxes = false;
+    options.installBoxes = boxes;
     return AppMain(1, args, options);
   }
 
@@ -107,7 +111,7 @@ public:
 // Other tests' windows on the same display may take the focus and leave none
 // behind when they close: like a player clicking the window, the watchdog gives
 // it back while the program is inactive, and ends the run if nothing helps.
-int RunInWindowWithWatchdog() {
+int RunInWindowWithWatchdog(bool boxes = false) {
   g_done = false;
   std::thread watchdog([] {
     for (int i = 0; !g_done; ++i) {
@@ -119,7 +123,7 @@ int RunInWindowWithWatchdog() {
       if (i > 600) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
     }
   });
-  const int code = StartupWindowTest::RunInWindow();
+  const int code = StartupWindowTest::RunInWindow(boxes);
   g_done = true;
   watchdog.join();
   return code;
@@ -218,6 +222,37 @@ TEST_F(StartupWindowTest, DrawingModeDialogIsDrawnAndStartGoesOn) {
   ASSERT_EQ(saved.LoadFile(kBootDataFile), 1);
   EXPECT_EQ(saved.m_nDrawMode, 1);
   EXPECT_EQ(saved.m_bNoAsk, 0);
+}
+
+// A user_data\\ that takes no file: the player sees, drawn, the one box that
+// names the folder and says that settings and progress cannot be saved.
+TEST_F(StartupWindowTest, UnsavedSettingsBoxIsDrawn) {
+  plat::FileFaults readOnly;
+  readOnly.failCreateIn = "user_data";
+  plat::SetFileFaults(readOnly);
+  std::vector<std::string> texts;
+  int inked = 0;
+  plat::SetDialogFrameProbe([&](plat::HWND dialog, const std::vector<uint32_t>& px, int, int) {
+    char text[1024] = {};
+    plat::GetDlgItemText(dialog, 0xFFFF, text, sizeof text);
+    texts.push_back(text);
+    for (uint32_t c : px) inked += ((c >> 8) & 255) < 80;
+    plat::ClickItem(dialog, plat::IDOK);
+  });
+  SetSceneFactory(kSceneTitle, MakeEscapeKeyScene);
+  const int code = RunInWindowWithWatchdog(true);
+  SetSceneFactory(kSceneTitle, nullptr);
+  plat::SetDialogFrameProbe(nullptr);
+  plat::ClearFileFaults();
+  testing_support::UseTestBackends();  // the next tests run on the null set again
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(g_frames, 3);
+  const std::string told = "「" + fs::absolute("user_data").string() + "」に書き込めないため、設定と進行状況を保存できません。";
+  ASSERT_FALSE(texts.empty()) << "no box was drawn";
+  EXPECT_EQ(texts.front().rfind(told, 0), 0u) << texts.front();
+  EXPECT_GT(inked, 40);  // the box's text
+  EXPECT_FALSE(fs::exists("user_data/Free.dat"));
 }
 
 } // namespace

@@ -75,6 +75,41 @@ TEST_F(FileSafety, WritesNeverGoThroughAFinalLinkButReadsDo) {
   EXPECT_EQ(ReadAll(target), "mine\n");
 }
 
+// A file with a second name elsewhere (a hard link) is read but never written
+// in place: neither opened for writing nor taken as the lock file. A save
+// replaces the name, so the other file stays as it was.
+TEST_F(FileSafety, HardLinkedFilesAreReadButNeverWrittenInPlace) {
+  const fs::path target = outside_.path() / "shell_profile";
+  WriteAll(target, "mine\n");
+  for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Game.lock", "Saved.dat"})
+    fs::create_hard_link(target, name);
+  EXPECT_EQ(plat::OpenFile("Report_Game.txt", plat::FileMode::Create), nullptr);
+  EXPECT_EQ(plat::OpenFile("EC_Game.txt", plat::FileMode::Update), nullptr);
+  plat::InstanceLock lock;
+  EXPECT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kError);
+  for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Game.lock"}) EXPECT_TRUE(Refused("link", name)) << name;
+  EXPECT_NE(plat::OpenFile("Report_Game.txt", plat::FileMode::Read), nullptr);
+  auto save = plat::BeginSave("Saved.dat");
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->Write("new", 3));
+  ASSERT_TRUE(save->Commit());
+  EXPECT_EQ(ReadAll("Saved.dat"), "new");
+  EXPECT_EQ(ReadAll(target), "mine\n");
+  EXPECT_TRUE(fs::exists("Game.lock"));  // not the program's to remove
+}
+
+// The lock's file lives as long as the lock: released, it is gone, and the
+// next copy makes its own.
+TEST_F(FileSafety, LockFileIsRemovedWithTheLock) {
+  plat::InstanceLock lock;
+  ASSERT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kAcquired);
+  EXPECT_EQ(ReadAll("Game.lock"), std::to_string(::getpid()) + "\n");
+  lock.Release();
+  EXPECT_FALSE(fs::exists("Game.lock"));
+  ASSERT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kAcquired);
+  EXPECT_TRUE(fs::exists("Game.lock"));
+}
+
 TEST_F(FileSafety, LockFileLinkOrPipeIsNeverOpenedThrough) {
   const fs::path target = outside_.path() / "victim";
   WriteAll(target, "keep");

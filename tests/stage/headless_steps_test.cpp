@@ -198,4 +198,40 @@ TEST_F(HeadlessStepsTest, AStepPastItsLimitEndsTheRunNamingItsLineAndFrame) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 2 (wait frames 500)"), std::string::npos);
 }
 
+// The files a run writes in place of a link (symbolic or hard) to a file of
+// the player's: a shot replaces the link with its picture, the digest is
+// refused (the run ends with code 2); the player's file stays as it was.
+TEST_F(HeadlessStepsTest, ShotAndDigestNeverWriteThroughALink) {
+  testing_support::TempDir outside;
+  const fs::path victim = outside.path() / "notes.txt";
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    testing_support::WriteAll(victim, "mine");
+    for (const char* name : {"shot.bmp", "digest.txt"}) {
+      fs::remove(name);
+      if (hard) fs::create_hard_link(victim, name);
+      else fs::create_symlink(victim, name);
+    }
+    Reset();
+    EXPECT_EQ(Run("wait scene title\nshot shot.bmp\n"), 0);
+    EXPECT_TRUE(testing_support::ReadAll(victim) == "mine") << "the shot went through the link";
+    EXPECT_FALSE(fs::is_symlink("shot.bmp"));
+    EXPECT_EQ(fs::hard_link_count("shot.bmp"), 1u);
+    EXPECT_EQ(testing_support::ReadBmp24("shot.bmp").width, 640);
+
+    Reset();
+    testing_support::WriteAll("script.txt", "wait scene title\n");
+    HeadlessRun run;
+    run.bOn = true;
+    run.strScript = "script.txt";
+    run.strDigest = "digest.txt";
+    run.nFrames = 300;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadlessGame(run), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the digest digest.txt cannot be written"),
+              std::string::npos);
+    EXPECT_TRUE(testing_support::ReadAll(victim) == "mine") << "the digest went through the link";
+  }
+}
+
 }  // namespace

@@ -247,4 +247,27 @@ TEST_F(ReplayEndToEndTest, AFailedAutomaticSaveIsToldAndThePlayerFilesAreStillWr
   EXPECT_TRUE(fs::is_regular_file("user_data/Replay.dat"));
 }
 
+// A stage file copied in a replay's place is no replay: played back, it is
+// refused with the load failure (on the error output and in the report), no
+// frame is played, and the run ends with the code of a run that failed.
+TEST_F(ReplayEndToEndTest, AStageFileInAReplaysPlaceIsRefused) {
+  fs::create_directories("user_data/rpl4");
+  for (const auto& e : fs::directory_iterator("data/stg4"))  // the project's one stage file
+    if (e.is_regular_file()) fs::copy_file(e.path(), "user_data/rpl4/Copied.rpl4_988");
+  ASSERT_TRUE(fs::exists("user_data/rpl4/Copied.rpl4_988"));
+  Reset();
+  InstallStageServices();
+  HeadlessRun back;
+  back.bOn = true;
+  back.strReplay = "user_data\\rpl4\\Copied.rpl4_988";
+  back.strDigest = "refused.txt";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunHeadlessGame(back), 1);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  const std::string message = "user_data\\rpl4\\Copied.rpl4_988 の読み込みに失敗しました！";
+  EXPECT_NE(told.find(message), std::string::npos) << told;
+  EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find(message), std::string::npos);
+  EXPECT_EQ(testing_support::ReadAll("refused.txt"), "");
+}
+
 }  // namespace
