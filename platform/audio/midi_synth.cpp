@@ -200,7 +200,7 @@ bool MidiSynth::TakeLoaded() {
   StartLoading();
   Loader& l = TheLoader();
   // A real device's render never waits; the null back end's renders are asked for.
-  if (!l.done.load(std::memory_order_acquire) && AudioIsOpenOn(AudioBackend::Sdl)) return false;
+  if (!l.done.load(std::memory_order_acquire) && AudioIsRealDevice()) return false;
   {
     std::lock_guard lock(l.mutex);
     if (l.thread.joinable()) l.thread.join();
@@ -221,7 +221,7 @@ void MidiSynth::Keep(Pending pending) {
   if (reset) m_vPending.clear();  // nothing before a reset outlives it
   if (m_vPending.size() < kMaxPending) m_vPending.push_back(std::move(pending));
   // A real device starts the reading at once; the null back end at its first render.
-  if (AudioIsOpenOn(AudioBackend::Sdl)) StartLoading();
+  if (AudioIsRealDevice()) StartLoading();
 }
 
 void MidiSynth::Send(const Pending& pending) {
