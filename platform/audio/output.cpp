@@ -27,11 +27,12 @@ std::atomic<AudioBackend> g_chosen{AudioBackend::Null};
 // True while an open on the opening thread is under way: a real device is coming.
 std::atomic<bool> g_openingReal{false};
 
-// The opening thread and the tests' hold on it.
+// The opening thread (detached; running says whether it has finished its work)
+// and the tests' hold on it.
 struct Opener {
   std::mutex mutex;
   std::condition_variable changed;
-  std::thread thread;
+  bool running = false;
   bool held = false;
 };
 Opener& TheOpener() {
@@ -58,14 +59,11 @@ bool BeginOpen() {
   }
 }
 
-void JoinOpener() {
+// Waits until the opening thread has done its work (at exit too: nothing of it runs on then).
+void WaitForOpener() {
   Opener& o = TheOpener();
-  std::thread finished;
-  {
-    std::lock_guard lock(o.mutex);
-    finished = std::move(o.thread);
-  }
-  if (finished.joinable() && finished.get_id() != std::this_thread::get_id()) finished.join();
+  std::unique_lock lock(o.mutex);
+  o.changed.wait(lock, [&] { return !o.running; });
 }
 
 void OpenOnThread(AudioOpenFailed failed) {
@@ -82,6 +80,11 @@ void OpenOnThread(AudioOpenFailed failed) {
   if (!opened && failed) failed(why);
   g_state = opened ? OpenState::Sdl : OpenState::Closed;
   g_openingReal = false;
+  {
+    std::lock_guard lock(o.mutex);
+    o.running = false;
+  }
+  o.changed.notify_all();
 }
 
 }  // namespace
@@ -110,16 +113,18 @@ bool AudioOpenInBackground(AudioOpenFailed failed) {
   // An open under way is not waited for: its outcome is its own opener's to tell.
   OpenState expected = OpenState::Closed;
   if (!g_state.compare_exchange_strong(expected, OpenState::Opening)) return true;
-  static const bool joinAtExit = std::atexit(JoinOpener) == 0;
-  JoinOpener();  // an earlier open that failed has ended; its thread goes
+  static const bool waitAtExit = std::atexit(WaitForOpener) == 0;
+  WaitForOpener();  // an earlier open that failed has finished
   g_openingReal = true;
-  if (joinAtExit) {
+  if (waitAtExit) {
+    Opener& o = TheOpener();
+    std::lock_guard lock(o.mutex);
     try {
-      Opener& o = TheOpener();
-      std::lock_guard lock(o.mutex);
-      o.thread = std::thread(OpenOnThread, failed);
+      o.running = true;
+      std::thread(OpenOnThread, failed).detach();
       return true;
     } catch (const std::system_error&) {
+      o.running = false;
     }
   }
   // No thread to be had: the open is made here.
@@ -145,7 +150,7 @@ void AudioClose() {
   while (state != OpenState::Closed && !g_state.compare_exchange_strong(state, OpenState::Closed)) {
     state = Settled();
   }
-  JoinOpener();
+  WaitForOpener();
   // Closing SDL's device waits for its callback, which takes the audio lock.
   if (state == OpenState::Sdl) SdlAudioClose();
 }

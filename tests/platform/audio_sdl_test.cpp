@@ -116,7 +116,7 @@ TEST(SdlAudio, ADeviceThatFailsToOpenInTheBackgroundIsToldWithItsReason) {
   EXPECT_TRUE(plat::AudioOpenInBackground([](const std::string& text) { why = text; }));
   plat::HoldBackgroundAudioOpen(false);
   EXPECT_FALSE(plat::AudioIsOpen());
-  plat::AudioClose();  // the opening thread has ended
+  plat::AudioClose();  // the opening thread has done its work
   plat::ChooseAudioBackend(plat::AudioBackend::Null);
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(why.rfind("audio", 0), 0u) << why;
