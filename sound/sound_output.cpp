@@ -13,9 +13,10 @@ struct OutputState {
   bool failed = false;
   void (*onFailure)() = nullptr;
 };
+// Never destroyed: the opening thread may report while the program ends.
 OutputState& State() {
-  static OutputState state;
-  return state;
+  static auto* state = new OutputState;
+  return *state;
 }
 
 // The first failure is reported; the callers' own reactions follow it.

@@ -36,7 +36,7 @@ struct Opener {
   bool held = false;
 };
 Opener& TheOpener() {
-  static auto* opener = new Opener;  // never destroyed: joined at exit
+  static auto* opener = new Opener;  // never destroyed: waited for at exit
   return *opener;
 }
 
