@@ -1,7 +1,10 @@
 // From the start of a fresh process (forked before anything of the game ran) to
 // the first presented frame of the title scene, on the bundled demo game,
 // headless (no window system, null presenter) and in a real window (argument 1;
-// needs a display), with null audio; and that process's peak resident memory.
+// needs a display), with null audio; in a real window with the real audio back
+// end as a player's start has it (argument 2: SDL's device, found as SDL finds
+// it on this machine; SDL_AUDIODRIVER picks a driver); and that process's peak
+// resident memory.
 // The program is the game's own: the services main installs, the real title
 // scene. Each iteration is a new process, so libraries and caches loaded once per
 // process count every time. Under a bare X server (Xvfb) pass -noreset: the
@@ -67,8 +70,9 @@ struct RunResult {
 };
 
 // The child's part: runs the program once and reports through the pipe.
-[[noreturn]] void RunChild(int fd, bool window, Clock::time_point start) {
-  plat::AudioOpen(plat::AudioBackend::Null);
+[[noreturn]] void RunChild(int fd, bool window, bool realAudio, Clock::time_point start) {
+  // A window's start chooses the real back ends, SDL's audio among them.
+  if (!realAudio) plat::AudioOpen(plat::AudioBackend::Null);
   if (!window) plat::SetPresenter(std::make_shared<plat::NullPresenter>());
   SetQuestionBoxHook(AnswerYes);
   InstallObjectServices();
@@ -94,7 +98,7 @@ struct RunResult {
 // away, a dialog waits for a player): the child is killed and the run fails.
 constexpr int kStartLimitMs = 30000;
 
-RunResult RunOnce(bool window) {
+RunResult RunOnce(bool window, bool realAudio) {
   RunResult r{-1, 0};
   int fds[2];
   if (::pipe(fds) != 0) return r;
@@ -102,7 +106,7 @@ RunResult RunOnce(bool window) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    RunChild(fds[1], window, start);
+    RunChild(fds[1], window, realAudio, start);
   }
   ::close(fds[1]);
   if (child > 0) {
@@ -119,6 +123,7 @@ RunResult RunOnce(bool window) {
 
 void BM_StartToFirstFrame(benchmark::State& state) {
   const bool window = state.range(0) != 0;
+  const bool realAudio = state.range(0) == 2;
   if (window && !std::getenv("DISPLAY")) {
     state.SkipWithError("no display");
     return;
@@ -131,7 +136,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::current_path(root);
   long peakKb = 0;
   for (auto _ : state) {
-    const RunResult r = RunOnce(window);
+    const RunResult r = RunOnce(window, realAudio);
     if (r.seconds < 0) {
       state.SkipWithError("the demo did not reach its title within 30 s, or its process failed");
       break;
@@ -143,6 +148,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::current_path(previous);
   fs::remove_all(root);
 }
-BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -40,6 +40,11 @@ bool WriteLine(plat::File& file, const char* text) {
   return file.Write(line.data(), line.size());
 }
 
+// Report lines come from more than one thread (the window thread, and the
+// audio output's opening thread when the device fails): each line is appended
+// whole, under this lock.
+std::mutex g_appendMutex;
+
 // Opens the existing report file at its end; null when it does not exist.
 std::unique_ptr<plat::File> OpenReportForAppend() {
   if (g_reportPath.empty()) return nullptr;
@@ -173,6 +178,7 @@ void ShowReportWriteFailure() {
 const std::string& GetReportPath() { return g_reportPath; }
 
 int WriteReport(const char* text) {
+  std::lock_guard<std::mutex> lock(g_appendMutex);
   auto file = OpenReportForAppend();
   if (!file) return 0;
   bool ok = WriteLine(*file, text);
@@ -196,10 +202,13 @@ int WriteReportLogF(const char* format, ...) {
   va_start(args, format);
   std::string text = FormatReportLine(format, args);
   va_end(args);
-  auto file = OpenReportForAppend();
-  if (!file) return 0;
-  bool ok = WriteLine(*file, text.c_str());
-  NoteWriteResult(file->Close() && ok);
+  {
+    std::lock_guard<std::mutex> lock(g_appendMutex);
+    auto file = OpenReportForAppend();
+    if (!file) return 0;
+    bool ok = WriteLine(*file, text.c_str());
+    NoteWriteResult(file->Close() && ok);
+  }
   WriteLog(text.c_str());
   return 1;
 }
@@ -213,9 +222,11 @@ int WriteReportErrF(const char* format, ...) {
     ShowErrorBox(text.c_str());  // the player still sees it
     return 0;
   }
+  std::unique_lock<std::mutex> lock(g_appendMutex);
   auto file = OpenReportForAppend();
   if (!file) return 0;
   bool ok = WriteLine(*file, text.c_str());
+  lock.unlock();
   WriteLog(text.c_str());
   // The box is shown while the report file is still open: the line is in the
   // file before the player reads the box, even if the program ends there.

@@ -93,7 +93,7 @@ const Row kRows[kSurfaceTableSize] = {
 };
 // clang-format on
 
-const int kStartup[] = {1, 51, 45};
+const int kStartup[] = {1, 51};
 const int kTitle[] = {48, 49, 50, 46};
 const int kWorldMap[] = {55, 53, 54, 50, 46, 68};
 const int kMenu[] = {50, 46};

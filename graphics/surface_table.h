@@ -20,7 +20,7 @@ struct SurfaceEntryList {
   const int* entries;
   int count;
 };
-SurfaceEntryList StartupSurfaceEntries();     // 1, 51, 45 (after 45 alone)
+SurfaceEntryList StartupSurfaceEntries();     // 1, 51 (after 45, the loading picture, alone)
 SurfaceEntryList TitleSurfaceEntries();       // 48, 49, 50, 46
 SurfaceEntryList WorldMapSurfaceEntries();    // 55, 53, 54, 50, 46, 68
 SurfaceEntryList MenuSurfaceEntries();        // 50, 46

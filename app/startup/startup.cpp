@@ -288,11 +288,14 @@ bool StepPresentAndLoadingPicture(StartContext& c) {
   }
   constexpr int kLoading = 45;
   const cBmpDesc& b = g_BmpTable[kLoading];
-  DDCheckSurfaceErr(DDCreateSurfaceFromFile(&g_Surfaces[kLoading], b.m_szFileName, b.m_bColorKey, DDSet.nBpp,
-                                            b.m_nDDMemory, b.m_nMemoryType, b.m_bShared, b.m_bPalIndexMap,
-                                            b.m_nMirrorWidth, b.m_nMirrorHeight, 0));
+  const bool made = DDCheckSurfaceErr(DDCreateSurfaceFromFile(&g_Surfaces[kLoading], b.m_szFileName, b.m_bColorKey,
+                                                               DDSet.nBpp, b.m_nDDMemory, b.m_nMemoryType, b.m_bShared,
+                                                               b.m_bPalIndexMap, b.m_nMirrorWidth, b.m_nMirrorHeight, 0));
   RedrawScreen();
-  return LoadSurfaceEntries(g_Surfaces, StartupSurfaceEntries());
+  if (!LoadSurfaceEntries(g_Surfaces, StartupSurfaceEntries())) return false;
+  // The loading picture is decoded once: only one that failed is tried again,
+  // and a second failure is refused with its error box.
+  return made || LoadSurfaceEntries(g_Surfaces, {&kLoading, 1});
 }
 
 bool StepFonts(StartContext& c) {
@@ -324,6 +327,11 @@ bool StepInputAndPlayerFiles(StartContext&) {
 
 bool StepBlendTable(StartContext&) { return DDSet.nBpp != 8 || LoadHbtPalette(g_OptionData.m_nColour); }
 
+void ReportDsInitFailure() {
+  WriteLog("DS_Init失敗！");
+  WriteReport("DSInit Err");
+}
+
 bool StepSound(StartContext& c) {
   if (!c.mode.bWindowMode) g_SysIni.m_nMidiDirectMusic = 0;
   FillDefaultBgmNames(g_BgmOggNames, g_BgmMidiNames);
@@ -344,10 +352,9 @@ bool StepSound(StartContext& c) {
     e.nVolume = 0;
     e.nReserved = 1;
   }
-  if (!DS_Init(c.window, 22050, 8, 1)) {
-    WriteLog("DS_Init失敗！");
-    WriteReport("DSInit Err");
-  }
+  // The device opens on its own thread: a failure found after this step is
+  // reported from there, when it is found.
+  if (!DS_Init(c.window, 22050, 8, 1, ReportDsInitFailure)) ReportDsInitFailure();
   DS_LoadAll(g_SoundBuffers, g_SoundEntries, kDsVolumeTable[PlayerSeVolume()]);
   return true;
 }

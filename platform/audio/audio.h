@@ -29,10 +29,23 @@ AudioBackend ChosenAudioBackend();
 // False leaves the program silent; AudioLastError tells why.
 bool AudioOpen();
 bool AudioOpen(AudioBackend backend);
+// Opens the chosen back end without waiting for a real device: SDL's is opened
+// on a thread of its own, and sources added and played meanwhile wait in the
+// mixer until its first buffer. False only when the open failed before this
+// returned; a later failure calls failed on the opening thread with the reason
+// (AudioLastError is left alone, so it keeps naming the failures of the
+// callers' own thread). True too when the output is open or opening already.
+using AudioOpenFailed = void (*)(const std::string& why);
+bool AudioOpenInBackground(AudioOpenFailed failed);
+// For tests: while held, an open on the opening thread waits before it starts.
+void HoldBackgroundAudioOpen(bool hold);
 void AudioClose();
+// These wait for an open under way to finish.
 bool AudioIsOpen();
 // True when the output is open on that back end.
 bool AudioIsOpenOn(AudioBackend backend);
+// True while the output is SDL's device or that device is being opened; does not wait.
+bool AudioIsRealDevice();
 // The last failure of the audio layer (device, synthesizer, soundfont), or empty.
 std::string AudioLastError();
 void SetAudioError(const std::string& text);

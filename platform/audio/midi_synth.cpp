@@ -1,6 +1,7 @@
 #include "platform/audio/midi_synth.h"
 
-#include <fluidsynth.h>
+#include "platform/audio/fluid_api.h"
+
 
 #include <algorithm>
 #include <atomic>
@@ -63,35 +64,41 @@ void JoinLoaderAtExit() {
   if (l.thread.joinable()) l.thread.join();
 }
 
-// FluidSynth with the soundfont read, the samples of the programs the channels
-// start on included.
+// FluidSynth (loaded here, at the first MIDI) with the soundfont read, the
+// samples of the programs the channels start on included.
 void ReadSoundFont(const std::string& path, Loader& l) {
+  const FluidApi* api = LoadFluidSynth(&l.error);
+  if (!api) {
+    l.done.store(true, std::memory_order_release);
+    return;
+  }
+  const FluidApi& f = *api;
   // FluidSynth's own messages would go to the console; we report our own.
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-    fluid_set_log_function(level, nullptr, nullptr);
+    f.set_log_function(level, nullptr, nullptr);
   // None of FluidSynth's own audio drivers: it renders into our mixer. Their
   // settings would otherwise ask SDL for its devices from this thread.
   static const char* const kNoDrivers[] = {nullptr};
-  fluid_audio_driver_register(const_cast<const char**>(kNoDrivers));
-  fluid_settings_t* settings = new_fluid_settings();
+  f.audio_driver_register(const_cast<const char**>(kNoDrivers));
+  fluid_settings_t* settings = f.new_settings();
   fluid_synth_t* synth = nullptr;
   if (settings) {
-    fluid_settings_setnum(settings, "synth.sample-rate", kAudioRate);
-    fluid_settings_setstr(settings, "synth.midi-bank-select", "gs");
+    f.settings_setnum(settings, "synth.sample-rate", kAudioRate);
+    f.settings_setstr(settings, "synth.midi-bank-select", "gs");
     // Samples are read when a program needs them, not the whole soundfont.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-    synth = new_fluid_synth(settings);
+    f.settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    f.settings_setint(settings, "synth.threadsafe-api", 0);
+    synth = f.new_synth(settings);
   }
   if (!synth) {
     l.error = "MIDI synthesizer: FluidSynth cannot start";
-  } else if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+  } else if (f.sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
     l.error = "MIDI synthesizer: the soundfont cannot be read: " + path;
-    delete_fluid_synth(synth);
+    f.delete_synth(synth);
     synth = nullptr;
   }
   if (!synth && settings) {
-    delete_fluid_settings(settings);
+    f.delete_settings(settings);
     settings = nullptr;
   }
   l.settings = settings;
@@ -128,13 +135,13 @@ void SendShort(fluid_synth_t* s, uint32_t message) {
   int status = message & 0xFF, ch = status & 0x0F;
   int d1 = (message >> 8) & 0x7F, d2 = (message >> 16) & 0x7F;
   switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(s, ch, d1); break;
-    case 0x90: fluid_synth_noteon(s, ch, d1, d2); break;
-    case 0xA0: fluid_synth_key_pressure(s, ch, d1, d2); break;
-    case 0xB0: fluid_synth_cc(s, ch, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(s, ch, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(s, ch, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(s, ch, d1 | (d2 << 7)); break;
+    case 0x80: Fluid().noteoff(s, ch, d1); break;
+    case 0x90: Fluid().noteon(s, ch, d1, d2); break;
+    case 0xA0: Fluid().key_pressure(s, ch, d1, d2); break;
+    case 0xB0: Fluid().cc(s, ch, d1, d2); break;
+    case 0xC0: Fluid().program_change(s, ch, d1); break;
+    case 0xD0: Fluid().channel_pressure(s, ch, d1); break;
+    case 0xE0: Fluid().pitch_bend(s, ch, d1 | (d2 << 7)); break;
     default: break;
   }
 }
@@ -145,7 +152,7 @@ void SendSysex(fluid_synth_t* s, const uint8_t* data, int size) {
   int begin = 1, end = size;
   if (data[end - 1] == 0xF7) --end;
   if (end <= begin) return;
-  fluid_synth_sysex(s, reinterpret_cast<const char*>(data + begin), end - begin, nullptr,
+  Fluid().sysex(s, reinterpret_cast<const char*>(data + begin), end - begin, nullptr,
                     nullptr, nullptr, 0);
 }
 
@@ -203,7 +210,7 @@ bool MidiSynth::TakeLoaded() {
   StartLoading();
   Loader& l = TheLoader();
   // A real device's render never waits; the null back end's renders are asked for.
-  if (!l.done.load(std::memory_order_acquire) && AudioIsOpenOn(AudioBackend::Sdl)) return false;
+  if (!l.done.load(std::memory_order_acquire) && AudioIsRealDevice()) return false;
   {
     std::lock_guard lock(l.mutex);
     if (l.thread.joinable()) l.thread.join();
@@ -224,7 +231,7 @@ void MidiSynth::Keep(Pending pending) {
   if (reset) m_vPending.clear();  // nothing before a reset outlives it
   if (m_vPending.size() < kMaxPending) m_vPending.push_back(std::move(pending));
   // A real device starts the reading at once; the null back end at its first render.
-  if (AudioIsOpenOn(AudioBackend::Sdl)) StartLoading();
+  if (AudioIsRealDevice()) StartLoading();
 }
 
 void MidiSynth::Send(const Pending& pending) {
@@ -233,14 +240,14 @@ void MidiSynth::Send(const Pending& pending) {
   if (!pending.sysex.empty())
     SendSysex(s, pending.sysex.data(), static_cast<int>(pending.sysex.size()));
   else if (pending.message == 0)
-    fluid_synth_system_reset(s);
+    Fluid().system_reset(s);
   else
     SendShort(s, pending.message);
 }
 
 MidiSynth::~MidiSynth() {
-  if (m_lpSynth) delete_fluid_synth(Synth(m_lpSynth));
-  if (m_lpSettings) delete_fluid_settings(static_cast<fluid_settings_t*>(m_lpSettings));
+  if (m_lpSynth) Fluid().delete_synth(Synth(m_lpSynth));
+  if (m_lpSettings) Fluid().delete_settings(static_cast<fluid_settings_t*>(m_lpSettings));
 }
 
 void MidiSynth::ShortMessage(uint32_t message) {
@@ -267,7 +274,7 @@ void MidiSynth::Reset() {
     Keep(Pending{});
     return;
   }
-  if (m_lpSynth) fluid_synth_system_reset(Synth(m_lpSynth));
+  if (m_lpSynth) Fluid().system_reset(Synth(m_lpSynth));
 }
 
 void MidiSynth::SetOutputGain(float gain) {
@@ -308,7 +315,7 @@ void MidiSynth::Mix(float* out, int frames) {
     n = step;
     for (MidiSequencer* sequencer : m_vSequencers) sequencer->Advance(n);
     if (m_lpSynth)
-      fluid_synth_write_float(Synth(m_lpSynth), n, m_vLeft.data(), done, 1, m_vRight.data(),
+      Fluid().write_float(Synth(m_lpSynth), n, m_vLeft.data(), done, 1, m_vRight.data(),
                               done, 1);
     done += n;
   }

@@ -44,8 +44,8 @@ class MidiSynth : public AudioSource {
   // The synthesizer, made on first use; null (and AudioLastError set) when
   // there is no soundfont whose file reads as one. A failure is remembered.
   //
-  // Get only checks the soundfont's header: the soundfont itself (its index and
-  // the samples of the programs on the channels) is read when the first message
+  // Get only checks the soundfont's header: FluidSynth itself is loaded, and the
+  // soundfont (its index and the samples of the programs on the channels) read, when the first message
   // comes, on a thread of its own when the output is a real device, and at the
   // first render on the null back end (whose renders nobody waits for, and which
   // a headless run never asks for). Messages sent meanwhile are kept and sent in

@@ -24,11 +24,11 @@ void CloseAtExit() { AudioClose(); }
 
 }  // namespace
 
-bool SdlAudioOpen() {
+bool SdlAudioOpen(std::string* why) {
   static const bool closeAtExit = std::atexit(CloseAtExit) == 0;
   (void)closeAtExit;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    SetAudioError(std::string("audio: ") + SDL_GetError());
+    *why = std::string("audio: ") + SDL_GetError();
     return false;
   }
   SDL_AudioSpec want{};
@@ -40,13 +40,15 @@ bool SdlAudioOpen() {
   SDL_AudioSpec have{};
   g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (g_device == 0) {
-    SetAudioError(std::string("audio device: ") + SDL_GetError());
+    *why = std::string("audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   SDL_PauseAudioDevice(g_device, 0);
   return true;
 }
+
+void SdlThreadEnd() { SDL_TLSCleanup(); }
 
 void SdlAudioClose() {
   if (g_device == 0) return;

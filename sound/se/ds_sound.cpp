@@ -11,7 +11,7 @@
 
 namespace {
 
-bool g_bOn = false;  // the sound device is open
+bool g_bOn = false;  // the sound device is open or being opened
 plat::HWND g_hWnd = nullptr;
 cVector<DSSoundEntry>* g_lpTable = nullptr;
 cVector<cSeEntry>* g_lpList = nullptr;
@@ -24,10 +24,10 @@ plat::SoundBuffer* Copy(DSSoundEntry* entry, int copy) {
 
 }  // namespace
 
-bool DS_Init(plat::HWND window, int samplesPerSec, int bitsPerSample, int channels) {
+bool DS_Init(plat::HWND window, int samplesPerSec, int bitsPerSample, int channels, void (*failedLater)()) {
   // The output format is the mixer's own (stereo float at 48 kHz); every buffer is
   // converted to it, so the primary format asked for here needs no setting.
-  if (!OpenSoundOutput()) return false;
+  if (!OpenSoundOutput() || !WhenSoundOutputFails(failedLater)) return false;
   g_hWnd = window;
   g_lpTable = nullptr;
   g_lpList = nullptr;

@@ -36,7 +36,11 @@ struct DSSoundEntry {
 inline constexpr int kDsVolumeTable[11] = {-10000, -3000, -2000, -1300, -1000, -800,
                                            -600,   -400,  -200,  -100,  0};
 
-bool DS_Init(plat::HWND window, int samplesPerSec, int bitsPerSample, int channels);
+// True when the output is open or being opened (sounds loaded and played
+// meanwhile sound once it is open); when that open fails later, failedLater is
+// called on the opening thread, after the output's own report line.
+bool DS_Init(plat::HWND window, int samplesPerSec, int bitsPerSample, int channels,
+             void (*failedLater)() = nullptr);
 // Whether DS_Init succeeded and DS_End has not run.
 bool DS_IsOn();
 int DS_LoadAll(cVector<DSSoundEntry>& table, cVector<cSeEntry>& list, int volume);

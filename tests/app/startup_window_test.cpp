@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
+#include "foundation/question_box.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/dialog/dialog_actions.h"
@@ -34,6 +37,11 @@
 #include "platform/video/presenter.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
+#include "app/program/program_objects.h"
+#include "frontend/front_services.h"
+#include "objects/object_services.h"
+#include "platform/audio/midi_synth.h"
+#include "stage/stage_services.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -94,9 +102,9 @@ protected:
     ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
   }
 public:
-  static int RunInWindow(bool boxes = false) {
-    // The game's own back ends, with SDL's dummy sound driver for the device.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  static int RunInWindow(bool boxes = false, const char* audioDriver = "dummy") {
+    // The game's own back ends, with SDL's dummy sound driver for the device (or the one given).
+    setenv("SDL_AUDIODRIVER", audioDriver, 1);
     const char *args[] = {"game"};
     AppOptions options;
     options.headless = false;
@@ -111,7 +119,7 @@ public:
 // Other tests' windows on the same display may take the focus and leave none
 // behind when they close: like a player clicking the window, the watchdog gives
 // it back while the program is inactive, and ends the run if nothing helps.
-int RunInWindowWithWatchdog(bool boxes = false) {
+int RunInWindowWithWatchdog(bool boxes = false, const char* audioDriver = "dummy") {
   g_done = false;
   std::thread watchdog([] {
     for (int i = 0; !g_done; ++i) {
@@ -123,7 +131,7 @@ int RunInWindowWithWatchdog(bool boxes = false) {
       if (i > 600) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
     }
   });
-  const int code = StartupWindowTest::RunInWindow(boxes);
+  const int code = StartupWindowTest::RunInWindow(boxes, audioDriver);
   g_done = true;
   watchdog.join();
   return code;
@@ -255,4 +263,80 @@ TEST_F(StartupWindowTest, UnsavedSettingsBoxIsDrawn) {
   EXPECT_FALSE(fs::exists("user_data/Free.dat"));
 }
 
-} // namespace
+
+// The audio device is opened on a thread of its own while the game starts.
+// The demo's title asks for its music while the device is still being opened
+// (held closed here until the title's first frame); the music waits in the
+// mixer and is heard once the device opens (SDL's file-writing driver).
+namespace title_music {
+
+std::string g_raw;  // what the device wrote
+int g_titleFrames = 0;
+// 2: no title frame; 1: the music not asked for before the open; 3: never heard; 0: heard; 77: no soundfont
+int g_result = 2;
+
+bool Heard() {
+  const std::string data = testing_support::ReadAll(g_raw);
+  std::vector<float> samples(data.size() / sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), data.data(), samples.size() * sizeof(float));
+  for (float v : samples)
+    if (std::abs(v) > 0.01f) return true;
+  return false;
+}
+
+void End(int result) {
+  g_result = result;
+  plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+}
+
+void AfterFrame() {
+  if (g_SceneMgr.m_nScene != kSceneTitle || !g_SceneMgr.Slot(kSceneTitle) || (g_result != 2 && g_result != 3)) return;
+  if (++g_titleFrames == 1) {
+    // The title's music was asked for, and the device is still to be opened.
+    const bool asked = g_BgmPlayer.CurrentNumber() == 0 && plat::AudioIsRealDevice() && !fs::exists(g_raw);
+    plat::HoldBackgroundAudioOpen(false);
+    if (!plat::MidiSynth::Get()) End(77);
+    else if (!asked) End(1);
+    else g_result = 3;
+    return;
+  }
+  if (g_titleFrames % 10 != 0) return;
+  if (Heard()) End(0);
+  else if (g_titleFrames > 1200) End(3);  // 20 s at 60 frames a second
+}
+
+}  // namespace title_music
+
+TEST_F(StartupWindowTest, TitleMusicAskedForWhileTheDeviceOpensIsHeardOnceItOpens) {
+  const fs::path game = fs::current_path() / "demo";
+  builder::WriteDemoGame(game);
+  fs::copy(game / "default", game / "data", fs::copy_options::recursive);
+  title_music::g_raw = (fs::current_path() / "out.raw").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    fs::current_path(game);
+    setenv("SDL_DISKAUDIOFILE", title_music::g_raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    InstallObjectServices();
+    InstallStageServices();
+    InstallFrontEndServices();
+    bNoDrawModeQuestion = 1;
+    SetQuestionBoxHook([](plat::HWND, const char*, const char*) { return true; });  // the exit question: yes
+    plat::HoldBackgroundAudioOpen(true);
+    FrameObservers observers;
+    observers.After = title_music::AfterFrame;
+    SetFrameObservers(observers);
+    RunInWindowWithWatchdog(false, "disk");
+    ::_exit(title_music::g_result);
+  }
+  bool ended = false;
+  const int status = EndChild(child, &ended);
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no soundfont here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the music was not asked for before the device opened; 2: no title; "
+                                       "3: the music was never heard";
+}
+
+}  // namespace

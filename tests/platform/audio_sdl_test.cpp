@@ -56,6 +56,73 @@ TEST(SdlAudio, MixedFramesReachTheDevice) {
   EXPECT_TRUE(allQuarter);
 }
 
+// The device is opened on a thread of its own while the program goes on: a
+// sound played before the device is open waits in the mixer and is heard whole,
+// from its first sample, once the device opens.
+TEST(SdlAudio, ASoundPlayedWhileTheDeviceOpensIsHeardWhole) {
+  testing_support::TempDir dir;
+  std::string raw = (dir.path() / "out.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "5", 1);
+  plat::AudioClose();
+  plat::ChooseAudioBackend(plat::AudioBackend::Sdl);
+  plat::HoldBackgroundAudioOpen(true);
+  static std::atomic<int> failures{0};
+  ASSERT_TRUE(plat::AudioOpenInBackground([](const std::string&) { ++failures; }));
+  EXPECT_TRUE(plat::AudioIsRealDevice());  // known at once, without waiting for the device
+  // 3,000 frames of 0.5 then 1,000 of -0.5, played once, while the device is still being opened.
+  plat::WAVEFORMATEX f{plat::WAVE_FORMAT_PCM, 1, 48000, 96000, 2, 16, 0};
+  plat::SoundBuffer* b = plat::SoundBuffer::Create(f, 8000);
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 4000; ++i) bytes.insert(bytes.end(), {0x00, uint8_t(i < 3000 ? 0x40 : 0xC0)});
+  b->Write(bytes.data(), 8000);
+  b->Play(0);
+  plat::HoldBackgroundAudioOpen(false);
+  ASSERT_TRUE(plat::AudioIsOpenOn(plat::AudioBackend::Sdl)) << "the disk driver did not open";
+  auto heard = [&](size_t* high, size_t* low) {
+    std::string data = testing_support::ReadAll(raw);
+    std::vector<float> samples(data.size() / sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), data.data(), samples.size() * sizeof(float));
+    *high = *low = 0;
+    for (float v : samples) {
+      if (v == 0.5f) ++*high;
+      if (v == -0.5f) ++*low;
+    }
+  };
+  size_t high = 0, low = 0;
+  for (int i = 0; i < 3000 && low < 2000; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    heard(&high, &low);
+  }
+  plat::AudioClose();
+  b->Release();
+  plat::ChooseAudioBackend(plat::AudioBackend::Null);
+  heard(&high, &low);
+  EXPECT_EQ(high, 2 * 3000u);  // both channels of every frame
+  EXPECT_EQ(low, 2 * 1000u);
+  EXPECT_EQ(failures, 0);
+}
+
+// A device that cannot be opened on the opening thread is told to the caller's
+// handler with SDL's reason; the error text of the caller's thread stays its own.
+TEST(SdlAudio, ADeviceThatFailsToOpenInTheBackgroundIsToldWithItsReason) {
+  plat::AudioClose();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  plat::ChooseAudioBackend(plat::AudioBackend::Sdl);
+  plat::SetAudioError("");
+  static std::string why;
+  plat::HoldBackgroundAudioOpen(true);
+  EXPECT_TRUE(plat::AudioOpenInBackground([](const std::string& text) { why = text; }));
+  plat::HoldBackgroundAudioOpen(false);
+  EXPECT_FALSE(plat::AudioIsOpen());
+  plat::AudioClose();  // the opening thread has done its work
+  plat::ChooseAudioBackend(plat::AudioBackend::Null);
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(why.rfind("audio", 0), 0u) << why;
+  EXPECT_EQ(plat::AudioLastError(), "");
+}
+
 // A source that counts its mixes.
 class cCountingSource : public plat::AudioSource {
  public:

@@ -254,18 +254,35 @@ TEST(DsSoundOff, EverythingIsHarmlessWithoutADevice) {
 
 namespace {
 
-TEST(DsSoundNoDevice, AMissingDeviceIsReportedAndLeavesSoundOff) {
+// The device is opened on its own thread: DS_Init does not wait for it, and a
+// device found missing afterwards is reported then ("Sound : ..." first, then
+// the caller's own line). Once it has failed, a second DS_Init fails at once.
+TEST(DsSoundNoDevice, AMissingDeviceIsReportedWhenFoundAndLeavesSoundOff) {
   TempDir dir;
   dir.ChangeInto();
   OpenReport("Report_Game.txt");
   plat::AudioClose();
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   plat::ChooseAudioBackend(plat::AudioBackend::Sdl);  // the game's device, which is missing
-  EXPECT_FALSE(DS_Init(nullptr, 22050, 8, 1));
+  plat::HoldBackgroundAudioOpen(true);
+  static int failures = 0;
+  EXPECT_TRUE(DS_Init(nullptr, 22050, 8, 1, [] {
+    ++failures;
+    WriteReport("late");
+  }));
+  EXPECT_EQ(testing_support::ReadAll("Report_Game.txt"), "");
+  plat::HoldBackgroundAudioOpen(false);
+  plat::AudioClose();  // waits for the opening thread
+  EXPECT_EQ(failures, 1);
+  const std::string report = testing_support::ReadAll("Report_Game.txt");
+  EXPECT_EQ(report.rfind("Sound : ", 0), 0u) << report;
+  EXPECT_NE(report.find("\r\nlate\r\n"), std::string::npos) << report;
+  DS_End();
+  EXPECT_FALSE(DS_Init(nullptr, 22050, 8, 1, [] { ++failures; }));
+  EXPECT_FALSE(DS_IsOn());
+  EXPECT_EQ(failures, 1);
   plat::ChooseAudioBackend(plat::AudioBackend::Null);
   unsetenv("SDL_AUDIODRIVER");
-  EXPECT_FALSE(DS_IsOn());
-  EXPECT_EQ(testing_support::ReadAll("Report_Game.txt").rfind("Sound : ", 0), 0u);
 }
 
 }  // namespace
