@@ -49,6 +49,7 @@ bool LoadList(const char* path, cVector<T>& list) {
       LoadElement(*file, loaded[i], minSize);
     }
   }
+  file->ReportBytesLeftOver();
   if (!CloseDataFile(file)) {
     ShowLoadFailure(path);
     return false;

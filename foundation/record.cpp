@@ -180,6 +180,7 @@ int cRecord::LoadFile(const std::string& path) {
   std::unique_ptr<cDataFile> file = OpenDataFile(path);
   if (!file) return 0;
   Load(*file);
+  file->ReportBytesLeftOver();
   return CloseDataFile(file);
 }
 
