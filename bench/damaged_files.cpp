@@ -10,6 +10,12 @@
 //                   count that one byte per entry would still allow).
 //   2 zeros:        the same file with everything after the block count zeroed
 //                   (each entry reads as a body of two empty counts).
+//
+// Then every loader over files of 1, 2, 4 and 8 MB at their worst (one list
+// filled with the smallest entries the reader accepts, among them a
+// character of nothing but empty flows in a palette, a stage and a story
+// slot): "ms_per_MB" stays flat as the size grows when the load takes time
+// in proportion to the file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,7 +28,9 @@
 #include <unistd.h>
 
 #include "database/palette.h"
+#include "foundation/log.h"
 #include "foundation/record_file.h"
+#include "tests/support/worst_files.h"
 
 namespace {
 
@@ -121,5 +129,48 @@ void BM_LoadPalette2MB(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_LoadPalette2MB)->ArgName("damage")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The loaders by name, for the benchmark's label.
+const std::vector<worst_files::WorstFile>& Loaders() {
+  static const std::vector<worst_files::WorstFile> files = worst_files::WorstFiles();
+  return files;
+}
+
+void BM_LoadWorstFile(benchmark::State& state) {
+  const worst_files::WorstFile& loader = Loaders().at(static_cast<size_t>(state.range(0)));
+  const int64_t megabytes = state.range(1);
+  const fs::path folder = fs::temp_directory_path() / ("bench-worst-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  OpenReport("Report_Game.txt");
+  worst_files::WriteEmptyDatabase(folder);
+  worst_files::g_targetSize = megabytes << 20;
+  const std::string bytes = loader.file(DATA_VERSION);
+  fs::create_directories((folder / loader.path).parent_path());
+  std::ofstream(folder / loader.path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bool loaded = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    worst_files::ResetLoadedObjects();
+    state.ResumeTiming();
+    loaded = loader.load() && loaded;
+  }
+  state.SetLabel(loader.name);
+  // Megabytes per millisecond, inverted: the milliseconds one megabyte took.
+  state.counters["ms_per_MB"] = benchmark::Counter(static_cast<double>(bytes.size()) / (1 << 20) / 1000.0,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+  state.counters["loaded"] = loaded;
+  fs::current_path(previous);
+  fs::remove_all(folder);
+}
+
+void WorstFileArgs(benchmark::internal::Benchmark* b) {
+  for (int64_t i = 0; i < static_cast<int64_t>(Loaders().size()); i++)
+    for (int64_t megabytes : {1, 2, 4, 8}) b->Args({i, megabytes});
+}
+BENCHMARK(BM_LoadWorstFile)->ArgNames({"loader", "MB"})->Apply(WorstFileArgs)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

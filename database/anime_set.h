@@ -18,11 +18,21 @@ class cAnimeSet : public cRecord {
   int32_t m_nOffsetA = 4;
   int32_t m_nOffsetB = 8;
   int32_t m_nOffsetC = 0;
+  // The animations the set holds itself. A loaded set holds what its file
+  // stores; the basic animations it lacks are shared defaults (Anime).
   cVector<cAnime> m_vAnime;
 
   cAnimeSet() { SetDefault(); }
   // Empty name, offsets 4, 8, 0, four default animations with the basic names.
   void SetDefault();
+
+  // The number of animations characters use: the set's own, and at least the
+  // four basic ones.
+  int AnimeCount() const;
+  // Animation i (0 <= i < AnimeCount): the set's own, or for a basic
+  // animation the set does not hold, a default animation with its basic name
+  // shared by every set.
+  const cAnime& Anime(int i) const;
 
   void Load(cDataFile& file) override;
   // The body and what Load appends to it, at their smallest.

@@ -1,5 +1,6 @@
 #include "database/chara_def.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "database/database_counts.h"
@@ -144,13 +145,10 @@ void cCharaDef::Validate() {
     m_cBlockChara = 0;
   }
   // (Conditions have no value checks of their own.)
-  for (size_t i = 0; i < m_vFlow.size();) {
-    m_vFlow[i].CheckValues();
-    if (IsEmptyFlow(m_vFlow[i]))
-      m_vFlow.erase(m_vFlow.begin() + static_cast<ptrdiff_t>(i));
-    else
-      ++i;
-  }
+  // Empty flows go in one pass: removing them one at a time moved every later
+  // flow once per removal, minutes for a file of many empty flows.
+  for (cFlow& flow : m_vFlow) flow.CheckValues();
+  m_vFlow.erase(std::remove_if(m_vFlow.begin(), m_vFlow.end(), IsEmptyFlow), m_vFlow.end());
 }
 
 void cCharaDef::ValidateFlows() {

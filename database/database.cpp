@@ -38,10 +38,18 @@ bool LoadList(const char* path, cVector<T>& list) {
   if (count > 0 && count > file->BytesLeft() / minSize) file->Fail();
   cVector<T> loaded;
   if (count > 0 && !file->Failed()) {
+    // Records are made one at a time as they are read, so that what a new
+    // record holds before its load (its default children) is never held for
+    // the whole list at once.
     loaded = list;
-    loaded.resize(count, T());
-    for (T& record : loaded) LoadElement(*file, record, minSize);
+    if (loaded.Count() > count) loaded.resize(count);
+    loaded.reserve(count);
+    for (int32_t i = 0; i < count && !file->Failed(); i++) {
+      if (i == loaded.Count()) loaded.emplace_back();
+      LoadElement(*file, loaded[i], minSize);
+    }
   }
+  file->ReportBytesLeftOver();
   if (!CloseDataFile(file)) {
     ShowLoadFailure(path);
     return false;

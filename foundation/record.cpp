@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <typeindex>
 #include <typeinfo>
@@ -11,53 +12,53 @@
 #include "foundation/fatal.h"
 #include "foundation/text.h"
 
+const DeclaredTables cRecord::kNoTables;
+
 namespace {
 
-// The longest tables each record class has declared so far. A fresh record
-// reserves them at once instead of growing its tables entry by entry (a
-// definition declares a hundred members and more).
-struct TableSizes {
-  size_t members = 0;
-  size_t strings = 0;
+struct TablesKey {
+  std::type_index type;
+  int version;
+  bool operator==(const TablesKey& o) const { return type == o.type && version == o.version; }
 };
 
-// Known before any global record is built, whatever the order of construction.
-std::mutex& TableSizesLock() {
+struct TablesKeyHash {
+  size_t operator()(const TablesKey& k) const { return k.type.hash_code() * 31u + static_cast<size_t>(k.version); }
+};
+
+// The tables of every class and version declared so far. They live as long
+// as the program: records anywhere point into them.
+std::mutex& TablesLock() {
   static std::mutex lock;
   return lock;
 }
 
-TableSizes& KnownSizes(const std::type_index& type) {
-  static std::unordered_map<std::type_index, TableSizes>* sizes =
-      new std::unordered_map<std::type_index, TableSizes>;
-  return (*sizes)[type];
+std::unordered_map<TablesKey, std::unique_ptr<DeclaredTables>, TablesKeyHash>& KnownTables() {
+  static auto* known = new std::unordered_map<TablesKey, std::unique_ptr<DeclaredTables>, TablesKeyHash>;
+  return *known;
 }
 
 }  // namespace
 
 void cRecord::DeclareFor(int version) {
-  ClearMembers();
-  if (m_vMember.capacity() != 0) {
-    Declare(version);
-    return;
-  }
-  const std::type_index type(typeid(*this));
+  const TablesKey key{std::type_index(typeid(*this)), version};
   {
-    std::lock_guard<std::mutex> lock(TableSizesLock());
-    const TableSizes& known = KnownSizes(type);
-    m_vMember.reserve(known.members);
-    m_vStr.reserve(known.strings);
+    std::lock_guard<std::mutex> lock(TablesLock());
+    auto found = KnownTables().find(key);
+    if (found != KnownTables().end()) {
+      m_pTables = found->second.get();
+      return;
+    }
   }
+  // Declared outside the lock: a class's Declare may make records of its own.
+  auto built = std::make_unique<DeclaredTables>();
+  m_pBuilding = built.get();
   Declare(version);
-  std::lock_guard<std::mutex> lock(TableSizesLock());
-  TableSizes& known = KnownSizes(type);
-  known.members = std::max(known.members, m_vMember.size());
-  known.strings = std::max(known.strings, m_vStr.size());
-}
-
-void cRecord::ClearMembers() {
-  m_vMember.clear();
-  m_vStr.clear();
+  m_pBuilding = nullptr;
+  std::lock_guard<std::mutex> lock(TablesLock());
+  auto& slot = KnownTables()[key];
+  if (!slot) slot = std::move(built);  // another thread may have been first
+  m_pTables = slot.get();
 }
 
 ptrdiff_t cRecord::OffsetOf(const void* member) const {
@@ -68,42 +69,44 @@ ptrdiff_t cRecord::OffsetOf(const void* member) const {
 }
 
 void cRecord::AddBlock(const void* member, int count, int elementSize) {
-  m_vMember.push_back({OffsetOf(member), count, static_cast<int8_t>(elementSize)});
+  assert(m_pBuilding && "members are added only by Declare");
+  m_pBuilding->members.push_back({OffsetOf(member), count, static_cast<int8_t>(elementSize)});
 }
 
 void cRecord::AddStrMembers(std::string* member, int count) {
-  for (int i = 0; i < count; i++) m_vStr.push_back({OffsetOf(member + i)});
+  assert(m_pBuilding && "members are added only by Declare");
+  for (int i = 0; i < count; i++) m_pBuilding->strings.push_back({OffsetOf(member + i)});
 }
 
 void cRecord::Reset() {
   DeclareFor(nDataVersion);
-  for (const MemberEntry& e : m_vMember)
+  for (const MemberEntry& e : MemberTable())
     std::memset(BytesAt(e.offset), 0, static_cast<size_t>(e.elementSize) * e.count);
-  for (const StrEntry& e : m_vStr) StrAt(e.offset).clear();
+  for (const StrEntry& e : StrTable()) StrAt(e.offset).clear();
 }
 
 void cRecord::CopyFrom(cRecord& source) {
   DeclareFor(nDataVersion);
   source.DeclareFor(nDataVersion);
-  for (int i = 0; i < m_vMember.Count(); i++) {
-    const MemberEntry mine = m_vMember[i];
+  for (int i = 0; i < MemberTable().Count(); i++) {
+    const MemberEntry mine = MemberTable()[i];
     // A source without blocks only reports: its fallback entry describes nothing.
-    const MemberEntry theirs = source.m_vMember.At(i);
-    if (source.m_vMember.empty()) continue;
+    const MemberEntry theirs = source.MemberTable().At(i);
+    if (source.MemberTable().empty()) continue;
     size_t bytes = std::min(static_cast<size_t>(mine.elementSize) * mine.count,
                             static_cast<size_t>(theirs.elementSize) * theirs.count);
     std::memmove(BytesAt(mine.offset), source.BytesAt(theirs.offset), bytes);
   }
-  for (int i = 0; i < m_vStr.Count(); i++) {
-    const StrEntry mine = m_vStr[i];
-    const StrEntry theirs = source.m_vStr.At(i);
-    if (source.m_vStr.empty()) continue;
+  for (int i = 0; i < StrTable().Count(); i++) {
+    const StrEntry mine = StrTable()[i];
+    const StrEntry theirs = source.StrTable().At(i);
+    if (source.StrTable().empty()) continue;
     StrAt(mine.offset) = source.StrAt(theirs.offset);
   }
 }
 
 void cRecord::StripCR() {
-  for (const StrEntry& e : m_vStr) {
+  for (const StrEntry& e : StrTable()) {
     std::string& s = StrAt(e.offset);
     s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
   }
@@ -115,7 +118,7 @@ namespace {
 // first one (none when the table is empty). A surplus index takes the fatal
 // path, once per file: a damaged file cannot flood the report.
 template <typename Entry>
-const Entry* EntryFor(cVector<Entry>& table, int32_t index, cDataFile& file) {
+const Entry* EntryFor(const cVector<Entry>& table, int32_t index, cDataFile& file) {
   if (index < table.Count()) return &table[index];
   if (file.TakeSurplusReport()) table.At(index);
   return table.empty() ? nullptr : &table[0];
@@ -127,7 +130,7 @@ void cRecord::Load(cDataFile& file) {
   DeclareFor(nFileVersion);
   int32_t blocks = file.ReadCount();
   for (int32_t i = 0; i < blocks && !file.Failed(); i++) {
-    const MemberEntry* e = EntryFor(m_vMember, i, file);
+    const MemberEntry* e = EntryFor(MemberTable(), i, file);
     if (!e) {
       // Without any declared block the size of the surplus one is unknown,
       // so the rest of the body cannot be read.
@@ -139,7 +142,7 @@ void cRecord::Load(cDataFile& file) {
   int32_t strings = file.ReadCount(4);
   for (int32_t i = 0; i < strings && !file.Failed(); i++) {
     // A record without strings reads surplus ones and drops them.
-    const StrEntry* e = EntryFor(m_vStr, i, file);
+    const StrEntry* e = EntryFor(StrTable(), i, file);
     if (!e) {
       std::string dropped;
       file.ReadString(dropped);
@@ -153,11 +156,11 @@ void cRecord::Load(cDataFile& file) {
 
 void cRecord::Save(cDataFile& file) {
   DeclareFor(nDataVersion);
-  file.WriteInt32(m_vMember.Count());
-  for (const MemberEntry& e : m_vMember)
+  file.WriteInt32(MemberTable().Count());
+  for (const MemberEntry& e : MemberTable())
     file.Write(BytesAt(e.offset), static_cast<size_t>(e.elementSize) * e.count);
-  file.WriteInt32(m_vStr.Count());
-  for (const StrEntry& e : m_vStr) {
+  file.WriteInt32(StrTable().Count());
+  for (const StrEntry& e : StrTable()) {
     std::string& s = StrAt(e.offset);
     StrCutAtNul(s);
     file.WriteString(s);
@@ -167,8 +170,8 @@ void cRecord::Save(cDataFile& file) {
 int64_t cRecord::MinStoredSize(int version) {
   DeclareFor(version);
   int64_t size = 8;  // the block and string counts
-  for (const MemberEntry& e : m_vMember) size += static_cast<int64_t>(e.elementSize) * e.count;
-  size += 4 * static_cast<int64_t>(m_vStr.Count());  // each an empty string's length word
+  for (const MemberEntry& e : MemberTable()) size += static_cast<int64_t>(e.elementSize) * e.count;
+  size += 4 * static_cast<int64_t>(StrTable().Count());  // each an empty string's length word
   DeclareFor(nDataVersion);
   return size;
 }
@@ -177,6 +180,7 @@ int cRecord::LoadFile(const std::string& path) {
   std::unique_ptr<cDataFile> file = OpenDataFile(path);
   if (!file) return 0;
   Load(*file);
+  file->ReportBytesLeftOver();
   return CloseDataFile(file);
 }
 

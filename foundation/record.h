@@ -69,6 +69,14 @@ struct StrEntry {
   ptrdiff_t offset = 0;
 };
 
+// The members a record class declares for one data version. Offsets are
+// from the record itself, so every record of the class shares one table per
+// version: a record holds a pointer to it, not a copy.
+struct DeclaredTables {
+  cVector<MemberEntry> members;
+  cVector<StrEntry> strings;
+};
+
 class cRecord {
  public:
   cRecord() = default;
@@ -113,15 +121,15 @@ class cRecord {
   // 0 while bQuit is set or when anything fails; the old file is then kept.
   int SaveFile(const std::string& path);
 
-  const cVector<MemberEntry>& Members() const { return m_vMember; }
-  const cVector<StrEntry>& Strings() const { return m_vStr; }
+  const cVector<MemberEntry>& Members() const { return m_pTables->members; }
+  const cVector<StrEntry>& Strings() const { return m_pTables->strings; }
 
  protected:
   // Registers the members stored at the version by AddMember8..64 and
-  // AddStrMembers calls. The tables are empty when it is called.
+  // AddStrMembers calls. The tables are empty when it is called. It runs once
+  // per class and version; what it declares depends on the version alone.
   virtual void Declare(int version) { (void)version; }
 
-  void ClearMembers();
   template <typename T>
   void AddMember8(T* member, int count = 1) {
     CheckPlain<T, 1>();
@@ -158,8 +166,15 @@ class cRecord {
   char* BytesAt(ptrdiff_t offset) { return reinterpret_cast<char*>(this) + offset; }
   std::string& StrAt(ptrdiff_t offset) { return *reinterpret_cast<std::string*>(BytesAt(offset)); }
 
-  cVector<MemberEntry> m_vMember;
-  cVector<StrEntry> m_vStr;
+  const cVector<MemberEntry>& MemberTable() const { return m_pTables->members; }
+  const cVector<StrEntry>& StrTable() const { return m_pTables->strings; }
+
+  // The shared tables of the version last declared (empty before).
+  const DeclaredTables* m_pTables = &kNoTables;
+  // While Declare runs: the tables being built.
+  DeclaredTables* m_pBuilding = nullptr;
+
+  static const DeclaredTables kNoTables;
 };
 
 // The smallest stored body of a T in a file of the version (MinStoredSize),
@@ -201,9 +216,12 @@ template <typename List>
 void LoadRecordList(cDataFile& file, List& list,
                     const typename List::value_type& prototype = typename List::value_type()) {
   using T = typename List::value_type;
-  list.clear();
+  // The old children and their storage go: a record made with default
+  // children would otherwise keep room for them beside what the file holds.
+  list = List();
   const int64_t minSize = MinBodySize<T>(nFileVersion);
   int32_t count = file.ReadCount(minSize);
+  if constexpr (requires { list.reserve(count); }) list.reserve(count);
   for (int32_t i = 0; i < count && !file.Failed(); i++) {
     if (file.BytesLeft() < minSize) {
       file.Fail();

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -128,6 +130,19 @@ void cDataFile::ReadString(std::string& s) {
   size_t end = bytes.find('\0');
   if (end != std::string::npos) bytes.resize(end);
   s = std::move(bytes);
+}
+
+void cDataFile::ReportBytesLeftOver() {
+  if (m_bFailed || !m_pRead) return;
+  const int64_t left = BytesLeft();
+  if (left <= 0) return;
+  static std::mutex lock;
+  static std::set<std::string> reported;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!reported.insert(m_strPath).second) return;
+  }
+  WriteReportF("%s の末尾の %lld バイトは読まれませんでした。", m_strPath.c_str(), static_cast<long long>(left));
 }
 
 void cDataFile::Write(const void* src, size_t n) {

@@ -73,6 +73,11 @@ class cDataFile {
     return first;
   }
 
+  // After a whole file was read: when bytes are left over at its end (and
+  // the body read without damage), one report line says how many, once per
+  // file and run. The reading stands: old files may carry such bytes.
+  void ReportBytesLeftOver();
+
   // Marks the file as failed (a damaged body).
   void Fail() { m_bFailed = true; }
   bool Failed() const { return m_bFailed; }

@@ -8,6 +8,7 @@
 #include "app/scene/cursor.h"
 #include "app/scene/frame_requests.h"
 #include "app/scene/hbt_palette.h"
+#include "app/startup/sound_tables.h"
 #include "foundation/text.h"
 #include "frontend/list_screen.h"
 #include "platform/core/clock.h"
@@ -44,9 +45,7 @@ int32_t FieldValue(int kind) { return kFields[kind].member ? g_OptionData.*kFiel
 const char* Caption(int kind) { return g_SystemData.m_vOptionMenu.At(kind).m_strCaption.c_str(); }
 
 void SetSoundVolumes(int setting) {
-  const int volume = kDsVolumeTable[std::clamp(setting, 0, 10)];
-  for (DSSoundEntry& entry : g_SoundBuffers)
-    for (int copy = 0; copy < entry.nCount; ++copy) DS_SetVolume(&entry, copy, volume, 0);
+  SetLoadedSoundVolumes(kDsVolumeTable[std::clamp(setting, 0, 10)]);
 }
 
 }  // namespace

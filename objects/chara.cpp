@@ -82,10 +82,10 @@ void cChara::SetAnimeSet(int set, int force) {
   if (sets.empty()) return;
   const cAnimeSet& s = sets.At(set);  // a bad number reports and gives set 0
   cVector<AnimeStepList> patterns;
-  patterns.resize(s.m_vAnime.size());
-  for (int i = 0; i < s.m_vAnime.Count(); ++i) {
+  patterns.resize(s.AnimeCount());
+  for (int i = 0; i < s.AnimeCount(); ++i) {
     AnimeStepList& steps = patterns[i];
-    for (const cAnimeFrame& f : s.m_vAnime[i].m_vFrame) steps.push_back({f.m_nImage, f.m_nTime * 6, 1});
+    for (const cAnimeFrame& f : s.Anime(i).m_vFrame) steps.push_back({f.m_nImage, f.m_nTime * 6, 1});
     steps.push_back({kAnimeRestart, 0, 1});
   }
   m_Anime.SetPatterns(patterns);

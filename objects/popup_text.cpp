@@ -95,7 +95,9 @@ bool ExpandVarEscape(const std::string& s, size_t& p, int refresh, std::string& 
   }
   if (q < s.size() && s[q] == '.') ++q;
   if (refresh && (letter == 'V' || letter == 'F')) {
-    out = "?";
+    // One character, not a copied literal: at -O2 with the sanitizers GCC 12
+    // inlines a literal's copy here and then warns of an overlap it made up.
+    out.assign(1, '?');
   } else {
     int32_t value = 0;
     if (!ReadEscapeVar(letter, n, value)) return false;

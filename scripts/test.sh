@@ -11,6 +11,14 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 bash scripts/check_includes.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
+# The game and its libraries built optimised with the sanitizers as well: at
+# -O2 the compiler inlines more and warns of things a Debug build never shows
+# it, and every build type must build with the sanitizers on. Left out when
+# ctest arguments pick tests, or with GAME_OPT_SANITIZE_BUILD=0.
+if [ $# -eq 0 ] && [ "${GAME_OPT_SANITIZE_BUILD:-1}" != 0 ]; then
+  cmake -S . -B build/relsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=ON -DGAME_TESTS=OFF >/dev/null
+  cmake --build build/relsan -j"$(nproc)" --target game
+fi
 # The sanitizers' options (leak detection on, the suppressions) are set on each
 # test by tests/CMakeLists.txt.
 # Tests run headless; the few that open a real window get a virtual X display.

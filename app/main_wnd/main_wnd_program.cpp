@@ -7,6 +7,7 @@
 #include "app/scene/display_restore.h"
 #include "app/scene/frame_requests.h"
 #include "app/scene/player_option_hooks.h"
+#include "app/startup/sound_tables.h"
 #include "database/database.h"
 #include "foundation/fatal.h"
 #include "graphics/dd_dialog.h"
@@ -85,9 +86,7 @@ LRESULT cMainWnd::OnProgramMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnFileRequest(message, wParam);
       return 0;
     case WM_SYS_SOUND: {
-      const int index = int(intptr_t(wParam));
-      DSSoundEntry& entry = g_SoundBuffers.At(index);  // out of range: the bounds error, entry 0
-      if (!g_SoundBuffers.empty()) DS_Play(&entry, 0);
+      PlaySoundNumber(int(intptr_t(wParam)));  // out of range: the bounds error, sound 0
       return 0;
     }
     case WM_BGM: {

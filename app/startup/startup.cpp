@@ -19,6 +19,7 @@
 #include "app/scene/hbt_palette.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/screen_mode.h"
+#include "app/startup/sound_tables.h"
 #include "app/startup/start_links.h"
 #include "app/startup/start_state.h"
 #include "database/database.h"
@@ -336,26 +337,10 @@ bool StepSound(StartContext& c) {
   if (!c.mode.bWindowMode) g_SysIni.m_nMidiDirectMusic = 0;
   FillDefaultBgmNames(g_BgmOggNames, g_BgmMidiNames);
   g_BgmPlayer.Init(1, g_BgmOggNames, g_BgmMidiNames, kBgmCount, g_SysIni.m_nMidiDirectMusic);
-  int count = g_Database.m_vSound.Count() + 16;
-  g_SoundBuffers.assign(count, DSSoundEntry{});
-  g_SoundEntries.assign(count, cSeEntry{});
-  for (int i = 0; i < count; ++i) {
-    cSeEntry& e = g_SoundEntries.At(i);
-    const std::string* name = nullptr;
-    if (i <= 16) {
-      if (i < g_SystemData.m_vSysSoundNames.Count()) name = &g_SystemData.m_vSysSoundNames.At(i);
-    } else if (i - 16 < g_Database.m_vSound.Count()) {
-      name = &g_Database.m_vSound.At(i - 16).m_strFile;
-    }
-    std::snprintf(e.szFileName, sizeof e.szFileName, "%s", name ? name->c_str() : "");
-    e.nCopies = 1;
-    e.nVolume = 0;
-    e.nReserved = 1;
-  }
   // The device opens on its own thread: a failure found after this step is
   // reported from there, when it is found.
   if (!DS_Init(c.window, 22050, 8, 1, ReportDsInitFailure)) ReportDsInitFailure();
-  DS_LoadAll(g_SoundBuffers, g_SoundEntries, kDsVolumeTable[PlayerSeVolume()]);
+  LoadSystemSounds(kDsVolumeTable[PlayerSeVolume()]);
   return true;
 }
 
@@ -443,6 +428,7 @@ void SavePlayerFilesAtClose() {
 void Shutdown() {
   SavePlayerFilesAtClose();
   plat::timeEndPeriod(1);
+  ReleasePlayedSounds();
   DS_End();
   g_BgmPlayer.Release();
   g_SceneMgr.DeleteScenes();

@@ -87,7 +87,7 @@ TEST_F(SafeStart, ReportThatCannotBeMadeIsShown) {
     EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。")) << (g_boxes.empty() ? "" : g_boxes[0]);
     EXPECT_EQ(ReadAll(victim), "export PATH\n");
     EXPECT_EQ(g_frames, 0);
-    if (way == Way::kReadOnlyFolder) EXPECT_FALSE(fs::exists("Report_Game.txt"));
+    if (way == Way::kReadOnlyFolder) { EXPECT_FALSE(fs::exists("Report_Game.txt")); }
   }
 }
 

@@ -200,6 +200,34 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
   }
 }
 
+// Files of 4 KB of zeros read as files of version 0 with empty lists, as old
+// files may need, and the game starts; what is left over at the end of each
+// is told in the report, one line per file. A whole project leaves nothing over.
+TEST_F(StartupTest, BytesLeftOverAtTheEndOfAFileAreReported) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ReadAll("Report_Game.txt").find("バイトは読まれませんでした"), std::string::npos);
+
+  const char* zeroed[] = {"data/database/AnimeSet.dat", "data/CommonPalette.cplt4", "data/WorldMap.dat"};
+  for (const char* file : zeroed) testing_support::WriteAll(file, std::string(4096, '\0'));
+  g_frames = 0;
+  ASSERT_EQ(Run(), 0);
+  EXPECT_GE(g_frames, 3);  // the title ran
+  const std::string report = ReadAll("Report_Game.txt");
+  // Read: the version, then for the database file its record count (8 bytes);
+  // for the palette its two empty body counts and three list counts (24);
+  // for the world map its two body counts, the chip and cell counts and the
+  // entry and area counts (28).
+  for (const char* line : {"data\\database\\AnimeSet.dat の末尾の 4088 バイトは読まれませんでした。\r\n",
+                           "data\\CommonPalette.cplt4 の末尾の 4072 バイトは読まれませんでした。\r\n",
+                           "data\\WorldMap.dat の末尾の 4068 バイトは読まれませんでした。\r\n"}) {
+    const size_t at = report.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(report.find(line, at + 1), std::string::npos) << line;  // once
+  }
+}
+
 // The start only checks the soundfont's header: it reads no soundfont (the
 // synthesizer reads it for the first MIDI it plays on a real device), and a
 // missing one is still told in the report at start-up.

@@ -8,6 +8,7 @@
 #include "database/palette_lists.h"
 #include "database/play_stage_view.h"
 #include "def_bytes.h"
+#include "flow_bytes.h"
 
 using namespace def_bytes;
 
@@ -168,3 +169,30 @@ TEST_F(PaletteTest, FlowCommandsCheckAgainstThePaletteSizesOnceAttached) {
 }
 
 }  // namespace
+
+// A character whose flows are nearly all empty: they go in one pass, and the
+// two real flows keep their order. (Removed one at a time, a hundred
+// thousand of them took minutes.)
+TEST_F(PaletteTest, ManyEmptyFlowsLoadAndOnlyTheRealOnesStay) {
+  const int kEmpty = 100000;
+  auto flow = [](int8_t id, int8_t trigger) {
+    flow_test::FlowSpec f;
+    f.id = id;
+    f.trigger = trigger;
+    return flow_test::FlowBody(988, f).str();
+  };
+  const std::string empty = flow(0, 0);
+  std::string flows = Int32(kEmpty + 2) + flow(0, 3);
+  for (int i = 0; i < kEmpty / 2; i++) flows += empty;
+  flows += flow(7, 0);
+  for (int i = 0; i < kEmpty / 2; i++) flows += empty;
+  std::string chara = CharaBody(988, kCharaDefaults, Zeros(37));
+  chara = chara.substr(0, chara.size() - 4) + flows;  // the empty flow list replaced
+
+  cPalette palette;
+  LoadFromBytes(palette, PaletteFile({}, {CharaBody(988, kCharaDefaults, Zeros(37)), chara}, {}));
+  const cFlowVector& kept = palette.m_vChara.At(1).m_vFlow;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].m_cTrigger, 3);
+  EXPECT_EQ(kept[1].m_cId, 7);
+}

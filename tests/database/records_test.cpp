@@ -93,7 +93,7 @@ Bytes AnimeSetBody(int v, int anims) {
 
 std::vector<std::string> Names(const cAnimeSet& set) {
   std::vector<std::string> names;
-  for (const cAnime& a : set.m_vAnime) names.push_back(a.m_strName);
+  for (int i = 0; i < set.AnimeCount(); i++) names.push_back(set.Anime(i).m_strName);
   return names;
 }
 
@@ -120,7 +120,7 @@ TEST(DatabaseRecords, AnimationSetsAreBroughtToTheFourBasicAnimations) {
     EXPECT_EQ(set.m_nOffsetA, 10);
     EXPECT_EQ(set.m_nOffsetC, c.version < 119 ? 0 : 30);
     if (c.anims > 0) {
-      EXPECT_EQ(set.m_vAnime.At(1).m_vFrame.At(0).m_nImage, 1);
+      EXPECT_EQ(set.Anime(1).m_vFrame.At(0).m_nImage, 1);
     }
   }
 }

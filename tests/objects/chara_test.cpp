@@ -136,7 +136,7 @@ TEST(Chara, AnimationSetsBecomeLoopingSequences) {
   g_Database.m_vAnimeSet.push_back(set);
   cChara c;
   c.SetAnimeSet(1, 1);
-  EXPECT_EQ(c.m_Anime.GetPatternCount(), 2);
+  EXPECT_EQ(c.m_Anime.GetPatternCount(), 4);  // the two basic ones the set lacks are the defaults
   c.m_Anime.SetPattern(1, 1);
   EXPECT_EQ(c.m_Anime.GetFrame(), 3);
   for (int i = 0; i < 12; ++i) c.m_Anime.Step();  // 2 tenths = 12 frames
