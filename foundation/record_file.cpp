@@ -21,13 +21,18 @@ namespace {
 // The record file this thread reads now (files read inside another stack up).
 thread_local cDataFile* t_pReading = nullptr;
 
-bool IsPlayerFile(const std::string& path) {
-  static const char kFolder[] = "user_data";
-  const size_t n = sizeof kFolder - 1;
-  if (path.size() <= n || (path[n] != '\\' && path[n] != '/')) return false;
+bool StartsWithFolder(const std::string& path, size_t at, const char* folder) {
+  const size_t n = std::strlen(folder);
+  if (path.size() <= at + n || (path[at + n] != '\\' && path[at + n] != '/')) return false;
   for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(path[i])) != kFolder[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(path[at + i])) != folder[i]) return false;
   return true;
+}
+
+// A player's settings or progress file: under user_data\, but not a replay
+// (a replay that cannot be saved has a box of its own).
+bool IsPlayerFile(const std::string& path) {
+  return StartsWithFolder(path, 0, "user_data") && !StartsWithFolder(path, 10, "rpl4");
 }
 
 std::atomic<bool> g_playerSaveFailureShown{false};

@@ -70,6 +70,7 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   // The progress is taken only from a file that reads whole.
   cSaveData start = progress;
   if (version > kReplayNoProgressVersion) start.Load(*file);
+  file->ReportBytesLeftOver();
   const bool read = CloseDataFile(file) != 0;
   if (!read || !logFollows || !KeyLogHolds(log) || !stage.HasHero()) {
     EmptyLog(log);

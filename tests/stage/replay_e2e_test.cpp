@@ -250,6 +250,20 @@ TEST_F(ReplayEndToEndTest, AFailedAutomaticSaveIsToldAndThePlayerFilesAreStillWr
 // A stage file copied in a replay's place is no replay: played back, it is
 // refused with the load failure (on the error output and in the report), no
 // frame is played, and the run ends with the code of a run that failed.
+// Bytes after a replay's last part do not stop it from playing, frame for
+// frame as it was played; the report names the file and how many were left.
+TEST_F(ReplayEndToEndTest, BytesLeftAfterAReplayArePlayedPastAndReported) {
+  const std::vector<std::string> played = Play();
+  const std::vector<std::string> replays = Replays();
+  ASSERT_EQ(replays.size(), 1u);
+  const std::string file = "user_data/rpl4/" + replays[0];
+  testing_support::WriteAll(file, testing_support::ReadAll(file) + std::string(24, '\0'));
+  const std::vector<std::string> replayed = PlayBack("user_data\\rpl4\\" + replays[0], "replayed.txt");
+  EXPECT_EQ(replayed, played);
+  const std::string line = "user_data\\rpl4\\" + replays[0] + " の末尾の 24 バイトは読まれませんでした。";
+  EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find(line), std::string::npos);
+}
+
 TEST_F(ReplayEndToEndTest, AStageFileInAReplaysPlaceIsRefused) {
   fs::create_directories("user_data/rpl4");
   for (const auto& e : fs::directory_iterator("data/stg4"))  // the project's one stage file
