@@ -51,8 +51,14 @@ void MaybeAdvanceClock() {
   }
   if (next == UINT64_MAX) return;
   if (next > s.virtualNow) s.virtualNow = next;
+  // A loop's pass that comes due runs first, alone, as a pass every
+  // millisecond ran before the work the others woke to at the same time: the
+  // others go on once it waits again (their due times have passed by then).
+  bool passFirst = false;
   for (auto& [id, t] : s.live)
-    if (t->hasDeadline && t->deadline <= s.virtualNow) Signal(t.get());
+    passFirst = passFirst || (t->idleDue && t->hasDeadline && t->deadline <= s.virtualNow);
+  for (auto& [id, t] : s.live)
+    if (t->hasDeadline && t->deadline <= s.virtualNow && (!passFirst || t->idleDue)) Signal(t.get());
 }
 
 // The thread is now waiting in the layer.
