@@ -6,13 +6,16 @@
 // of play per second of wall time as a multiple of real time (60 frames a
 // second) for the whole run; the start-up and shut-down around a run of one
 // frame are timed alone, so that the play's own share can be told. The plays
-// are recorded once, outside the timing.
+// are recorded once, outside the timing. The CPU time is the whole process's
+// (every thread of the run): cpu_ms per run and wall_per_cpu, the wall time
+// over it, which is near 1 when the run works instead of waiting.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/boot/boot_data.h"
@@ -37,6 +40,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kRealTimeFps = 60;
+
+double Seconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 int RunGame(HeadlessRun run) {
   ResetForAnotherRun();
@@ -141,13 +150,21 @@ void PlayBack(benchmark::State& state, int frameLimit) {
   run.nFrames = frameLimit > 0 ? frameLimit : int(r.frames) * 2 + 600;
   run.bNoPixels = state.range(1) != 0;
   uint32_t presented = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
-    if (RunGame(run) != 0) {
+    const double wallStart = Seconds(CLOCK_MONOTONIC), cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const int code = RunGame(run);
+    cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    wall += Seconds(CLOCK_MONOTONIC) - wallStart;
+    if (code != 0) {
       state.SkipWithError("the playback failed");
       return;
     }
     presented = g_SceneMgr.m_nPresented;  // counted from the run's start
   }
+  const double runs = double(state.iterations());
+  state.counters["cpu_ms"] = cpu * 1000 / runs;
+  state.counters["wall_per_cpu"] = cpu > 0 ? wall / cpu : 0;
   if (frameLimit > 0) return;
   state.counters["presented"] = double(presented);
   state.counters["cut"] = presented >= uint32_t(run.nFrames);
@@ -163,7 +180,7 @@ void Cases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"demo", "no_pixels"});
   for (int demo : {0, 1})
     for (int noPixels : {0, 1}) b->Args({demo, noPixels});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
 // The whole run: start-up, every frame of the key log, shut-down.

@@ -165,6 +165,8 @@ void cMainWnd::SavePlacement() {
   m_Placement.SaveFile(kWindowDatPath);
 }
 
+bool cMainWnd::RequestsWaiting() { return bReqLoadStage || bReqLoadReplay || bReqSaveReplay; }
+
 int cMainWnd::ForwardRequests() {
   if (bReqLoadStage) {
     bReqLoadStage = 0;

@@ -30,6 +30,8 @@ class cMainWnd : public cWnd {
 
   // The idle step: at most one request flag per pass becomes its message. Returns 1.
   int ForwardRequests();
+  // Whether a request flag is up for ForwardRequests (any thread: flags only).
+  static bool RequestsWaiting();
 
   int MaxScale() const;
   int CurrentScale() const;

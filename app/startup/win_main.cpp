@@ -67,6 +67,12 @@ bool StartGameThread() {
   return true;
 }
 
+// A pass of the loop below finds work: a message (the layer looks for that
+// itself), a request to forward, or the program inactive (it then waits for a
+// message). The passes in between do nothing and are left out on the virtual
+// clock, so the window thread wakes only when there is something to do.
+bool PassHasWork() { return bAppActive == 0 || cMainWnd::RequestsWaiting(); }
+
 int MessageLoop() {
   plat::MSG msg{};
   for (;;) {
@@ -79,7 +85,7 @@ int MessageLoop() {
     } else {
       g_MainWnd.ForwardRequests();
     }
-    plat::Sleep(1);
+    plat::SleepBetweenPasses(PassHasWork);
   }
 }
 

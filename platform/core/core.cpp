@@ -27,19 +27,38 @@ struct ForeignThreadExit {
 };
 thread_local ForeignThreadExit t_foreignExit;
 
+// A thread in a message loop's pause with work waiting is due at the next
+// millisecond: the pass that Sleep(1) repeated would have run there finds it.
+// (The work came while the clock stood, after the pass of this millisecond.)
+void WakeIdleWithWork(ThreadObject* t, uint64_t now) {
+  if (!t->idleWork || t->idleDue || t->parked) return;
+  if (t->posted.empty() && !t->quitPosted && !t->idleWork()) return;
+  t->idleDue = now + 1;
+  t->hasDeadline = true;
+  t->deadline = t->idleDue;
+}
+
 // Virtual clock: when every known thread waits, jump to the earliest due time.
 void MaybeAdvanceClock() {
   State& s = S();
   if (!s.virtualClock) return;
+  for (auto& [id, t] : s.live)
+    if (!t->blocked) return;
   uint64_t next = UINT64_MAX;
   for (auto& [id, t] : s.live) {
-    if (!t->blocked) return;
+    WakeIdleWithWork(t.get(), s.virtualNow);
     if (t->hasDeadline) next = std::min(next, t->deadline);
   }
   if (next == UINT64_MAX) return;
   if (next > s.virtualNow) s.virtualNow = next;
+  // A loop's pass that comes due runs first, alone, as a pass every
+  // millisecond ran before the work the others woke to at the same time: the
+  // others go on once it waits again (their due times have passed by then).
+  bool passFirst = false;
   for (auto& [id, t] : s.live)
-    if (t->hasDeadline && t->deadline <= s.virtualNow) Signal(t.get());
+    passFirst = passFirst || (t->idleDue && t->hasDeadline && t->deadline <= s.virtualNow);
+  for (auto& [id, t] : s.live)
+    if (t->hasDeadline && t->deadline <= s.virtualNow && (!passFirst || t->idleDue)) Signal(t.get());
 }
 
 // The thread is now waiting in the layer.
@@ -177,6 +196,30 @@ bool Wait(Lock& lock, ThreadObject* self, const std::function<bool()>& ready, DW
   }
 }
 
+void WaitIdleDue(Lock& lock, ThreadObject* self, bool (*hasWork)()) {
+  State& s = S();
+  self->idleWork = hasWork;
+  self->idleDue = 0;
+  struct Leave {
+    ThreadObject* self;
+    ~Leave() {
+      self->idleWork = nullptr;
+      self->idleDue = 0;
+    }
+  } leave{self};
+  for (;;) {
+    Checkpoint(lock, self);
+    if (HandleOneSend(lock, self)) continue;
+    if (!s.virtualClock) return;  // the real clock came: the pause was a millisecond
+    if (self->idleDue) {
+      if (s.virtualNow >= self->idleDue) return;
+      self->hasDeadline = true;  // woken before it was due (a send): still due then
+      self->deadline = self->idleDue;
+    }
+    BlockUntilSignalled(lock, self, nullptr);
+  }
+}
+
 void Finish(Lock& lock, ThreadObject* t, DWORD exitCode) {
   State& s = S();
   t->finished = true;
@@ -241,6 +284,8 @@ void UseVirtualClock(DWORD start) {
 void UseRealClock() {
   Lock lock(S().mutex);
   S().virtualClock = false;
+  for (auto& [id, t] : S().live)
+    if (t->idleWork) Signal(t.get());
 }
 
 bool IsVirtualClock() {
@@ -251,9 +296,12 @@ bool IsVirtualClock() {
 void AdvanceVirtualClock(DWORD milliseconds) {
   Lock lock(S().mutex);
   State& s = S();
+  const uint64_t from = s.virtualNow;
   s.virtualNow += milliseconds;
-  for (auto& [id, t] : s.live)
+  for (auto& [id, t] : s.live) {
+    if (milliseconds > 0) WakeIdleWithWork(t.get(), from);
     if (t->hasDeadline && t->deadline <= s.virtualNow) Signal(t.get());
+  }
 }
 
 void LeaveLayer() {

@@ -42,6 +42,11 @@ struct ThreadObject {
   bool parked = false;
   bool hasDeadline = false;   // virtual clock only
   uint64_t deadline = 0;
+  // A message loop's pause between passes under the virtual clock
+  // (SleepBetweenPasses): the thread holds the clock only while it has work,
+  // and then is due at the next millisecond (idleDue, 0 while none).
+  bool (*idleWork)() = nullptr;
+  uint64_t idleDue = 0;
 
   std::deque<MSG> posted;
   bool quitPosted = false;
@@ -106,6 +111,8 @@ bool Wait(Lock& lock, ThreadObject* self, const std::function<bool()>& ready, DW
           bool handleSends = true);
 bool ValidWindow(HWND window);
 DWORD ClockNow();  // the reading, without a safe point
+// Waits in a message loop's pause (virtual clock) until the thread is due.
+void WaitIdleDue(Lock& lock, ThreadObject* self, bool (*hasWork)());
 // Called by a thread that ends: fails its waiting sends, drops its windows.
 void Finish(Lock& lock, ThreadObject* t, DWORD exitCode);
 

@@ -218,6 +218,18 @@ BOOL WaitMessage() {
   return 1;
 }
 
+void SleepBetweenPasses(bool (*hasWork)()) {
+  ThreadObject* self = Current();
+  // A pumping thread's passes serve the window system: each one is run.
+  const bool pumps = IsPumpThread();
+  Lock lock(S().mutex);
+  if (!S().virtualClock || !hasWork || pumps) {
+    Wait(lock, self, [] { return false; }, 1);
+    return;
+  }
+  WaitIdleDue(lock, self, hasWork);
+}
+
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
   WNDPROC proc;

@@ -116,6 +116,16 @@ BOOL WaitMessage();
 // to end). Handles nothing and never blocks: for waits that are no safe point.
 bool QuitWaiting();
 
+// A message loop's pause between its passes: Sleep(1). Under the virtual
+// clock, on a thread that pumps no window system, the passes that would find
+// nothing are left out: the call returns at the millisecond at which Sleep(1)
+// repeated would have let a pass find a message waiting for the thread (posted,
+// or its quit) or hasWork() true (the next millisecond after either came).
+// Meanwhile the thread does not hold the virtual clock back, so the other
+// threads' waits pass at once, and it handles sends as every wait does.
+// hasWork runs on any thread, inside the layer's lock: it only reads atomics.
+void SleepBetweenPasses(bool (*hasWork)());
+
 // The window system's events reach one thread's queue through a pump (the main
 // window's thread pumps its SDL events): PeekMessage on that thread pumps first,
 // and WaitMessage / GetMessage there pump every few milliseconds while they wait,

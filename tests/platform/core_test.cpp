@@ -367,6 +367,69 @@ TEST_F(VirtualClock, HeldByAThreadThatStartsAWorker) {
   EXPECT_EQ(seen, first);
 }
 
+// A message loop pausing between its passes: the passes that would find
+// nothing are left out on the virtual clock, and a pass that finds work runs
+// at the millisecond after the work came, as with Sleep(1) between passes. A
+// loop that pumps a window system runs every pass.
+std::atomic<bool> g_loopFlag{false};
+bool LoopFlagUp() { return g_loopFlag; }
+
+struct PausingLoop {
+  bool pumps = false;
+  std::atomic<int> passes{0};
+  std::atomic<HWND> window{nullptr};
+  std::vector<std::pair<int, DWORD>> work;  // what each busy pass found, and when
+  Worker worker{[this]() -> unsigned {
+    window = CreateWindowObject([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return timeGetTime(); }, nullptr);
+    if (pumps) SetWindowThreadPump(GetCurrentThreadId(), [] {});
+    for (;;) {
+      MSG m;
+      if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) break;
+        work.push_back({int(m.wParam), timeGetTime()});
+      } else if (g_loopFlag.exchange(false)) {
+        work.push_back({-1, timeGetTime()});
+      }
+      ++passes;
+      SleepBetweenPasses(LoopFlagUp);
+    }
+    if (pumps) SetWindowThreadPump(0, nullptr);
+    DestroyWindow(window);
+    return 0;
+  }};
+  explicit PausingLoop(bool pumpsWindowSystem = false) : pumps(pumpsWindowSystem) {}
+};
+
+TEST_F(VirtualClock, ALoopPausingBetweenPassesWakesOnlyForWork) {
+  UseVirtualClock(1000);
+  g_loopFlag = false;
+  PausingLoop loop;
+  Sleep(500);  // the loop ran its first pass before the clock could move
+  EXPECT_EQ(loop.passes, 1);
+  EXPECT_EQ(timeGetTime(), 1500u);
+  PostThreadMessage(loop.worker.id(), WM_APP, 7, 0);
+  Sleep(10);
+  g_loopFlag = true;
+  Sleep(10);
+  // A send is handled inside the pause at once: no pass, no time.
+  EXPECT_EQ(SendMessage(loop.window, WM_USER, 0, 0), 1520);
+  EXPECT_EQ(loop.passes, 3);
+  PostThreadMessage(loop.worker.id(), WM_QUIT, 0, 0);
+  loop.worker.Join();
+  EXPECT_EQ(timeGetTime(), 1521u);  // the pass that took the quit
+  EXPECT_EQ(loop.work, (std::vector<std::pair<int, DWORD>>{{7, 1501}, {-1, 1511}}));
+}
+
+TEST_F(VirtualClock, ALoopThatPumpsAWindowSystemRunsEveryPass) {
+  UseVirtualClock(1000);
+  g_loopFlag = false;
+  PausingLoop loop(true);
+  Sleep(100);
+  EXPECT_GE(loop.passes, 100);
+  PostThreadMessage(loop.worker.id(), WM_QUIT, 0, 0);
+  loop.worker.Join();
+}
+
 TEST_F(VirtualClock, WrapsAt32Bits) {
   UseVirtualClock(0xFFFFFFF0u);
   Sleep(0x20);
