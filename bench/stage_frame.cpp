@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,23 +40,30 @@ void WriteStage(const fs::path& root, int level, int charas) {
   project.Write(root, "data");
 }
 
-void AddShots(cStage& stage, int count) {
-  if (g_Npcs.empty()) return;
-  cChara& owner = g_Npcs.front();
+// Straight shots of the power made up to `count`, taken in turn by the
+// owners, spread over `xSpan` pixels from x 384 and `ySpan` pixels from y, and
+// flying left and right in turn.
+void FillShots(cStage& stage, int count, const std::vector<cChara*>& owners, int xSpan, int y, int ySpan, int power) {
   for (int i = static_cast<int>(stage.m_lShots.size()); i < count; ++i) {
     cEdShot e;
     e.m_cSize = 1;
     e.m_cTrajectory = 0;
     e.m_sSpeed = 10;
+    e.m_nPower = power;
     ShotSpawn sp;
-    sp.m_nX = 320 + 64 + (i * 37) % (32 * (kWidth - 4));
-    sp.m_nY = 320 + 32 + (i * 13) % 256;
+    sp.m_nX = 320 + 64 + (i * 37) % xSpan;
+    sp.m_nY = y + (i * 13) % ySpan;
     sp.m_dSpeed = 1;
     sp.m_dVelX = i % 2 ? 1 : -1;
     cShot made;
-    made.Setup(stage.m_nNextObjId++, &owner, 11, e, sp);
+    made.Setup(stage.m_nNextObjId++, owners[static_cast<size_t>(i) % owners.size()], 11, e, sp);
     stage.AddShot(made).Link();
   }
+}
+
+void AddShots(cStage& stage, int count) {
+  if (g_Npcs.empty()) return;
+  FillShots(stage, count, {&g_Npcs.front()}, 32 * (kWidth - 4), 320 + 32, 256, 0);
 }
 
 // Arguments: hit-check level, characters, shots.
@@ -127,23 +135,8 @@ int SeriesWidth(int count) { return std::max(32, count / 2); }
 
 void AddSeriesShots(cStage& stage, int count) {
   if (g_Npcs.empty() || g_Heroes.empty()) return;
-  cChara* owners[2] = {&g_Heroes.front(), &g_Npcs.front()};
-  const int span = 32 * (SeriesWidth(count) - 4);
-  for (int i = static_cast<int>(stage.m_lShots.size()); i < count; ++i) {
-    cEdShot e;
-    e.m_cSize = 1;
-    e.m_cTrajectory = 0;
-    e.m_sSpeed = 10;
-    e.m_nPower = 1;
-    ShotSpawn sp;
-    sp.m_nX = 320 + 64 + (i * 37) % span;
-    sp.m_nY = 320 + 32 * (kSeriesHeight - 5) + (i * 13) % 96;
-    sp.m_dSpeed = 1;
-    sp.m_dVelX = i % 2 ? 1 : -1;
-    cShot made;
-    made.Setup(stage.m_nNextObjId++, owners[i % 2], 11, e, sp);
-    stage.AddShot(made).Link();
-  }
+  FillShots(stage, count, {&g_Heroes.front(), &g_Npcs.front()}, 32 * (SeriesWidth(count) - 4),
+            320 + 32 * (kSeriesHeight - 5), 96, 1);
 }
 
 class cSeriesStage : public cStage {
