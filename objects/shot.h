@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 #include "database/ed_shot.h"
 #include "foundation/containers.h"
@@ -79,6 +80,11 @@ class cShot : public cStageObj, public iCharaLinkHolder {
   // Removed by a command while the stage walked its shots: the walk takes it
   // out at its next update.
   int32_t m_bRemoveMark = 0;
+  // The stage's faction list that holds this shot and its place there (set
+  // when the stage takes the shot in; a copy is in no list), so that the shot
+  // leaves that list without a search.
+  std::list<cShot*>* m_pFactionList = nullptr;
+  std::list<cShot*>::iterator m_itFaction{};
 
   cShot();
   cShot(const cShot& other);

@@ -30,12 +30,14 @@ cChara* iStageWorld::FindChara(const std::function<bool(cChara&)>& match) {
 
 cShot& iStageWorld::AddShot(const cShot& shot) {
   cShot& stored = m_lShots.emplace_back(shot);
-  m_vFactionShots.At(stored.m_nPassGroup).push_back(&stored);
+  cShotPtrList& faction = m_vFactionShots.At(stored.m_nPassGroup);
+  stored.m_itFaction = faction.insert(faction.end(), &stored);
+  stored.m_pFactionList = &faction;
   return stored;
 }
 
 cShotList::iterator iStageWorld::RemoveShot(cShotList::iterator it) {
-  m_vFactionShots.At(it->m_nPassGroup).remove(&*it);
+  if (it->m_pFactionList) it->m_pFactionList->erase(it->m_itFaction);
   return m_lShots.erase(it);
 }
 

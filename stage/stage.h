@@ -202,7 +202,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void DrawPictures(int front, int hold);
   void DrawEffects(int front, int hold);
   void DrawObjectLayers(int hold);
-  void DrawHero(int hold);
+  // 1 when the hero's death ended (what follows may set the stage up anew).
+  int DrawHero(int hold);
   // The hero's death effect has ended: the next replay, game over, the retry
   // menu or a restart.
   void EndHeroDeath();

@@ -2,6 +2,7 @@
 // and effects of both layers, the hero, items, characters and shots by draw
 // layer, the pop-ups and the palette animation.
 #include <iterator>
+#include <vector>
 
 #include "app/scene/palette_anim.h"
 #include "graphics/dd_blit.h"
@@ -77,19 +78,50 @@ void cStage::Draw(int playing, int hold, int hud, int caption) {
   DrawScreenColor(hold);
 }
 
+namespace {
+
+// The items, characters and shots of each draw layer, each in list order,
+// found in one walk of each list: walking every list once per layer met every
+// object of a large stage eight times.
+struct cLayerLists {
+  std::vector<cItem*> items[kDrawLayers];
+  std::vector<cList<cNpc>::iterator> npcs[kDrawLayers];
+  std::vector<cShot*> shots[kDrawLayers];
+
+  // With layers, an object goes to the layer it names (none outside 0..7);
+  // without them, everything goes to the one layer 0.
+  void Fill(bool layered, cShotList& shotList) {
+    auto layer = [layered](int value) { return layered ? value : 0; };
+    auto put = [](auto& lists, int l, auto what) {
+      if (l >= 0 && l < kDrawLayers) lists[l].push_back(what);
+    };
+    for (auto& l : items) l.clear();
+    for (auto& l : npcs) l.clear();
+    for (auto& l : shots) l.clear();
+    for (cItem& item : g_Items) put(items, layer(item.m_Def.m_cLayer), &item);
+    for (auto it = g_Npcs.begin(); it != g_Npcs.end(); ++it) put(npcs, layer(it->m_Def.m_cZ), it);
+    for (cShot& shot : shotList) put(shots, layer(shot.m_Settings.m_cShotOpt9), &shot);
+  }
+};
+
+}  // namespace
+
 void cStage::DrawObjectLayers(int hold) {
   const bool layered = g_PlayStage.m_bLayers != 0;
   const int layers = layered ? kDrawLayers : 1;
   cChara* hero = Hero();
+  cLayerLists lists;
+  lists.Fill(layered, m_lShots);
   for (int l = 0; l < layers; ++l) {
-    if (hero && (!layered || hero->m_Def.m_cZ == l)) DrawHero(hold);
+    // The end of the hero's death may set the stage up anew: its objects are
+    // then found again.
+    if (hero && (!layered || hero->m_Def.m_cZ == l) && DrawHero(hold)) lists.Fill(layered, m_lShots);
     DDSpriteBegin(1);
     for (int i : kItemImages) DDSpriteAddLayer(&g_Surfaces[i]);
-    for (cItem& item : g_Items) {
-      if (layered && item.m_Def.m_cLayer != l) continue;
-      if (!item.m_bActive || !item.IsOnScreen()) continue;
-      item.UpdateScreenRect();
-      item.Draw(&BackBuffer, hold != 0);
+    for (cItem* item : lists.items[l]) {
+      if (!item->m_bActive || !item->IsOnScreen()) continue;
+      item->UpdateScreenRect();
+      item->Draw(&BackBuffer, hold != 0);
     }
     DDSpriteEnd();
     const bool batch = BatchCharacters();
@@ -97,20 +129,14 @@ void cStage::DrawObjectLayers(int hold) {
       DDSpriteBegin(1);
       RegisterCharaImages();
     }
-    for (auto it = g_Npcs.begin(); it != g_Npcs.end();) {
-      if (layered && it->m_Def.m_cZ != l) {
-        ++it;
-        continue;
-      }
-      it = DrawNpc(*it, hold) ? EraseNpc(it) : std::next(it);
-    }
+    for (cList<cNpc>::iterator it : lists.npcs[l])
+      if (DrawNpc(*it, hold)) EraseNpc(it);
     if (batch) DDSpriteEnd();
     DDSpriteBegin(0);
-    for (cShot& shot : m_lShots) {
-      if (layered && shot.m_Settings.m_cShotOpt9 != l) continue;
-      if (shot.m_bRemoveMark || !shot.IsOnScreen()) continue;
-      shot.UpdateScreenRect();
-      shot.Draw(&BackBuffer, hold != 0);
+    for (cShot* shot : lists.shots[l]) {
+      if (shot->m_bRemoveMark || !shot->IsOnScreen()) continue;
+      shot->UpdateScreenRect();
+      shot->Draw(&BackBuffer, hold != 0);
     }
     DDSpriteEnd();
   }
@@ -140,17 +166,19 @@ int cStage::DrawNpc(cNpc& chara, int hold) {
   return 0;
 }
 
-void cStage::DrawHero(int hold) {
-  if (g_Heroes.empty()) return;
+int cStage::DrawHero(int hold) {
+  if (g_Heroes.empty()) return 0;
   cHero& hero = g_Heroes[0];
   hero.UpdateScreenRect();
   if (!hero.m_bDead) {
     hero.DrawWithHitRects(&BackBuffer, hold != 0);
     hero.DrawHpGauge(&BackBuffer);
     hero.DrawSpGauge(&BackBuffer);
-    return;
+    return 0;
   }
-  if (hero.DrawVanishing(&BackBuffer, hold != 0)) EndHeroDeath();
+  if (!hero.DrawVanishing(&BackBuffer, hold != 0)) return 0;
+  EndHeroDeath();
+  return 1;
 }
 
 void cStage::DrawPictures(int front, int hold) {

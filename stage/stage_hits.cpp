@@ -3,6 +3,8 @@
 // walks; characters they take off are only marked (cNpcWalk) and shots they
 // remove only flagged (the shot-walking flag), so no walk loses its place.
 #include <algorithm>
+#include <list>
+#include <memory>
 
 #include "app/scene/frame_requests.h"
 #include "database/item_def.h"
@@ -14,6 +16,7 @@
 #include "objects/trigger_kinds.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
+#include "stage/near_walk.h"
 #include "stage/stage.h"
 
 namespace {
@@ -75,8 +78,33 @@ int ShotMeetsChara(cStage& stage, cShot& s, cChara& c, bool& spent) {
   return HandOutItem(stage, s);
 }
 
+const cRectD& ShotBox(const cChara& c) { return c.m_HitB.m_rc; }
+const cRectD& BodyBox(const cChara& c) { return c.m_HitA.m_rc; }
+const cRectD& OwnBox(const cShot& s) { return s.m_rcPos; }
+
+// The walks of one faction list each, made when first asked for.
+template <typename T, const cRectD& (*BoxOf)(const T&)>
+class cFactionWalks {
+ public:
+  cFactionWalks(const cStage& stage, cVector<std::list<T*>>& lists) : m_Lists(lists) {
+    m_Area.m_dRight = stage.m_ScrollX.m_nMapExtent * 32.0 - 1;
+    m_Area.m_dBottom = stage.m_ScrollY.m_nMapExtent * 32.0 - 1;
+  }
+  cNearWalk<T>& operator[](int faction) {
+    std::unique_ptr<cNearWalk<T>>& w = m_vWalks[static_cast<size_t>(faction)];
+    if (!w) w = std::make_unique<cNearWalk<T>>(m_Lists[faction], BoxOf, m_Area);
+    return *w;
+  }
+
+ private:
+  cVector<std::list<T*>>& m_Lists;
+  cRectD m_Area;  // the stage's block map
+  std::unique_ptr<cNearWalk<T>> m_vWalks[kFactionCount];
+};
+
 int ShotsAgainstCharas(cStage& stage) {
-  const int factions = std::min(stage.m_vFactionShots.Count(), stage.m_vFactionCharas.Count());
+  const int factions = std::min({stage.m_vFactionShots.Count(), stage.m_vFactionCharas.Count(), kFactionCount});
+  cFactionWalks<cChara, ShotBox> near(stage, stage.m_vFactionCharas);
   for (int g = 0; g < factions; ++g) {
     cShotPtrList& shots = stage.m_vFactionShots[g];
     if (shots.empty()) continue;
@@ -86,12 +114,14 @@ int ShotsAgainstCharas(cStage& stage) {
       for (cShot* s : shots) {
         if (s->m_bRemoveMark || !InPlay(*s)) continue;
         bool spent = false;
-        for (cChara* c : charas) {
-          if (s->m_bRemoveMark) break;  // a flow removed it meanwhile
-          if (!Present(*c) || c->m_Def.m_cInvincible == 2) continue;
-          if (!c->m_HitB.m_rc.IsCross(s->m_rcHit) || HasHit(*s, c->m_nId)) continue;
-          if (const int r = ShotMeetsChara(stage, *s, *c, spent)) return r;
-        }
+        // Only characters whose box may meet the shot's can be hit.
+        const int r = near[h].Walk([s] { return s->m_rcHit; }, [&](cChara& c) {
+          if (s->m_bRemoveMark) return -1;  // a flow removed it meanwhile
+          if (!Present(c) || c.m_Def.m_cInvincible == 2) return 0;
+          if (!c.m_HitB.m_rc.IsCross(s->m_rcHit) || HasHit(*s, c.m_nId)) return 0;
+          return ShotMeetsChara(stage, *s, c, spent);
+        });
+        if (r > 0) return r;
         if (spent) s->m_bRemoveMark = 1;
       }
     }
@@ -160,7 +190,8 @@ int BodiesMeet(cStage& stage, cChara& q, cChara& s) {
 bool Bodily(const cChara& c) { return Present(c) && !c.m_Def.m_cBlockChara; }
 
 int BodyHits(cStage& stage) {
-  const int factions = stage.m_vFactionCharas.Count();
+  const int factions = std::min(stage.m_vFactionCharas.Count(), kFactionCount);
+  cFactionWalks<cChara, BodyBox> near(stage, stage.m_vFactionCharas);
   for (int i = 0; i < factions; ++i) {
     cCharaPtrList& first = stage.m_vFactionCharas[i];
     if (first.empty()) continue;
@@ -168,10 +199,12 @@ int BodyHits(cStage& stage) {
       cCharaPtrList& second = stage.m_vFactionCharas[j];
       if (second.empty()) continue;
       for (cChara* q : first)
-        for (cChara* s : second) {
-          if (!Bodily(*q) || !Bodily(*s) || !q->m_HitA.m_rc.IsCross(s->m_HitA.m_rc)) continue;
-          if (const int r = BodiesMeet(stage, *q, *s)) return r;
-        }
+        // Only characters whose body may meet q's can be struck.
+        if (const int r = near[j].Walk([q] { return q->m_HitA.m_rc; }, [&](cChara& s) {
+              if (!Bodily(*q) || !Bodily(s) || !q->m_HitA.m_rc.IsCross(s.m_HitA.m_rc)) return 0;
+              return BodiesMeet(stage, *q, s);
+            }))
+          return r;
     }
   }
   return 0;
@@ -180,7 +213,8 @@ int BodyHits(cStage& stage) {
 // Shots that take part in collisions: the weaker one goes, equal ones both
 // go, and a shot without the flag destroys a flagged one and flies on.
 void ShotsAgainstShots(cStage& stage) {
-  const int factions = stage.m_vFactionShots.Count();
+  const int factions = std::min(stage.m_vFactionShots.Count(), kFactionCount);
+  cFactionWalks<cShot, OwnBox> near(stage, stage.m_vFactionShots);
   for (int i = 0; i < factions; ++i) {
     cShotPtrList& first = stage.m_vFactionShots[i];
     for (int j = i + 1; j < factions && !first.empty(); ++j) {
@@ -189,21 +223,23 @@ void ShotsAgainstShots(cStage& stage) {
       for (cShot* a : first) {
         if (a->m_bRemoveMark) continue;
         bool aGoes = false;
-        for (cShot* b : second) {
-          if (b->m_bRemoveMark) continue;
-          const bool aClash = a->m_Settings.m_cClash != 0, bClash = b->m_Settings.m_cClash != 0;
-          if ((!aClash && !bClash) || !a->m_rcPos.IsCross(b->m_rcPos)) continue;
+        // Only shots whose box may meet a's can collide with it.
+        near[j].Walk([a] { return a->m_rcPos; }, [&](cShot& b) {
+          if (b.m_bRemoveMark) return 0;
+          const bool aClash = a->m_Settings.m_cClash != 0, bClash = b.m_Settings.m_cClash != 0;
+          if ((!aClash && !bClash) || !a->m_rcPos.IsCross(b.m_rcPos)) return 0;
           bool bGoes = false;
           if (aClash && bClash) {
-            const int pa = a->m_Settings.m_cClashPower, pb = b->m_Settings.m_cClashPower;
+            const int pa = a->m_Settings.m_cClashPower, pb = b.m_Settings.m_cClashPower;
             aGoes = aGoes || pa <= pb;
             bGoes = pb <= pa;
           } else {
             aGoes = aGoes || aClash;
             bGoes = bClash;
           }
-          if (bGoes) b->m_bRemoveMark = 1;
-        }
+          if (bGoes) b.m_bRemoveMark = 1;
+          return 0;
+        });
         if (aGoes) a->m_bRemoveMark = 1;
       }
     }

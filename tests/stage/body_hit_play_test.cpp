@@ -57,4 +57,36 @@ TEST_F(FlowPlayTest, BodyHitDamageTriggersFireBeforeOrAfterTheOtherSidesDamageBy
   }
 }
 
+// One character of faction 2 touches nine of faction 3 at once (the stage
+// makes every body box 320 pixels wide); victim k has k HP. The nine stand in
+// an order of the character list that is not their order along the floor.
+// The striker's contact flow takes its partner as target 1 and, once running,
+// is not started again by the later contacts of the step: it writes the HP
+// of the first victim met to S1. The contacts come in the order of the list,
+// whatever the places: the first one is victim 1.
+TEST_F(FlowPlayTest, BodyContactsOfOneStepComeInTheOrderOfTheCharacterList) {
+  builder::cProjectBuilder p;
+  builder::cStageBuilder& s = flow_play::FloorStage(p, "T");
+  s.Data().m_nCharaHitW = 320;
+  s.Hero(s.AddChara(builder::HeroDef()), 18, 12);  // out of their reach
+  cCharaDef striker = builder::EnemyDef("striker", 1, 10, 0);
+  striker.m_cFaction = 2;
+  striker.m_nBodyPower = 0;
+  cFlow first = builder::MakeFlow(builder::kOnCharaHit, {builder::Code("S1 = tg1.hp")}, {builder::StageVarIs(1, 0)});
+  first.m_cSetPartner = 1;
+  first.m_cPartnerSlot = 0;
+  striker.m_vFlow.push_back(first);
+  s.Chara(s.AddChara(striker), 2, 12);
+  const int columns[] = {10, 4, 8, 3, 6, 9, 5, 7, 2};
+  for (int k = 1; k <= 9; ++k) {
+    cCharaDef victim = builder::EnemyDef("victim", 1, k, 0);
+    victim.m_cFaction = 3;
+    victim.m_nBodyPower = 0;
+    s.Chara(s.AddChara(victim), columns[k - 1], 12);
+  }
+  const std::vector<std::string> lines = Play(p, "T", 30);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(StageVar(lines.back(), 1), 1);
+}
+
 }  // namespace

@@ -15,4 +15,9 @@ void SetDrawingMode(cProjectBuilder& project, int d3d, int bpp);
 // `charas` walkers; the caller adds what else it measures.
 cStageBuilder& AddCrowdStage(cProjectBuilder& project, int width, int height, int hitLevel, int charas);
 
+// Adds the stage "B" of width x height blocks at the hit-check level, with
+// `charas` walkers in factions 1 and 2 taken in turn, each on its own cell:
+// the two factions body-hit each other and both meet the hero's shots.
+cStageBuilder& AddTwoFactionCrowdStage(cProjectBuilder& project, int width, int height, int hitLevel, int charas);
+
 }  // namespace builder
