@@ -1,13 +1,10 @@
 #include "database/block_def.h"
 
-#include "database/flow_services.h"
 #include "database/inherit.h"
 #include "database/item_def.h"
 #include "database/palette_lists.h"
 #include "database/placed_def_io.h"
 #include "database/play_stage_view.h"
-#include "graphics/dd_blit.h"
-#include "graphics/surface_table.h"
 
 cBlockDef::cBlockDef() { SetDefault(); }
 
@@ -112,21 +109,4 @@ bool cBlockDef::ConditionsHold() const {
 void MarkCellOrigin(int mark, int* srcX, int* srcY) {
   *srcX = (mark / 15) * 32;
   *srcY = (mark % 15) * 32;
-}
-
-namespace {
-// The mark sheet "bmp\Mark.bmp" of the surface table.
-constexpr int kMarkSheetEntry = 43;
-}  // namespace
-
-void cBlockDef::DrawTile(DDSURFACEDATA* target, int x, int y) const {
-  if (!target) return;
-  int srcX = 0, srcY = 0;
-  DDSURFACEDATA* src = ResolveGraphic(0, m_cSheet, m_sGraphic, m_sFrame, nullptr, 0, &srcX, &srcY);
-  if (src && src->nWidth > 0) DDBlt(target, x, y, 32, 32, src, srcX, srcY, 1);
-  if (m_cMarkShow != 1) return;
-  DDSURFACEDATA* marks = &g_Surfaces[kMarkSheetEntry];
-  if (marks->nWidth <= 0) return;
-  MarkCellOrigin(m_sMark, &srcX, &srcY);
-  DDBlt(target, x, y, 32, 32, marks, srcX, srcY, 1);
 }

@@ -12,8 +12,6 @@
 #include "foundation/containers.h"
 #include "foundation/record.h"
 
-struct DDSURFACEDATA;
-
 inline constexpr int kBlockInheritGroups = 11;
 // The pass-faction value that lets no faction through.
 inline constexpr uint8_t kNoPassFaction = 255;
@@ -78,11 +76,6 @@ class cBlockDef : public cRecord {
   // Whether the appearance conditions hold now (the play stage's answer; true
   // while no stage answers).
   bool ConditionsHold() const;
-
-  // Draws the block's 32x32 graphic at (x, y) with the transparent colour
-  // (the cell from the graphic resolution of the game objects), then its mark
-  // when the mark is shown.
-  void DrawTile(DDSURFACEDATA* target, int x, int y) const;
 
  protected:
   void Declare(int version) override;

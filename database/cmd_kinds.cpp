@@ -51,7 +51,7 @@ namespace {
 constexpr std::array<cCmdKind, SYS_CMD_KIND_COUNT> MakeSysCmdKindTable() {
   std::array<cCmdKind, SYS_CMD_KIND_COUNT> table{};
   for (int kind = 0; kind < SYS_CMD_KIND_COUNT; ++kind) table[kind] = CmdKindTable[SysCmdKindToCharaKind(kind)];
-  table[1] = {"フローの変更", 2};
+  table[SYS_CMD_CHANGE_FLOW] = {"フローの変更", 2};
   return table;
 }
 

@@ -11,10 +11,9 @@
 #include <string>
 
 #include "database/cond.h"
+#include "database/flow_cmd.h"
 #include "foundation/containers.h"
 #include "foundation/record.h"
-
-class cFlowCmd;
 
 // The number of key entries of a key step: ten direction entries (1 left,
 // 2 right, 3 up, 4 down, 5 up-left, 6 down-left, 7 up-right, 8 down-right, 0 and
@@ -99,8 +98,6 @@ class cFlow : public cRecord {
   void ConvertTrigger(int version);
 };
 
-using cFlowVector = cVector<cFlow>;
-
 // int32 count, then each flow, every one starting as the default flow.
 void LoadFlowVector(cDataFile& file, cFlowVector& flows);
 void SaveFlowVector(cDataFile& file, cFlowVector& flows);
@@ -112,6 +109,3 @@ void RemoveTestPlayFlows(cFlowVector& flows);
 // What a loader does after reading a flow vector: RemoveTestPlayFlows, unless
 // the program was started by the editor or the project keeps such flows.
 void DropTestPlayFlowsUnlessKept(cFlowVector& flows);
-
-// Commands complete the flow model; including either header gives both.
-#include "database/flow_cmd.h"

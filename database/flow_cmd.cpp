@@ -1,5 +1,6 @@
 #include "database/flow_cmd.h"
 
+#include "database/flow.h"
 #include "database/flow_load_hooks.h"
 
 void cFlowCmd::Declare(int version) {
@@ -23,7 +24,11 @@ void cFlowCmd::SetDefault() {
   m_cSoundCond = 1;
 }
 
+cFlowCmd::cFlowCmd() { SetDefault(); }
 cFlowCmd::cFlowCmd(const cFlowCmd& other) : cRecord(other) { CopyFields(other); }
+cFlowCmd::cFlowCmd(cFlowCmd&&) noexcept = default;
+cFlowCmd& cFlowCmd::operator=(cFlowCmd&&) noexcept = default;
+cFlowCmd::~cFlowCmd() = default;
 
 cFlowCmd& cFlowCmd::operator=(const cFlowCmd& other) {
   if (this == &other) return *this;

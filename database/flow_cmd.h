@@ -15,9 +15,13 @@
 #include "database/cond.h"
 #include "database/ed_move.h"
 #include "database/ed_shot.h"
-#include "database/flow.h"
 #include "foundation/containers.h"
 #include "foundation/record.h"
+
+// Nested flows are held by value; database/flow.h completes cFlow, and code
+// that reaches into m_vFlow includes it.
+class cFlow;
+using cFlowVector = cVector<cFlow>;
 
 class cFlowCmd : public cRecord {
  public:
@@ -36,12 +40,13 @@ class cFlowCmd : public cRecord {
   boost::shared_ptr<cCondList> m_spCond; // "フローの操作" always has one
   cFlowVector m_vFlow;      // nested flows
 
-  cFlowCmd() { SetDefault(); }
+  // Out of line: they need the complete cFlow.
+  cFlowCmd();
   cFlowCmd(const cFlowCmd& other);
   cFlowCmd& operator=(const cFlowCmd& other);
-  cFlowCmd(cFlowCmd&&) noexcept = default;
-  cFlowCmd& operator=(cFlowCmd&&) noexcept = default;
-  ~cFlowCmd() override = default;
+  cFlowCmd(cFlowCmd&&) noexcept;
+  cFlowCmd& operator=(cFlowCmd&&) noexcept;
+  ~cFlowCmd() override;
 
   // Reset, no settings records, m_cSoundCond 1.
   void SetDefault();

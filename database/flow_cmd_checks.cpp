@@ -4,7 +4,7 @@
 
 #include "database/cmd_kinds.h"
 #include "database/database_counts.h"
-#include "database/flow_cmd.h"
+#include "database/flow.h"
 #include "database/flow_load_hooks.h"
 #include "database/sys_cmd_kinds.h"
 

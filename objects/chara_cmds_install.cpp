@@ -8,17 +8,19 @@
 #include "objects/sys_cmd_table.h"
 
 void InstallCharaCommands() {
-  // Command kinds; the system kind of each is the kind - 15.
-  const std::pair<int, CmdExecutor> executors[] = {
-      {16, CmdFlowOp},  {17, CmdStageClear}, {20, CmdWarp},    {21, CmdTarget},  {23, CmdStatusOp2},
-      {24, CmdVanish},  {25, CmdItemGet},    {26, CmdGraphic}, {27, CmdAnimeSet}, {28, CmdAnime}};
+  const std::pair<eCmdKind, CmdExecutor> executors[] = {
+      {CMD_FLOW_OP, CmdFlowOp},       {CMD_STAGE_CLEAR, CmdStageClear},       {CMD_WARP, CmdWarp},
+      {CMD_SET_TARGET, CmdTarget},    {CMD_STATUS_OP2, CmdStatusOp2},         {CMD_VANISH, CmdVanish},
+      {CMD_GET_ITEM, CmdItemGet},     {CMD_CHANGE_GRAPHIC, CmdGraphic},       {CMD_CHANGE_ANIME_SET, CmdAnimeSet},
+      {CMD_RUN_ANIME, CmdAnime}};
   // A slot already taken (a stand-in put there by a test) is left as it is.
   for (const auto& [kind, run] : executors)
     if (!GetCmdExecutor(kind)) SetCmdExecutor(kind, run);
-  const std::pair<int, SysCmdWorker> workers[] = {
-      {2, SysCmdStageClear}, {5, SysCmdWarp},   {6, SysCmdTarget},     {8, SysCmdStatusOp2}, {9, SysCmdVanish},
-      {10, SysCmdItemGet},   {11, SysCmdGraphic}, {12, SysCmdAnimeSet}, {13, SysCmdAnime}};
+  const std::pair<eCmdKind, SysCmdWorker> workers[] = {
+      {CMD_STAGE_CLEAR, SysCmdStageClear},   {CMD_WARP, SysCmdWarp},           {CMD_SET_TARGET, SysCmdTarget},
+      {CMD_STATUS_OP2, SysCmdStatusOp2},     {CMD_VANISH, SysCmdVanish},       {CMD_GET_ITEM, SysCmdItemGet},
+      {CMD_CHANGE_GRAPHIC, SysCmdGraphic},   {CMD_CHANGE_ANIME_SET, SysCmdAnimeSet}, {CMD_RUN_ANIME, SysCmdAnime}};
   for (const auto& [kind, work] : workers)
-    if (!GetSysCmdWorker(kind)) SetSysCmdWorker(kind, work);
+    if (!GetSysCmdWorker(SysCmdKindOf(kind))) SetSysCmdWorker(SysCmdKindOf(kind), work);
   if (!g_pWarpChara) g_pWarpChara = WarpChara;
 }

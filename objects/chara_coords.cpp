@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "database/cmd_kinds.h"
 #include "database/ed_move.h"
 #include "database/flow_cmd.h"
 #include "objects/chara.h"
@@ -13,7 +14,6 @@ WarpCharaFunc g_pWarpChara = nullptr;
 
 namespace {
 
-constexpr int kWarpKind = 20;        // "ワープ"
 constexpr int kWarpToCoords = 5;     // "目標座標で指定"
 
 int CellCentreX(const cChara& c) { return c.m_rcScreen.m_nLeft + c.m_nGfxW / 2; }
@@ -29,7 +29,7 @@ int StageOffset(const cScrollAxis& axis) {
 
 cFlowCmd NewWarpCmd(int mode) {
   cFlowCmd cmd;
-  cmd.m_cKind = kWarpKind;
+  cmd.m_cKind = CMD_WARP;
   MakeEdMove(cmd.m_spMove);
   cEdMove& m = *cmd.m_spMove;
   m.m_cDestMode = kWarpToCoords;

@@ -6,14 +6,14 @@
 
 namespace {
 
-CmdExecutor g_Executors[kCmdKinds] = {};
+CmdExecutor g_Executors[CMD_KIND_COUNT] = {};
 
 }  // namespace
 
-CmdExecutor GetCmdExecutor(int kind) { return kind >= 0 && kind < kCmdKinds ? g_Executors[kind] : nullptr; }
+CmdExecutor GetCmdExecutor(int kind) { return kind >= 0 && kind < CMD_KIND_COUNT ? g_Executors[kind] : nullptr; }
 
 CmdExecutor SetCmdExecutor(int kind, CmdExecutor executor) {
-  if (kind < 0 || kind >= kCmdKinds) return nullptr;
+  if (kind < 0 || kind >= CMD_KIND_COUNT) return nullptr;
   CmdExecutor old = g_Executors[kind];
   g_Executors[kind] = executor;
   return old;

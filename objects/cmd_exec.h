@@ -1,33 +1,38 @@
-// The executors of flow commands, one slot per command kind. The slots are
-// filled by the code of each command family as it is installed; an empty
-// slot does nothing, as do the slots of the empty command, the wait and the
-// loop (loops are expanded before flows are built).
+// The executors of flow commands, one slot per command kind (eCmdKind). The
+// slots are filled by InstallObjectServices through the installer of each
+// command family; an empty slot does nothing, as do the slots of the empty
+// command, the wait and the loop (loops are expanded before flows are built).
+// A system command of kind k (objects/sys_cmd_table.h) runs the worker of
+// the same file as character kind k + SYS_CMD_KIND_OFFSET.
+//
+//   kind                                    executor                 file (installer)
+//   CMD_NONE, CMD_WAIT, CMD_LOOP            none
+//   CMD_LINE_MOVE .. CMD_JUMP (2-10)        CmdStraightMove ..       move_cmds.cpp
+//                                           CmdJump
+//   CMD_SHOT .. CMD_SUMMON_ITEM (11-15)     CmdShot .. CmdSummonItem attack_cmds.cpp
+//   CMD_FLOW_OP (16)                        CmdFlowOp                flow_op_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_STAGE_CLEAR (17)                    CmdStageClear            stage_clear_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_GAME_WAIT, CMD_MESSAGE (18-19)      CmdGameWait, CmdMessage  message_cmds.cpp
+//   CMD_WARP (20)                           CmdWarp                  warp_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_SET_TARGET (21)                     CmdTarget                target_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_STATUS_OP (22)                      CmdStatusOp              status_op.cpp (status_cond.cpp)
+//   CMD_STATUS_OP2 (23)                     CmdStatusOp2             status2_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_VANISH (24)                         CmdVanish                vanish_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_GET_ITEM (25)                       CmdItemGet               item_get_cmd.cpp (chara_cmds_install.cpp)
+//   CMD_CHANGE_GRAPHIC .. CMD_RUN_ANIME     CmdGraphic, CmdAnimeSet, graphic_cmds.cpp (chara_cmds_install.cpp)
+//   (26-28)                                 CmdAnime
+//   CMD_RUN_EFFECT .. CMD_BGM (29-36)       CmdEffect .. CmdBgm      effect_cmds.cpp
+//   CMD_CODE (37)                           CmdCode                  code_cmd.cpp
+//   CMD_ARRANGE (38)                        CmdArrange               param_binding.cpp
 #pragma once
+
+#include "database/cmd_kinds.h"
 
 class cChara;
 class cCmdState;
 
-inline constexpr int kCmdKinds = 40;
-
-// Command kinds the flow stepping tells apart.
-enum eCmdKind : int {
-  CMD_KIND_NONE = 0,
-  CMD_KIND_WAIT = 1,          // "ウエイト"
-  CMD_KIND_LINE_MOVE = 2,     // "直線移動"
-  CMD_KIND_GROUND_MOVE = 3,   // "地上折り返し移動"
-  CMD_KIND_CIRCLE_MOVE = 4,   // "円移動"
-  CMD_KIND_CHARGE_MOVE = 5,   // "突撃移動"
-  CMD_KIND_HOMING_MOVE = 6,   // "誘導移動"
-  CMD_KIND_RETURN_MOVE = 7,   // "画面外回避移動"
-  CMD_KIND_JUMP = 10,         // "ジャンプ"
-  CMD_KIND_SWORD = 12,        // "ソード"
-  CMD_KIND_FLOW_OP = 16,      // "フローの操作"
-  CMD_KIND_MESSAGE = 19,      // "メッセージ"
-  CMD_KIND_ARRANGE = 38,      // "アレンジ"
-  CMD_KIND_LOOP = 39,         // "ループ"
-};
 // Stage-start flows run their chained commands from this kind on.
-inline constexpr int kFirstStageStartCmdKind = CMD_KIND_FLOW_OP;
+inline constexpr int kFirstStageStartCmdKind = CMD_FLOW_OP;
 
 using CmdExecutor = void (*)(cChara& chara, cCmdState& cmd);
 

@@ -7,11 +7,6 @@
 #include "objects/hero.h"
 #include "objects/sys_cmd_table.h"
 
-namespace {
-constexpr int kCodeCmdKind = 37;     // "コードの実行"
-constexpr int kCodeSysCmdKind = 22;  // the same among the system commands
-}  // namespace
-
 int RunCodeByCommand(cChara& chara, const cFlowCmd& cmd) { return ExecExpression(cmd.m_strText, &chara); }
 
 void CmdCode(cChara& chara, cCmdState& cmd) {
@@ -24,6 +19,6 @@ int SysCmdCode(cHero& hero, cFlowCmd& cmd) {
 }
 
 void InstallCodeCommand() {
-  SetCmdExecutor(kCodeCmdKind, CmdCode);
-  SetSysCmdWorker(kCodeSysCmdKind, SysCmdCode);
+  SetCmdExecutor(CMD_CODE, CmdCode);
+  SetSysCmdWorker(SysCmdKindOf(CMD_CODE), SysCmdCode);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/scene/scene_mgr.h"
 #include "database/cond.h"
 #include "database/flow_services.h"
 #include "objects/obj_math.h"
@@ -44,7 +45,7 @@ namespace {
 // rectangle keep that order.
 bool RefreshesOther() {
   if (g_SystemData.Compat782) return false;
-  return !(CurrentGameMode() == GAME_MODE_REPLAY && ReplayDataVersion() <= 781);
+  return !(g_SceneMgr.m_nGameMode == GAME_MODE_REPLAY && ReplayDataVersion() <= 781);
 }
 
 }  // namespace

@@ -22,13 +22,6 @@
 
 namespace {
 
-// Flow command kinds and the system kinds of the same workers.
-enum : int {
-  kCmdEffect = 29, kCmdCharaEffect, kCmdScreenEffect, kCmdPicture, kCmdScreenColor, kCmdBackground, kCmdSound,
-  kCmdBgm,
-};
-constexpr int kSysKindOffset = 15;  // system kind = flow kind - 15
-
 int P(const cFlowCmd& cmd, int i) { return cmd.m_vParam.At(i); }
 
 // The position of a character's screen centre on the stage.
@@ -159,22 +152,22 @@ void CmdBgm(cChara& chara, cCmdState& cmd) { RunCmd<PlayBgmByCommand>(chara, cmd
 
 void InstallEffectCommands() {
   struct Slot {
-    int kind;
+    eCmdKind kind;
     CmdExecutor exec;
     SysCmdWorker sys;
   };
   const Slot slots[] = {
-      {kCmdEffect, CmdEffect, RunSys<ShowEffectByCommand>},
-      {kCmdCharaEffect, CmdCharaEffect, RunSys<StartCharaEffectByCommand>},
-      {kCmdScreenEffect, CmdScreenEffect, RunSys<StartScreenEffectByCommand>},
-      {kCmdPicture, CmdPicture, RunSys<ShowPictureByCommand>},
-      {kCmdScreenColor, CmdScreenColor, RunSys<SetScreenColorByCommand>},
-      {kCmdBackground, CmdBackground, RunSys<SetBackgroundByCommand>},
-      {kCmdSound, CmdSound, RunSys<PlaySoundByCommand>},
-      {kCmdBgm, CmdBgm, RunSys<PlayBgmByCommand>},
+      {CMD_RUN_EFFECT, CmdEffect, RunSys<ShowEffectByCommand>},
+      {CMD_CHARA_EFFECT, CmdCharaEffect, RunSys<StartCharaEffectByCommand>},
+      {CMD_SCREEN_EFFECT, CmdScreenEffect, RunSys<StartScreenEffectByCommand>},
+      {CMD_PICTURE, CmdPicture, RunSys<ShowPictureByCommand>},
+      {CMD_SCREEN_COLOR, CmdScreenColor, RunSys<SetScreenColorByCommand>},
+      {CMD_BACKGROUND, CmdBackground, RunSys<SetBackgroundByCommand>},
+      {CMD_SOUND, CmdSound, RunSys<PlaySoundByCommand>},
+      {CMD_BGM, CmdBgm, RunSys<PlayBgmByCommand>},
   };
   for (const Slot& s : slots) {
     SetCmdExecutor(s.kind, s.exec);
-    SetSysCmdWorker(s.kind - kSysKindOffset, s.sys);
+    SetSysCmdWorker(SysCmdKindOf(s.kind), s.sys);
   }
 }

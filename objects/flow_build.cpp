@@ -25,11 +25,11 @@ void PrepareMoveTiming(cChara&, cCmdState& state, cFlowCmd& cmd, int cloneValue)
 }
 
 PrepareFn PrepareFor(int kind) {
-  static const PrepareFn table[kCmdKinds] = {
+  static const PrepareFn table[CMD_KIND_COUNT] = {
       nullptr,           nullptr,           PrepareMoveTiming, PrepareMoveTiming, PrepareCircleMove, PrepareMoveTiming,
       PrepareHomingMove, PrepareMoveTiming, nullptr,           nullptr,           PrepareJump,
   };
-  return kind >= 0 && kind < kCmdKinds ? table[kind] : nullptr;
+  return kind >= 0 && kind < CMD_KIND_COUNT ? table[kind] : nullptr;
 }
 
 void PrepareCommand(cChara& chara, cCmdState& state, cFlowCmd& cmd, int cloneValue, int steps) {
@@ -99,7 +99,7 @@ void ScheduleAnimations(cFlowState& state, int steps) {
       timer.m_nStartCopy = timer.m_nStart;
       timer.m_nAnime = cmd.m_sAnime;
       timer.m_nDuration = ClampShort(static_cast<int64_t>(cmd.m_sTime) * 6);
-      timer.m_bHold = cmd.m_cKind == CMD_KIND_SWORD || cmd.m_cKind == CMD_KIND_JUMP ? 0 : 1;
+      timer.m_bHold = cmd.m_cKind == CMD_SWORD || cmd.m_cKind == CMD_JUMP ? 0 : 1;
       state.m_vAnimeTimers.push_back(timer);
     }
     if (cmd.m_cParallel != 1) t += cs.m_nTotal;

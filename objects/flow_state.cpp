@@ -38,7 +38,7 @@ namespace {
 
 // A message that waits for the player's key (neither timed nor chained).
 bool IsWaitingMessage(const cFlowCmd& cmd) {
-  return cmd.m_cKind == CMD_KIND_MESSAGE && cmd.m_vParam.At(15) == 0 && cmd.m_vParam.At(6) == 0;
+  return cmd.m_cKind == CMD_MESSAGE && cmd.m_vParam.At(15) == 0 && cmd.m_vParam.At(6) == 0;
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ void cCmdState::Reset() {
   m_nLastFacing = 0;
   m_nCalls = 0;
   m_qPoints.clear();
-  if (!m_pCmd || m_pCmd->m_cKind == CMD_KIND_ARRANGE || !g_pStageWorld || !g_pFlowBindings) return;
+  if (!m_pCmd || m_pCmd->m_cKind == CMD_ARRANGE || !g_pStageWorld || !g_pFlowBindings) return;
   cChara* chara = g_pStageWorld->m_pCurChara;
   cFlowState* flow = g_pStageWorld->m_pCurFlow;
   if (chara && flow) g_pFlowBindings->ApplyAndClear(*chara, *flow, *this);

@@ -1,14 +1,12 @@
 #include "objects/loop_expand.h"
 
-#include "database/cmd_kinds.h"
+#include "database/sys_cmd_kinds.h"
 #include "graphics/err_box.h"
 
 namespace {
 
-constexpr int kSysLoopKind = 24;
-
 bool IsLoop(const cFlowCmd& c) {
-  return c.m_cSystem == 0 ? c.m_cKind == CMD_LOOP : c.m_cKind == kSysLoopKind;
+  return c.m_cSystem == 0 ? c.m_cKind == CMD_LOOP : c.m_cKind == SysCmdKindOf(CMD_LOOP);
 }
 
 int Param(const cFlowCmd& c, int i) { return i < c.m_vParam.Count() ? c.m_vParam[i] : 0; }

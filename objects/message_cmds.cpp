@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kGameWaitKind = 18, kMessageKind = 19;
-constexpr int kSysGameWait = 3, kSysMessage = 4;
 constexpr int kReplayMode = 4;
 constexpr int kMessageOpenSound = 11;
 
@@ -179,8 +177,8 @@ int SysCmdMessage(cHero& hero, cFlowCmd& cmd) {
 
 void InstallMessageCommands() {
   // Slots a caller has filled already are left alone.
-  if (!GetCmdExecutor(kGameWaitKind)) SetCmdExecutor(kGameWaitKind, CmdGameWait);
-  if (!GetCmdExecutor(kMessageKind)) SetCmdExecutor(kMessageKind, CmdMessage);
-  if (!GetSysCmdWorker(kSysGameWait)) SetSysCmdWorker(kSysGameWait, SysCmdGameWait);
-  if (!GetSysCmdWorker(kSysMessage)) SetSysCmdWorker(kSysMessage, SysCmdMessage);
+  if (!GetCmdExecutor(CMD_GAME_WAIT)) SetCmdExecutor(CMD_GAME_WAIT, CmdGameWait);
+  if (!GetCmdExecutor(CMD_MESSAGE)) SetCmdExecutor(CMD_MESSAGE, CmdMessage);
+  if (!GetSysCmdWorker(SysCmdKindOf(CMD_GAME_WAIT))) SetSysCmdWorker(SysCmdKindOf(CMD_GAME_WAIT), SysCmdGameWait);
+  if (!GetSysCmdWorker(SysCmdKindOf(CMD_MESSAGE))) SetSysCmdWorker(SysCmdKindOf(CMD_MESSAGE), SysCmdMessage);
 }

@@ -242,9 +242,11 @@ void InstallMoveCommands() {
   static const struct {
     int kind;
     CmdExecutor run;
-  } kSlots[] = {{2, CmdStraightMove}, {3, CmdGroundTurnMove}, {4, CmdCircleMove},
-                {5, CmdChargeMove},   {6, CmdHomingMove},     {7, CmdAvoidOffscreenMove},
-                {8, CmdStopMove},     {9, CmdTurn},           {10, CmdJump}};
+  } kSlots[] = {{CMD_LINE_MOVE, CmdStraightMove},         {CMD_GROUND_TURN_MOVE, CmdGroundTurnMove},
+                {CMD_CIRCLE_MOVE, CmdCircleMove},         {CMD_RUSH_MOVE, CmdChargeMove},
+                {CMD_HOMING_MOVE, CmdHomingMove},         {CMD_AVOID_OFFSCREEN_MOVE, CmdAvoidOffscreenMove},
+                {CMD_STOP_MOVE, CmdStopMove},             {CMD_TURN, CmdTurn},
+                {CMD_JUMP, CmdJump}};
   // A slot already filled (a test's stand-in) is left as it is.
   for (const auto& s : kSlots)
     if (!GetCmdExecutor(s.kind)) SetCmdExecutor(s.kind, s.run);

@@ -1,6 +1,5 @@
 #include "objects/object_services.h"
 
-#include "app/scene/scene_mgr.h"
 #include "app/startup/start_state.h"
 #include "database/flow_services.h"
 #include "objects/attack_cmds.h"
@@ -9,7 +8,6 @@
 #include "objects/cmd_params.h"
 #include "objects/code_cmd.h"
 #include "objects/effect_cmds.h"
-#include "objects/graphic_src.h"
 #include "objects/message_cmds.h"
 #include "objects/move_cmds.h"
 #include "objects/param_binding.h"
@@ -19,24 +17,7 @@
 // The key-sequence matcher (key_match.cpp).
 int MatchFlowKeySteps(const cFlow& flow, cChara& chara);
 
-namespace {
-
-DDSURFACEDATA* ResolveCell(int useCode, int sheet, int number, int frame, const cChara* chara, int extraOffset,
-                           int* srcX, int* srcY) {
-  cGraphicSrc src;
-  ResolveGraphic(useCode, sheet, number, frame, chara, extraOffset, src);
-  if (srcX) *srcX = src.m_nSrcX;
-  if (srcY) *srcY = src.m_nSrcY;
-  return src.m_pSurf[0][0];
-}
-
-int SceneGameMode() { return g_SceneMgr.m_nGameMode; }
-
-}  // namespace
-
 void InstallObjectServices() {
-  g_FlowServices.ResolveGraphic = ResolveCell;
-  g_FlowServices.GameMode = SceneGameMode;
   g_FlowServices.MatchKeySteps = MatchFlowKeySteps;
   g_StartupServices.InitCmdParamTable = InitCmdParamTable;
   InstallParamBindings();

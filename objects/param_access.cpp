@@ -186,7 +186,7 @@ void SetVia(cFlowCmd& cmd, int p, int32_t value) {
 cParamRef NoAccessors(cFlowCmd&, int) { return {}; }
 
 // The locator of each kind.
-constexpr Locator kLocators[kCmdKinds] = {
+constexpr Locator kLocators[CMD_KIND_COUNT] = {
     NoAccessors,                       // 0
     NoAccessors,                       // 1 "ウエイト"
     LocateMoveTarget,                  // 2 "直線移動"
@@ -231,14 +231,14 @@ constexpr Locator kLocators[kCmdKinds] = {
 
 template <size_t... kKind>
 constexpr auto MakeGetters(std::index_sequence<kKind...>) {
-  return std::array<ParamGetter, kCmdKinds>{(kLocators[kKind] != NoAccessors ? &GetVia<kLocators[kKind]> : nullptr)...};
+  return std::array<ParamGetter, CMD_KIND_COUNT>{(kLocators[kKind] != NoAccessors ? &GetVia<kLocators[kKind]> : nullptr)...};
 }
 template <size_t... kKind>
 constexpr auto MakeSetters(std::index_sequence<kKind...>) {
-  return std::array<ParamSetter, kCmdKinds>{(kLocators[kKind] != NoAccessors ? &SetVia<kLocators[kKind]> : nullptr)...};
+  return std::array<ParamSetter, CMD_KIND_COUNT>{(kLocators[kKind] != NoAccessors ? &SetVia<kLocators[kKind]> : nullptr)...};
 }
 
 }  // namespace
 
-const std::array<ParamGetter, kCmdKinds> kParamGetters = MakeGetters(std::make_index_sequence<kCmdKinds>{});
-const std::array<ParamSetter, kCmdKinds> kParamSetters = MakeSetters(std::make_index_sequence<kCmdKinds>{});
+const std::array<ParamGetter, CMD_KIND_COUNT> kParamGetters = MakeGetters(std::make_index_sequence<CMD_KIND_COUNT>{});
+const std::array<ParamSetter, CMD_KIND_COUNT> kParamSetters = MakeSetters(std::make_index_sequence<CMD_KIND_COUNT>{});

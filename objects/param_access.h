@@ -22,5 +22,5 @@ using ParamSetter = void (*)(cFlowCmd& cmd, int p, int32_t value);
 // Indexed by command kind 0..39. Kinds 3, 4 and 7 have accessors that read 0
 // and write nothing; kinds 0, 1, 8, 16, 18, 23, 27, 28, 37, 38 and 39 have
 // none (null).
-extern const std::array<ParamGetter, kCmdKinds> kParamGetters;
-extern const std::array<ParamSetter, kCmdKinds> kParamSetters;
+extern const std::array<ParamGetter, CMD_KIND_COUNT> kParamGetters;
+extern const std::array<ParamSetter, CMD_KIND_COUNT> kParamSetters;

@@ -2,6 +2,7 @@
 
 #include "database/ed_shot_labels.h"
 #include "database/flow_cmd.h"
+#include "database/sys_cmd_kinds.h"
 #include "graphics/err_box.h"
 #include "objects/chara.h"
 #include "objects/cmd_params.h"
@@ -13,9 +14,6 @@
 #include "project/progress_globals.h"
 
 namespace {
-
-// A system command's kind in the numbering of the character commands.
-constexpr int kSysKindShift = 15;
 
 // The value of a binding's variable; false when it does not exist.
 bool ReadBoundVariable(const cVector<int32_t>& binding, const cChara& chara, int32_t& value) {
@@ -85,8 +83,9 @@ cFlowBindings g_FlowBindings;
 }  // namespace
 
 void ApplyBinding(cFlowCmd& cmd, const cVector<int32_t>& binding, cChara& chara) {
-  const int k = cmd.m_cKind + (cmd.m_cSystem ? kSysKindShift : 0);
-  if (binding.At(BIND_KIND) != k || k < 0 || k >= kCmdKinds || !kParamGetters[k]) return;
+  // A system command's kind in the numbering of the character commands.
+  const int k = cmd.m_cKind + (cmd.m_cSystem ? SYS_CMD_KIND_OFFSET : 0);
+  if (binding.At(BIND_KIND) != k || k < 0 || k >= CMD_KIND_COUNT || !kParamGetters[k]) return;
   const int p = binding.At(BIND_PARAM);
   int32_t value = 0;
   if (!kParamGetters[k](cmd, p, value)) return;
@@ -130,6 +129,6 @@ int SysCmdArrange(cHero& hero, cFlowCmd& cmd) {
 }
 
 void InstallParamBindings() {
-  SetCmdExecutor(CMD_KIND_ARRANGE, static_cast<CmdExecutor>(CmdArrange));
+  SetCmdExecutor(CMD_ARRANGE, static_cast<CmdExecutor>(CmdArrange));
   g_pFlowBindings = &g_FlowBindings;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 
+#include "database/cmd_kinds.h"
 #include "database/ed_shot.h"
 #include "foundation/containers.h"
 #include "objects/chara.h"
@@ -19,11 +20,11 @@ struct DDSURFACEDATA;
 
 // Command kinds that make attack and summon objects.
 enum eShotCmdKind : int {
-  SHOT_CMD_SHOT = 11,
-  SHOT_CMD_SWORD = 12,
-  SHOT_CMD_SUMMON_BLOCK = 13,
-  SHOT_CMD_SUMMON_CHARA = 14,
-  SHOT_CMD_SUMMON_ITEM = 15,
+  SHOT_CMD_SHOT = CMD_SHOT,
+  SHOT_CMD_SWORD = CMD_SWORD,
+  SHOT_CMD_SUMMON_BLOCK = CMD_SUMMON_BLOCK,
+  SHOT_CMD_SUMMON_CHARA = CMD_SUMMON_CHARA,
+  SHOT_CMD_SUMMON_ITEM = CMD_SUMMON_ITEM,
 };
 
 // Link kinds of a shot in a character's m_vShotLinks.

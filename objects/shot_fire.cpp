@@ -3,10 +3,10 @@
 #include "objects/shot_fire.h"
 
 #include "database/block_def.h"
-#include "database/dir_choice.h"
 #include "database/item_def.h"
 #include "database/palette.h"
 #include "foundation/text.h"
+#include "objects/dir_choice.h"
 #include "objects/move_support.h"
 #include "objects/obj_math.h"
 #include "objects/step_consts.h"

@@ -110,7 +110,7 @@ cStatusCondChecker g_StatusCondChecker;
 }  // namespace
 
 void InstallStatusOp() {
-  SetCmdExecutor(22, CmdStatusOp);
-  SetSysCmdWorker(7, SysCmdStatusOp);
+  SetCmdExecutor(CMD_STATUS_OP, CmdStatusOp);
+  SetSysCmdWorker(SysCmdKindOf(CMD_STATUS_OP), SysCmdStatusOp);
   g_pStatusCondChecker = &g_StatusCondChecker;
 }

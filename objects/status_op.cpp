@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kStatusOpKind = 22;     // "ステータスの操作"
-constexpr int kStatusOpSysKind = 7;   // the same among the system commands
-
 // HP and SP percent modes ("通常の計算", "最大値に対する％で指定", "現在値に対する％で指定").
 enum eHpSpMode : int { HPSP_PLAIN = 0, HPSP_OF_MAX = 1, HPSP_OF_CURRENT = 2 };
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-// System kind of "アレンジ".
-constexpr int kSysKindArrange = 23;
-
 class cPendingFlowChanges : public iPendingFlowChanges {
  public:
   void ApplyPending(cChara& chara) override {
@@ -80,7 +77,7 @@ int cHero::RunSysCommands(cItem& item) {
   cCmdVector& cmds = item.m_Def.m_vCmd;
   for (int i = 0; i < cmds.Count(); ++i) {
     cFlowCmd& cmd = cmds.At(i);
-    if (cmd.m_cKind != kSysKindArrange) {
+    if (cmd.m_cKind != SysCmdKindOf(CMD_ARRANGE)) {
       ApplyHeroBindings(cmd, *this);
       m_lSysBindings.clear();
     }
@@ -101,9 +98,9 @@ int cHero::RunSysCommands(cItem& item) {
 }
 
 void InstallSysCmds() {
-  SetSysCmdWorker(0, SysCmdNothing);
-  SetSysCmdWorker(1, SysCmdChangeFlow);
-  SetSysCmdWorker(kSysKindArrange, SysCmdArrange);
-  SetSysCmdWorker(24, SysCmdNothing);
+  SetSysCmdWorker(SYS_CMD_NONE, SysCmdNothing);
+  SetSysCmdWorker(SYS_CMD_CHANGE_FLOW, SysCmdChangeFlow);
+  SetSysCmdWorker(SysCmdKindOf(CMD_ARRANGE), SysCmdArrange);
+  SetSysCmdWorker(SysCmdKindOf(CMD_LOOP), SysCmdNothing);
   g_pPendingFlowChanges = &g_PendingFlowChanges;
 }

@@ -4,6 +4,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_sprite.h"
 #include "graphics/surface_table.h"
+#include "objects/block_tile.h"
 #include "objects/obj_math.h"
 #include "project/stage_data.h"
 #include "project/stage_globals.h"
@@ -123,7 +124,7 @@ void cStage::DrawBlocks(int front) {
       const cBlockDef& b = cell.m_Block;
       if (b.m_sGraphic == 0 || b.m_cLayer != front) continue;
       if (!CheckBlockConds(cell) || b.m_cHidden) continue;
-      b.DrawTile(&BackBuffer, c * 32 - offX, r * 32 - offY);
+      DrawBlockTile(b, &BackBuffer, c * 32 - offX, r * 32 - offY);
     }
   }
   DDSpriteEnd();

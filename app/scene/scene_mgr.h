@@ -22,6 +22,9 @@ enum eSceneKind : int32_t {
   kSceneKinds = 8
 };
 
+// The game mode (m_nGameMode) during replay playback.
+inline constexpr int GAME_MODE_REPLAY = 4;
+
 // Creates the scene of a kind; the scene subsystems register theirs. A kind
 // without a factory keeps an empty slot, and an empty slot runs nothing. The
 // stage's factory also hands back its link (may stay null).

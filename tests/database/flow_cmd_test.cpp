@@ -1,6 +1,6 @@
 // Flow commands: stored layout, parameter counts by kind, the database index
 // checks, sword times, deep copies and the palette checks.
-#include "database/flow_cmd.h"
+#include "database/flow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // distance bands and circle with their switches.
 #include <climits>
 
+#include "app/scene/scene_mgr.h"
 #include "database/flow_services.h"
 #include "flow_fixture.h"
 #include "objects/status_table.h"
@@ -264,10 +265,12 @@ TEST(Distance, OtherScreenRectRefreshedUnlessOldSwitchOrOldReplay) {
     EXPECT_TRUE(CheckCond(near, &ch, nullptr));
   }
   cFlowServices saved = g_FlowServices;
-  g_FlowServices.GameMode = [] { return GAME_MODE_REPLAY; };
+  const int savedMode = g_SceneMgr.m_nGameMode;
+  g_SceneMgr.m_nGameMode = GAME_MODE_REPLAY;
   g_FlowServices.ReplayDataVersion = [] { return 781; };
   EXPECT_TRUE(CheckCond(near, &ch, nullptr));
   g_FlowServices.ReplayDataVersion = [] { return 782; };
   EXPECT_FALSE(CheckCond(near, &ch, nullptr));
   g_FlowServices = saved;
+  g_SceneMgr.m_nGameMode = savedMode;
 }

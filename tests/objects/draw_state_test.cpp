@@ -1,9 +1,6 @@
 // The scroll axes, the drawing variant and graphic rows, and the vanishing
 // display without an effect player.
 #include "app/scene/palette_anim.h"
-#include "app/scene/scene_mgr.h"
-#include "database/flow_services.h"
-#include "objects/object_services.h"
 #include "database/database.h"
 #include "graphics/surface_table.h"
 #include "objects/graphic_src.h"
@@ -125,16 +122,4 @@ TEST(Vanish, WithoutAnEffectEnemiesFinishAtOnceOthersAfterASecond) {
   EXPECT_EQ(done, (std::vector<int>{0, 0, 0, 1, 1}));  // the count must exceed the frame rate
   EXPECT_EQ(friendly.DrawVanishing(nullptr, true), 1);
   EXPECT_EQ(friendly.m_nVanishFrames, 5);
-}
-
-TEST(Services, TheInstallerFillsTheDatabaseHooks) {
-  InstallObjectServices();
-  const int saved = g_SceneMgr.m_nGameMode;
-  g_SceneMgr.m_nGameMode = GAME_MODE_REPLAY;
-  EXPECT_EQ(CurrentGameMode(), GAME_MODE_REPLAY);
-  g_SceneMgr.m_nGameMode = saved;
-  int x = -1, y = -1;
-  EXPECT_EQ(ResolveGraphic(0, GFX_BLOCK, 31, 0, nullptr, 0, &x, &y), &g_Surfaces[2]);
-  EXPECT_EQ(x, 32);
-  EXPECT_EQ(y, 64);
 }

@@ -53,7 +53,7 @@ TEST(FlowAnime, TimersStartTheLeadInBeforeTheirCommand) {
       // the flow, 12 sub-steps (6 frames) of it skipped.
       FlowOf(7, {Cmd(1, 2), Cmd(1, 5, 1), Animated(1, 3)}),
       // 48 sub-steps before: it starts 36 sub-steps ahead of its command.
-      FlowOf(7, {Cmd(1, 4), Animated(CMD_KIND_SWORD, 3), moving}),
+      FlowOf(7, {Cmd(1, 4), Animated(CMD_SWORD, 3), moving}),
   };
   cNpc& c = AddAwake(world, WithFlows(Walker(), flows), 3, 3);
   const cVector<cAnimeTimer>& a = c.m_vFlowStates[0].m_vAnimeTimers;

@@ -4,6 +4,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
+#include "objects/block_tile.h"
 #include "objects/graphic_src.h"
 #include "objects/object_services.h"
 #include "objects_fixture.h"
@@ -144,15 +145,15 @@ TEST_F(Drawing, BlockTileThroughTheResolutionThenItsMark) {
   DDBoxFill(&g_Surfaces[43], 32, 32, 32, 32, 8);  // mark 16: column 1, row 1
   cBlockDef block = builder::SolidBlock(16);
   block.m_sMark = 16;
-  block.DrawTile(&target, 10, 10);
+  DrawBlockTile(block, &target, 10, 10);
   EXPECT_EQ(At(10, 10), Colour(5));
   EXPECT_EQ(At(41, 41), Colour(5));
   EXPECT_EQ(At(42, 42), Colour(1));
   block.m_cMarkShow = 2;  // shown in the editor only
-  block.DrawTile(&target, 10, 10);
+  DrawBlockTile(block, &target, 10, 10);
   EXPECT_EQ(At(10, 10), Colour(5));
   block.m_cMarkShow = 1;
-  block.DrawTile(&target, 10, 10);
+  DrawBlockTile(block, &target, 10, 10);
   EXPECT_EQ(At(10, 10), Colour(8));
 }
 

@@ -4,18 +4,12 @@
 #include <utility>
 
 #include "app/input/key_state.h"
-#include "database/cmd_kinds.h"
+#include "database/sys_cmd_kinds.h"
 #include "objects/status_op_layout.h"
 
 namespace builder {
 
 namespace {
-
-// Kinds the command-kind enumeration does not name.
-constexpr int kCmdStraightMove = 2;   // "直線移動"
-constexpr int kCmdGroundTurnMove = 3; // "地上折り返し移動"
-constexpr int kCmdJump = 10;          // "ジャンプ"
-constexpr int kSystemKindOffset = 15; // system kind = character kind - 15 (kinds 17 and above)
 
 // A command of the kind with the kind's parameter count, all 0.
 cFlowCmd Command(int kind, int tenths = 0) {
@@ -118,7 +112,7 @@ cCond FlowVarIs(int flowVar, int value) {
 cFlowCmd Wait(int tenths) { return Command(CMD_WAIT, tenths); }
 
 cFlowCmd GroundWalk(int speedTenths, int tenths) {
-  cFlowCmd cmd = Command(kCmdGroundTurnMove, tenths);
+  cFlowCmd cmd = Command(CMD_GROUND_TURN_MOVE, tenths);
   cEdMove& move = NewMove(cmd);
   move.m_sSpeed = static_cast<int16_t>(speedTenths);
   move.m_cMoveAnime = 0;  // the moving animation
@@ -126,7 +120,7 @@ cFlowCmd GroundWalk(int speedTenths, int tenths) {
 }
 
 cFlowCmd Walk(int dirChoice, int speedTenths, int tenths) {
-  cFlowCmd cmd = Command(kCmdStraightMove, tenths);
+  cFlowCmd cmd = Command(CMD_LINE_MOVE, tenths);
   cEdMove& move = NewMove(cmd);
   move.m_cDestMode = 0;  // by direction
   move.m_cDir = static_cast<int8_t>(dirChoice);
@@ -150,7 +144,7 @@ cFlowCmd Turn(eTurn choice) {
 }
 
 cFlowCmd Jump(int heightHalfBlocks, int sound) {
-  cFlowCmd cmd = Command(kCmdJump);
+  cFlowCmd cmd = Command(CMD_JUMP);
   cmd.m_vParam.At(0) = 0;  // the height does not follow the keys
   cmd.m_vParam.At(2) = heightHalfBlocks;
   cmd.m_sSound = static_cast<int16_t>(sound);
@@ -344,8 +338,8 @@ cFlowCmd Arrange(int kind, int param, int operation, int source, int var) {
 cFlowCmd ChangeFlows(int operation, int flowId, std::vector<cFlow> flows) {
   cFlowCmd cmd;
   cmd.m_cSystem = 1;
-  cmd.m_cKind = 1;
-  cmd.m_vParam.assign(FindCmdKind(1, 1)->m_nParams, 0);
+  cmd.m_cKind = SYS_CMD_CHANGE_FLOW;
+  cmd.m_vParam.assign(FindCmdKind(1, SYS_CMD_CHANGE_FLOW)->m_nParams, 0);
   cmd.m_vParam.At(0) = operation;
   cmd.m_vParam.At(1) = flowId;
   for (cFlow& f : flows) cmd.m_vFlow.push_back(std::move(f));
@@ -356,7 +350,7 @@ cFlowCmd AsSystem(cFlowCmd cmd) {
   if (cmd.m_cSystem || cmd.m_cKind < CMD_STAGE_CLEAR)
     throw std::invalid_argument("no system command has this kind");
   cmd.m_cSystem = 1;
-  cmd.m_cKind = static_cast<int8_t>(cmd.m_cKind - kSystemKindOffset);
+  cmd.m_cKind = static_cast<int8_t>(cmd.m_cKind - SYS_CMD_KIND_OFFSET);
   return cmd;
 }
 

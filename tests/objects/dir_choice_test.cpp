@@ -1,23 +1,27 @@
 // DirChoiceToCode: the input direction of "入力方向", outside and inside replay playback.
 #include <gtest/gtest.h>
 
-#include "database/dir_choice.h"
+#include "app/scene/scene_mgr.h"
 #include "database/flow_services.h"
+#include "objects/dir_choice.h"
 
 namespace {
 
-int g_mode = 0;
 int g_replayVersion = 988;
 
 class DirChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_FlowServices.GameMode = [] { return g_mode; };
+    m_nSavedMode = g_SceneMgr.m_nGameMode;
     g_FlowServices.ReplayDataVersion = [] { return g_replayVersion; };
-    g_mode = 0;
+    g_SceneMgr.m_nGameMode = 0;
     g_replayVersion = 988;
   }
-  void TearDown() override { g_FlowServices = cFlowServices{}; }
+  void TearDown() override {
+    g_FlowServices = cFlowServices{};
+    g_SceneMgr.m_nGameMode = m_nSavedMode;
+  }
+  int m_nSavedMode = 0;
 };
 
 TEST_F(DirChoiceTest, DirectionsOutsideReplay) {
@@ -32,7 +36,7 @@ TEST_F(DirChoiceTest, DirectionsOutsideReplay) {
 }
 
 TEST_F(DirChoiceTest, ReplayVersionDecidesForOldReplays) {
-  g_mode = GAME_MODE_REPLAY;
+  g_SceneMgr.m_nGameMode = GAME_MODE_REPLAY;
   struct Case {
     int version, plain, expected;
   } cases[] = {
@@ -46,13 +50,14 @@ TEST_F(DirChoiceTest, ReplayVersionDecidesForOldReplays) {
     EXPECT_EQ(DirChoiceToCode(9, c.plain, 1), c.expected) << c.version << " plain " << c.plain;
   }
   // Another game mode ignores the replay's version.
-  g_mode = 1;
+  g_SceneMgr.m_nGameMode = 1;
   g_replayVersion = 777;
   EXPECT_EQ(DirChoiceToCode(9, 0, 1), 3);
 }
 
 TEST_F(DirChoiceTest, WithoutHooksTheFlagDecides) {
   g_FlowServices = cFlowServices{};
+  g_SceneMgr.m_nGameMode = GAME_MODE_REPLAY;  // no replay code: the current version
   EXPECT_EQ(DirChoiceToCode(9, 1, 1), 0);
   EXPECT_EQ(DirChoiceToCode(9, 0, 1), 3);
 }

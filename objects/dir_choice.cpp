@@ -1,5 +1,6 @@
-#include "database/dir_choice.h"
+#include "objects/dir_choice.h"
 
+#include "app/scene/scene_mgr.h"
 #include "database/flow_services.h"
 
 namespace {
@@ -7,7 +8,7 @@ constexpr int kInputDirCodes[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
 
 // Plain variant, or the one in which index 9 also means forward.
 bool UsePlainVariant(int plain) {
-  if (CurrentGameMode() == GAME_MODE_REPLAY) {
+  if (g_SceneMgr.m_nGameMode == GAME_MODE_REPLAY) {
     const int version = ReplayDataVersion();
     if (version <= 777) return true;
     if (version <= 779) return false;
