@@ -177,7 +177,7 @@ bool Wait(Lock& lock, ThreadObject* self, const std::function<bool()>& ready, DW
   }
 }
 
-void Finish(Lock& lock, ThreadObject* t, DWORD exitCode) {
+void Finish(Lock& /*lock*/, ThreadObject* t, DWORD exitCode) {
   State& s = S();
   t->finished = true;
   t->exitCode = exitCode;
