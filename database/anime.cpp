@@ -1,6 +1,6 @@
 #include "database/anime.h"
 
-void cAnimeFrame::Declare(int version) {
+void cAnimeFrame::Declare(int /*version*/) {
   AddMember32(&m_nImage);
   AddMember32(&m_nTime);
   AddMember32(&m_nLock);

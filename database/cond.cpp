@@ -112,7 +112,7 @@ void LoadCondList(cDataFile& file, cCondVector& conds) { LoadRecordList(file, co
 
 void SaveCondList(cDataFile& file, cCondVector& conds) { SaveRecordList(file, conds); }
 
-void cCondList::Declare(int version) {
+void cCondList::Declare(int /*version*/) {
   AddMember8(&m_cSwitch);
   AddMember8(&m_cMode);
 }

@@ -2,7 +2,7 @@
 
 #include "database/def_tag.h"
 
-void cEffectFrame::Declare(int version) {
+void cEffectFrame::Declare(int /*version*/) {
   AddMember32(&m_nImage);
   AddMember32(&m_nTime);
 }

@@ -21,7 +21,7 @@ constexpr AddedParam kAddedParams[] = {
 
 }  // namespace
 
-void cCharaEffectDef::Declare(int version) {
+void cCharaEffectDef::Declare(int /*version*/) {
   AddStrMembers(&m_strName);
   AddMember32(&m_nKind);
   AddMember32(m_nParam, kFxParamCount);

@@ -84,4 +84,3 @@ const char* const g_CharaFxHints[kCharaFxKinds] = {
 const cFxParam* CharaFxParam(int kind, int param) { return Lookup(g_CharaFxParams, kCharaFxKinds, kind, param); }
 const cFxParam* ScrFxParam(int kind, int param) { return Lookup(g_ScrFxParams, kScrFxKinds, kind, param); }
 int ClampCharaFxParam(int kind, int param, int value) { return Clamp(CharaFxParam(kind, param), value); }
-int ClampScrFxParam(int kind, int param, int value) { return Clamp(ScrFxParam(kind, param), value); }

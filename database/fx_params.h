@@ -21,4 +21,3 @@ const cFxParam* ScrFxParam(int kind, int param);
 // A parameter raised to its minimum (and lowered to its maximum) when the kind
 // has it; unchanged otherwise.
 int ClampCharaFxParam(int kind, int param, int value);
-int ClampScrFxParam(int kind, int param, int value);

@@ -1,6 +1,5 @@
 #include "frontend/free_play_scene.h"
 
-#include <algorithm>
 
 #include "app/program/program_objects.h"
 #include "app/scene/cursor.h"
@@ -16,66 +15,32 @@
 
 namespace {
 
-constexpr int kRowsShown = 20;
-constexpr int kListY = 160, kRowHeight = 16, kNameX = 32, kCursorX = 16;
+constexpr int kListY = 160;
 constexpr int kTitleEntryFreePlay = 3;
 
 }  // namespace
 
-cFreePlayScene::cFreePlayScene() : cFrontScene(kSceneFreePlay, {static_cast<StateFunc>(&cFreePlayScene::StateList)}) {}
+cFreePlayScene::cFreePlayScene() : cFileListScene(kSceneFreePlay, static_cast<StateFunc>(&cFreePlayScene::StateList)) {}
 
 void cFreePlayScene::Init() {
   if (!InitCommon()) return;
   BuildStageFileList();
-  m_nCount = g_StageFiles.Count();
-  g_Cursor.Reset();
-
-  const int row = OpenOnRememberedRow(g_StageFiles, g_FreeData.m_nLastRow, g_FreeData.m_strLastFile);
-  g_Cursor.Current().nRow = row;
-  m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
-  CountRows();
-  BuildScreen();
-  m_nPhase = 0;
+  OpenAt(OpenOnRememberedRow(g_StageFiles, g_FreeData.m_nLastRow, g_FreeData.m_strLastFile));
 }
 
-void cFreePlayScene::CountRows() {
-  m_nCount = g_StageFiles.Count();
-  m_nShownRows = m_nCount >= m_nScroll + kRowsShown ? kRowsShown : m_nCount - m_nScroll;
-}
+int cFreePlayScene::EntryCount() const { return g_StageFiles.Count(); }
 
-void cFreePlayScene::BuildScreen() {
-  if (!AddListScreenSurface()) return;
-  RenderScreen();
-}
+const char* cFreePlayScene::EntryName(int index) const { return g_StageFiles.At(index).m_strName.c_str(); }
 
 void cFreePlayScene::RenderScreen() {
   DDSURFACEDATA* screen = ListScreenSurface();
   if (!screen) return;
   DrawListFrame(screen, g_SystemData.m_vTitleMenu.At(kTitleEntryFreePlay).m_strCaption.c_str());
-  DrawListScrollBar(screen, m_nScroll, m_nShownRows, m_nCount);
-  if (m_nCount == 0) {
-    g_Fonts[1].DrawText(screen, kNameX, kListY, "----------------");
-    return;
-  }
-  // Names in proportional spacing; the font's fixed width comes back after.
-  g_Fonts[1].SetAdvance(0);
-  for (int i = 0; i < m_nShownRows; ++i)
-    g_Fonts[1].DrawText(screen, kNameX, kListY + i * kRowHeight, g_StageFiles.At(m_nScroll + i).m_strName.c_str(), 1);
-  g_Fonts[1].SetAdvance(kListFontAdvance);
+  DrawRows(screen, g_Fonts[1], kListY, kListFontAdvance);
 }
 
-void cFreePlayScene::DrawScreen() { DrawListScreen([this] { RenderScreen(); }); }
-
 void cFreePlayScene::StateList() {
-  CountRows();
-  const uint16_t dir = PlayerDir();
-  g_Cursor.MoveList(dir, 1, m_nScroll, kListY, kRowHeight, kCursorX, m_nShownRows, m_nCount, 1, 1);
-  PlayMoveSound(kMoveBoth);
-  if (dir & 15) {
-    CountRows();
-    RenderScreen();
-  }
-  const uint16_t buttons = PlayerButtons();
+  const uint16_t buttons = MoveCursor();
   if (buttons & kButtonDecide) {
     Decide();
     return;

@@ -4,27 +4,19 @@
 
 #include <cstdint>
 
-#include "frontend/front_scene.h"
+#include "frontend/file_list_scene.h"
 
-class cFreePlayScene : public cFrontScene {
+class cFreePlayScene : public cFileListScene {
  public:
   cFreePlayScene();
 
   void Init() override;
   void StateList();
-
-  void BuildScreen();
-  void RenderScreen();
-  // The file count and the rows shown (at most 20 from the scroll position).
-  void CountRows();
-
-  int32_t m_nScroll = 0;
-  int32_t m_nCount = 0;
-  int32_t m_nShownRows = 0;
+  void RenderScreen() override;
 
  protected:
-  void RenderPanels() override { RenderScreen(); }
-  void DrawScreen() override;
+  int EntryCount() const override;
+  const char* EntryName(int index) const override;
 
  private:
   void Decide();

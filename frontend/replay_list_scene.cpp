@@ -1,6 +1,5 @@
 #include "frontend/replay_list_scene.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/program/program_objects.h"
@@ -22,9 +21,7 @@
 
 namespace {
 
-constexpr int kRowsShown = 20;
-constexpr int kListY = 160, kRowHeight = 16, kCursorX = 16;
-constexpr int kNameX = 32, kNameY = 163;
+constexpr int kNameY = 163;
 constexpr int kHintX = 50, kHintY = 88, kHintStep = 16;
 constexpr int kRowFontAdvance = 10;
 constexpr int kTitleEntryReplay = 4;
@@ -38,31 +35,17 @@ bool InWindow() { return DDSet.nWindowMode == 1; }
 }  // namespace
 
 cReplayListScene::cReplayListScene()
-    : cFrontScene(kSceneReplayList, {static_cast<StateFunc>(&cReplayListScene::StateList)}) {}
+    : cFileListScene(kSceneReplayList, static_cast<StateFunc>(&cReplayListScene::StateList)) {}
 
 void cReplayListScene::Init() {
   if (!InitCommon()) return;
   BuildReplayList();
-  m_nCount = g_ReplayList.Count();
-  g_Cursor.Reset();
-
-  const int row = OpenOnRememberedRow(g_ReplayList, g_ReplayInfo.m_nLastRow, g_ReplayInfo.m_strLastFile);
-  g_Cursor.Current().nRow = row;
-  m_nScroll = std::max(0, std::min(row, m_nCount - kRowsShown));
-  CountRows();
-  BuildScreen();
-  m_nPhase = 0;
+  OpenAt(OpenOnRememberedRow(g_ReplayList, g_ReplayInfo.m_nLastRow, g_ReplayInfo.m_strLastFile));
 }
 
-void cReplayListScene::CountRows() {
-  m_nCount = g_ReplayList.Count();
-  m_nShownRows = m_nCount >= m_nScroll + kRowsShown ? kRowsShown : m_nCount - m_nScroll;
-}
+int cReplayListScene::EntryCount() const { return g_ReplayList.Count(); }
 
-void cReplayListScene::BuildScreen() {
-  if (!AddListScreenSurface()) return;
-  RenderScreen();
-}
+const char* cReplayListScene::EntryName(int index) const { return g_ReplayList.At(index).m_strName.c_str(); }
 
 void cReplayListScene::RenderScreen() {
   DDSURFACEDATA* screen = ListScreenSurface();
@@ -78,32 +61,11 @@ void cReplayListScene::RenderScreen() {
   if (InWindow()) g_Fonts[1].DrawText(screen, kHintX, y += kHintStep, SysText(kTextExplorerKey).c_str());
   g_Fonts[1].DrawText(screen, kHintX, y += kHintStep, SysText(kTextRereadKey).c_str());
 
-  DrawListScrollBar(screen, m_nScroll, m_nShownRows, m_nCount);
-  if (m_nCount == 0) {
-    g_Fonts[0].DrawText(screen, kNameX, kNameY, "----------------");
-    return;
-  }
-  // Names in proportional spacing; the font's fixed width comes back after.
-  g_Fonts[0].SetAdvance(0);
-  for (int i = 0; i < m_nShownRows; ++i)
-    g_Fonts[0].DrawText(screen, kNameX, kNameY + i * kRowHeight, g_ReplayList.At(m_nScroll + i).m_strName.c_str(), 1);
-  g_Fonts[0].SetAdvance(kRowFontAdvance);
-}
-
-void cReplayListScene::DrawScreen() {
-  DrawListScreen([this] { RenderScreen(); });
+  DrawRows(screen, g_Fonts[0], kNameY, kRowFontAdvance);
 }
 
 void cReplayListScene::StateList() {
-  CountRows();
-  const uint16_t dir = PlayerDir();
-  g_Cursor.MoveList(dir, 1, m_nScroll, kListY, kRowHeight, kCursorX, m_nShownRows, m_nCount, 1, 1);
-  PlayMoveSound(kMoveBoth);
-  if (dir & 15) {
-    CountRows();
-    RenderScreen();
-  }
-  const uint16_t buttons = PlayerButtons();
+  const uint16_t buttons = MoveCursor();
   if (buttons & kButtonDecide) {
     Decide();
     return;

@@ -200,7 +200,7 @@ class cChara : public cStageObj {
   // character counts as dead.
   virtual int RunFlows(int deathRun) { return RunFlowPart(deathRun, false); }
   // One sub-step of the jump command whose state is given.
-  virtual void Jump(cCmdState& jump) {}
+  virtual void Jump(cCmdState& /*jump*/) {}
 
   // Set-up from a definition (null keeps the copy) and the placement values.
   void ResetFromDef(const cCharaDef* def, int p0, int p1, int p2, int p3, int placeParam, cChara* parent);

@@ -32,25 +32,14 @@ void cCharaEffect::Setup(int index, int mode) {
     m_dStep = kFxTimeStep;
     return;
   }
-  m_nStart = def.m_nParam[1];
-  m_nEnd = def.m_nParam[2];
-  m_dValue = m_nStart;
-  m_dStep = FxStepPerFrame(m_nStart, m_nEnd, m_nTime);
-  if (m_nKind != 0 && m_nStart == m_nEnd) {
-    m_dStep = kFxTimeStep;
-    m_dElapsed = 0;
-  }
+  SetRange(def.m_nParam[1], def.m_nParam[2]);
 }
 
 void cCharaEffect::Start(int index, int mode, int loop) {
   StartFxFromTable(*this, g_CharaEffectTableA, g_CharaEffectTableB, index, mode, loop, mode == 1 ? 1 : 0);
 }
 
-void cCharaEffect::Restart() {
-  // Back and forth (mode 2) turns round at each end.
-  const int direction = m_nPlayMode == 2 ? (m_nDirection ? 0 : 1) : m_nDirection;
-  StartFxFromTable(*this, g_CharaEffectTableA, g_CharaEffectTableB, m_nIndex, m_nPlayMode, m_bLoop, direction);
-}
+void cCharaEffect::Restart() { RestartFxFromTable(*this, g_CharaEffectTableA, g_CharaEffectTableB); }
 
 int cCharaEffect::Step() {
   if (CountsTime()) {
@@ -63,9 +52,5 @@ int cCharaEffect::Step() {
     m_dValue += m_dStep;
     if (m_dValue <= m_nEnd) return 0;
   }
-  if (m_bLoop || (m_nPlayMode == 2 && m_nDirection == 0)) {
-    Restart();
-    return 0;
-  }
-  return 1;
+  return FinishFxRun(*this);
 }

@@ -5,26 +5,16 @@
 
 #include <cstdint>
 
+#include "objects/fx_timing.h"
 #include "objects/rect_d.h"
 
 struct DDSURFACEDATA;
 class cChara;
 struct cGraphicSrc;
 
-class cCharaEffect {
+class cCharaEffect : public cFxRun {
  public:
   int16_t m_nIndex = 0;          // CharaEffect.dat entry
-  int32_t m_nKind = 0;           // of that definition
-  int32_t m_nParam[5] = {};      // its parameters 1 to 5
-  int32_t m_nPlayMode = 0;       // 0 forward, 1 reversed, 2 back and forth
-  int32_t m_bLoop = 0;
-  int32_t m_nDirection = 0;      // 1 while the reversed entry plays
-  int32_t m_nCounter = 0;
-  int32_t m_nStart = 0, m_nEnd = 0;
-  double m_dValue = 0;           // current value
-  double m_dStep = 0;            // per frame
-  double m_dElapsed = 0;         // tenths of a second
-  int32_t m_nTime = 0;           // tenths of a second
   int32_t m_nFrame = 0;          // wave phase or blink counter
   int32_t m_bVisible = 0;
 

@@ -53,14 +53,14 @@ void PrepareCircleMove(cChara& chara, cCmdState& state, cFlowCmd& cmd, int numbe
   state.m_nTotal = state.m_dSpeed != 0 ? CountFromQuotient(span / state.m_dSpeed / n) : INT_MAX;
 }
 
-void PrepareHomingMove(cChara& chara, cCmdState& state, cFlowCmd& cmd, int number) {
+void PrepareHomingMove(cChara& /*chara*/, cCmdState& state, cFlowCmd& cmd, int number) {
   if (!cmd.m_spMove) return;
   cEdMove& move = *cmd.m_spMove;
   state.m_dRadius = (static_cast<double>(move.HomingSlownessStep()) * number + move.HomingSlowness()) * steps::CountD();
   if (move.m_cTiming != 0) state.SolveMoveTiming(cmd, number);
 }
 
-void PrepareJump(cChara& chara, cCmdState& state, cFlowCmd& cmd, int number) {
+void PrepareJump(cChara& chara, cCmdState& state, cFlowCmd& cmd, int /*number*/) {
   const int8_t height = static_cast<int8_t>(std::clamp(cmd.m_vParam.At(2), INT8_MIN, INT8_MAX));
   state.m_dSpeed = chara.JumpSpeedFromHeight(height);
   const int tenths = chara.JumpTenthsFromHeight(height);

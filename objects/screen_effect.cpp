@@ -43,26 +43,14 @@ void cScreenEffect::Setup(int index, int mode) {
     }
     return;
   }
-  m_nStart = def.m_nParam[1];
-  m_nEnd = def.m_nParam[2];
-  m_dValue = m_nStart;
-  m_dStep = FxStepPerFrame(m_nStart, m_nEnd, m_nTime);
-  if (m_nKind != 0 && m_nStart == m_nEnd) {
-    m_bCountTime = 1;
-    m_dStep = kFxTimeStep;
-    m_dElapsed = 0;
-  }
+  if (SetRange(def.m_nParam[1], def.m_nParam[2])) m_bCountTime = 1;
 }
 
 void cScreenEffect::Start(int index, int mode, int loop) {
   StartFxFromTable(*this, g_ScrEffectTableA, g_ScrEffectTableB, index, mode, loop, mode == 1 ? 1 : 0);
 }
 
-void cScreenEffect::Restart() {
-  // Back and forth (mode 2) turns round at each end.
-  const int direction = m_nPlayMode == 2 ? (m_nDirection ? 0 : 1) : m_nDirection;
-  StartFxFromTable(*this, g_ScrEffectTableA, g_ScrEffectTableB, m_nIndex, m_nPlayMode, m_bLoop, direction);
-}
+void cScreenEffect::Restart() { RestartFxFromTable(*this, g_ScrEffectTableA, g_ScrEffectTableB); }
 
 int cScreenEffect::Step(int start, int end, double step) {
   if (m_bCountTime) {
@@ -75,9 +63,5 @@ int cScreenEffect::Step(int start, int end, double step) {
     m_dValue -= step;
     if (static_cast<int>(m_dValue) >= end) return 0;
   }
-  if (m_bLoop || (m_nPlayMode == 2 && m_nDirection == 0)) {
-    Restart();
-    return 0;
-  }
-  return 1;
+  return FinishFxRun(*this);
 }

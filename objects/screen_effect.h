@@ -5,22 +5,13 @@
 
 #include <cstdint>
 
-class cScreenEffect {
+#include "objects/fx_timing.h"
+
+class cScreenEffect : public cFxRun {
  public:
   int32_t m_nIndex = 0;          // ScrEffect.dat entry
-  int32_t m_nKind = 0;           // of that definition
-  int32_t m_nParam[5] = {};      // its parameters 1 to 5
-  int32_t m_nPlayMode = 0;       // 0 forward, 1 reversed, 2 back and forth
-  int32_t m_bLoop = 0;
-  int32_t m_nDirection = 0;      // 1 while the reversed entry plays
-  int32_t m_nCounter = 0;
-  double m_dValue = 0;           // current value
-  int32_t m_nStart = 0, m_nEnd = 0;
-  double m_dStep = 0;            // per frame
   int32_t m_nPosX = 0, m_nPosY = 0;  // start point of 移動, or the wave phase
   int32_t m_bCountTime = 0;      // start equals end: the time runs out instead
-  double m_dElapsed = 0;         // tenths of a second
-  int32_t m_nTime = 0;           // tenths of a second
   // The drawing's own state: the blink's phase or the shake's direction (0
   // towards +amplitude, 1 towards -amplitude), and the shake's offset.
   int32_t m_nPhase = 0;

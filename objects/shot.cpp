@@ -102,7 +102,7 @@ void cShot::OnScaleChanged(int scale) {
   ClampY(CLAMP_TO_OUTER);
 }
 
-void cShot::KeepBottomOnScale(int newScale, int oldScale, int keepFlag) {
+void cShot::KeepBottomOnScale(int newScale, int oldScale, int /*keepFlag*/) {
   m_rcPos.m_dTop -= static_cast<double>(newScale - oldScale) * (m_nBaseH / 2);
   ClampY(CLAMP_TO_OUTER);
 }

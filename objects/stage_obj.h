@@ -76,16 +76,16 @@ class cStageObj {
   virtual ~cStageObj() = default;
   virtual void CopyFrom(const cStageObj& other);
   virtual void SetScale(int newScale, int oldScale, int keepFlag);
-  virtual void OnScaleChanged(int scale) {}
-  virtual void KeepBottomOnScale(int newScale, int oldScale, int keepFlag) {}
+  virtual void OnScaleChanged(int /*scale*/) {}
+  virtual void KeepBottomOnScale(int /*newScale*/, int /*oldScale*/, int /*keepFlag*/) {}
   virtual void UpdateHitBoxX() {}
   virtual void UpdateHitBoxY() {}
-  virtual void SetCenter(int x, int y) {}
-  virtual void SetCenterAndStop(int x, int y, cCmdState* move) {}
-  virtual void SetCenterX(int x) {}
-  virtual void SetCenterXAndStop(int x, cCmdState* move) {}
-  virtual void SetCenterY(int y) {}
-  virtual void SetCenterYAndStop(int y, cCmdState* move) {}
+  virtual void SetCenter(int /*x*/, int /*y*/) {}
+  virtual void SetCenterAndStop(int /*x*/, int /*y*/, cCmdState* /*move*/) {}
+  virtual void SetCenterX(int /*x*/) {}
+  virtual void SetCenterXAndStop(int /*x*/, cCmdState* /*move*/) {}
+  virtual void SetCenterY(int /*y*/) {}
+  virtual void SetCenterYAndStop(int /*y*/, cCmdState* /*move*/) {}
 
   void Setup(int id, int side, int kindB, int passGroup, int graphic, const AnimeStepSrc* const* anime,
              int animeStart, int gfxOffX, int gfxOffY, int w, int h, int gfxW, int gfxH, int facing, int moveType,

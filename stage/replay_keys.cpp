@@ -89,7 +89,6 @@ bool ReplaySavingAllowed() {
 }
 
 int ReplayChosenPlay() { return g_nChosenPlay; }
-int ReplayRefusalCooldown() { return g_nRefusalCool; }
 const std::string& CurrentReplayFileName() { return g_strReplayFile; }
 void SetCurrentReplayFileName(const std::string& path) { g_strReplayFile = path; }
 

@@ -22,8 +22,6 @@ int CheckReplaySaveKeys();
 bool ReplaySavingAllowed();
 // The play the last offer or save chose: 0 current, 1 previous.
 int ReplayChosenPlay();
-// The refusal cool-down in frames (counted across states and stages).
-int ReplayRefusalCooldown();
 // The replay file being played: the one chosen through the file dialog
 // (message 1027), the next one of the replay list, or the headless run's. A
 // replay playback's set-up reads it again each time.

@@ -87,19 +87,7 @@ int cStage::StageFps() const { return g_PlayStage.m_nFps; }
 
 int cStage::FrameRate() const { return g_PlayStage.m_nFps; }
 
-void cStage::Run() {
-  if (bQuit) return;
-  if (m_nState == -1) {
-    try {
-      Init();
-    } catch (const char* text) {
-      WriteLogAndQuit(hMainWnd, "%s", text);
-    }
-    m_nState = 0;
-    if (bQuit) return;
-  }
-  if (m_nState >= 0 && m_nState < m_vStates.Count()) (this->*m_vStates[m_nState])();
-}
+void cStage::Run() { RunStates(); }
 
 void cStage::Init() {
   RedrawScreen();

@@ -200,39 +200,53 @@ void cStage::StickToGround(cChara& chara) {
   if (CellValue(ProbeBlockLine(chara, x0, y, x1, y), chara.m_nPassGroup) != 0) chara.m_dSpeedY = 7 / m;
 }
 
-int cStage::KeepHeroInViewX(cHero& hero) {
-  if (!m_ScrollX.m_bAuto && !hero.m_bFlying) return 0;
+namespace {
+
+// One axis of keeping the hero in view: its screen box's low and high edges,
+// its body's low side and length, the push flags of both sides, and the
+// refresh of its boxes along the axis.
+struct cViewSides {
+  int32_t cRectI::*screenLow;
+  int32_t cRectI::*screenHigh;
+  double cRectD::*bodyLow;
+  int32_t cHero::*length;
+  int32_t cHero::*pushedLow;
+  double cHero::*pushSpeedLow;
+  int32_t cHero::*pushedHigh;
+  void (cHero::*refresh)();
+  bool fallsOut;  // a hero that does not fly leaves the view past the high edge (2)
+};
+
+constexpr cViewSides kViewX{&cRectI::m_nLeft,     &cRectI::m_nRight,       &cRectD::m_dLeft,
+                            &cHero::m_nW,         &cHero::m_bPushedL,      &cHero::m_dPushSpeedL,
+                            &cHero::m_bPushedR,   &cHero::RefreshRectX,    false};
+constexpr cViewSides kViewY{&cRectI::m_nTop,      &cRectI::m_nBottom,      &cRectD::m_dTop,
+                            &cHero::m_nH,         &cHero::m_bPushedT,      &cHero::m_dPushSpeedT,
+                            &cHero::m_bPushedB,   &cHero::RefreshRectY,    true};
+
+// Puts the hero back inside the view of an automatic axis (or, flying, of any
+// axis), pushed from the edge it crossed.
+int KeepHeroInView(cHero& hero, const cScrollAxis& scroll, const cViewSides& s) {
+  if (!scroll.m_bAuto && !hero.m_bFlying) return 0;
   hero.UpdateScreenRect();
-  const double view = m_ScrollX.m_dPos;
-  if (hero.m_rcScreen.m_nLeft < 0) {
-    hero.m_rcPos.m_dLeft = view;
-    hero.m_bPushedL = 1;
-    hero.m_dPushSpeedL = 0;
-  } else if (hero.m_rcScreen.m_nRight >= m_ScrollX.m_nViewSize) {
-    hero.m_rcPos.m_dLeft = view + m_ScrollX.m_nViewSize - hero.m_nW - 1;
-    hero.m_bPushedR = 1;
+  const double view = scroll.m_dPos;
+  if (hero.m_rcScreen.*s.screenLow < 0) {
+    hero.m_rcPos.*s.bodyLow = view;
+    hero.*s.pushedLow = 1;
+    hero.*s.pushSpeedLow = 0;
+  } else if (hero.m_rcScreen.*s.screenHigh >= scroll.m_nViewSize) {
+    if (s.fallsOut && !hero.m_bFlying) return 2;
+    hero.m_rcPos.*s.bodyLow = view + scroll.m_nViewSize - hero.*s.length - 1;
+    hero.*s.pushedHigh = 1;
   } else {
     return 0;
   }
-  hero.RefreshRectX();
+  (hero.*s.refresh)();
   return 0;
 }
 
-int cStage::KeepHeroInViewY(cHero& hero) {
-  if (!m_ScrollY.m_bAuto && !hero.m_bFlying) return 0;
-  hero.UpdateScreenRect();
-  const double view = m_ScrollY.m_dPos;
-  if (hero.m_rcScreen.m_nTop < 0) {
-    hero.m_rcPos.m_dTop = view;
-    hero.m_bPushedT = 1;
-    hero.m_dPushSpeedT = 0;
-  } else if (hero.m_rcScreen.m_nBottom >= m_ScrollY.m_nViewSize) {
-    if (!hero.m_bFlying) return 2;
-    hero.m_rcPos.m_dTop = view + m_ScrollY.m_nViewSize - hero.m_nH - 1;
-    hero.m_bPushedB = 1;
-  } else {
-    return 0;
-  }
-  hero.RefreshRectY();
-  return 0;
-}
+}  // namespace
+
+int cStage::KeepHeroInViewX(cHero& hero) { return KeepHeroInView(hero, m_ScrollX, kViewX); }
+
+int cStage::KeepHeroInViewY(cHero& hero) { return KeepHeroInView(hero, m_ScrollY, kViewY); }

@@ -41,7 +41,7 @@ class cDlgCtrl {
   virtual void OnRefresh() {}
   virtual void OnKillFocus() {}
   virtual void OnRedraw() {}
-  virtual void OnKey(plat::WPARAM key, plat::LPARAM lParam, int ctrl) {}
+  virtual void OnKey(plat::WPARAM /*key*/, plat::LPARAM /*lParam*/, int /*ctrl*/) {}
 
   void Attach(cDlg* dlg, int id);
   void SetText(const char* text);

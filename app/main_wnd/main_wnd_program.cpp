@@ -12,12 +12,11 @@
 #include "foundation/fatal.h"
 #include "graphics/dd_dialog.h"
 #include "project/global_records.h"
+#include "sound/bgm/bgm_names.h"
 
 using namespace plat;
 
 namespace {
-
-constexpr int kMusicVolumePercent[8] = {0, 20, 50, 74, 82, 89, 95, 100};
 
 // A modal dialog over the running display, with every worker suspended.
 template <typename F>
@@ -41,7 +40,7 @@ void cMainWnd::SetBgmFile(int index, int number) {
   const cBgmDef& def = g_Database.m_vBgm.At(number);
   int option = MusicVolumeSetting();
   if (option < 0 || option > 7) option = 7;
-  g_BgmPlayer.SetFile(index, def.m_strFile.c_str(), def.m_nVolume * kMusicVolumePercent[option] / 100);
+  g_BgmPlayer.SetFile(index, def.m_strFile.c_str(), def.m_nVolume * kBgmVolumeTable[option] / 100);
 }
 
 void cMainWnd::OnFileRequest(UINT message, WPARAM wParam) {

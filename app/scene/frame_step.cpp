@@ -106,11 +106,7 @@ int cSceneMgr::Frame() {
   StartFrameTimer();
   if (!lpDTCon && lpDDraw && !RestoreSurfaces()) return 0;
   PollInput(g_KeyStates);
-  try {
-    SwitchScene(m_nScene);
-  } catch (const char* text) {
-    WriteLogAndQuit(hMainWnd, "%s", text);
-  }
+  SwitchScene(m_nScene);
   // A scene whose creation failed leaves its slot empty: nothing runs.
   if (cScene* scene = Slot(m_nScene)) scene->Run();
 

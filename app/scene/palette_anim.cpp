@@ -66,12 +66,6 @@ void RotateDDPalette() {
 
 }  // namespace
 
-void ResetPaletteAnimation() {
-  for (Counter& k : g_counters) k = Counter{};
-  g_phase = 0;
-  g_ddCalls = 0;
-}
-
 void AnimatePalette() {
   if (lpDTCon) {
     const int step = g_SystemData.m_nPaletteSpeed;

@@ -14,5 +14,3 @@ inline constexpr int kAnimColors = 9;
 extern AnimColorEntry g_AnimColorTable[kAnimColors];
 
 void AnimatePalette();
-// Back to the state of program start (tests).
-void ResetPaletteAnimation();

@@ -13,12 +13,13 @@ void cScene::RunLatched(uint16_t latchMask) {
     keys.ApplyRepeat();
     keys.LatchPress(latchMask);
   }
+  RunStates();
+}
+
+void cScene::RunStates() {
+  if (bQuit) return;
   if (m_nState == -1) {
-    try {
-      Init();
-    } catch (const char* text) {
-      WriteLogAndQuit(hMainWnd, "%s", text);
-    }
+    Init();
     m_nState = 0;
   }
   if (bQuit) return;

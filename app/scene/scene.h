@@ -17,8 +17,8 @@ class cScene {
   cScene& operator=(const cScene&) = delete;
 
   // One frame. The base does the contract every scene follows: nothing while
-  // the quit flag is set; key repeat and the press latch on player 0; Init on
-  // the first run (a thrown text ends the program); then the current state.
+  // the quit flag is set; key repeat and the press latch on player 0; then
+  // RunStates.
   virtual void Run();
   virtual void Init() {}
   virtual void Begin() {}
@@ -31,4 +31,7 @@ class cScene {
  protected:
   // Run with the buttons of the mask latched (reported once per press).
   void RunLatched(uint16_t latchMask);
+  // Init on the first run, then the current state; nothing while the quit
+  // flag is set.
+  void RunStates();
 };

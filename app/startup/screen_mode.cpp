@@ -41,10 +41,6 @@ const char* ScreenModeRefusal(const ScreenMode& mode, const ScreenModeInput& in)
   return "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！";
 }
 
-int LargestScale(int areaWidth, int areaHeight) {
-  return std::max(1, std::min(areaWidth / 640, areaHeight / 480));
-}
-
 ClientPlace KeepOnWorkArea(ClientPlace p, int areaLeft, int areaTop, int areaRight, int areaBottom, int minWidth,
                            int minHeight) {
   const int areaWidth = std::max(areaRight - areaLeft, minWidth);

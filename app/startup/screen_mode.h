@@ -26,9 +26,6 @@ ScreenMode ChooseScreenMode(const ScreenModeInput& in);
 // Null when the mode is allowed, else the refusal text.
 const char* ScreenModeRefusal(const ScreenMode& mode, const ScreenModeInput& in);
 
-// The largest integer scale s of 640x480 that fits the area (at least 1).
-int LargestScale(int areaWidth, int areaHeight);
-
 // A window's client rectangle.
 struct ClientPlace {
   int x = 0, y = 0, width = 0, height = 0;

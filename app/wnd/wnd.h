@@ -32,7 +32,7 @@ class cWnd {
   cWnd& operator=(const cWnd&) = delete;
 
   virtual void Hook() {}
-  virtual int OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) { return 0; }
+  virtual int OnCommand(plat::WPARAM /*wParam*/, plat::LPARAM /*lParam*/) { return 0; }
   virtual void OnMouseMove(plat::WPARAM, plat::LPARAM) {}
   virtual void OnLButtonDown(plat::WPARAM, plat::LPARAM) {}
   virtual void OnRButtonDown(plat::WPARAM, plat::LPARAM) {}

@@ -220,7 +220,7 @@ void WaitIdleDue(Lock& lock, ThreadObject* self, bool (*hasWork)()) {
   }
 }
 
-void Finish(Lock& lock, ThreadObject* t, DWORD exitCode) {
+void Finish(Lock& /*lock*/, ThreadObject* t, DWORD exitCode) {
   State& s = S();
   t->finished = true;
   t->exitCode = exitCode;

@@ -287,7 +287,7 @@ bool IsButtonKind(DlgItemKind kind) {
   }
 }
 
-INT_PTR DialogBoxParam(HINSTANCE instance, int resourceId, HWND parent, DLGPROC proc, LPARAM param) {
+INT_PTR DialogBoxParam(HINSTANCE /*instance*/, int resourceId, HWND parent, DLGPROC proc, LPARAM param) {
   const DLGTEMPLATE* t = FindDialogTemplate(resourceId);
   if (!t) return -1;
   return DialogBoxRun(*t, resourceId, parent, proc, param);

@@ -57,7 +57,7 @@ class D3DDevice {
 
   void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
   void SetTextureStageState(int stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value);
-  void SetSamplerState(int sampler, uint32_t type, uint32_t value) {}
+  void SetSamplerState(int /*sampler*/, uint32_t /*type*/, uint32_t /*value*/) {}
   void SetTexture(int stage, const TexturePtr& texture);
   const PipelineState& State() const { return m_state; }
 

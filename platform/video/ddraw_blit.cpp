@@ -17,7 +17,7 @@ bool Inside(const Surface& s, const Rect& r) {
 }
 
 template <typename T>
-void StretchRows(Surface& dst, const Rect& dr, const Surface& src, const Rect& sr,
+void StretchRows(Surface& dst, const Rect& dr, const Surface& src,
                  const std::vector<int>& cols, const std::vector<int>& rows, bool key) {
   const T k = T(src.ColorKey());
   const int w = dr.Width();
@@ -98,9 +98,9 @@ bool DDrawBlt(Surface& dst, const Rect& dr, Surface& srcIn, const Rect& sr, bool
   for (int i = 0; i < dr.Height(); ++i)
     rows[i] = sr.top + int((int64_t(2 * i + 1) * sr.Height()) / (2 * int64_t(dr.Height())));
   switch (dst.Bpp()) {
-    case 1: StretchRows<uint8_t>(dst, dr, *src, sr, cols, rows, key); break;
-    case 2: StretchRows<uint16_t>(dst, dr, *src, sr, cols, rows, key); break;
-    case 4: StretchRows<uint32_t>(dst, dr, *src, sr, cols, rows, key); break;
+    case 1: StretchRows<uint8_t>(dst, dr, *src, cols, rows, key); break;
+    case 2: StretchRows<uint16_t>(dst, dr, *src, cols, rows, key); break;
+    case 4: StretchRows<uint32_t>(dst, dr, *src, cols, rows, key); break;
     default: StretchGeneric(dst, dr, *src, cols, rows, key); break;
   }
   return true;

@@ -15,7 +15,3 @@ void FillDefaultBgmNames(cOggName (&ogg)[kBgmCount], cBgmName (&midi)[kBgmCount]
   }
 }
 
-int BgmVolumePercent(int definitionVolume, int setting) {
-  int step = kBgmVolumeTable[std::clamp(setting, 0, 7)];
-  return std::clamp(definitionVolume * step / 100, 0, 100);
-}

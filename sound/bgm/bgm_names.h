@@ -26,8 +26,3 @@ void FillDefaultBgmNames(cOggName (&ogg)[kBgmCount], cBgmName (&midi)[kBgmCount]
 
 // The player's music volume setting 0..7 in percent.
 inline constexpr int kBgmVolumeTable[8] = {0, 20, 50, 74, 82, 89, 95, 100};
-
-// A music definition's volume at the player's setting, in integer arithmetic:
-// volume x step / 100, kept inside 0..100 (a setting outside 0..7 counts as the
-// nearest one).
-int BgmVolumePercent(int definitionVolume, int setting);

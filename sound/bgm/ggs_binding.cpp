@@ -45,8 +45,6 @@ void GgsFree() {
   for (void*& fn : g_lpFn) fn = nullptr;
 }
 
-bool GgsLoaded() { return g_hLib != nullptr; }
-
 int Ggs_OpenDevice(int deviceId, plat::HWND window) {
   auto f = Fn<int (*)(int, plat::HWND)>(kOpenDevice);
   return f ? f(deviceId, window) : kGgsMissing;

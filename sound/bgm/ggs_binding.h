@@ -11,7 +11,6 @@ inline constexpr int kGgsMissing = 15;
 bool GgsLoad();
 // Frees the library; the next GgsLoad loads it again.
 void GgsFree();
-bool GgsLoaded();
 
 int Ggs_OpenDevice(int deviceId, plat::HWND window);
 void Ggs_CloseDevice();

@@ -24,7 +24,7 @@ plat::SoundBuffer* Copy(DSSoundEntry* entry, int copy) {
 
 }  // namespace
 
-bool DS_Init(plat::HWND window, int samplesPerSec, int bitsPerSample, int channels, void (*failedLater)()) {
+bool DS_Init(plat::HWND window, int /*samplesPerSec*/, int /*bitsPerSample*/, int /*channels*/, void (*failedLater)()) {
   // The output format is the mixer's own (stereo float at 48 kHz); every buffer is
   // converted to it, so the primary format asked for here needs no setting.
   if (!OpenSoundOutput() || !WhenSoundOutputFails(failedLater)) return false;

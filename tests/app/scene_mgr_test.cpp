@@ -27,10 +27,9 @@ int g_closes = 0;
 bool CountClose(plat::HWND) { return ++g_closes, true; }
 
 // A scene of kind K: logs creation, Init, its one state and deletion. Its state
-// can switch to another kind, throw from Init, or work a few milliseconds.
+// can switch to another kind or work a few milliseconds.
 struct Behaviour {
   int switchTo = -1;  // on the first state call
-  bool throwInInit = false;
   int workMs = 0;
 };
 Behaviour g_behaviour[kSceneKinds];
@@ -45,7 +44,6 @@ class cLogScene : public cScene {
   ~cLogScene() override { g_log.push_back("del" + std::to_string(K)); }
   void Init() override {
     g_log.push_back("init" + std::to_string(K));
-    if (g_behaviour[K].throwInInit) throw "init failed";
   }
   void State0() {
     g_log.push_back("run" + std::to_string(K));
@@ -144,17 +142,6 @@ TEST_F(SceneMgrTest, EmptySlotRunsNothing) {
   EXPECT_EQ(g_SceneMgr.Frame(), 1);
   EXPECT_TRUE(g_log.empty());
   EXPECT_EQ(g_SceneMgr.Slot(3), nullptr);
-}
-
-TEST_F(SceneMgrTest, ThrowInInitEndsTheProgramWithoutRunningTheState) {
-  g_behaviour[0].throwInInit = true;
-  g_SceneMgr.Frame();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"new0", "init0"}));
-  EXPECT_EQ(bQuit, 1);
-  EXPECT_EQ(g_closes, 1);
-  g_log.clear();
-  g_SceneMgr.Frame();  // the quit flag keeps the scene still
-  EXPECT_TRUE(g_log.empty());
 }
 
 TEST_F(SceneMgrTest, FpsTextPlacesAndAveragesWorkTimes) {

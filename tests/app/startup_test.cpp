@@ -357,8 +357,6 @@ TEST(ScreenMode, ChoiceAndRefusal) {
     const char* refusal = ScreenModeRefusal(mode, c.in);
     EXPECT_STREQ(refusal, c.refusal);
   }
-  EXPECT_EQ(LargestScale(1920, 1080), 2);
-  EXPECT_EQ(LargestScale(600, 400), 1);
 }
 
 }  // namespace

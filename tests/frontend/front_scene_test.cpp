@@ -1,5 +1,5 @@
 // The frame the front-end scenes share, with a scene that logs its calls: Init
-// and Begin in the first frame, each kind's latch mask, a text thrown by Init.
+// and Begin in the first frame, each kind's latch mask.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,14 +15,12 @@ namespace {
 
 std::vector<std::string> g_log;
 std::vector<uint16_t> g_buttonsSeen;
-bool g_throw = false;
 
 class cLogFrontScene : public cFrontScene {
  public:
   explicit cLogFrontScene(int kind) : cFrontScene(kind, {static_cast<StateFunc>(&cLogFrontScene::StateMain)}) {}
   void Init() override {
     g_log.push_back("init");
-    if (g_throw) throw "bad project";
     InitCommon();
   }
   void StateMain() { g_buttonsSeen.push_back(PlayerButtons()); }
@@ -46,7 +44,6 @@ class FrontSceneTest : public testing_support::SceneHarness {
     WriteBitmap("WorldEvent.bmp", 64, 32, [](int, int) { return 0x303030u; });
     g_log.clear();
     g_buttonsSeen.clear();
-    g_throw = false;
     SetSceneFactory(0, MakeLog<0>);
     SetSceneFactory(1, MakeLog<1>);
     SetSceneFactory(2, MakeLog<2>);
@@ -85,17 +82,6 @@ TEST_F(FrontSceneTest, EachKindLatchesItsOwnButtons) {
     EXPECT_EQ(g_buttonsSeen[0], 1 | 4 | 16);
     EXPECT_EQ(g_buttonsSeen[1], c.wantSecondFrame);
   }
-}
-
-TEST_F(FrontSceneTest, TextThrownByInitClosesInOrder) {
-  g_throw = true;
-  Step();
-  EXPECT_EQ(bQuit, 1);
-  EXPECT_EQ(s_closes, 1);
-  EXPECT_EQ(Current()->m_nState, 0);
-  EXPECT_EQ(g_log, std::vector<std::string>{"init"});
-  Step();
-  EXPECT_EQ(g_log, std::vector<std::string>{"init"});
 }
 
 }  // namespace
