@@ -190,6 +190,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
       plat::StopWatchingInstanceCloseRequests();
       plat::SetDisplayLostHandler(nullptr);
       plat::SetModalDialogsCancelled(false);
+      plat::FinishFontMatchingPreparation();
     }
   } endOfRun;
   // The lock comes before the report: a second copy leaves the running copy's report alone.

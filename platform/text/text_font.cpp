@@ -192,6 +192,8 @@ void PrepareFontMatching() {
   }
 }
 
+void FinishFontMatchingPreparation() { JoinPreparation(); }
+
 FaceMatch MatchFontFace(const char* faceCp932) {
   JoinPreparation();
   std::lock_guard<std::mutex> guard(Lock());

@@ -44,6 +44,9 @@ FaceMatch MatchFaceWithCodePoint(uint32_t code);
 // so that start-up work meanwhile (the display) hides it; the first match
 // waits for it. Does nothing after the first call.
 void PrepareFontMatching();
+// Waits for that reading to end (a run that ends before its first match, such
+// as a failed start, leaves no thread of it behind).
+void FinishFontMatchingPreparation();
 
 // Makes a font file (UTF-8 path) known under its family name, before fontconfig
 // is asked. False when FreeType cannot read it.
