@@ -32,7 +32,8 @@ bool StartsWithFolder(const std::string& path, size_t at, const char* folder) {
 // A player's settings or progress file: under user_data\, but not a replay
 // (a replay that cannot be saved has a box of its own).
 bool IsPlayerFile(const std::string& path) {
-  return StartsWithFolder(path, 0, "user_data") && !StartsWithFolder(path, 10, "rpl4");
+  static const char kFolder[] = "user_data";
+  return StartsWithFolder(path, 0, kFolder) && !StartsWithFolder(path, sizeof kFolder, "rpl4");
 }
 
 std::atomic<bool> g_playerSaveFailureShown{false};

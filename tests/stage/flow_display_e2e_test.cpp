@@ -178,18 +178,7 @@ class FlowDisplayTest : public ::testing::Test {
   // Plays the stage headless for the frames, with the keys, writing the digest
   // as text; the digest's lines.
   static std::vector<std::string> Play(const std::string& stage, int frames, const std::string& keys = "") {
-    HeadlessRun run;
-    run.bOn = true;
-    run.strStage = "data\\stg4\\" + stage + ".stg4";
-    if (!keys.empty()) {
-      testing_support::WriteAll("keys.txt", keys);
-      run.strKeys = "keys.txt";
-    }
-    run.strDigest = "digest.txt";
-    run.bDigestText = true;
-    run.nFrames = frames;
-    EXPECT_EQ(RunHeadlessGame(run), 0);
-    return flow_play::PlayLines(testing_support::ReadAll("digest.txt"));
+    return flow_play::PlayStageHeadless(builder::StageRef(stage), frames, keys);
   }
   static cNpc* Named(const std::string& name) {
     for (cNpc& c : g_Npcs)

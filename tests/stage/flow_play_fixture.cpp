@@ -57,9 +57,13 @@ std::vector<std::string> FlowPlayTest::Play(builder::cProjectBuilder& p, const s
   testing_support::WriteNoAskBootData();
   ResetForAnotherRun();
   InstallStageServices();
+  return PlayStageHeadless(builder::StageRef(stage), frames, keys);
+}
+
+std::vector<std::string> PlayStageHeadless(const std::string& stageRef, int frames, const std::string& keys) {
   HeadlessRun run;
   run.bOn = true;
-  run.strStage = builder::StageRef(stage);
+  run.strStage = stageRef;
   run.strDigest = "digest.txt";
   run.bDigestText = true;
   run.nFrames = frames;

@@ -21,6 +21,10 @@ builder::cStageBuilder& FloorStage(builder::cProjectBuilder& p, const std::strin
 // fields come first, then each character's, then each shot's); fails the test
 // and answers 0 when the line has none.
 double Field(const std::string& line, const std::string& name, int nth = 0);
+// Plays the stage file `stageRef` headless in free mode for `frames`
+// presented frames, the keys from the key script `keys`, with the readable
+// digest; the digest's frames of play (PlayLines).
+std::vector<std::string> PlayStageHeadless(const std::string& stageRef, int frames, const std::string& keys = {});
 // The lines of a readable digest that are frames of play: those of the
 // stage's main state (the digest has a line for every frame it presents).
 std::vector<std::string> PlayLines(const std::string& digestText);
