@@ -12,11 +12,11 @@
 #include "graphics/dd_init.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
-#include "objects/chara_effect.h"
-#include "objects/chara_effect_draw.h"
-#include "objects/graphic_src.h"
-#include "objects/npc.h"
-#include "objects/screen_effect.h"
+#include "objects/chara/graphic_src.h"
+#include "objects/chara/npc.h"
+#include "objects/fx/chara_effect.h"
+#include "objects/fx/chara_effect_draw.h"
+#include "objects/fx/screen_effect.h"
 
 namespace {
 

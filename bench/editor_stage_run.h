@@ -15,7 +15,7 @@
 #include "foundation/question_box.h"
 #include "frontend/front_services.h"
 #include "graphics/err_box.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "platform/audio/audio.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "objects/expression.h"
-#include "objects/npc.h"
+#include "objects/chara/npc.h"
+#include "objects/expr/expression.h"
 #include "objects/testkit/test_world.h"
 #include "project/progress_globals.h"
 

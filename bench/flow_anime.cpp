@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/editor_stage_run.h"
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 #include "stage/stage.h"
 #include "tools/builder/demo/crowd_stage.h"
 #include "tools/builder/demo/demo_game.h"

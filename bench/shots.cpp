@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "objects/shot.h"
+#include "objects/shot/shot.h"
 #include "objects/testkit/test_world.h"
 
 namespace {

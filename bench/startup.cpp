@@ -33,7 +33,7 @@
 #include "foundation/fatal.h"
 #include "foundation/question_box.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/video/presenter.h"

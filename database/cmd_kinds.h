@@ -8,7 +8,7 @@ inline constexpr int CMD_KIND_COUNT = 40;
 extern const cCmdKind CmdKindTable[CMD_KIND_COUNT];
 
 // The character command kinds, as the files store them; the name of each is
-// its CmdKindTable entry. objects/cmd_exec.h lists the executor of each kind.
+// its CmdKindTable entry. objects/cmd/cmd_exec.h lists the executor of each kind.
 enum eCmdKind : int {
   CMD_NONE = 0,
   CMD_WAIT = 1,                // "ウエイト"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
-#include "objects/expression.h"
-#include "objects/npc.h"
-#include "objects/popup.h"
+#include "objects/chara/npc.h"
+#include "objects/expr/expression.h"
+#include "objects/fx/popup.h"
 #include "objects/testkit/test_world.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"

@@ -1,7 +1,7 @@
 #include "stage/block_chara_index.h"
 
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 
 const std::vector<cNpc*>& cBlockCharaIndex::Get(bool keep) {
   if (keep && m_bKnown && m_nListSize == g_Npcs.size()) return m_vCharas;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/rect_d.h"
+#include "objects/chara/rect_d.h"
 
 class cHitGrid {
  public:

@@ -12,7 +12,7 @@
 #include <list>
 #include <vector>
 
-#include "objects/rect_d.h"
+#include "objects/chara/rect_d.h"
 #include "stage/hit_grid.h"
 
 template <typename T>

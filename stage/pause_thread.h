@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/thread.h"
-#include "objects/wait_request.h"
+#include "objects/cmd/wait_request.h"
 
 class cStage;
 class iStageWorld;

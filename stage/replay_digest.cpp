@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "foundation/text.h"
-#include "objects/hero.h"
-#include "objects/npc.h"
-#include "objects/shot.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/hero.h"
+#include "objects/chara/npc.h"
+#include "objects/shot/shot.h"
+#include "objects/world/stage_lists.h"
 #include "platform/core/random.h"
 #include "project/progress_globals.h"
 #include "stage/stage.h"

@@ -16,7 +16,7 @@
 #include "database/cmd.h"
 #include "foundation/containers.h"
 #include "stage/block_chara_index.h"
-#include "objects/stage_world.h"
+#include "objects/world/stage_world.h"
 
 class cCharaDef;
 class cEdShot;

@@ -1,11 +1,11 @@
 // Contact of a character with the block characters after it moved: landing
 // on them and riding, head and side contacts, being carried up, squeezed and
 // stepped out of walls; the push-out along one axis.
-#include "objects/hero.h"
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
-#include "objects/step_consts.h"
-#include "objects/trigger_kinds.h"
+#include "objects/chara/hero.h"
+#include "objects/chara/npc.h"
+#include "objects/flow/trigger_kinds.h"
+#include "objects/world/stage_lists.h"
+#include "objects/world/step_consts.h"
 #include "project/global_records.h"
 #include "stage/stage.h"
 #include "stage/stage_contact.h"

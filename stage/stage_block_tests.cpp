@@ -1,7 +1,7 @@
 // Where block characters stand around a character: under its feet, over its
 // box, and around the corners of a box it is about to take.
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "stage/stage.h"
 #include "stage/stage_contact.h"

@@ -1,8 +1,8 @@
 #include "database/block_def.h"
-#include "objects/cond_check.h"
-#include "objects/flow_state.h"
-#include "objects/shot.h"
-#include "objects/stage_lists.h"
+#include "objects/flow/cond_check.h"
+#include "objects/flow/flow_state.h"
+#include "objects/shot/shot.h"
+#include "objects/world/stage_lists.h"
 #include "stage/stage.h"
 
 namespace {

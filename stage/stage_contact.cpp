@@ -1,11 +1,11 @@
 // Contact of characters with the block map during a movement sub-step: the
 // sides with their pushes, triggers and deadly contacts, the ground snap and
 // the hero's view limits. Results: 0, or 2 when the contact kills.
-#include "objects/hero.h"
-#include "objects/obj_math.h"
-#include "objects/stage_lists.h"
-#include "objects/step_consts.h"
-#include "objects/trigger_kinds.h"
+#include "objects/chara/hero.h"
+#include "objects/flow/trigger_kinds.h"
+#include "objects/world/obj_math.h"
+#include "objects/world/stage_lists.h"
+#include "objects/world/step_consts.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
 #include "stage/stage.h"

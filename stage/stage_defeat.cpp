@@ -1,9 +1,9 @@
 // Removal of the defeated: hero 0 whose HP ran out, characters that vanished
 // and characters whose HP ran out.
 #include "app/scene/frame_requests.h"
-#include "objects/hero.h"
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/hero.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "stage/stage.h"
 

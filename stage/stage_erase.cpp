@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 #include "stage/stage.h"
 
 void cStage::RemoveNpc(cNpc& chara) {

@@ -3,10 +3,10 @@
 // item the block hands out once per visit.
 #include "app/scene/frame_requests.h"
 #include "database/item_def.h"
-#include "objects/chara.h"
-#include "objects/hero.h"
-#include "objects/item.h"
-#include "objects/step_consts.h"
+#include "objects/chara/chara.h"
+#include "objects/chara/hero.h"
+#include "objects/chara/item.h"
+#include "objects/world/step_consts.h"
 #include "stage/stage.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
-#include "objects/effect_obj.h"
-#include "objects/graphic_src.h"
-#include "objects/sword_surfaces.h"
+#include "objects/chara/graphic_src.h"
+#include "objects/fx/effect_obj.h"
+#include "objects/shot/sword_surfaces.h"
 #include "stage/stage.h"
 #include "stage/stage_light.h"
 

@@ -11,7 +11,7 @@ inline constexpr int kBackgroundSurfaces = 8;
 inline constexpr int kShotSheetA = 64;
 inline constexpr int kShotSheetB = 65;
 
-// Effect graphics (g_EffectSurfaces, objects/effect_obj.h): two surfaces per
+// Effect graphics (g_EffectSurfaces, objects/fx/effect_obj.h): two surfaces per
 // effect definition (normal and mirrored), effect e at 2 x e.
 
 // Makes `perDef` surfaces per file of `files` (entries from index 1 on; an

@@ -9,7 +9,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_draw_helpers.h"
 #include "graphics/surface_table.h"
-#include "objects/chara.h"
+#include "objects/chara/chara.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"

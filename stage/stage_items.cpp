@@ -1,10 +1,10 @@
 // The hero touching items, and a rider carried along by what it rides.
 #include "database/item_def.h"
-#include "objects/hero.h"
-#include "objects/item.h"
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
-#include "objects/trigger_kinds.h"
+#include "objects/chara/hero.h"
+#include "objects/chara/item.h"
+#include "objects/chara/npc.h"
+#include "objects/flow/trigger_kinds.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "stage/stage.h"
 

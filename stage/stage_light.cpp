@@ -5,7 +5,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_circle.h"
 #include "graphics/dd_surface.h"
-#include "objects/chara.h"
+#include "objects/chara/chara.h"
 #include "project/global_records.h"
 #include "stage/stage.h"
 

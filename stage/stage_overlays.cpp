@@ -1,8 +1,8 @@
 // The pictures and pop-up texts above the stage: their lists and surfaces,
 // and the choices the messages hand to the key log.
 #include "graphics/dd_surface.h"
-#include "objects/overlay_surfaces.h"
-#include "objects/popup.h"
+#include "objects/fx/overlay_surfaces.h"
+#include "objects/fx/popup.h"
 #include "stage/replay.h"
 #include "stage/stage.h"
 

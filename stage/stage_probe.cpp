@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "objects/npc.h"
-#include "objects/obj_math.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/obj_math.h"
+#include "objects/world/stage_lists.h"
 #include "stage/stage.h"
 #include "stage/stage_contact.h"
 

@@ -9,8 +9,8 @@
 #include "graphics/dd_rotate.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
-#include "objects/chara.h"
-#include "objects/screen_effect.h"
+#include "objects/chara/chara.h"
+#include "objects/fx/screen_effect.h"
 #include "stage/screen_effect_draw.h"
 #include "stage/stage.h"
 

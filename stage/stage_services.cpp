@@ -4,7 +4,7 @@
 #include "app/scene/scene_mgr.h"
 #include "app/startup/start_state.h"
 #include "database/play_stage_view.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "project/progress_globals.h"
 #include "stage/front_link.h"
 #include "stage/play_stage_file.h"

@@ -1,8 +1,8 @@
 #include <climits>
 
 #include "database/ed_shot.h"
-#include "objects/obj_math.h"
-#include "objects/stage_lists.h"
+#include "objects/world/obj_math.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
 #include "stage/stage.h"

@@ -7,7 +7,7 @@
 #include "app/headless/headless_run.h"
 #include "app/startup/win_main.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "stage/headless_play.h"
 #include "stage/stage_services.h"
 

@@ -7,19 +7,19 @@
 
 #include "database/block_def.h"
 #include "database/flow_cmd.h"
-#include "objects/cmd_params.h"
-#include "objects/cond_check.h"
-#include "objects/hero.h"
-#include "objects/item.h"
+#include "objects/cmd/cmd_params.h"
+#include "objects/flow/cond_check.h"
+#include "objects/chara/hero.h"
+#include "objects/chara/item.h"
 #include "database/item_def.h"
-#include "objects/obj_math.h"
-#include "objects/object_services.h"
-#include "objects/shot.h"
-#include "objects/shot_walk.h"
+#include "objects/world/obj_math.h"
+#include "objects/world/object_services.h"
+#include "objects/shot/shot.h"
+#include "objects/shot/shot_walk.h"
 #include "platform/core/random.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
-#include "objects/trigger_kinds.h"
+#include "objects/flow/trigger_kinds.h"
 
 namespace testkit {
 

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/chara.h"
-#include "objects/stage_lists.h"
-#include "objects/stage_world.h"
+#include "objects/chara/chara.h"
+#include "objects/world/stage_lists.h"
+#include "objects/world/stage_world.h"
 #include "tools/builder/project/project_builder.h"
 
 namespace testkit {

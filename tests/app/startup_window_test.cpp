@@ -39,7 +39,7 @@
 #include "support/test_backends.h"
 #include "app/program/program_objects.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "platform/audio/midi_synth.h"
 #include "stage/stage_services.h"
 #include "tools/builder/demo/demo_game.h"

@@ -10,7 +10,7 @@
 #include "app/headless/headless_run.h"
 #include "foundation/fatal.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "project/save_data.h"
 #include "stage/headless_play.h"
 #include "stage/stage_services.h"

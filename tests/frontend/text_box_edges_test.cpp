@@ -14,7 +14,7 @@
 
 #include "app/headless/headless_run.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "stage/headless_play.h"
 #include "stage/stage_services.h"
 #include "support/bmp_fixture.h"

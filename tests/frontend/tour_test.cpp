@@ -17,7 +17,7 @@
 #include "app/scene/scene_mgr.h"
 #include "frontend/front_services.h"
 #include "frontend/stage_file_list.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "project/stage_globals.h"
 #include "stage/headless_play.h"
 #include "stage/stage.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "objects/cmd_exec.h"
-#include "objects/flow_build.h"
+#include "objects/cmd/cmd_exec.h"
+#include "objects/flow/flow_build.h"
 #include "objects_fixture.h"
 #include "tools/builder/project/flow_builder.h"
 

@@ -8,8 +8,8 @@
 
 #include "database/database.h"
 #include "database/effect_state_table.h"
-#include "objects/chara_effect.h"
-#include "objects/screen_effect.h"
+#include "objects/fx/chara_effect.h"
+#include "objects/fx/screen_effect.h"
 
 namespace objects_test {
 

@@ -7,7 +7,7 @@
 
 #include "database/database.h"
 #include "database/sword_type.h"
-#include "objects/shot.h"
+#include "objects/shot/shot.h"
 #include "objects_fixture.h"
 
 namespace objects_test {

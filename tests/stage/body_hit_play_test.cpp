@@ -7,7 +7,7 @@
 
 #include "database/cond.h"
 #include "flow_play_fixture.h"
-#include "objects/trigger_kinds.h"
+#include "objects/flow/trigger_kinds.h"
 #include "project/system_data.h"
 #include "tools/builder/project/flow_builder.h"
 

@@ -10,7 +10,7 @@
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
-#include "objects/stage_lists.h"
+#include "objects/world/stage_lists.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"

@@ -26,7 +26,7 @@
 #include "platform/input/keyboard.h"
 #include "stage/headless_play.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"

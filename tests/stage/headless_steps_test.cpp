@@ -16,7 +16,7 @@
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "frontend/front_services.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "platform/input/keyboard.h"
 #include "project/progress_globals.h"
 #include "replay_stage_fixture.h"

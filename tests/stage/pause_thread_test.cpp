@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/input/key_states.h"
-#include "objects/flow_state.h"
-#include "objects/stage_lists.h"
+#include "objects/flow/flow_state.h"
+#include "objects/world/stage_lists.h"
 #include "platform/core/messages.h"
 #include "project/global_records.h"
 #include "stage/pause_thread.h"

@@ -10,7 +10,7 @@
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
 #include "graphics/surface_table.h"
-#include "objects/screen_effect.h"
+#include "objects/fx/screen_effect.h"
 #include "stage/screen_effect_draw.h"
 #include "stage/stage.h"
 #include "support/graphics_fixture.h"

@@ -2,8 +2,8 @@
 // the corners of a box it is about to take.
 #include <gtest/gtest.h>
 
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "stage/stage.h"
 

@@ -13,7 +13,7 @@
 #include "app/scene/scene_mgr.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_context.h"
-#include "objects/stage_lists.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "stage/stage.h"

@@ -1,8 +1,8 @@
 // Characters taken off the stage while walks run over its lists.
 #include <gtest/gtest.h>
 
-#include "objects/npc.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/npc.h"
+#include "objects/world/stage_lists.h"
 #include "stage/stage.h"
 
 namespace {

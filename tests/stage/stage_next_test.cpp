@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/scene/cursor.h"
-#include "objects/item.h"
-#include "objects/popup.h"
-#include "objects/stage_lists.h"
+#include "objects/chara/item.h"
+#include "objects/fx/popup.h"
+#include "objects/world/stage_lists.h"
 #include "project/global_records.h"
 #include "project/project_paths.h"
 #include "project/stage_globals.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_wnd/main_wnd.h"
-#include "objects/stage_lists.h"
+#include "objects/world/stage_lists.h"
 #include "platform/core/messages.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"

@@ -13,7 +13,7 @@
 #include "foundation/question_box.h"
 #include "frontend/front_services.h"
 #include "graphics/err_box.h"
-#include "objects/object_services.h"
+#include "objects/world/object_services.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/video/message_box.h"

@@ -5,7 +5,7 @@
 
 #include "app/input/key_state.h"
 #include "database/sys_cmd_kinds.h"
-#include "objects/status_op_layout.h"
+#include "objects/cmd/status_op_layout.h"
 
 namespace builder {
 

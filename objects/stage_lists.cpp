@@ -1,5 +1,0 @@
-#include "objects/stage_lists.h"
-
-cVector<cHero> g_Heroes;
-cList<cNpc> g_Npcs;
-cList<cItem> g_Items;

@@ -1,0 +1,5 @@
+#include "objects/world/stage_lists.h"
+
+cVector<cHero> g_Heroes;
+cList<cNpc> g_Npcs;
+cList<cItem> g_Items;
