@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/scene/cursor.h"
+#include "app/scene/frame_requests.h"
+#include "project/global_records.h"
 #include "graphics/font.h"
 #include "frontend/list_screen.h"
 
@@ -13,7 +15,8 @@ constexpr int kListY = 160, kRowHeight = 16, kCursorX = 16, kNameX = 32;
 
 }  // namespace
 
-cFileListScene::cFileListScene(int kind, StateFunc listState) : cFrontScene(kind, {listState}) {}
+cFileListScene::cFileListScene(int kind, int titleEntry)
+    : cFrontScene(kind, {static_cast<StateFunc>(&cFileListScene::StateList)}), m_nTitleEntry(titleEntry) {}
 
 void cFileListScene::OpenAt(int row) {
   m_nCount = EntryCount();
@@ -33,6 +36,30 @@ void cFileListScene::CountRows() {
 void cFileListScene::BuildScreen() {
   if (!AddListScreenSurface()) return;
   RenderScreen();
+}
+
+void cFileListScene::RenderScreen() {
+  DDSURFACEDATA* screen = ListScreenSurface();
+  if (!screen) return;
+  DrawListFrame(screen, g_SystemData.m_vTitleMenu.At(m_nTitleEntry).m_strCaption.c_str());
+  RenderList(screen);
+}
+
+void cFileListScene::StateList() {
+  const uint16_t buttons = MoveCursor();
+  if (buttons & kButtonDecide) {
+    Decide();
+    return;
+  }
+  if (buttons & kButtonCancel) {
+    PlaySysSound(kSoundCancel);
+    BeforeLeaving();
+    RequestScene(kSceneTitle);
+    return;
+  }
+  OtherButtons(buttons);
+  DrawScreen();
+  DrawListCursor();
 }
 
 void cFileListScene::DrawScreen() { DrawListScreen([this] { RenderScreen(); }); }

@@ -20,38 +20,16 @@ constexpr int kTitleEntryFreePlay = 3;
 
 }  // namespace
 
-cFreePlayScene::cFreePlayScene() : cFileListScene(kSceneFreePlay, static_cast<StateFunc>(&cFreePlayScene::StateList)) {}
+cFreePlayScene::cFreePlayScene() : cFileListOf(kSceneFreePlay, kTitleEntryFreePlay, g_StageFiles) {}
 
 void cFreePlayScene::Init() {
   if (!InitCommon()) return;
   BuildStageFileList();
-  OpenAt(OpenOnRememberedRow(g_StageFiles, g_FreeData.m_nLastRow, g_FreeData.m_strLastFile));
+  OpenOnRemembered(g_FreeData.m_nLastRow, g_FreeData.m_strLastFile);
 }
 
-int cFreePlayScene::EntryCount() const { return g_StageFiles.Count(); }
-
-const char* cFreePlayScene::EntryName(int index) const { return g_StageFiles.At(index).m_strName.c_str(); }
-
-void cFreePlayScene::RenderScreen() {
-  DDSURFACEDATA* screen = ListScreenSurface();
-  if (!screen) return;
-  DrawListFrame(screen, g_SystemData.m_vTitleMenu.At(kTitleEntryFreePlay).m_strCaption.c_str());
+void cFreePlayScene::RenderList(DDSURFACEDATA* screen) {
   DrawRows(screen, g_Fonts[1], kListY, kListFontAdvance);
-}
-
-void cFreePlayScene::StateList() {
-  const uint16_t buttons = MoveCursor();
-  if (buttons & kButtonDecide) {
-    Decide();
-    return;
-  }
-  if (buttons & kButtonCancel) {
-    PlaySysSound(kSoundCancel);
-    RequestScene(kSceneTitle);
-    return;
-  }
-  DrawScreen();
-  DrawListCursor();
 }
 
 void cFreePlayScene::Decide() {

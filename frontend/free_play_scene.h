@@ -5,21 +5,17 @@
 #include <cstdint>
 
 #include "frontend/file_list_scene.h"
+#include "frontend/stage_file_list.h"
 
-class cFreePlayScene : public cFileListScene {
+class cFreePlayScene : public cFileListOf<cVector<cStageFileEntry>> {
  public:
   cFreePlayScene();
 
   void Init() override;
-  void StateList();
-  void RenderScreen() override;
 
  protected:
-  int EntryCount() const override;
-  const char* EntryName(int index) const override;
-
- private:
-  void Decide();
+  void RenderList(DDSURFACEDATA* screen) override;
+  void Decide() override;
 };
 
 enum eFreePlayState : int { kFreePlayBegin, kFreePlayList, kFreePlayEnd };

@@ -34,24 +34,15 @@ bool InWindow() { return DDSet.nWindowMode == 1; }
 
 }  // namespace
 
-cReplayListScene::cReplayListScene()
-    : cFileListScene(kSceneReplayList, static_cast<StateFunc>(&cReplayListScene::StateList)) {}
+cReplayListScene::cReplayListScene() : cFileListOf(kSceneReplayList, kTitleEntryReplay, g_ReplayList) {}
 
 void cReplayListScene::Init() {
   if (!InitCommon()) return;
   BuildReplayList();
-  OpenAt(OpenOnRememberedRow(g_ReplayList, g_ReplayInfo.m_nLastRow, g_ReplayInfo.m_strLastFile));
+  OpenOnRemembered(g_ReplayInfo.m_nLastRow, g_ReplayInfo.m_strLastFile);
 }
 
-int cReplayListScene::EntryCount() const { return g_ReplayList.Count(); }
-
-const char* cReplayListScene::EntryName(int index) const { return g_ReplayList.At(index).m_strName.c_str(); }
-
-void cReplayListScene::RenderScreen() {
-  DDSURFACEDATA* screen = ListScreenSurface();
-  if (!screen) return;
-  DrawListFrame(screen, g_SystemData.m_vTitleMenu.At(kTitleEntryReplay).m_strCaption.c_str());
-
+void cReplayListScene::RenderList(DDSURFACEDATA* screen) {
   std::string hint;
   FormatString(hint, "%s  %s", SysText(kTextSortKey).c_str(),
                SysText(kTextFirstOrder + g_ReplayInfo.m_nSortOrder).c_str());
@@ -64,26 +55,15 @@ void cReplayListScene::RenderScreen() {
   DrawRows(screen, g_Fonts[0], kNameY, kRowFontAdvance);
 }
 
-void cReplayListScene::StateList() {
-  const uint16_t buttons = MoveCursor();
-  if (buttons & kButtonDecide) {
-    Decide();
-    return;
-  }
-  if (buttons & kButtonCancel) {
-    PlaySysSound(kSoundCancel);
-    g_SceneMgr.m_nPrevScene = kSceneReplayList;
-    RequestScene(kSceneTitle);
-    return;
-  }
+void cReplayListScene::BeforeLeaving() { g_SceneMgr.m_nPrevScene = kSceneReplayList; }
+
+void cReplayListScene::OtherButtons(uint16_t buttons) {
   if (buttons & kButtonThird) NextSortOrder();
   if (buttons & kButtonFourth) ShowFile();
   if (buttons & kButtonFifth) {
     PlaySysSound(kSoundDecide);
     Reread();
   }
-  DrawScreen();
-  DrawListCursor();
 }
 
 const cReplayEntry* cReplayListScene::ChosenEntry() const {

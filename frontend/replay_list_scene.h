@@ -7,21 +7,21 @@
 #include <cstdint>
 
 #include "frontend/file_list_scene.h"
+#include "frontend/replay_list.h"
 
-class cReplayListScene : public cFileListScene {
+class cReplayListScene : public cFileListOf<cVector<cReplayEntry>> {
  public:
   cReplayListScene();
 
   void Init() override;
-  void StateList();
-  void RenderScreen() override;
 
  protected:
-  int EntryCount() const override;
-  const char* EntryName(int index) const override;
+  void RenderList(DDSURFACEDATA* screen) override;
+  void Decide() override;
+  void BeforeLeaving() override;
+  void OtherButtons(uint16_t buttons) override;
 
  private:
-  void Decide();
   void NextSortOrder();
   void ShowFile();
   void Reread();
