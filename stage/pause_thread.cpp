@@ -249,7 +249,7 @@ unsigned ListThreadProc(void* argument) {
     stage.Draw(0, 1, 0, 1);
     const int table = g_Progress.m_nRankTable;
     const int place = table >= 0 && table < stage.m_vRankPlace.Count() ? stage.m_vRankPlace[table] : -1;
-    StageDrawRanking(&BackBuffer, g_RankListLayout.x, g_RankListLayout.y, table, place);
+    StageDrawRanking(&BackBuffer, kRankListLayout.x, kRankListLayout.y, table, place);
     g_SceneMgr.Present();
   }
 }

@@ -17,7 +17,7 @@ inline constexpr int kScreenFxFill = 16;
 
 // The lens radius is this factor times the largest distance from its centre
 // to a screen edge.
-extern double g_dLensRadiusFactor;
+inline constexpr double kLensRadiusFactor = 1.4142135623730951;
 
 // What a kind needs from the stage.
 struct cScreenFxFrame {

@@ -29,7 +29,6 @@
 
 cStageLayout g_PauseMenuLayout = {320, 272, 0, 0};
 cStageLayout g_RetryMenuLayout = {320, 272, 0, 0};
-cStageLayout g_RankListLayout = {184, 64, 0, 0};
 
 namespace {
 

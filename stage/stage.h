@@ -38,7 +38,8 @@ struct cStageLayout {
 };
 extern cStageLayout g_PauseMenuLayout;
 extern cStageLayout g_RetryMenuLayout;
-extern cStageLayout g_RankListLayout;
+// Where the ranking list of the pause menu stands.
+inline constexpr cStageLayout kRankListLayout = {184, 64, 0, 0};
 
 // The block map of the stage being played (pitch x rows cells).
 extern cVector<cMapCell> g_BlockMap;

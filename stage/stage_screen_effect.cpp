@@ -14,8 +14,6 @@
 #include "stage/screen_effect_draw.h"
 #include "stage/stage.h"
 
-double g_dLensRadiusFactor = 1.4142135623730951;
-
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -156,7 +154,7 @@ int Zoom(cScreenEffect& fx, int hold, const cScreenFxFrame& f) {
 int Lens(cScreenEffect& fx, int hold, const cScreenFxFrame& f) {
   const int cx = f.centreX + fx.m_nParam[3], cy = f.centreY + fx.m_nParam[4];
   const int far = std::max({std::abs(cx), std::abs(kW - cx), std::abs(cy), std::abs(kH - cy)});
-  const int r = static_cast<int>(g_dLensRadiusFactor * far);
+  const int r = static_cast<int>(kLensRadiusFactor * far);
   const int side = (DDSet.nBpp == 16 ? 4 : 2) * r;
   DDBoxFill(Work(kScreenFxWork2), cx - side / 2, cy - side / 2, side, side, 0);
   DDSURFACEDATA* w = TakeFrame(kScreenFxWork2);

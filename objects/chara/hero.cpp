@@ -14,8 +14,6 @@
 
 using objmath::TruncToInt;
 
-cHero g_HeroStatic;
-
 namespace {
 
 struct cBodyBox {

@@ -97,5 +97,3 @@ class cHero : public cChara {
   bool JumpKeyHeld() const;
 };
 
-// The hero object that lives for the whole run.
-extern cHero g_HeroStatic;
