@@ -24,16 +24,22 @@ using flow_play::StageVar;
 // Stage blocks sit 10 cells into the map: the pixel of a stage column or row.
 constexpr double At(int block) { return (block + 10) * 32.0; }
 
-// Level 3 with gravity 0.9: n = 3, g = 0.1 per sub-step; the bodies of
-// characters and the hero fill their 32 x 32 cell.
-builder::cStageBuilder& Level3Stage(builder::cProjectBuilder& p) {
+// The floor stage with the bodies of characters and the hero filling their
+// 32 x 32 cell.
+builder::cStageBuilder& CellBodyStage(builder::cProjectBuilder& p) {
   builder::cStageBuilder& s = flow_play::FloorStage(p, "T");
   cStageData& d = s.Data();
-  d.m_nHitLevel = 3;
-  d.m_dGravity = 0.9;
   for (int* v : {&d.m_nCharaBoxW, &d.m_nCharaBoxH, &d.m_nCharaFlyBoxW, &d.m_nCharaFlyBoxH, &d.m_nHeroBoxW,
                  &d.m_nHeroBoxH, &d.m_nHeroFlyBoxW, &d.m_nHeroFlyBoxH})
     *v = 32;
+  return s;
+}
+
+// Level 3 with gravity 0.9: n = 3, g = 0.1 per sub-step.
+builder::cStageBuilder& Level3Stage(builder::cProjectBuilder& p) {
+  builder::cStageBuilder& s = CellBodyStage(p);
+  s.Data().m_nHitLevel = 3;
+  s.Data().m_dGravity = 0.9;
   return s;
 }
 
@@ -207,6 +213,55 @@ TEST_F(FlowPlayTest, TwoPlaysOfOneStageGiveIdenticalDigests) {
   ASSERT_GE(a.size(), 100u);
   EXPECT_EQ(a, b);
   EXPECT_NE(a[10], a[100]) << "nothing moved";
+}
+
+// Once the hero is dead the characters stand still: a walker walking at a
+// pixel a frame stops where it was when the stage's time (one second) ran
+// out, until the stage starts again.
+TEST_F(FlowPlayTest, WithoutALivingHeroNothingMoves) {
+  builder::cProjectBuilder p;
+  builder::cStageBuilder& s = flow_play::FloorStage(p, "T");
+  s.Data().m_bTimeLimit = 1;
+  s.Data().m_nTimeLimit = 1;
+  s.Hero(s.AddChara(builder::HeroDef()), 2, 12);
+  s.Chara(s.AddChara(Walker({builder::MakeFlow(builder::kOnAlways, {builder::Walk(3, 10, 999)})})), 4, 12);
+  const std::vector<std::string> lines = Play(p, "T", 200);
+  size_t death = 0;
+  while (death < lines.size() && Field(lines[death], "dead") == 0) ++death;
+  ASSERT_LT(death, lines.size()) << "the time never ran out";
+  EXPECT_GT(Field(lines[death], "x", 1), Field(lines[death - 10], "x", 1) + 9) << "it walked before";
+  size_t still = 0;
+  for (size_t i = death + 1; i < lines.size() && std::stoi(lines[i]) > std::stoi(lines[i - 1]); ++i, ++still)
+    EXPECT_EQ(Field(lines[i], "x", 1), Field(lines[death], "x", 1)) << lines[i];
+  EXPECT_GE(still, 20u);
+}
+
+// A ground walk turns at the ends of its floor: walking two pixels a frame on
+// a platform of the stage's columns 2 to 6 (map columns 12 to 16), the body's
+// right side gets less than one step past the platform's end (into map column
+// 17) before it turns, and its left side comes within one step of the
+// platform's start; it never falls.
+TEST_F(FlowPlayTest, AGroundWalkTurnsWhereTheFrontCornerLosesTheFloor) {
+  builder::cProjectBuilder p;
+  builder::cStageBuilder& s = CellBodyStage(p);
+  s.BlockRow(1, 2, 6, 11);
+  s.Hero(s.AddChara(builder::HeroDef()), 15, 12);
+  cCharaDef walker = Walker({builder::MakeFlow(builder::kOnAlways, {builder::GroundWalk(20, 100)})});
+  walker.m_cFacing = 1;
+  s.Chara(s.AddChara(walker), 4, 10);
+  const std::vector<std::string> lines = Play(p, "T", 200);
+  ASSERT_GE(lines.size(), 150u);
+  double left = 1e9, right = -1e9;
+  for (size_t i = 10; i < lines.size(); ++i) {
+    const double x = Field(lines[i], "x", 1);
+    left = std::min(left, x);
+    right = std::max(right, x + 31);
+    EXPECT_EQ(static_cast<int>(Field(lines[i], "y", 1)) + 31, static_cast<int>(At(11)) - 1) << lines[i];
+  }
+  EXPECT_EQ(static_cast<int>(right) >> 5, 17);
+  EXPECT_EQ(static_cast<int>(right - 2) >> 5, 16);
+  EXPECT_EQ(static_cast<int>(left) >> 5, 12);
+  EXPECT_EQ(static_cast<int>(left - 2) >> 5, 11);
 }
 
 }  // namespace
