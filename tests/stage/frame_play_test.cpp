@@ -264,4 +264,31 @@ TEST_F(FlowPlayTest, AGroundWalkTurnsWhereTheFrontCornerLosesTheFloor) {
   EXPECT_EQ(static_cast<int>(left - 2) >> 5, 11);
 }
 
+// A character is active while its own conditions hold, checked in each
+// sub-step: held back while S2 is 0, it stands still; once the hero's flow
+// sets S2 (after half a second) it is active in that frame and walks.
+TEST_F(FlowPlayTest, ACharacterIsActiveWhileItsOwnConditionsHold) {
+  builder::cProjectBuilder p;
+  builder::cStageBuilder& s = flow_play::FloorStage(p, "T");
+  cCharaDef hero = builder::HeroDef();
+  hero.m_vFlow.push_back(
+      builder::MakeFlow(builder::kOnAlways, {builder::Wait(5), builder::Code("S2 = 1"), builder::Wait(999)}));
+  s.Hero(s.AddChara(hero), 2, 12);
+  cCharaDef held = Walker({builder::MakeFlow(builder::kOnAlways, {builder::Walk(3, 10, 999)})});
+  held.m_vCond.push_back(builder::StageVarIs(2, 1));
+  s.Chara(s.AddChara(held), 6, 12);
+  const std::vector<std::string> lines = Play(p, "T", 80);
+  ASSERT_GE(lines.size(), 60u);
+  size_t set = 0;
+  while (set < lines.size() && StageVar(lines[set], 2) == 0) ++set;
+  ASSERT_LT(set + 10, lines.size()) << "S2 never set";
+  EXPECT_GE(set, 25u);
+  for (size_t i = 1; i < set; ++i) {
+    EXPECT_EQ(Field(lines[i], "active"), 0) << lines[i];
+    EXPECT_EQ(Field(lines[i], "x", 1), Field(lines[0], "x", 1)) << lines[i];
+  }
+  EXPECT_EQ(Field(lines[set], "active"), 1) << lines[set];
+  EXPECT_GT(Field(lines.back(), "x", 1), Field(lines[set], "x", 1) + 9);
+}
+
 }  // namespace
