@@ -6,19 +6,19 @@
 
 #include "database/block_def.h"
 #include "database/flow_cmd.h"
-#include "objects/cmd/cmd_params.h"
-#include "objects/flow/cond_check.h"
+#include "database/item_def.h"
 #include "objects/chara/hero.h"
 #include "objects/chara/item.h"
-#include "database/item_def.h"
-#include "objects/world/obj_math.h"
-#include "objects/world/object_services.h"
+#include "objects/cmd/cmd_params.h"
+#include "objects/flow/cond_check.h"
+#include "objects/flow/trigger_kinds.h"
 #include "objects/shot/shot.h"
 #include "objects/shot/shot_walk.h"
+#include "objects/world/obj_math.h"
+#include "objects/world/object_services.h"
 #include "platform/core/random.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
-#include "objects/flow/trigger_kinds.h"
 
 namespace testkit {
 
@@ -45,8 +45,7 @@ void SetupAxis(cScrollAxis& a, int kind, int blocks, int pitch, int shift) {
 
 }  // namespace
 
-cTestWorld::cTestWorld(const cWorldPlan& plan)
-    : m_Stage("TestStage", 1, 1), m_nFrameRate(plan.frameRate) {
+cTestWorld::cTestWorld(const cWorldPlan& plan) : m_Stage("TestStage", 1, 1), m_nFrameRate(plan.frameRate) {
   InstallObjectServices();
   // The table is fixed once built; a world made per fuzz input need not build it again.
   if (g_CmdParamTable.empty()) InitCmdParamTable();
@@ -313,4 +312,3 @@ int cTestWorld::StartPauseThread(int post) {
 }
 
 }  // namespace testkit
-

@@ -44,7 +44,8 @@ TEST_F(FlowPlayTest, ADefeatedCharacterScoresRunsItsDeathFlowAndHandsItsItemToTh
     const std::string digest = testing_support::ReadAll("digest.txt");
     const size_t clear = digest.find(" state=clear");
     const std::string after = clears ? digest.substr(digest.rfind('\n', clear) + 1, clear - digest.rfind('\n', clear))
-                                     : lines.size() > 1 ? lines[1] : "";
+                              : lines.size() > 1 ? lines[1]
+                                                 : "";
     EXPECT_EQ(StageVar(after, 1), 1) << after;
     EXPECT_EQ(StageVar(after, 2), 1) << after;
     EXPECT_EQ(Field(after, "score"), 25) << after;

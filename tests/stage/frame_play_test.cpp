@@ -122,8 +122,8 @@ TEST_F(FlowPlayTest, AJumpRisesToTheHeightAskedFor) {
   builder::cProjectBuilder p;
   builder::cStageBuilder& s = Level3Stage(p);
   s.Hero(s.AddChara(builder::HeroDef()), 2, 12);
-  s.Chara(s.AddChara(Walker({builder::MakeFlow(builder::kOnAlways,
-                                               {builder::Wait(10), builder::Jump(4), builder::Wait(999)})})),
+  s.Chara(s.AddChara(Walker(
+              {builder::MakeFlow(builder::kOnAlways, {builder::Wait(10), builder::Jump(4), builder::Wait(999)})})),
           5, 12);
   const std::vector<double> tops = CharaTops(Play(p, "T", 120));
   ASSERT_GE(tops.size(), 100u);
@@ -143,10 +143,10 @@ TEST_F(FlowPlayTest, ABlockAboveStopsAJumpAndABlockAheadAWalk) {
   builder::cStageBuilder& s = Level3Stage(p);
   s.Block(1, 6, 8).Block(1, 10, 12);  // entry 1: the floor's block
   s.Hero(s.AddChara(builder::HeroDef()), 2, 12);
-  s.Chara(s.AddChara(Walker({builder::MakeFlow(
-              builder::kOnAlways, {builder::Wait(5), builder::Jump(12), builder::Wait(20), builder::Walk(3, 10, 99),
-                                   builder::Wait(999)})})),
-          6, 12);
+  s.Chara(
+      s.AddChara(Walker({builder::MakeFlow(builder::kOnAlways, {builder::Wait(5), builder::Jump(12), builder::Wait(20),
+                                                                builder::Walk(3, 10, 99), builder::Wait(999)})})),
+      6, 12);
   const std::vector<std::string> lines = Play(p, "T", 320);
   ASSERT_GE(lines.size(), 300u);
   double apex = At(12);
@@ -201,9 +201,9 @@ TEST_F(FlowPlayTest, TwoPlaysOfOneStageGiveIdenticalDigests) {
     s.BlockRow(1, 4, 5, 8).BlockRow(1, 11, 11, 8).BlockRow(1, 14, 15, 8);
     s.Hero(s.AddChara(builder::HeroDef()), 2, 12);
     for (int i = 0; i < 12; ++i) {
-      cCharaDef c = Walker({builder::MakeFlow(builder::kOnAlways,
-                                              {builder::Code("S1 = rand(3)"), builder::Walk(2 + i % 2, 5 + i, 3),
-                                               builder::Jump(1 + i % 4), builder::Wait(i % 5)})});
+      cCharaDef c = Walker(
+          {builder::MakeFlow(builder::kOnAlways, {builder::Code("S1 = rand(3)"), builder::Walk(2 + i % 2, 5 + i, 3),
+                                                  builder::Jump(1 + i % 4), builder::Wait(i % 5)})});
       c.m_cFlying = i % 3 ? 0 : 2;
       s.Chara(s.AddChara(c), 3 + i, 1 + i % 5);
     }

@@ -73,10 +73,9 @@ TEST_F(FlowPlayTest, SummonsCountWhatTheyPlacedIntoTheFlowVariables) {
     summon.m_vParam.At(0) = 1;
     cCharaDef owner = builder::EnemyDef("owner", 1, 10, 0);
     owner.m_nBodyPower = 0;
-    owner.m_vFlow.push_back(builder::MakeFlow(
-        builder::kOnAlways,
-        {builder::Code("fB = 7"), summon, builder::Code("S1 = fA + 10"), builder::Code("S2 = fB + 10"),
-         builder::Wait(999)}));
+    owner.m_vFlow.push_back(
+        builder::MakeFlow(builder::kOnAlways, {builder::Code("fB = 7"), summon, builder::Code("S1 = fA + 10"),
+                                               builder::Code("S2 = fB + 10"), builder::Wait(999)}));
     s.Chara(s.AddChara(owner), 8, 12);
     const std::vector<std::string> lines = Play(p, "T", 30);
     ASSERT_FALSE(lines.empty());

@@ -112,4 +112,3 @@ TEST(AttackCmd, SoundRuleAndTheLiveShotCount) {
     }
   }
 }
-
