@@ -1,8 +1,10 @@
 // The frame of play in the whole program: small stages played headless and
-// read from the digest frame by frame. The order of the sub-steps, falls and
-// jumps at a hit-check level above 1 against hand-worked values, the block
-// map stopping bodies, knock-back and invincibility ticking per sub-step, and
-// identical digests from identical plays.
+// read from the digest frame by frame. The order of the characters' steps,
+// falls and jumps at a hit-check level above 1 against hand-worked values,
+// the block map stopping bodies, knock-back and invincibility ticking per
+// sub-step, identical digests from identical plays, nothing moving once the
+// hero is dead, a ground walk turning at its floor's ends, and characters
+// active while their own conditions hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
