@@ -22,7 +22,6 @@ void BM_ExecExpression(benchmark::State& state) {
   const std::string line = kLines[state.range(0)];
   g_Progress.m_vVars.assign(1000, 0);
   testkit::cWorldPlan plan;
-  plan.probe = false;
   plan.rows.assign(10, std::string(20, '.'));
   testkit::cTestWorld world(plan);
   cCharaDef def = builder::EnemyDef("c", 1, 1000000, 0);

@@ -49,7 +49,6 @@ void BM_FlowFrame(benchmark::State& state) {
 
   testkit::cWorldPlan plan;
   plan.hitLevel = static_cast<int>(state.range(0));
-  plan.probe = false;
   plan.rows.assign(14, std::string(60, '.'));
   plan.rows[13] = std::string(60, '#');
   testkit::cTestWorld world(plan);

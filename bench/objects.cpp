@@ -13,7 +13,6 @@ testkit::cWorldPlan Plan(int level) {
   testkit::cWorldPlan plan;
   plan.hitLevel = level;
   plan.gravity = 0.8;
-  plan.probe = false;
   plan.rows.assign(14, std::string(60, '.'));
   plan.rows[4] = "....######..........######..........######..........######..";
   plan.rows[9] = "..........######..........######..........######............";

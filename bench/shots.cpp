@@ -15,7 +15,6 @@ constexpr int kShots = 500;
 testkit::cWorldPlan Plan(int level) {
   testkit::cWorldPlan plan;
   plan.hitLevel = level;
-  plan.probe = false;
   plan.rows.assign(14, std::string(60, '.'));
   plan.rows[13] = std::string(60, '#');
   return plan;

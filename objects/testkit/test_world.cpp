@@ -2,24 +2,23 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <utility>
 
 #include "database/block_def.h"
 #include "database/flow_cmd.h"
-#include "objects/cmd/cmd_params.h"
-#include "objects/flow/cond_check.h"
+#include "database/item_def.h"
 #include "objects/chara/hero.h"
 #include "objects/chara/item.h"
-#include "database/item_def.h"
-#include "objects/world/obj_math.h"
-#include "objects/world/object_services.h"
+#include "objects/cmd/cmd_params.h"
+#include "objects/flow/cond_check.h"
+#include "objects/flow/trigger_kinds.h"
 #include "objects/shot/shot.h"
 #include "objects/shot/shot_walk.h"
+#include "objects/world/obj_math.h"
+#include "objects/world/object_services.h"
 #include "platform/core/random.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
-#include "objects/flow/trigger_kinds.h"
 
 namespace testkit {
 
@@ -46,8 +45,7 @@ void SetupAxis(cScrollAxis& a, int kind, int blocks, int pitch, int shift) {
 
 }  // namespace
 
-cTestWorld::cTestWorld(const cWorldPlan& plan)
-    : m_Stage("TestStage", 1, 1), m_bProbe(plan.probe), m_nFrameRate(plan.frameRate) {
+cTestWorld::cTestWorld(const cWorldPlan& plan) : m_Stage("TestStage", 1, 1), m_nFrameRate(plan.frameRate) {
   InstallObjectServices();
   // The table is fixed once built; a world made per fuzz input need not build it again.
   if (g_CmdParamTable.empty()) InitCmdParamTable();
@@ -111,13 +109,9 @@ const cBlockDef* cTestWorld::BlockCell(int index) const {
 
 void cTestWorld::SetScreenColor(const cFlowCmd& cmd) { m_vScreenColor = cmd.m_vParam; }
 
-int cTestWorld::OnItemTaken(cItem& item, cHero& hero) {
-  Log("item taken");
+int cTestWorld::OnItemTaken(cItem& item, cHero&) {
   m_vTaken.push_back(item);
-  int result = hero.RunSysCommands(item);
-  if (m_nItemResult != 0) result = m_nItemResult;
-  if (result == 1) m_bCleared = 1;
-  return result;
+  return m_nItemResult;
 }
 
 cNpc& cTestWorld::AddNpc(const cCharaDef& def, int column, int row, const cItem* item) {
@@ -156,30 +150,15 @@ void cTestWorld::SetScrollSpeed(double x, double y) {
 }
 
 void cTestWorld::SummonBlockAt(double x, double y, int facing, const cEdShot&, const cBlockDef& def) {
-  Log("summon block");
   m_vSummons.push_back({13, x, y, facing, def.m_sGraphic, -1});
-  m_nTrueBlocks += m_nBlocksPerSummon;
 }
 
-void cTestWorld::SummonCharaAt(double x, double y, int facing, cChara* owner, const cEdShot&, const cCharaDef& def,
+void cTestWorld::SummonCharaAt(double x, double y, int facing, cChara*, const cEdShot&, const cCharaDef& def,
                                int faction) {
-  Log("summon chara");
   m_vSummons.push_back({14, x, y, facing, def.m_sGraphic, faction});
-  if (!m_bSummonCharas) return;
-  cNpc& c = g_Npcs.emplace_back();
-  cCharaDef copy = def;
-  copy.m_cFaction = static_cast<uint8_t>(faction);
-  c.Setup(m_nNextId++, copy, nullptr, 0, 0, 0, 0, 0, owner);
-  c.m_rcPos.m_dLeft = x;
-  c.m_rcPos.m_dTop = y;
-  c.AfterMoveX();
-  c.AfterMoveY();
-  if (c.m_nPassGroup >= 0 && c.m_nPassGroup < kFactionCount) m_vFactionCharas[c.m_nPassGroup].push_back(&c);
-  c.RegisterLinks(owner);
 }
 
 void cTestWorld::SummonItemAt(double x, double y, int facing, const cEdShot&, const cItemDef& def) {
-  Log("summon item");
   m_vSummons.push_back({15, x, y, facing, def.m_sGraphic, -1});
 }
 
@@ -190,19 +169,6 @@ bool cTestWorld::CheckCharaConds(cChara& chara) {
 int cTestWorld::IsPlaceBlocked(cChara& chara) {
   if (chara.m_bFlying && chara.m_nMoveMode == 0) return 0;
   return chara.HitsBlockAtCorners() ? 1 : 0;
-}
-
-void cTestWorld::StepShots() {
-  // h. Shots: update, gravity, moves, the out-of-area test once a frame and
-  // the block test, as the stage walks them.
-  StepStageShots(*this, [this](const char* why) { Log(why); });
-}
-
-void cTestWorld::Log(const std::string& what) {
-  if (!m_bProbe) return;
-  char head[32];
-  std::snprintf(head, sizeof head, "s%d ", m_nSubStep);
-  m_vProbe.push_back(head + what);
 }
 
 void cTestWorld::CollideBlocksX(cChara& c) {
@@ -217,7 +183,6 @@ void cTestWorld::CollideBlocksX(cChara& c) {
     c.m_dSpeedX = 0;
     c.m_nLastBlockSide = right ? 1 : 0;
     c.RefreshRectX();
-    Log(right ? "block right" : "block left");
     return;
   }
 }
@@ -231,21 +196,17 @@ void cTestWorld::CollideBlocksY(cChara& c) {
     }
     return static_cast<const cBlockDef*>(nullptr);
   };
-  if (c.m_dSpeedY > 0 && solidInRow(c.m_nBlockB)) {
+  if (c.m_dSpeedY > 0 && solidInRow(c.m_nBlockB))
     c.OnLand();
-    Log("land");
-  } else if (c.m_dSpeedY < 0 && solidInRow(c.m_nBlockT)) {
+  else if (c.m_dSpeedY < 0 && solidInRow(c.m_nBlockT))
     c.OnHitCeiling();
-    Log("ceiling");
-  }
   c.m_pFootBlock = solidInRow((TruncToInt(c.m_rcPos.m_dBottom) + 1) >> 5);
   if (!c.m_pFootBlock) c.m_bAirborne = 1;
 }
 
-void cTestWorld::MoveChara(cChara& c, const char* who) {
-  Log(std::string(who) + " flows");
+void cTestWorld::MoveChara(cChara& c) {
   c.FireTrigger(TRIGGER_ALWAYS);
-  if (c.RunFlows(0) != 0) Log(std::string(who) + " ended by its flows");
+  c.RunFlows(0);
   c.MoveX();
   CollideBlocksX(c);
   c.ApplyGravityIfFree();
@@ -260,7 +221,6 @@ void cTestWorld::SubStep() {
   cChara* hero = Hero();
   const bool heroAlive = hero && !hero->m_bDead;
   // a. Conditions: a character is active while its own conditions hold.
-  Log("conditions");
   for (cNpc& c : g_Npcs) {
     const cCharaDef& def = c.m_Def;
     bool holds = def.m_cCondOnce && c.m_bOwnCondLatched;
@@ -281,7 +241,6 @@ void cTestWorld::SubStep() {
   }
   // b. Life counters.
   if (heroAlive) {
-    Log("life");
     for (auto it = g_Npcs.begin(); it != g_Npcs.end();) {
       cNpc& c = *it;
       if (!c.m_bDead && c.m_nLife != INT_MAX && --c.m_nLife < 0) {
@@ -294,7 +253,6 @@ void cTestWorld::SubStep() {
     }
   }
   // c. Push records and the previous rectangles.
-  Log("prepare");
   for (cNpc& c : g_Npcs) {
     c.ClearPushed();
     c.SavePrevRect();
@@ -305,7 +263,6 @@ void cTestWorld::SubStep() {
     h.SavePrevRect();
   }
   // d. Scroll.
-  Log("scroll");
   m_ScrollX.Advance();
   m_ScrollY.Advance();
   if (!heroAlive) return;
@@ -314,23 +271,19 @@ void cTestWorld::SubStep() {
   };
   // e. Block characters.
   for (cNpc& c : g_Npcs)
-    if (moves(c, true)) MoveChara(c, "blockchara");
+    if (moves(c, true)) MoveChara(c);
   // f. The heroes.
   for (cHero& h : g_Heroes)
-    if (!h.m_bDead) MoveChara(h, "hero");
+    if (!h.m_bDead) MoveChara(h);
   // g. The other characters.
   for (cNpc& c : g_Npcs)
-    if (moves(c, false)) MoveChara(c, "chara");
-  // h. Shots and swords.
-  Log("shots");
-  StepShots();
-  // i to k: out-of-area removal, hits and items are the stage's.
-  Log("hits");
-  Log("items");
+    if (moves(c, false)) MoveChara(c);
+  // h. Shots and swords, walked as the stage walks them. Out-of-area
+  // removal, hits and items are the stage's: none here.
+  StepStageShots(*this);
 }
 
 void cTestWorld::StepFrame() {
-  Log("frame");
   for (cHero& h : g_Heroes) {
     h.ClearFrameFlags();
     h.m_nFrameWordA = h.m_nFrameWordB = 0;
@@ -355,8 +308,7 @@ int cTestWorld::StartPauseThread(int post) {
   for (const cPopup& p : m_lPopups) call.popups.push_back(p.m_strText);
   m_vWaits.push_back(call);
   m_WaitRequest.m_nChosen = m_nAnswer;
-  return m_nWaitResult;
+  return 1;
 }
 
 }  // namespace testkit
-

@@ -1,5 +1,5 @@
-// A deterministic stand-in for the running stage, for tests and benchmarks of
-// the game objects before the stage scene exists.
+// A unit harness for the game objects: a deterministic stand-in of the
+// stage's iStageWorld, for the objects' tests, benchmarks and fuzz targets.
 //
 //   testkit::cWorldPlan plan;
 //   plan.hitLevel = 3;
@@ -14,16 +14,25 @@
 // The world is made with the project builder (a play stage at the hit-check
 // level and gravity, its block palette), lays out the block map with the
 // 10-block margin, sets the scroll axes up and stands in as g_pStageWorld while
-// it lives. StepFrame runs the per-frame clearing and the sub-steps of a
-// frame of play in their order: an ordinary character of g_Npcs is active
-// while its own conditions hold and runs once its activation tests let it;
-// the heroes of g_Heroes always run, on their players' key states. Each
-// moving character fires trigger 0 and runs its flows, moves with gravity,
-// and its knock-back and invincibility tick once a sub-step. What the stage
-// owns is a stand-in: blocks stop bodies (landing on a solid cell entered
-// from above, stopping under one, standing against one sideways); view
-// limits, hits, items and foot-block effects do nothing. The generator of
-// the game thread is seeded per world; no clock is read.
+// it lives. What it answers comes from the objects themselves: the block map
+// for their probes, their own condition lists, the scroll axes. StepFrame is
+// a simplified frame for driving flows, commands, moves and shots over
+// sub-steps: the per-frame clearing, then per sub-step the conditions and
+// activations, life counters, scroll, each moving character's "always"
+// trigger, flows, moves with gravity and ticks, then the stage's own walk of
+// the shots. Blocks stop bodies crudely (landing on a solid cell entered from
+// above, stopping under one, standing against one sideways), enough to put a
+// body on a floor.
+//
+// It does NOT model the stage: not its contact rules with the block map and
+// block characters (push-outs, the ground snap, squeezes, deadly blocks), not
+// the hits (no hit grid, no pair order, no damage or contact triggers), not
+// the order of cStage's frame (the hero's view limits, foot blocks, defeats
+// and removals in the walk, out-of-area removal, items touched), not where
+// summons land (each is only recorded), not taking items (recorded, answered
+// with m_nItemResult), not the pause thread (answered at once), and it draws
+// nothing. Behaviour that depends on the stage is tested through the real
+// stage in tests/stage/ (a bare cStage, or the whole program run headless).
 #pragma once
 
 #include <map>
@@ -45,7 +54,6 @@ struct cWorldPlan {
   std::vector<std::string> rows;
   std::map<char, cBlockDef> legend;
   unsigned seed = 1;
-  bool probe = true;  // keep the probe log
   int frameRate = 60;
 };
 
@@ -62,9 +70,9 @@ class cTestWorld : public iStageWorld {
   // row counted from its corner). The first hero added is hero 0.
   cNpc& AddNpc(const cCharaDef& def, int column, int row, const cItem* item = nullptr);
   cHero& AddPlayer(const cCharaDef& def, int column, int row);
-  // Taking an item runs its commands for the hero; a non-zero value here
-  // replaces what they report (1 stage cleared, 2 hero dead). The items
-  // taken so far, as they were taken.
+  // Items handed to the stage to be taken, as they were handed; the answer
+  // is m_nItemResult (1 the stage is cleared, 2 the hero dies). The item's
+  // commands are not run.
   int m_nItemResult = 0;
   std::vector<cItem> m_vTaken;
 
@@ -80,16 +88,13 @@ class cTestWorld : public iStageWorld {
   // The placement position a character added at a block gets (the block's
   // centre in stage pixels), which moves measured from it start at.
   static double PlacePx(int block) { return BlockPx(block) + 16; }
-
-  builder::cStageBuilder& Stage() { return m_Stage; }
-  const std::vector<std::string>& Probe() const { return m_vProbe; }
-  void ClearProbe() { m_vProbe.clear(); }
   // Pixel of a block's corner: play-area column/row to stage pixels.
   static double BlockPx(int block) { return (block + kStageMarginBlocks) * 32.0; }
 
-  // A summon the stage was asked for: kind 13 block, 14 character, 15 item,
-  // the position, the owner's facing, the palette entry's graphic and the
-  // faction of a character (-1 for the others).
+  // A summon the stage was asked for, recorded and not placed: kind 13
+  // block, 14 character, 15 item, the position, the owner's facing, the
+  // palette entry's graphic and the faction of a character (-1 for the
+  // others).
   struct cSummon {
     int kind;
     double x, y;
@@ -98,11 +103,6 @@ class cTestWorld : public iStageWorld {
     int faction;
   };
   std::vector<cSummon> m_vSummons;
-  // What CountTrueBlocks answers; each block summon adds m_nBlocksPerSummon.
-  int m_nTrueBlocks = 0;
-  int m_nBlocksPerSummon = 1;
-  // What a character summon adds to g_Npcs: nothing when false (a full stage).
-  bool m_bSummonCharas = true;
 
   // iStageWorld.
   const cBlockDef* BlockCell(int index) const override;
@@ -119,14 +119,13 @@ class cTestWorld : public iStageWorld {
                      int faction) override;
   void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) override;
   bool CheckCharaConds(cChara& chara) override;
-  int CountTrueBlocks() override { return m_nTrueBlocks; }
+  int CountTrueBlocks() override { return 0; }
   // The corner probe of the block map (the world has no block characters).
   int IsPlaceBlocked(cChara& chara) override;
 
   // The pause thread's wait loop answers at once: each request is recorded
   // (with whether WM_APP was posted and the texts of the pop-ups shown
-  // meanwhile), the chosen index becomes m_nAnswer and the result is
-  // m_nWaitResult.
+  // meanwhile), the chosen index becomes m_nAnswer and the result is 1.
   struct cWaitCall {
     cWaitRequest request;
     int post;
@@ -134,24 +133,19 @@ class cTestWorld : public iStageWorld {
   };
   std::vector<cWaitCall> m_vWaits;
   int m_nAnswer = 0;
-  int m_nWaitResult = 1;
   int StartPauseThread(int post) override;
   // The choices appended to the replay log.
   std::vector<int> m_vChoiceLog;
   void PushChoice(int choice) override { m_vChoiceLog.push_back(choice); }
 
  private:
-  void Log(const std::string& what);
   void SubStep();
-  void MoveChara(cChara& c, const char* who);
-  void StepShots();
+  void MoveChara(cChara& c);
   void CollideBlocksX(cChara& c);
   void CollideBlocksY(cChara& c);
 
   builder::cStageBuilder m_Stage;
   std::vector<int> m_vCells;  // palette entry per map cell, -1 none
-  std::vector<std::string> m_vProbe;
-  bool m_bProbe;
   int m_nFrameRate;
   int m_nNextId = 1;
   iStageWorld* m_pPrevWorld;

@@ -270,26 +270,6 @@ TEST(Damage, InvincibilityCountsSubStepsPerSideAndPerAttacker) {
   EXPECT_EQ(enemy.m_nInvincible, INT_MAX);
 }
 
-TEST(Damage, TheHarnessTicksInvincibilityAndKnockback) {
-  testkit::cTestWorld world(Level3());
-  g_PlayStage.m_nCharaInvincible = 2;
-  world.AddPlayer(builder::HeroDef(), 15, 8);
-  cCharaDef d = Walker();
-  d.m_cActArea = 3;
-  cNpc& c = world.AddNpc(d, 3, 8);
-  c.StartInvincible();
-  c.StartKnockback(3, 1, 0, nullptr);
-  const double x0 = c.m_rcPos.m_dLeft;
-  world.StepFrame();
-  EXPECT_EQ(c.m_nInvincible, 3);
-  EXPECT_GT(c.m_rcPos.m_dLeft, x0);
-  world.StepFrame();
-  EXPECT_FALSE(c.IsInvincible());
-  world.StepFrames(10);
-  EXPECT_EQ(c.m_dKnockX, 0);
-  EXPECT_NEAR(c.m_rcPos.m_dLeft - x0, 48, 1.0);
-}
-
 TEST(Damage, DeathRunsItsFlowsScoresAndHandsTheCarriedItemOver) {
   struct Case {
     int32_t scoreBefore, defScore, scoreAfter;

@@ -1,10 +1,10 @@
-// The attack and summon commands run by a character's flow in the test world:
-// volleys per command time at levels 1 and 2, one sword per sword command,
-// the on-screen sound rule, and the summon counts with Compat981.
+// The attack commands run by a character's flow in the test world: volleys per
+// command time at levels 1 and 2, one sword per sword command and the
+// on-screen sound rule. What summons count is tested on the stage
+// (tests/stage/summon_play_test.cpp).
 #include <boost/make_shared.hpp>
 
 #include "app/main_wnd/main_wnd.h"
-#include "database/palette.h"
 #include "flow_fixture.h"
 #include "foundation/fatal.h"
 #include "objects/cmd/attack_cmds.h"
@@ -62,16 +62,6 @@ struct CmdWorld {
   }
 };
 
-// Keeps the common palette as it was.
-class ScopedPalette {
- public:
-  ScopedPalette() : m_Saved(g_CommonPalette) {}
-  ~ScopedPalette() { g_CommonPalette = m_Saved; }
-
- private:
-  cPalette m_Saved;
-};
-
 }  // namespace
 
 TEST(AttackCmd, ShotVolleysEveryTenthOfASecond) {
@@ -120,37 +110,5 @@ TEST(AttackCmd, SoundRuleAndTheLiveShotCount) {
       EXPECT_EQ(w.world.m_nNextObjId, 2) << "fired either way";
       EXPECT_EQ(CountLiveShots(), static_cast<int>(w.world.m_lShots.size()));
     }
-  }
-}
-
-TEST(AttackCmd, SummonCountsIntoTheFlowVariables) {
-  struct Case {
-    int kind;
-    bool creates;
-    int compat;
-    int a, b;  // flow variables afterwards (B starts at 7)
-  } cases[] = {
-      {SHOT_CMD_SUMMON_CHARA, true, 0, 1, 7},
-      {SHOT_CMD_SUMMON_CHARA, false, 1, 0, 0},  // a full stage: nothing created
-      {SHOT_CMD_SUMMON_BLOCK, true, 1, 1, 0},
-  };
-  for (const Case& k : cases) {
-    ScopedPalette palette;
-    ScopedSwitch sw(g_SystemData.Compat981, k.compat);
-    g_CommonPalette.m_vChara.resize(2);
-    g_CommonPalette.m_vChara[1] = Flyer();
-    g_CommonPalette.m_vChara[1].m_cController = 1;
-    cEdShot e = PlainShot();
-    e.m_cObjCount = 1;
-    e.m_sSummon = k.kind == SHOT_CMD_SUMMON_CHARA ? 1 : 0;
-    cFlowCmd c = AttackCmd(k.kind, 0, e);
-    c.m_vParam[0] = 1;
-    CmdWorld w(1, c);
-    w.world.m_bSummonCharas = k.creates;
-    w.chara->m_vFlowStates[0].m_nVars[1] = 7;
-    w.world.StepFrame();
-    ASSERT_EQ(w.world.m_vSummons.size(), 1u);
-    EXPECT_EQ(w.chara->m_vFlowStates[0].m_nVars[0], k.a) << k.kind << " " << k.creates;
-    EXPECT_EQ(w.chara->m_vFlowStates[0].m_nVars[1], k.b) << k.kind << " " << k.creates;
   }
 }

@@ -495,28 +495,6 @@ TEST(StraightMove, AFlyerByAngle) {
 
 // ---- ground walker ----
 
-TEST(GroundTurnMove, TurnsWhereTheFrontCornerLosesTheFloor) {
-  testkit::cWorldPlan plan = objects_test::FloorPlan();
-  plan.rows[8] = "..#####.............";  // a platform of columns 2 to 6 over the floor
-  plan.rows[7] = "....................";
-  World world(plan);
-  cNpc& c = Mover(world, Facing(Walker(), 1, 1), builder::GroundWalk(20, 100), 4, 7);
-  int turnedAt = -1;
-  double rightBefore = 0;
-  for (int f = 0; f < 60 && turnedAt < 0; ++f) {
-    rightBefore = c.m_rcPos.m_dRight;
-    world.StepFrame();
-    if (c.m_nFacing == 0) turnedAt = f;
-  }
-  ASSERT_GE(turnedAt, 0);
-  // The corner test looks before the move: the right corner had just left
-  // the platform (stage column 17 is open).
-  EXPECT_EQ(static_cast<int>(rightBefore) >> 5, 17);
-  EXPECT_EQ(static_cast<int>(rightBefore - 2) >> 5, 16);
-  world.StepFrame();
-  EXPECT_DOUBLE_EQ(c.m_dSpeedX, -2);
-}
-
 TEST(GroundTurnMove, KeepsWalkingInTheAirAndNotForFlyers) {
   World world(objects_test::FloorPlan());
   cNpc& c = Mover(world, Facing(Walker(), 1, 1), builder::GroundWalk(20, 100), 4, 2);

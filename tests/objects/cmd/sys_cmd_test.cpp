@@ -129,16 +129,6 @@ TEST_F(SysCmdTest, TheItemsValuesAreTheFlowVariablesWhileItsListRuns) {
   EXPECT_EQ(m_World.m_bListMsg, 0);
 }
 
-TEST_F(SysCmdTest, ACarriedItemRunsItsCommandsWhenItsCarrierDies) {
-  ScopedWorker kill(kSysStatusOp, Kill);
-  cItem carried = ItemWith({SysCmd(kSysStatusOp)});
-  cNpc& npc = m_World.AddNpc(objects_test::Walker(), 5, 8, &carried);
-  ASSERT_TRUE(npc.CarriesItem());
-  EXPECT_EQ(npc.Die(), 0);
-  EXPECT_EQ(Log().kinds, std::vector<int>{kSysStatusOp});
-  EXPECT_EQ(m_Hero.m_nHp, 0);
-}
-
 // Flow IDs of the hero's flows, in order.
 std::vector<int> FlowIds(const cHero& h) {
   std::vector<int> ids;

@@ -100,21 +100,6 @@ TEST(Cond, FlowConditionsLatchOnce) {
   EXPECT_TRUE(CheckFlowConds(ch.m_vFlowStates[1], &ch));
 }
 
-TEST(Cond, HarnessActivatesCharactersByTheirOwnConditions) {
-  testkit::cTestWorld world(FloorPlan(1));
-  AddCellHero(world, builder::HeroDef(), 0, 8);
-  cCharaDef def = Walker();
-  def.m_vCond.push_back(builder::StageVarIs(2, 1));
-  cNpc& ch = AddAwake(world, def, 3, 8);
-  world.StepFrame();
-  EXPECT_EQ(ch.m_bActive, 0);
-  EXPECT_EQ(ch.m_bOnScreen, 0);
-  world.m_vStageVars[2] = 1;
-  world.StepFrame();
-  EXPECT_EQ(ch.m_bActive, 1);
-  EXPECT_EQ(ch.m_bActivated, 1);
-}
-
 TEST(Cond, StatusTwoReadsFlagsOfSelfTargetsAndTheScroll) {
   testkit::cTestWorld world(FloorPlan(1));
   cNpc& ch = AddAwake(world, Walker(), 3, 3);

@@ -186,8 +186,8 @@ cFlowCmd Shot(const cEdShot& settings, int tenths, int sound) {
   return cmd;
 }
 
-cFlowCmd SummonItem(int entry, int dirChoice, int offsetX, int offsetY) {
-  cFlowCmd cmd = Command(CMD_SUMMON_ITEM);
+cFlowCmd Summon(int kind, int entry, int dirChoice, int offsetX, int offsetY) {
+  cFlowCmd cmd = Command(kind);
   MakeEdShot(cmd.m_spShot);
   cEdShot& summon = *cmd.m_spShot;
   summon.m_cObjCount = 1;
@@ -199,6 +199,10 @@ cFlowCmd SummonItem(int entry, int dirChoice, int offsetX, int offsetY) {
   summon.m_cSummonPalette = 1;  // the stage's palette
   summon.m_sSummon = static_cast<int16_t>(entry);
   return cmd;
+}
+
+cFlowCmd SummonItem(int entry, int dirChoice, int offsetX, int offsetY) {
+  return Summon(CMD_SUMMON_ITEM, entry, dirChoice, offsetX, offsetY);
 }
 
 // ---- flow, stage and message ----

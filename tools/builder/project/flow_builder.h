@@ -111,6 +111,10 @@ cFlowCmd Shot(const cEdShot& settings, int tenths = 0, int sound = 0);
 // front of the character in the direction choice `dirChoice` (as Walk's) and
 // moved by the offsets (pixels, not mirrored by the facing).
 cFlowCmd SummonItem(int entry, int dirChoice, int offsetX = 0, int offsetY = 0);
+// A summon of the kind (CMD_SUMMON_BLOCK, CMD_SUMMON_CHARA or CMD_SUMMON_ITEM)
+// placed as SummonItem places its item; the block mode, the count asked for
+// (parameter 0) and the rest stay 0 for the caller to set.
+cFlowCmd Summon(int kind, int entry, int dirChoice, int offsetX = 0, int offsetY = 0);
 
 // ---- flow, stage and message ----
 
