@@ -1,5 +1,6 @@
 #include "stage/headless_play.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -359,6 +360,10 @@ int RunHeadlessGame(const HeadlessRun& run) {
     std::fprintf(stderr, "the digest %s cannot be written\n", run.strDigest.c_str());
     return 2;
   }
+  // Nothing but a shot step looks at a presented frame of a run without a
+  // window: without one, the frames are not converted for presentation.
+  const bool shots =
+      std::any_of(steps.begin(), steps.end(), [](const ScriptStep& s) { return s.kind == eStepKind::Shot; });
   g_run.steps.Start(std::move(steps), &keys, {EndRun, StartDigest, StopDigest, WriteShot});
   if (run.bWindow) {
     plat::UseScriptedWindowBackends();
@@ -366,6 +371,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
     plat::SetDialogFrameProbe(ProbeDialog);
   } else {
     plat::UseNullBackends();
+    plat::CurrentPresenter()->SetFramesUnread(!shots);
     plat::PushDialogScript(DriveDialog);
   }
   if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);
