@@ -7,6 +7,7 @@
 #include "foundation/fatal.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
+#include "platform/video/pixel_work.h"
 
 namespace {
 
@@ -110,9 +111,11 @@ void DDSpriteResume() {
   if (Batch* b = Current()) b->bBatching = 1;
 }
 
+// While the video layer skips its pixel work a batch takes no layers: they
+// would only order draws that are not made (DDBltCore).
 void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY) {
   Batch* b = Current();
-  if (!b || !b->bBatching || !b->bLayers) return;
+  if (!b || !b->bBatching || !b->bLayers || plat::PixelWorkSkipped()) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
   for (const Layer& l : b->layers) {
     if (l.lpSD != sd) continue;
@@ -123,7 +126,7 @@ void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY) {
 
 void DDSpriteAddLayer(DDSURFACEDATA* lpSD) {
   Batch* b = Current();
-  if (!b || !b->bBatching || !b->bLayers) return;
+  if (!b || !b->bBatching || !b->bLayers || plat::PixelWorkSkipped()) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
   // Any layer of the surface, plain or exact, is already there.
   for (const Layer& l : b->layers)
