@@ -5,6 +5,7 @@
 // same digest, frame for frame. A copy of the file with one button word changed
 // plays differently from that word's first frame on, never before.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,11 +123,23 @@ TEST_F(ReplayEndToEndTest, AClearedPlayReplaysFrameForFrame) {
   EXPECT_EQ(ChoiceShown(played.back()), 2);
   EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](const std::string& l) { return ChoiceShown(l) == 1; }));
 
+  // The player's files a playback saves unchanged at its close stay the files they were.
+  auto inodes = [] {
+    std::vector<ino_t> out;
+    for (const char* name : {"user_data/Free.dat", "user_data/Replay.dat"}) {
+      struct stat st {};
+      out.push_back(::stat(name, &st) == 0 ? st.st_ino : ino_t(0));
+    }
+    return out;
+  };
+  const std::vector<ino_t> before = inodes();
+  EXPECT_EQ(std::count(before.begin(), before.end(), ino_t(0)), 0);
   const std::vector<std::string> replayed = PlayBack("user_data\\rpl4\\" + replays[0], "replayed.txt");
   for (size_t i = 0; i < std::min(played.size(), replayed.size()); ++i) ASSERT_EQ(replayed[i], played[i]) << "frame " << i;
   EXPECT_EQ(replayed.size(), played.size());
   EXPECT_EQ(ChoiceShown(replayed.back()), 2);
   EXPECT_EQ(Replays().size(), 1u);  // playback saves nothing
+  EXPECT_EQ(inodes(), before);
 }
 
 TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefore) {
