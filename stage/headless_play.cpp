@@ -233,6 +233,7 @@ void WriteLeftStageLine() {
 // The hashed digest has a line per frame of play; the readable one a line per
 // frame of the stage scene in any state, and one when the stage is left.
 void WriteDigest(const cStage* stage) {
+  if (!g_run.digest.IsOpen()) return;  // (a line is only made to be written)
   if (!g_run.run->bDigestText) {
     if (stage && stage->StateIndex() == 2) g_run.digest.Line(DigestLine(*stage, false));
     return;
@@ -249,7 +250,9 @@ void WriteDigest(const cStage* stage) {
 // A frame a sub-loop of the stage presented (the frame step waits for it).
 void WriteWaitLine() {
   const cStage* stage = LiveStage();
-  if (!g_run.run->bDigestText || g_run.ending || !stage || g_SceneMgr.m_nScene != kSceneStage) return;
+  if (!g_run.run->bDigestText || !g_run.digest.IsOpen() || g_run.ending || !stage ||
+      g_SceneMgr.m_nScene != kSceneStage)
+    return;
   g_run.digest.Line(WaitFrameLine(*stage, PresentedInRun()));
   g_run.stageLines = g_run.digest.IsOpen();
   g_run.lastPlayFrame = stage->m_nPlayFrames;
