@@ -99,7 +99,9 @@ void DrawRun(const DrawRecord* first, const DrawRecord* last) {
 void DDSpriteBegin(int bLayers) {
   if (!lpDTCon || Stack().size() >= kMaxBatches) return;
   auto batch = std::make_unique<Batch>();
-  batch->bLayers = bLayers;
+  // While the video layer skips its pixel work a batch takes no layers: they
+  // would only order draws that are not made (DDBltCore).
+  batch->bLayers = bLayers && !plat::PixelWorkSkipped();
   Stack().push_back(std::move(batch));
 }
 
@@ -111,11 +113,9 @@ void DDSpriteResume() {
   if (Batch* b = Current()) b->bBatching = 1;
 }
 
-// While the video layer skips its pixel work a batch takes no layers: they
-// would only order draws that are not made (DDBltCore).
 void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY) {
   Batch* b = Current();
-  if (!b || !b->bBatching || !b->bLayers || plat::PixelWorkSkipped()) return;
+  if (!b || !b->bBatching || !b->bLayers) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
   for (const Layer& l : b->layers) {
     if (l.lpSD != sd) continue;
@@ -126,7 +126,7 @@ void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY) {
 
 void DDSpriteAddLayer(DDSURFACEDATA* lpSD) {
   Batch* b = Current();
-  if (!b || !b->bBatching || !b->bLayers || plat::PixelWorkSkipped()) return;
+  if (!b || !b->bBatching || !b->bLayers) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
   // Any layer of the surface, plain or exact, is already there.
   for (const Layer& l : b->layers)
