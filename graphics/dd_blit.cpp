@@ -7,6 +7,7 @@
 #include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "platform/video/ddraw_blit.h"
+#include "platform/video/pixel_work.h"
 
 namespace {
 
@@ -138,6 +139,9 @@ bool DDBltCore(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, 
     return LockedBlt(dst, nX, nY, nWidth, nHeight, src, nSrcX, nSrcY, nSrcWidth, nSrcHeight, nMode);
 
   if (!DDClipBlt(dst, &nX, &nY, &nWidth, &nHeight, src, &nSrcX, &nSrcY, &nSrcWidth, &nSrcHeight)) return false;
+  // While the video layer skips its pixel work the quad is neither recorded
+  // nor drawn: it would draw nothing.
+  if (plat::PixelWorkSkipped()) return true;
   // An open sprite batch records the quad and draws it at its end.
   if (DDSpriteRecord(dst, nX, nY, nWidth, nHeight, src, nSrcX, nSrcY, nSrcWidth, nSrcHeight, nMode)) return true;
   MakeQuad(s->vertexBuffer.data(), nX, nY, nWidth, nHeight, lpDTCon->dwDrawColor, nSrcX, nSrcY, nSrcWidth,

@@ -7,6 +7,7 @@
 #include "foundation/fatal.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_surface.h"
+#include "platform/video/pixel_work.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ void DrawRun(const DrawRecord* first, const DrawRecord* last) {
 void DDSpriteBegin(int bLayers) {
   if (!lpDTCon || Stack().size() >= kMaxBatches) return;
   auto batch = std::make_unique<Batch>();
-  batch->bLayers = bLayers;
+  // While the video layer skips its pixel work a batch takes no layers: they
+  // would only order draws that are not made (DDBltCore).
+  batch->bLayers = bLayers && !plat::PixelWorkSkipped();
   Stack().push_back(std::move(batch));
 }
 

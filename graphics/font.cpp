@@ -15,6 +15,7 @@
 #include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "graphics/glyph_cache.h"
+#include "platform/video/pixel_work.h"
 
 namespace {
 
@@ -180,7 +181,8 @@ bool cFont::Create(const char* lpFace, int nWidth, int nHeight, int nAdvance, in
 bool cFont::BracketFace() const { return !m_bCentring && m_strFace == "ＭＳ Ｐゴシック"; }
 
 void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount) {
-  if (!m_lpFace || !lpTarget || nCount <= 0) return;
+  // (Nothing reads the pixels while the video layer skips its pixel work.)
+  if (!m_lpFace || !lpTarget || nCount <= 0 || plat::PixelWorkSkipped()) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpTarget);
   DDResolveVirtual(&sd);
   plat::Surface* s = sd->Pixels();

@@ -1,5 +1,6 @@
 #include "stage/headless_play.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -232,6 +233,7 @@ void WriteLeftStageLine() {
 // The hashed digest has a line per frame of play; the readable one a line per
 // frame of the stage scene in any state, and one when the stage is left.
 void WriteDigest(const cStage* stage) {
+  if (!g_run.digest.IsOpen()) return;  // (a line is only made to be written)
   if (!g_run.run->bDigestText) {
     if (stage && stage->StateIndex() == 2) g_run.digest.Line(DigestLine(*stage, false));
     return;
@@ -248,7 +250,9 @@ void WriteDigest(const cStage* stage) {
 // A frame a sub-loop of the stage presented (the frame step waits for it).
 void WriteWaitLine() {
   const cStage* stage = LiveStage();
-  if (!g_run.run->bDigestText || g_run.ending || !stage || g_SceneMgr.m_nScene != kSceneStage) return;
+  if (!g_run.run->bDigestText || !g_run.digest.IsOpen() || g_run.ending || !stage ||
+      g_SceneMgr.m_nScene != kSceneStage)
+    return;
   g_run.digest.Line(WaitFrameLine(*stage, PresentedInRun()));
   g_run.stageLines = g_run.digest.IsOpen();
   g_run.lastPlayFrame = stage->m_nPlayFrames;
@@ -359,6 +363,10 @@ int RunHeadlessGame(const HeadlessRun& run) {
     std::fprintf(stderr, "the digest %s cannot be written\n", run.strDigest.c_str());
     return 2;
   }
+  // Nothing but a shot step looks at a presented frame of a run without a
+  // window: without one, the frames are not converted for presentation.
+  const bool shots =
+      std::any_of(steps.begin(), steps.end(), [](const ScriptStep& s) { return s.kind == eStepKind::Shot; });
   g_run.steps.Start(std::move(steps), &keys, {EndRun, StartDigest, StopDigest, WriteShot});
   if (run.bWindow) {
     plat::UseScriptedWindowBackends();
@@ -366,6 +374,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
     plat::SetDialogFrameProbe(ProbeDialog);
   } else {
     plat::UseNullBackends();
+    plat::CurrentPresenter()->SetFramesUnread(!shots);
     plat::PushDialogScript(DriveDialog);
   }
   if (!plat::AudioIsOpen()) plat::AudioOpen(plat::AudioBackend::Null);

@@ -85,7 +85,7 @@ void AddVars(cFrameDigest& d, const char* prefix, const cVector<int32_t>& vars) 
       d.Mix(0);
       continue;
     }
-    FormatString(name, "%s%d", prefix, i);
+    if (d.Readable()) FormatString(name, "%s%d", prefix, i);  // (the hash has no names)
     d.Add(name.c_str(), int64_t(vars[i]));
   }
 }

@@ -17,6 +17,7 @@ class cFrameDigest {
   void Add(const char* name, double value);  // by its bits
   // Into the hash only.
   void Mix(uint64_t bits);
+  bool Readable() const { return m_bReadable; }
   uint64_t Hash() const { return m_nHash; }
   const std::string& Text() const { return m_strText; }
 

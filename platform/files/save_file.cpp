@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/files/file.h"
@@ -57,7 +58,9 @@ class StdSaveFile : public SaveFile {
       file_.Close();
       return false;
     }
-    bool ok = std::fflush(file_.stream()) == 0 && ::fsync(fileno(file_.stream())) == 0;
+    bool ok = std::fflush(file_.stream()) == 0;
+    if (ok && HoldsTheTargetsBytes()) return KeepTheTarget();
+    ok = ok && ::fsync(fileno(file_.stream())) == 0;
     ok = file_.Close() && ok;
     if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {
       failed_ = true;
@@ -70,6 +73,41 @@ class StdSaveFile : public SaveFile {
   }
 
  private:
+  // True when the target is a plain file of its own (no other name links to
+  // it) that already holds exactly the bytes written.
+  bool HoldsTheTargetsBytes() {
+    const int fd = fileno(file_.stream());
+    struct stat written, target;
+    if (::fstat(fd, &written) != 0 || ::lstat(target_.c_str(), &target) != 0) return false;
+    if (!S_ISREG(target.st_mode) || target.st_nlink != 1 || target.st_size != written.st_size) return false;
+    const int old = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (old < 0) return false;
+    bool same = true;
+    char a[4096], b[4096];
+    for (off_t at = 0; same && at < written.st_size;) {
+      const ssize_t n = ::pread(fd, a, sizeof a, at);
+      same = n > 0 && ::pread(old, b, size_t(n), at) == n && std::memcmp(a, b, size_t(n)) == 0;
+      at += n > 0 ? n : 0;
+    }
+    ::close(old);
+    return same;
+  }
+
+  // A save that changes nothing leaves the file as it is: no flush to disk,
+  // no rename (a player's files are saved at every close, mostly unchanged).
+  // The close of the written copy still tells a failure.
+  bool KeepTheTarget() {
+    const bool closed = file_.Close();
+    ::unlink(temp_.c_str());
+    fs::DropParentListing(temp_);
+    if (!closed) {
+      failed_ = true;
+      return false;
+    }
+    committed_ = true;
+    return true;
+  }
+
   std::string target_, temp_;
   StdFile file_;
   bool failed_ = false;

@@ -36,8 +36,12 @@ void SetKeyDown(int vk, bool down) {
 }
 
 void BeginKeyFrame() {
+  // Only a key that went down is exchanged: a frame mostly has none, and a
+  // read costs far less than an exchange of each of the 256.
   for (int vk = 0; vk < 256; ++vk)
-    g_caught[vk].store(g_wentDown[vk].exchange(false, std::memory_order_relaxed), std::memory_order_relaxed);
+    g_caught[vk].store(g_wentDown[vk].load(std::memory_order_relaxed) &&
+                           g_wentDown[vk].exchange(false, std::memory_order_relaxed),
+                       std::memory_order_relaxed);
 }
 
 bool KeyDownForFrame(int vk) { return Answer(vk, IsDownForFrame); }

@@ -88,7 +88,7 @@ void Presenter::PresentSurface(const Surface& surface, const Palette* palette, b
     std::lock_guard<std::mutex> lock(m_spareMutex);
     frame.pixels.swap(m_spare);
   }
-  if (PixelWorkSkipped()) {
+  if (PixelWorkSkipped() || (m_unread && m_dumpFolder.empty())) {
     frame.width = surface.Width();
     frame.height = surface.Height();
     frame.pixels.resize(size_t(frame.width) * size_t(frame.height));

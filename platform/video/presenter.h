@@ -5,6 +5,7 @@
 // every presented frame into a folder as a 24-bit BMP file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,10 @@ class Presenter {
   void PresentSurface(const Surface& surface, const Palette* palette, bool waitShown);
   // Debug switch: write every presented frame as <folder>/frame_NNNNNN.bmp ("" = off).
   void SetDumpFolder(const std::string& folder);
+  // While on, PresentSurface hands frames over unconverted (their size alone,
+  // as when the pixel work is skipped) unless the dump folder is set: for a
+  // headless run in which nothing looks at a presented frame.
+  void SetFramesUnread(bool unread) { m_unread = unread; }
   int PresentedCount() const { return m_count; }
   // The refresh rate a present that waits for its frame to be shown is paced
   // by (the display's vertical sync); 0 when such a present does not wait for
@@ -54,6 +59,7 @@ class Presenter {
 
  private:
   std::string m_dumpFolder;
+  std::atomic<bool> m_unread{false};
   int m_count = 0;
   std::mutex m_spareMutex;
   std::vector<uint32_t> m_spare;

@@ -343,6 +343,46 @@ TEST_F(Saving, AnyFailureKeepsTheOldFile) {
   }
 }
 
+// A save of the bytes the file already holds leaves the file itself in place
+// (same inode, same time: nothing flushed or renamed), still tells a failed
+// close, and a file that another name links to is replaced as always; the
+// next save that changes a byte, or only the length, replaces it.
+TEST_F(Saving, ASaveThatChangesNothingLeavesTheFileInPlace) {
+  auto inode = [&](const char* name) {
+    struct stat st {};
+    return ::stat(At(name).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const std::string bytes(10000, 'a');  // longer than one comparison block
+  Put("Save.dat", bytes);
+  const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(At("Save.dat"), old);
+  const ino_t kept = inode("Save.dat");
+  ASSERT_TRUE(Save("save.dat", bytes));
+  EXPECT_EQ(inode("Save.dat"), kept);
+  EXPECT_EQ(fs::last_write_time(At("Save.dat")), old);
+  ExpectOnly(".", {"Save.dat"});
+
+  plat::FileFaults faults;
+  faults.failClose = true;
+  plat::SetFileFaults(faults);
+  EXPECT_FALSE(Save("save.dat", bytes));
+  plat::ClearFileFaults();
+  EXPECT_EQ(inode("Save.dat"), kept);
+  ExpectOnly(".", {"Save.dat"});
+
+  for (const std::string& changed : {bytes.substr(0, 9999) + "b", bytes + "a"}) {
+    const ino_t before = inode("Save.dat");
+    ASSERT_TRUE(Save("save.dat", changed));
+    EXPECT_EQ(ReadAll(At("Save.dat")), changed);
+    EXPECT_NE(inode("Save.dat"), before);
+  }
+
+  fs::create_hard_link(At("Save.dat"), At("Twin.dat"));
+  ASSERT_TRUE(Save("save.dat", ReadAll(At("Save.dat"))));
+  EXPECT_NE(inode("Save.dat"), inode("Twin.dat"));
+  ExpectOnly(".", {"Save.dat", "Twin.dat"});
+}
+
 TEST_F(Saving, AbandonedSaveKeepsTheOldFile) {
   Put("Save.dat", "old");
   {

@@ -5,6 +5,7 @@
 // same digest, frame for frame. A copy of the file with one button word changed
 // plays differently from that word's first frame on, never before.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,11 +123,23 @@ TEST_F(ReplayEndToEndTest, AClearedPlayReplaysFrameForFrame) {
   EXPECT_EQ(ChoiceShown(played.back()), 2);
   EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](const std::string& l) { return ChoiceShown(l) == 1; }));
 
+  // The player's files a playback saves unchanged at its close stay the files they were.
+  auto inodes = [] {
+    std::vector<ino_t> out;
+    for (const char* name : {"user_data/Free.dat", "user_data/Replay.dat"}) {
+      struct stat st {};
+      out.push_back(::stat(name, &st) == 0 ? st.st_ino : ino_t(0));
+    }
+    return out;
+  };
+  const std::vector<ino_t> before = inodes();
+  EXPECT_EQ(std::count(before.begin(), before.end(), ino_t(0)), 0);
   const std::vector<std::string> replayed = PlayBack("user_data\\rpl4\\" + replays[0], "replayed.txt");
   for (size_t i = 0; i < std::min(played.size(), replayed.size()); ++i) ASSERT_EQ(replayed[i], played[i]) << "frame " << i;
   EXPECT_EQ(replayed.size(), played.size());
   EXPECT_EQ(ChoiceShown(replayed.back()), 2);
   EXPECT_EQ(Replays().size(), 1u);  // playback saves nothing
+  EXPECT_EQ(inodes(), before);
 }
 
 TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefore) {
@@ -177,7 +190,9 @@ TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefor
 
 // The verification switch: a playback whose video layer skips its pixel work
 // gives the drawn playback's digest line for line, on either back end, and
-// leaves its presented frames unconverted (the drawn one shows the stage).
+// leaves its presented frames unconverted (a drawn one's shot shows the
+// stage). A drawn playback without a shot step does not convert its frames
+// either: nothing looks at them.
 TEST_F(ReplayEndToEndTest, APlaybackWithoutPixelsGivesTheDrawnDigest) {
   const std::string ini = testing_support::ReadAll("System.ini");
   for (const char* d3d : {"1", "0"}) {
@@ -202,8 +217,13 @@ TEST_F(ReplayEndToEndTest, APlaybackWithoutPixelsGivesTheDrawnDigest) {
       const plat::Frame frame = presenter ? presenter->LastFrame() : plat::Frame{};
       return frame.width > 0 && std::any_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t p) { return p != 0; });
     };
+    // The shot's pixels (past the 54 bytes of its BMP header) are not all black.
+    auto shotDrawn = [] {
+      const std::string bmp = testing_support::ReadAll("frame.bmp");
+      return bmp.size() > 54 && std::any_of(bmp.begin() + 54, bmp.end(), [](char c) { return c != 0; });
+    };
     const std::vector<std::string> drawn = PlayBack(file, "drawn.txt");
-    EXPECT_TRUE(lastFrameDrawn());
+    EXPECT_FALSE(lastFrameDrawn());
     HeadlessRun back;
     back.strReplay = file;
     back.strDigest = "undrawn.txt";
@@ -211,6 +231,16 @@ TEST_F(ReplayEndToEndTest, APlaybackWithoutPixelsGivesTheDrawnDigest) {
     EXPECT_EQ(Run(back), 0);
     EXPECT_FALSE(lastFrameDrawn());
     EXPECT_FALSE(plat::PixelWorkSkipped());  // off again after the run
+    testing_support::WriteAll("shot.txt", "wait frames 400\nshot frame.bmp\n");
+    for (bool noPixels : {false, true}) {
+      HeadlessRun shot;
+      shot.strReplay = file;
+      shot.strScript = "shot.txt";
+      shot.bNoPixels = noPixels;
+      fs::remove("frame.bmp");
+      EXPECT_EQ(Run(shot), 0);
+      EXPECT_EQ(shotDrawn(), !noPixels) << "without pixels " << noPixels;
+    }
     const std::vector<std::string> undrawn = PlayFrames(Lines(testing_support::ReadAll("undrawn.txt")));
     ASSERT_GT(drawn.size(), 300u);
     ASSERT_EQ(undrawn.size(), drawn.size());
