@@ -51,6 +51,9 @@ class iCharaLinkHolder {
   virtual ~iCharaLinkHolder() = default;
   // Kind 0: the object's target link; kind 4: its owner link.
   virtual void DropCharaLink(int kind) = 0;
+  // The link of that kind now sits at `index` of the character's
+  // m_vShotLinks (another link left the list and this one took its place).
+  virtual void MoveCharaLink(int /*kind*/, int /*index*/) {}
 };
 struct cShotLink {
   iCharaLinkHolder* m_pObj = nullptr;
@@ -211,6 +214,12 @@ class cChara : public cStageObj {
   // Links.
   void RegisterLinks(cChara* parent);
   void UnlinkAll();
+  // A shot link added to m_vShotLinks; returns its index there.
+  int AddShotLink(iCharaLinkHolder* obj, int kind);
+  // Takes the shot link at `index` off m_vShotLinks: the last link moves into
+  // its place (its holder is told), so a character with many shots loses one
+  // without a search or a shift. Nothing reads that list in an order.
+  void DropShotLinkAt(int index);
   static bool IsLinked(const cVector<cCharaLink>& links, const cCharaLink& link);
 
   // Flows and animation runs.

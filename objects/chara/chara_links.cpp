@@ -46,6 +46,21 @@ void cChara::UnlinkAll() {
   m_vShotLinks.clear();
 }
 
+int cChara::AddShotLink(iCharaLinkHolder* obj, int kind) {
+  m_vShotLinks.push_back(cShotLink{obj, kind});
+  return m_vShotLinks.Count() - 1;
+}
+
+void cChara::DropShotLinkAt(int index) {
+  const int last = m_vShotLinks.Count() - 1;
+  if (index < 0 || index > last) return;
+  if (index != last) {
+    m_vShotLinks[index] = m_vShotLinks[last];
+    if (cShotLink& moved = m_vShotLinks[index]; moved.m_pObj) moved.m_pObj->MoveCharaLink(moved.m_nKind, index);
+  }
+  m_vShotLinks.pop_back();
+}
+
 bool cCharaFilter::Passes(const cChara& c) const {
   if (c.m_bDead) return false;
   if (m_nDefId >= 0 && c.m_Def.m_cCharaId != m_nDefId) return false;
