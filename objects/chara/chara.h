@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "database/chara_def.h"
 #include "foundation/containers.h"
@@ -214,6 +215,9 @@ class cChara : public cStageObj {
   // Links.
   void RegisterLinks(cChara* parent);
   void UnlinkAll();
+  // The same, but the characters whose link lists hold this one's links are
+  // added to `holders` (null: the links are taken off those lists at once).
+  void UnlinkAll(std::vector<cChara*>* holders);
   // A shot link added to m_vShotLinks; returns its index there.
   int AddShotLink(iCharaLinkHolder* obj, int kind);
   // Takes the shot link at `index` off m_vShotLinks: the last link moves into
@@ -368,6 +372,11 @@ class cChara : public cStageObj {
 };
 
 // Searches over a list of characters (a faction list or the stage's).
+// Every character of `gone` (sorted by address) lets go of its links as
+// UnlinkAll has it, the lists holding links of several of them gone through
+// once: the removal of many characters at once costs the lists' length, not
+// its product with their number. The other links keep their order.
+void UnlinkCharas(const std::vector<cChara*>& gone);
 cChara* FindFirstChara(const cCharaPtrList& list, const cCharaFilter& filter);
 cChara* FindChildChara(const cVector<cCharaLink>& links, int slotKey, int group, bool anyGroup,
                        const cCharaFilter& filter);
