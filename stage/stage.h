@@ -118,6 +118,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void RemoveNpc(cNpc& chara);
   void SweepRemovedNpcs();
   int32_t m_nNpcWalks = 0;
+  // Characters marked since the last sweep (none: the sweep looks at nothing).
+  int32_t m_nNpcsMarked = 0;
   // The block characters of g_Npcs in list order (see cBlockCharaIndex).
   const std::vector<cNpc*>& BlockCharas() { return m_BlockCharas.Get(m_nNpcWalks > 0); }
   cBlockCharaIndex m_BlockCharas;

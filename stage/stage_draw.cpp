@@ -129,8 +129,12 @@ void cStage::DrawObjectLayers(int hold) {
       DDSpriteBegin(1);
       RegisterCharaImages();
     }
-    for (cList<cNpc>::iterator it : lists.npcs[l])
-      if (DrawNpc(*it, hold)) EraseNpc(it);
+    {
+      // Characters whose vanishing ends go together when the layer is drawn.
+      cNpcWalk walk(*this);
+      for (cList<cNpc>::iterator it : lists.npcs[l])
+        if (DrawNpc(*it, hold)) RemoveNpc(*it);
+    }
     if (batch) DDSpriteEnd();
     DDSpriteBegin(0);
     for (cShot* shot : lists.shots[l]) {

@@ -10,6 +10,7 @@
 
 void cStage::RemoveNpc(cNpc& chara) {
   if (m_nNpcWalks > 0) {
+    if (!chara.m_bErased) ++m_nNpcsMarked;
     chara.m_bErased = 1;
     return;
   }
@@ -24,15 +25,15 @@ void cStage::RemoveNpc(cNpc& chara) {
 // each list (a walk may have marked many: one search of the lists for each
 // would cost the square of the crowd).
 void cStage::SweepRemovedNpcs() {
-  std::vector<const cChara*> gone;
+  if (m_nNpcsMarked == 0) return;
+  m_nNpcsMarked = 0;
+  std::vector<cChara*> gone;
   for (cNpc& c : g_Npcs)
-    if (c.m_bErased) {
-      c.UnlinkAll();
-      gone.push_back(&c);
-    }
+    if (c.m_bErased) gone.push_back(&c);
   if (gone.empty()) return;
   m_BlockCharas.Forget();
   std::sort(gone.begin(), gone.end());
+  UnlinkCharas(gone);
   auto isGone = [&gone](const cChara* c) { return std::binary_search(gone.begin(), gone.end(), c); };
   // Whoever rode one of them stands on nothing now.
   for (cHero& h : g_Heroes)

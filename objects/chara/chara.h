@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "database/chara_def.h"
 #include "foundation/containers.h"
@@ -51,6 +52,9 @@ class iCharaLinkHolder {
   virtual ~iCharaLinkHolder() = default;
   // Kind 0: the object's target link; kind 4: its owner link.
   virtual void DropCharaLink(int kind) = 0;
+  // The link of that kind now sits at `index` of the character's
+  // m_vShotLinks (another link left the list and this one took its place).
+  virtual void MoveCharaLink(int /*kind*/, int /*index*/) {}
 };
 struct cShotLink {
   iCharaLinkHolder* m_pObj = nullptr;
@@ -211,6 +215,15 @@ class cChara : public cStageObj {
   // Links.
   void RegisterLinks(cChara* parent);
   void UnlinkAll();
+  // The same, but the characters whose link lists hold this one's links are
+  // added to `holders` (null: the links are taken off those lists at once).
+  void UnlinkAll(std::vector<cChara*>* holders);
+  // A shot link added to m_vShotLinks; returns its index there.
+  int AddShotLink(iCharaLinkHolder* obj, int kind);
+  // Takes the shot link at `index` off m_vShotLinks: the last link moves into
+  // its place (its holder is told), so a character with many shots loses one
+  // without a search or a shift. Nothing reads that list in an order.
+  void DropShotLinkAt(int index);
   static bool IsLinked(const cVector<cCharaLink>& links, const cCharaLink& link);
 
   // Flows and animation runs.
@@ -359,6 +372,11 @@ class cChara : public cStageObj {
 };
 
 // Searches over a list of characters (a faction list or the stage's).
+// Every character of `gone` (sorted by address) lets go of its links as
+// UnlinkAll has it, the lists holding links of several of them gone through
+// once: the removal of many characters at once costs the lists' length, not
+// its product with their number. The other links keep their order.
+void UnlinkCharas(const std::vector<cChara*>& gone);
 cChara* FindFirstChara(const cCharaPtrList& list, const cCharaFilter& filter);
 cChara* FindChildChara(const cVector<cCharaLink>& links, int slotKey, int group, bool anyGroup,
                        const cCharaFilter& filter);

@@ -1,5 +1,9 @@
 // Links between characters (targets, parent and children) and the searches.
 #include "objects/chara/chara.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "objects/chara/hero.h"
 #include "objects/flow/compare.h"
 #include "objects/world/stage_lists.h"
@@ -20,7 +24,9 @@ void cChara::RegisterLinks(cChara* parent) {
   if (parent) AppendOnce(parent->m_vLinks, cCharaLink{this, kChildSlot});
 }
 
-void cChara::UnlinkAll() {
+void cChara::UnlinkAll() { UnlinkAll(nullptr); }
+
+void cChara::UnlinkAll(std::vector<cChara*>* holders) {
   for (const cCharaLink& l : m_vLinks) {
     if (!l.m_pChara) continue;
     if (l.m_nSlot >= 0 && l.m_nSlot < kTargetSlots) {
@@ -31,19 +37,48 @@ void cChara::UnlinkAll() {
     }
   }
   m_vLinks.clear();
+  auto leave = [&](cChara* holder, const cCharaLink& link) {
+    if (holder == this) return;
+    if (holders)
+      holders->push_back(holder);
+    else
+      EraseAll(holder->m_vLinks, link);
+  };
   for (int j = 0; j < m_vTargets.Count(); ++j) {
-    cChara* t = m_vTargets[j];
-    if (!t) continue;
-    if (t != this) EraseAll(t->m_vLinks, cCharaLink{this, j});
+    if (cChara* t = m_vTargets[j]) leave(t, cCharaLink{this, j});
     m_vTargets[j] = nullptr;
   }
   if (m_pParent) {
-    if (m_pParent != this) EraseAll(m_pParent->m_vLinks, cCharaLink{this, kChildSlot});
+    leave(m_pParent, cCharaLink{this, kChildSlot});
     m_pParent = nullptr;
   }
   for (const cShotLink& s : m_vShotLinks)
     if (s.m_pObj) s.m_pObj->DropCharaLink(s.m_nKind);
   m_vShotLinks.clear();
+}
+
+void UnlinkCharas(const std::vector<cChara*>& gone) {
+  std::vector<cChara*> holders;
+  for (cChara* c : gone) c->UnlinkAll(&holders);
+  std::sort(holders.begin(), holders.end());
+  holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+  auto isGone = [&gone](const cCharaLink& l) { return std::binary_search(gone.begin(), gone.end(), l.m_pChara); };
+  for (cChara* h : holders) std::erase_if(h->m_vLinks, isGone);
+}
+
+int cChara::AddShotLink(iCharaLinkHolder* obj, int kind) {
+  m_vShotLinks.push_back(cShotLink{obj, kind});
+  return m_vShotLinks.Count() - 1;
+}
+
+void cChara::DropShotLinkAt(int index) {
+  const int last = m_vShotLinks.Count() - 1;
+  if (index < 0 || index > last) return;
+  if (index != last) {
+    m_vShotLinks[index] = m_vShotLinks[last];
+    if (cShotLink& moved = m_vShotLinks[index]; moved.m_pObj) moved.m_pObj->MoveCharaLink(moved.m_nKind, index);
+  }
+  m_vShotLinks.pop_back();
 }
 
 bool cCharaFilter::Passes(const cChara& c) const {

@@ -70,12 +70,7 @@ void CmdSword(cChara& chara, cCmdState& cmd) {
   ++world->m_nNextObjId;
   // A sword is linked to its owner only: it keeps no target.
   sword.m_pTarget = nullptr;
-  if (sword.m_pOwner) {
-    const cShotLink link{&sword, kShotLinkOwner};
-    bool linked = false;
-    for (const cShotLink& l : sword.m_pOwner->m_vShotLinks) linked = linked || l == link;
-    if (!linked) sword.m_pOwner->m_vShotLinks.push_back(link);
-  }
+  sword.LinkOwner();
 }
 
 void CmdSummonBlock(cChara& chara, cCmdState& cmd) { RunSummon(chara, cmd, PlaceSummonBlock, CountBlocks); }

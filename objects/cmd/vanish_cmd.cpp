@@ -42,11 +42,7 @@ void RemoveShot(cShot& shot) {
     shot.m_bRemoveMark = 1;
     return;
   }
-  for (auto it = world->m_lShots.begin(); it != world->m_lShots.end(); ++it)
-    if (&*it == &shot) {
-      world->RemoveShot(it);
-      return;
-    }
+  world->RemoveShot(shot);
 }
 
 bool InRange(const cStageObj& o, int range) { return o.m_bActive && (range != kRangeOnScreen || o.m_bOnScreen); }

@@ -67,25 +67,53 @@ void cShot::CopyShotFields(const cShot& o) {
   m_bRemoveMark = o.m_bRemoveMark;
 }
 
+int32_t& cShot::LinkAt(int kind) { return kind == kShotLinkTarget ? m_nTargetLinkAt : m_nOwnerLinkAt; }
+
 void cShot::DropCharaLink(int kind) {
   if (kind == kShotLinkTarget) m_pTarget = nullptr;
   if (kind == kShotLinkOwner) m_pOwner = nullptr;
+  if (kind == kShotLinkTarget || kind == kShotLinkOwner) LinkAt(kind) = -1;
+}
+
+void cShot::MoveCharaLink(int kind, int index) {
+  if (kind == kShotLinkTarget || kind == kShotLinkOwner) LinkAt(kind) = index;
+}
+
+void cShot::UnlinkFrom(cChara* chara, int kind) {
+  int32_t& at = LinkAt(kind);
+  if (chara && at >= 0) {
+    const cShotLink link{this, kind};
+    int index = at;
+    // The place is kept by this shot; a list filled by other hands is searched.
+    if (index >= chara->m_vShotLinks.Count() || !(chara->m_vShotLinks[index] == link)) {
+      index = -1;
+      for (int i = 0; i < chara->m_vShotLinks.Count() && index < 0; ++i)
+        if (chara->m_vShotLinks[i] == link) index = i;
+    }
+    chara->DropShotLinkAt(index);
+  }
+  at = -1;
 }
 
 void cShot::Unlink() {
-  if (m_pTarget) EraseAll(m_pTarget->m_vShotLinks, cShotLink{this, kShotLinkTarget});
-  if (m_pOwner) EraseAll(m_pOwner->m_vShotLinks, cShotLink{this, kShotLinkOwner});
+  UnlinkFrom(m_pTarget, kShotLinkTarget);
+  UnlinkFrom(m_pOwner, kShotLinkOwner);
   m_pTarget = nullptr;
   m_pOwner = nullptr;
 }
 
 void cShot::Link() {
   const int kind = m_Settings.m_cTrajectory;
-  if (m_pTarget && (kind == 3 || kind == 6))
-    AppendOnce(m_pTarget->m_vShotLinks, cShotLink{this, kShotLinkTarget});
-  else
+  if (m_pTarget && (kind == 3 || kind == 6)) {
+    if (m_nTargetLinkAt < 0) m_nTargetLinkAt = m_pTarget->AddShotLink(this, kShotLinkTarget);
+  } else {
     m_pTarget = nullptr;
-  if (m_pOwner) AppendOnce(m_pOwner->m_vShotLinks, cShotLink{this, kShotLinkOwner});
+  }
+  LinkOwner();
+}
+
+void cShot::LinkOwner() {
+  if (m_pOwner && m_nOwnerLinkAt < 0) m_nOwnerLinkAt = m_pOwner->AddShotLink(this, kShotLinkOwner);
 }
 
 const cSwordTypeSub& cShot::SwordFrame() const {

@@ -83,9 +83,16 @@ class cShot : public cStageObj, public iCharaLinkHolder {
   int32_t m_bRemoveMark = 0;
   // The stage's faction list that holds this shot and its place there (set
   // when the stage takes the shot in; a copy is in no list), so that the shot
-  // leaves that list without a search.
+  // leaves that list and the stage's without a search.
   std::list<cShot*>* m_pFactionList = nullptr;
   std::list<cShot*>::iterator m_itFaction{};
+  // Its place in the stage's shot list, valid while m_pFactionList is set.
+  std::list<cShot>::iterator m_itStage{};
+  // Where this shot's links sit in its target's and its owner's
+  // m_vShotLinks, -1 when it has none there (a copy is linked nowhere), so
+  // that a shot leaves them without a search.
+  int32_t m_nTargetLinkAt = -1;
+  int32_t m_nOwnerLinkAt = -1;
 
   cShot();
   cShot(const cShot& other);
@@ -100,11 +107,14 @@ class cShot : public cStageObj, public iCharaLinkHolder {
 
   // iCharaLinkHolder: the character named by the link goes.
   void DropCharaLink(int kind) override;
+  void MoveCharaLink(int kind, int index) override;
   // Takes this shot's link records off its target and owner and forgets both.
   void Unlink();
   // Records {this, 0} at the target (aiming and homing at the target) or
   // clears the target, and {this, 4} at the owner.
   void Link();
+  // Records {this, 4} at the owner alone, once.
+  void LinkOwner();
 
   // kind 11 makes a shot, 12 a sword.
   void Setup(int id, cChara* owner, int kind, const cEdShot& settings, const ShotSpawn& spawn);
@@ -137,6 +147,9 @@ class cShot : public cStageObj, public iCharaLinkHolder {
 
  private:
   void CopyShotFields(const cShot& o);
+  // Takes the link of that kind off the character, when this shot has one there.
+  void UnlinkFrom(cChara* chara, int kind);
+  int32_t& LinkAt(int kind);
 };
 
 // Trajectory routine of a kind (run once per sub-step by cShot::Update).

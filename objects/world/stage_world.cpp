@@ -1,5 +1,7 @@
 #include "objects/world/stage_world.h"
 
+#include <iterator>
+
 #include "objects/shot/shot.h"
 #include "objects/world/stage_lists.h"
 
@@ -33,12 +35,17 @@ cShot& iStageWorld::AddShot(const cShot& shot) {
   cShotPtrList& faction = m_vFactionShots.At(stored.m_nPassGroup);
   stored.m_itFaction = faction.insert(faction.end(), &stored);
   stored.m_pFactionList = &faction;
+  stored.m_itStage = std::prev(m_lShots.end());
   return stored;
 }
 
 cShotList::iterator iStageWorld::RemoveShot(cShotList::iterator it) {
   if (it->m_pFactionList) it->m_pFactionList->erase(it->m_itFaction);
   return m_lShots.erase(it);
+}
+
+void iStageWorld::RemoveShot(cShot& shot) {
+  if (shot.m_pFactionList) RemoveShot(shot.m_itStage);
 }
 
 void iStageWorld::ClearShots() {

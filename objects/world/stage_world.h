@@ -115,6 +115,8 @@ class iStageWorld {
   // Removes the shot at a position of the shot list from its faction's list
   // and the shot list, destroying it; the next position.
   cShotList::iterator RemoveShot(cShotList::iterator it);
+  // The same for a shot the stage holds (one that is in no list stays).
+  void RemoveShot(cShot& shot);
   // Every shot removed (the stage's end).
   void ClearShots();
 

@@ -154,6 +154,8 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
   const uint32_t mul = uint32_t(scale);
   const uint32_t dstOr = target.Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
   const int n = cols.end - cols.first;
+  // A colour-keyed texture drawn as it is: its blend is a keyed copy.
+  const bool keyed = s.blend && mul == 255 && !texOr && tex != &target && tex->AlphaIsKey();
   for (int i = rows.first; i < rows.end; ++i) {
     const uint32_t* srow = reinterpret_cast<const uint32_t*>(tex->Row(rows.texel[i - rows.first]));
     uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(i)) + cols.first;
@@ -161,6 +163,8 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
     if (cols.contiguous) {
       if (s.blend && mul == 255 && texOr)  // every texel opaque: the blend stores it
         CopyRowOr32(d, srow + ct[0], n, texOr);
+      else if (keyed)
+        KeyAlphaRow32(d, srow + ct[0], n, dstOr);
       else if (s.blend && (mul != 255 || dstOr))  // X8R8G8B8: clear texels set the alpha too
         BlendRowSrcAlphaScaled32(d, srow + ct[0], n, texOr, dstOr, mul);
       else if (s.blend)
@@ -169,6 +173,8 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
         CopyRowOr32(d, srow + ct[0], n, texOr | dstOr);
     } else if (!s.blend) {
       for (int j = 0; j < n; ++j) d[j] = srow[ct[j]] | texOr | dstOr;
+    } else if (keyed) {
+      for (int j = 0; j < n; ++j) d[j] = srow[ct[j]] >> 31 ? srow[ct[j]] : d[j] | dstOr;
     } else {
       // Sprites are mostly fully opaque or fully transparent: those pixels skip the blend.
       for (int j = 0; j < n; ++j) {

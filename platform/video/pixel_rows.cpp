@@ -61,6 +61,10 @@ void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr) {
   for (int j = 0; j < n; ++j) d[j] = BlendSrcAlpha(c, d[j] | dstOr) | dstOr;
 }
 
+void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr) {
+  for (int j = 0; j < n; ++j) d[j] = s[j] >> 31 ? s[j] : d[j] | dstOr;
+}
+
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n) {
   for (int j = 0; j < n; ++j) out[j] = in[j] & 0xFFFFFF;
 }
@@ -168,6 +172,27 @@ __attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* d, const uint32_t* s,
     const __m256i ag = Lerp255x8(sag, dag, a);
     const __m256i out = _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)), dor);
     _mm256_storeu_si256(dp, clearBits == 0 ? out : _mm256_blendv_epi8(out, dv, clear));
+  }
+  return j;
+}
+
+// KeyAlphaRow32 eight pixels at a time (the top bit of each texel picks it);
+// returns the pixels done.
+__attribute__((target("avx2"))) int KeyAlphaAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr) {
+  const __m256i dor = _mm256_set1_epi32(int(dstOr));
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d + j);
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
+    const int opaque = _mm256_movemask_ps(_mm256_castsi256_ps(t));
+    if (opaque == 0xFF) {
+      _mm256_storeu_si256(dp, t);
+      continue;
+    }
+    if (opaque == 0 && !dstOr) continue;
+    const __m256 dv = _mm256_castsi256_ps(_mm256_or_si256(_mm256_loadu_si256(dp), dor));
+    const __m256 tv = _mm256_castsi256_ps(t);
+    _mm256_storeu_si256(dp, _mm256_castps_si256(_mm256_blendv_ps(dv, tv, tv)));
   }
   return j;
 }
@@ -375,6 +400,38 @@ void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr) {
   }
 #endif
   scalar::BlendRowConst32(d + j, n - j, c, dstOr);
+}
+
+void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr) {
+  if (n <= 0) return;
+  if (Hazard(d, s, size_t(n) * 4)) return scalar::KeyAlphaRow32(d, s, n, dstOr);
+  int j = 0;
+#ifdef VIDEO_AVX2
+  if (HasAvx2()) j = KeyAlphaAvx2(d, s, n, dstOr);
+#endif
+#ifdef __SSE2__
+  const __m128i dor = _mm_set1_epi32(int(dstOr));
+  for (; j + 4 <= n; j += 4) {
+    const __m128i t = Load(s + j);
+    const __m128i opaque = _mm_srai_epi32(t, 31);
+    const int bits = _mm_movemask_epi8(opaque);
+    if (bits == 0xFFFF) {
+      Store(d + j, t);
+      continue;
+    }
+    if (bits == 0 && !dstOr) continue;
+    Store(d + j, Select(opaque, t, _mm_or_si128(Load(d + j), dor)));
+  }
+#endif
+  scalar::KeyAlphaRow32(d + j, s + j, n - j, dstOr);
+}
+
+bool AlphaIsKeyRow32(const uint32_t* s, int n) {
+  // (a + 1) & 0xFE is 0 for alphas 0 and 255 only; no early exit, so the
+  // compiler can run the loop on vectors.
+  uint32_t off = 0;
+  for (int j = 0; j < n; ++j) off |= ((s[j] >> 24) + 1) & 0xFE;
+  return off == 0;
 }
 
 #ifdef __SSE2__

@@ -35,6 +35,15 @@ void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t te
 // One colour c over a 32-bit row: d[j] = BlendSrcAlpha(c, d[j] | dstOr) | dstOr.
 void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr);
 
+// The blend of texels whose alphas are only 0 and 255 (a colour-keyed
+// picture), as a keyed copy: d[j] = s[j] where the texel is opaque, d[j] |
+// dstOr where it is clear; the same pixels as BlendRowSrcAlphaScaled32(d, s,
+// n, 0, dstOr, 255) for such texels. A texel counts as opaque by the top bit
+// of its alpha.
+void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr);
+// Whether every texel's alpha is 0 or 255.
+bool AlphaIsKeyRow32(const uint32_t* s, int n);
+
 // out[j] = in[j] & 0x00FFFFFF (32-bit surface to a presented XRGB frame).
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
 
@@ -48,6 +57,7 @@ void KeyRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key);
 void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr);
 void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul);
 void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr);
+void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr);
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
 }  // namespace scalar
 

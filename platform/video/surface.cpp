@@ -19,6 +19,7 @@ Surface::Surface(int width, int height, PixelFormat format)
 bool Surface::Lock(LockedRect* out) {
   if (m_locked || !out) return false;
   m_locked = true;
+  m_alpha = AlphaKnown::kChanged;
   out->Pitch = m_pitch;
   out->pBits = m_pixels.data();
   return true;
@@ -27,7 +28,23 @@ bool Surface::Lock(LockedRect* out) {
 bool Surface::Unlock() {
   if (!m_locked) return false;
   m_locked = false;
+  m_alpha = AlphaKnown::kChanged;
   return true;
+}
+
+bool Surface::AlphaIsKey() const {
+  if (m_locked || m_format != PixelFormat::A8R8G8B8) return false;
+  switch (m_alpha) {
+    case AlphaKnown::kChanged: m_alpha = AlphaKnown::kAsked; return false;
+    case AlphaKnown::kAsked: {
+      bool key = true;
+      for (int y = 0; y < m_height && key; ++y) key = AlphaIsKeyRow32(reinterpret_cast<const uint32_t*>(Row(y)), m_width);
+      m_alpha = key ? AlphaKnown::kKey : AlphaKnown::kNotKey;
+      return key;
+    }
+    case AlphaKnown::kKey: return true;
+    default: return false;
+  }
 }
 
 uint32_t Surface::GetArgb(int x, int y) const {
@@ -37,16 +54,21 @@ uint32_t Surface::GetArgb(int x, int y) const {
 bool Surface::CopyFrom(const Surface& other) {
   if (other.m_width != m_width || other.m_height != m_height || other.m_format != m_format) return false;
   std::memcpy(m_pixels.data(), other.m_pixels.data(), m_pixels.size());
+  m_alpha = AlphaKnown::kChanged;
   return true;
 }
 
 bool Surface::SwapPixels(Surface& other) {
   if (other.m_width != m_width || other.m_height != m_height || other.m_format != m_format) return false;
   m_pixels.swap(other.m_pixels);
+  m_alpha = other.m_alpha = AlphaKnown::kChanged;
   return true;
 }
 
-bool Surface::FillLater(uint32_t value) { return m_pitch == m_width * m_bytes && m_pixels.FillLater(value, m_bytes); }
+bool Surface::FillLater(uint32_t value) {
+  m_alpha = AlphaKnown::kChanged;
+  return m_pitch == m_width * m_bytes && m_pixels.FillLater(value, m_bytes);
+}
 
 void FillRect(Surface& s, const Rect& r, uint32_t value) {
   if (r.right <= r.left || r.bottom <= r.top) return;

@@ -54,10 +54,20 @@ class Surface {
   const PalettePtr& GetPalette() const { return m_palette; }
 
   // Device-side access (the devices and the presenters), no lock taken.
-  uint8_t* Row(int y) { return m_pixels.data() + size_t(y) * m_pitch; }
+  // The writable row forgets what is known of the pixels' alphas.
+  uint8_t* Row(int y) {
+    m_alpha = AlphaKnown::kChanged;
+    return m_pixels.data() + size_t(y) * m_pitch;
+  }
   const uint8_t* Row(int y) const { return m_pixels.data() + size_t(y) * m_pitch; }
   uint32_t GetPixel(int x, int y) const { return ReadPixel(Row(y) + x * m_bytes, m_bytes); }
   void SetPixel(int x, int y, uint32_t v) { WritePixel(Row(y) + x * m_bytes, m_bytes, v); }
+  // Whether every pixel of an A8R8G8B8 surface has an alpha of 0 or 255 (a
+  // colour-keyed picture, which a blend may copy by its key). Worked out on
+  // the second asking after the pixels last changed, so that a surface drawn
+  // once after each change (a texture rendered every frame) is never
+  // scanned; false until then, for other formats and while locked.
+  bool AlphaIsKey() const;
   uint32_t GetArgb(int x, int y) const;
   // Copies every pixel of a surface of the same size and format.
   bool CopyFrom(const Surface& other);
@@ -72,6 +82,10 @@ class Surface {
   PixelFormat m_format;
   PixelBlock m_pixels;
   bool m_locked = false;
+  // What is known of the alphas since the pixels last changed: nothing, that
+  // they were asked about once, or the answer.
+  enum class AlphaKnown : uint8_t { kChanged, kAsked, kKey, kNotKey };
+  mutable AlphaKnown m_alpha = AlphaKnown::kChanged;
   bool m_hasKey = false;
   uint32_t m_key = 0;
   PalettePtr m_palette;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -125,6 +126,24 @@ TEST(VideoRowKernels, AgreeWithThePlainLoops) {
       scalar::XrgbRow32(want.data() + offset, src.data() + offset, n);
       XrgbRow32(got.data() + offset, src.data() + offset, n);
       EXPECT_EQ(got, want) << "xrgb";
+      // The keyed copy of texels that are clear or opaque is their blend.
+      std::vector<uint32_t> key = src;
+      for (uint32_t& p : key) p = (p >> 24 >= 128 ? 0xFF000000u : 0) | (p & 0xFFFFFFu);
+      EXPECT_TRUE(AlphaIsKeyRow32(key.data() + offset, n));
+      for (uint32_t dstOr : ors) {
+        want = got = dst;
+        scalar::BlendRowSrcAlphaScaled32(want.data() + offset, key.data() + offset, n, 0, dstOr, 255);
+        KeyAlphaRow32(got.data() + offset, key.data() + offset, n, dstOr);
+        EXPECT_EQ(got, want) << "keyed copy " << dstOr;
+        got = dst;
+        scalar::KeyAlphaRow32(got.data() + offset, key.data() + offset, n, dstOr);
+        EXPECT_EQ(got, want) << "plain keyed copy " << dstOr;
+      }
+      for (uint32_t a : kAlphas)
+        if (n > 0 && a != 0 && a != 255) {
+          key[size_t(offset + n - 1)] = a << 24;
+          EXPECT_FALSE(AlphaIsKeyRow32(key.data() + offset, n)) << "alpha " << a;
+        }
     }
 }
 
@@ -170,55 +189,112 @@ bool SamePixels(const Surface& a, const Surface& b) {
 
 }  // namespace
 
+namespace {
+
+// Quads on a 40x24 target from a 24x16 texture: destination x, y, w, h and
+// source x, y, w, h.
+struct AxisQuad {
+  float x, y, w, h, sx, sy, sw, sh;
+};
+constexpr AxisQuad kAxisQuads[] = {
+    {3, 2, 21, 9, 0, 0, 21, 9},         // copy inside, odd width
+    {-5, 1, 20, 6, 2, 3, 20, 6},        // clipped at the left
+    {2, -4, 12, 10, 1, 0, 12, 10},      // clipped at the top
+    {30, 3, 12, 5, 0, 0, 12, 5},        // clipped at the right
+    {1, 16, 9, 9, 4, 4, 9, 9},          // clipped at the bottom
+    {0, 0, 36, 20, 0, 0, 18, 10},       // doubled
+    {4, 2, 11, 7, 3, 1, 23, 13},        // shrunk by an odd ratio
+    {5, 5, 16, 8, 16, 8, -16, -8},      // mirrored both ways
+    {2.25f, 1.5f, 13, 6, 0, 0, 13, 6},  // between pixel centres
+    {1, 1, 30, 4, 20, 0, 30, 4},        // wraps around the texture
+};
+constexpr int kTexW = 24, kTexH = 16;
+
+// The quad's strip of four vertices.
+std::array<D3DVertex, 4> Quad(const AxisQuad& c) {
+  const float tw = kTexW, th = kTexH;
+  return {V(c.x - .5f, c.y - .5f, c.sx / tw, c.sy / th), V(c.x - .5f, c.y + c.h - .5f, c.sx / tw, (c.sy + c.sh) / th),
+          V(c.x + c.w - .5f, c.y - .5f, (c.sx + c.sw) / tw, c.sy / th),
+          V(c.x + c.w - .5f, c.y + c.h - .5f, (c.sx + c.sw) / tw, (c.sy + c.sh) / th)};
+}
+
+// The common state: texture modulated by a white diffuse, alpha from the
+// texture. Texture times a white texture factor shades the same pixels but
+// goes through the per-pixel pipeline.
+PipelineState FastState(bool blend) {
+  PipelineState fast;
+  fast.colorArg2 = D3DTA_DIFFUSE;
+  fast.blend = blend, fast.srcBlend = D3DBLEND_SRCALPHA, fast.destBlend = D3DBLEND_INVSRCALPHA;
+  return fast;
+}
+PipelineState GeneralState(bool blend) {
+  PipelineState general = FastState(blend);
+  general.colorArg2 = D3DTA_TFACTOR;
+  general.alphaOp = D3DTOP_MODULATE, general.alphaArg2 = D3DTA_TFACTOR;
+  return general;
+}
+
+}  // namespace
+
 TEST(VideoFastQuads, MatchThePerPixelPipelineAndTheTriangles) {
-  // The common state (texture modulated by a white diffuse, alpha from the texture)
-  // takes the fast quad path. Texture times a white texture factor shades the same
-  // pixels but goes through the per-pixel pipeline; a triangle list goes through the
-  // general rasteriser.
-  struct Case {
-    float x, y, w, h, sx, sy, sw, sh;
-  } cases[] = {
-      {3, 2, 21, 9, 0, 0, 21, 9},       // copy inside, odd width
-      {-5, 1, 20, 6, 2, 3, 20, 6},      // clipped at the left
-      {2, -4, 12, 10, 1, 0, 12, 10},    // clipped at the top
-      {30, 3, 12, 5, 0, 0, 12, 5},      // clipped at the right
-      {1, 16, 9, 9, 4, 4, 9, 9},        // clipped at the bottom
-      {0, 0, 36, 20, 0, 0, 18, 10},     // doubled
-      {4, 2, 11, 7, 3, 1, 23, 13},      // shrunk by an odd ratio
-      {5, 5, 16, 8, 16, 8, -16, -8},    // mirrored both ways
-      {2.25f, 1.5f, 13, 6, 0, 0, 13, 6},  // between pixel centres
-      {1, 1, 30, 4, 20, 0, 30, 4},      // wraps around the texture
-  };
+  // The fast quad path against the per-pixel pipeline and against a triangle
+  // list, which goes through the general rasteriser.
   std::mt19937 rng(3);
   const PixelFormat formats[] = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
-  for (const Case& c : cases)
+  for (const AxisQuad& c : kAxisQuads)
     for (PixelFormat tf : formats)
       for (PixelFormat gf : formats)
         for (bool blend : {false, true}) {
           SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " blend " << blend
                                           << " tex " << FormatName(tf) << " target " << FormatName(gf));
-          const Surface tex = RandomSurface(rng, 24, 16, tf);
+          const Surface tex = RandomSurface(rng, kTexW, kTexH, tf);
           const Surface target = RandomSurface(rng, 40, 24, gf);
-          const float tw = 24, th = 16;
-          D3DVertex q[4] = {V(c.x - .5f, c.y - .5f, c.sx / tw, c.sy / th),
-                            V(c.x - .5f, c.y + c.h - .5f, c.sx / tw, (c.sy + c.sh) / th),
-                            V(c.x + c.w - .5f, c.y - .5f, (c.sx + c.sw) / tw, c.sy / th),
-                            V(c.x + c.w - .5f, c.y + c.h - .5f, (c.sx + c.sw) / tw, (c.sy + c.sh) / th)};
+          const std::array<D3DVertex, 4> q = Quad(c);
           const D3DVertex list[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
-          PipelineState fast;
-          fast.colorArg2 = D3DTA_DIFFUSE;
-          fast.blend = blend, fast.srcBlend = D3DBLEND_SRCALPHA, fast.destBlend = D3DBLEND_INVSRCALPHA;
-          PipelineState general = fast;
-          general.colorArg2 = D3DTA_TFACTOR;
-          general.alphaOp = D3DTOP_MODULATE, general.alphaArg2 = D3DTA_TFACTOR;
           Surface a = target, b = target, t = target;
-          RasterPrimitives(fast, a, &tex, D3DPT_TRIANGLESTRIP, q, 2);
-          RasterPrimitives(general, b, &tex, D3DPT_TRIANGLESTRIP, q, 2);
-          RasterPrimitives(fast, t, &tex, D3DPT_TRIANGLELIST, list, 2);
+          RasterPrimitives(FastState(blend), a, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+          RasterPrimitives(GeneralState(blend), b, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+          RasterPrimitives(FastState(blend), t, &tex, D3DPT_TRIANGLELIST, list, 2);
           EXPECT_FALSE(SamePixels(a, target));  // the quad drew something
           EXPECT_TRUE(SamePixels(a, b)) << "fast quad against the per-pixel pipeline";
           EXPECT_TRUE(SamePixels(a, t)) << "fast quad against the triangles";
         }
+}
+
+TEST(VideoFastQuads, KeyedTexturesCopyTheBlendsPixels) {
+  // A texture whose alphas are only 0 and 255 is blended as a keyed copy from
+  // its second draw on; the pixels are the blend's. One half-clear texel, or
+  // a texel written since, brings the blend back.
+  std::mt19937 rng(5);
+  const PixelFormat formats[] = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
+  for (const AxisQuad& c : kAxisQuads)
+    for (PixelFormat gf : formats)
+      for (int half : {0, 1, 2}) {  // 1: a half-clear texel from the start; 2: written after the key was known
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " target "
+                                        << FormatName(gf) << " half " << half);
+        Surface tex(kTexW, kTexH, PixelFormat::A8R8G8B8);
+        for (int y = 0; y < kTexH; ++y)
+          for (int x = 0; x < kTexW; ++x) tex.SetPixel(x, y, (rng() % 3 ? 0xFF000000u : 0) | (rng() & 0xFFFFFFu));
+        const uint32_t halfTexel = 0x80204060u;
+        if (half == 1) tex.SetPixel(int(c.sx) % kTexW, int(c.sy) % kTexH, halfTexel);
+        const Surface target = RandomSurface(rng, 40, 24, gf);
+        const std::array<D3DVertex, 4> q = Quad(c);
+        Surface first = target, second = target, want = target;
+        RasterPrimitives(FastState(true), first, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+        RasterPrimitives(FastState(true), second, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+        EXPECT_EQ(tex.AlphaIsKey(), half != 1);
+        if (half == 2) {
+          tex.SetPixel(int(c.sx) % kTexW, int(c.sy) % kTexH, halfTexel);
+          first = second = target;
+          RasterPrimitives(FastState(true), first, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+          RasterPrimitives(FastState(true), second, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+          EXPECT_FALSE(tex.AlphaIsKey());
+        }
+        RasterPrimitives(GeneralState(true), want, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+        EXPECT_FALSE(SamePixels(second, target));  // the quad drew something
+        EXPECT_TRUE(SamePixels(first, want)) << "the first draw, blended";
+        EXPECT_TRUE(SamePixels(second, want)) << "the second draw against the per-pixel blend";
+      }
 }
 
 TEST(VideoFastBlits, StretchesAndFillsFollowTheirFormulas) {

@@ -1,5 +1,9 @@
 // Run-time characters: reset, animation sets, scale keeping, hit boxes, loop
 // expansion, links, searches and animation runs.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "database/database.h"
 #include "foundation/fatal.h"
 #include "objects/flow/compare.h"
@@ -239,6 +243,44 @@ TEST(Links, DestroyingACharacterLeavesNoPointerToIt) {
   }
   EXPECT_TRUE(parent.m_vLinks.empty());
   EXPECT_EQ(parent.m_vTargets[2], nullptr);
+}
+
+// Characters going together let go of their links as they would one by one:
+// the others' link lists lose exactly their entries, in the same order, and
+// no target or parent points at them.
+TEST(Links, ManyGoingTogetherUnlinkAsOneByOne) {
+  constexpr int kN = 8;
+  auto web = [](cChara (&c)[kN]) {
+    for (int i = 0; i < kN; ++i) {
+      c[i].RegisterLinks(i >= 2 ? &c[i % 2] : nullptr);  // 0 and 1 are parents
+      if (i != 0) c[i].SetTarget(0, &c[0], 1);         // 0 is everyone's target
+      c[i].SetTarget(1, &c[(i + 3) % kN], 1);
+      c[i].SetTarget(3, &c[(i * 5 + 1) % kN], 1);
+    }
+  };
+  const int gone[] = {5, 1, 3, 2};  // 1 is the parent of 3 and 5
+  cChara one[kN], all[kN];
+  web(one);
+  web(all);
+  for (int g : gone) one[g].UnlinkAll();
+  std::vector<cChara*> together;
+  for (int g : gone) together.push_back(&all[g]);
+  std::sort(together.begin(), together.end());
+  UnlinkCharas(together);
+  auto at = [](cChara (&c)[kN], const cChara* p) { return p ? static_cast<int>(p - c) : -1; };
+  for (int i = 0; i < kN; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<std::pair<int, int>> wantLinks, gotLinks;
+    for (const cCharaLink& l : one[i].m_vLinks) wantLinks.emplace_back(at(one, l.m_pChara), l.m_nSlot);
+    for (const cCharaLink& l : all[i].m_vLinks) gotLinks.emplace_back(at(all, l.m_pChara), l.m_nSlot);
+    EXPECT_EQ(gotLinks, wantLinks);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(at(all, all[i].m_vTargets.At(j)), at(one, one[i].m_vTargets.At(j)));
+    EXPECT_EQ(at(all, all[i].m_pParent), at(one, one[i].m_pParent));
+  }
+  // 0 keeps its survivors' links, as they were made.
+  std::vector<std::pair<int, int>> kept;
+  for (const cCharaLink& l : all[0].m_vLinks) kept.emplace_back(at(all, l.m_pChara), l.m_nSlot);
+  EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{4, kChildSlot}, {4, 0}, {6, kChildSlot}, {6, 0}, {7, 0}}));
 }
 
 TEST(Links, FindCharaByIdPrefersTheHeroes) {

@@ -2,6 +2,7 @@
 // rescale, lifetime, range end, scroll following, acceleration, the stage
 // edge, swords' placement and timing, the block test, links and the lists.
 #include <cmath>
+#include <vector>
 
 #include "shot_fixture.h"
 
@@ -249,6 +250,36 @@ TEST(ShotLinks, TargetAndOwnerLinksFollowTheStoredShot) {
   cShot copy(plain);
   EXPECT_EQ(copy.m_pOwner, nullptr);
   EXPECT_EQ(copy.m_Settings.m_cTargetB, 1);
+}
+
+// A character's shots leave its link list in any order, each without a
+// search: the list always holds exactly the shots still there, and every
+// shot knows its place in it.
+TEST(ShotLinks, ManyShotsLeaveTheirOwnerInAnyOrder) {
+  ShotWorld w;
+  std::vector<cShot*> shots;
+  for (int i = 0; i < 9; ++i) shots.push_back(&AddShotTo(w.world, *w.owner, PlainShot(), SpawnAt(kX0, kY0, 1, 0)));
+  // A temporary copy of a linked shot is linked nowhere: its end takes nothing off.
+  { cShot copy(*shots[0]); }
+  ASSERT_EQ(w.owner->m_vShotLinks.Count(), 9);
+  for (int gone : {4, 0, 8, 5}) {
+    cShot* s = shots[static_cast<size_t>(gone)];
+    w.world.RemoveShot(*s);
+    shots[static_cast<size_t>(gone)] = nullptr;
+    int left = 0;
+    for (cShot* k : shots) {
+      if (!k) continue;
+      ++left;
+      ASSERT_GE(k->m_nOwnerLinkAt, 0);
+      ASSERT_LT(k->m_nOwnerLinkAt, w.owner->m_vShotLinks.Count());
+      EXPECT_EQ(w.owner->m_vShotLinks[k->m_nOwnerLinkAt], (cShotLink{k, kShotLinkOwner}));
+    }
+    EXPECT_EQ(w.owner->m_vShotLinks.Count(), left);
+  }
+  w.owner->UnlinkAll();
+  for (cShot* k : shots)
+    if (k) EXPECT_EQ(k->m_pOwner, nullptr);
+  EXPECT_TRUE(w.owner->m_vShotLinks.empty());
 }
 
 TEST(Sword, PlacementKindsFlipsAndOffsets) {
