@@ -277,8 +277,11 @@ TEST(ShotLinks, ManyShotsLeaveTheirOwnerInAnyOrder) {
     EXPECT_EQ(w.owner->m_vShotLinks.Count(), left);
   }
   w.owner->UnlinkAll();
-  for (cShot* k : shots)
-    if (k) EXPECT_EQ(k->m_pOwner, nullptr);
+  for (cShot* k : shots) {
+    if (k) {
+      EXPECT_EQ(k->m_pOwner, nullptr);
+    }
+  }
   EXPECT_TRUE(w.owner->m_vShotLinks.empty());
 }
 
