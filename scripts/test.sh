@@ -35,7 +35,7 @@ cd "$build"
 # watch, with waits of wall time only as a generous limit for a loaded machine.
 # One test is the exception, by name: the dialog keys test plays a stage in
 # real time in a window on an X server of its own and was once seen stuck
-# before its first dialog on a loaded machine (1 run in 49, cause not yet
+# before its first dialog on a loaded machine (1 run in 48, cause not yet
 # found); it alone may run up to three times, and a failure still shows.
 retried='^DialogKeysTest\.'
 if [ $# -eq 0 ]; then
