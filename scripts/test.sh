@@ -33,17 +33,7 @@ cd "$build"
 # Each test runs once: a test that fails now and then is a fault to mend, not
 # to run again. The tests wait on the virtual clock or on the event they
 # watch, with waits of wall time only as a generous limit for a loaded machine.
-# One test is the exception, by name: the dialog keys test plays a stage in
-# real time in a window on an X server of its own and was once seen stuck
-# before its first dialog on a loaded machine (1 run in 48, cause not yet
-# found); it alone may run up to three times, and a failure still shows.
-retried='^DialogKeysTest\.'
-if [ $# -eq 0 ]; then
-  display ctest --output-on-failure -j"$(nproc)" -E "$retried"
-  display ctest --output-on-failure --repeat until-pass:3 -R "$retried"
-else
-  display ctest --output-on-failure -j"$(nproc)" "$@"
-fi
+display ctest --output-on-failure -j"$(nproc)" "$@"
 cd - >/dev/null
 
 # Then the tests that start threads under ThreadSanitizer, in a build of their
