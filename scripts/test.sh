@@ -30,10 +30,10 @@ display() {
   fi
 }
 cd "$build"
-# A test that fails is run again up to twice: a few timing tests of the
-# virtual clock and of X servers started by the tests fail rarely on a loaded
-# machine; each such failure still shows in the output.
-display ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
+# Each test runs once: a test that fails now and then is a fault to mend, not
+# to run again. The tests wait on the virtual clock or on the event they
+# watch, with waits of wall time only as a generous limit for a loaded machine.
+display ctest --output-on-failure -j"$(nproc)" "$@"
 cd - >/dev/null
 
 # Then the tests that start threads under ThreadSanitizer, in a build of their
@@ -49,5 +49,5 @@ if [ $# -eq 0 ] && [ "${GAME_TSAN_TESTS:-1}" != 0 ]; then
   cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON -DGAME_TESTS=ON >/dev/null
   cmake --build "$tsan" -j"$(nproc)" --target test_foundation test_platform test_app test_stage test_project
   cd "$tsan"
-  display ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" -R "$threaded"
+  display ctest --output-on-failure -j"$(nproc)" -R "$threaded"
 fi

@@ -501,11 +501,14 @@ TEST_F(Framework, SaveFileDlgTakesANewNameAndAsksBeforeOverwriting) {
 }
 
 TEST_F(Framework, ShowInExplorerOpensTheFolderWithoutAShell) {
-  // A stand-in for xdg-open that writes down its arguments.
+  // A stand-in for xdg-open that writes down its arguments; the file appears
+  // whole (renamed into place), never half written.
   std::filesystem::create_directories("bin");
   {
     std::ofstream script("bin/xdg-open");
-    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << dir_.str() << "/opened.txt\"\n";
+    const std::string opened = dir_.str() + "/opened.txt";
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << opened << ".part\" && mv \"" << opened << ".part\" \""
+           << opened << "\"\n";
   }
   std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
   const std::string path = dir_.str() + "/bin:" + (std::getenv("PATH") ? std::getenv("PATH") : "");
@@ -513,7 +516,7 @@ TEST_F(Framework, ShowInExplorerOpensTheFolderWithoutAShell) {
   std::filesystem::create_directories("a b;$(x)");
   ShowInExplorer("a b;$(x)\\replay.rpl4_988", nullptr);
   std::string opened;
-  for (int i = 0; i < 500 && opened.empty(); ++i) {
+  for (int i = 0; i < 3000 && opened.empty(); ++i) {  // 30 s at most on a loaded machine
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     opened = ReadAll("opened.txt");
   }

@@ -325,7 +325,8 @@ TEST_F(MainWndTest, MessagesFromTheGameThreadAreServedDuringTheExitQuestion) {
     if (pass == 0) {
       ASSERT_EQ(thGame.Start(SendProgramMessages, nullptr), 1);
     }
-    if (g_sendsReturned < 3 && pass < 900) {
+    // Passes go on until the three sends returned (30 s at most on a loaded machine).
+    if (g_sendsReturned < 3 && pass < 30000) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the loop serves the sends between passes
       return;
     }

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/test_backends.h"
 
 extern "C" {
@@ -24,6 +26,12 @@ const char* __tsan_default_options() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
+  // Without a session bus named, the D-Bus library SDL opens its video with
+  // starts one: it forks, and the child reads a folder (allocating) before it
+  // runs the bus's program. Forked while another thread of the game held the
+  // sanitizer's allocator, that child waited for ever and the start with it.
+  // The tests need no session bus: name one that is not there.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/game-test-bus", 0);
   testing_support::UseTestBackends();
   return RUN_ALL_TESTS();
 }

@@ -145,53 +145,69 @@ void ExpectRepeatedStageMusic(const char* run) {
   EXPECT_GE(requests, 1) << run;
 }
 
-TEST_F(DemoPlayTest, EveryStageClearsWithAShortScript) {
+// A stage of the demo and the frames on which its short script jumps.
+struct DemoStagePlay {
+  const char* stage;
+  std::vector<int> jumps;
+};
+
+// One test for each stage: a stage's play and its playback are two whole runs,
+// and the four stages in one test would take most of a test's time limit on
+// a loaded machine.
+class DemoStagePlayTest : public DemoPlayTest, public ::testing::WithParamInterface<DemoStagePlay> {};
+
+TEST_P(DemoStagePlayTest, ClearsWithAShortScript) {
   // The player's option: a cleared play is saved as a replay when it ends.
   cOptionData options;
   options.m_nReplayAutoSave = 1;
   ASSERT_EQ(options.SaveFile("user_data\\Option.dat"), 1);
-  // The second stage's two gaps and the third's two walls (up steps) are
-  // passed only by jumping on the way.
-  const struct {
-    const char* stage;
-    std::vector<int> jumps;
-  } kPlays[] = {{"Stage1", {}}, {"c01-1", {}}, {"Stage2", {217, 497, 572}}, {"Stage3", {272, 327, 517, 572, 627}}};
-  for (const auto& play : kPlays) {
-    SCOPED_TRACE(play.stage);
-    for (const std::string& f : Replays()) fs::remove(fs::path("user_data/rpl4") / f);
-    testing_support::WriteAll("keys.txt", ShortScript(play.jumps));
-    Reset();
-    InstallStageServices();
-    HeadlessRun run;
-    run.bOn = true;
-    run.strKeys = "keys.txt";
-    run.strStage = std::string("data\\stg4\\") + play.stage + ".stg4";
-    run.strDigest = "digest.txt";
-    run.nFrames = 1500;  // the clear comes long before
-    RecordStageMusic();
-    ASSERT_EQ(RunHeadlessGame(run), 0);
-    ExpectRepeatedStageMusic("play");
-    const std::vector<std::string> replays = Replays();
-    ASSERT_EQ(replays.size(), 1u);
-    EXPECT_NE(replays[0].find(std::string("_") + play.stage + "_CLEAR_"), std::string::npos) << replays[0];
+  const DemoStagePlay& play = GetParam();
+  testing_support::WriteAll("keys.txt", ShortScript(play.jumps));
+  Reset();
+  InstallStageServices();
+  HeadlessRun run;
+  run.bOn = true;
+  run.strKeys = "keys.txt";
+  run.strStage = std::string("data\\stg4\\") + play.stage + ".stg4";
+  run.strDigest = "digest.txt";
+  run.nFrames = 1500;  // the clear comes long before
+  RecordStageMusic();
+  ASSERT_EQ(RunHeadlessGame(run), 0);
+  ExpectRepeatedStageMusic("play");
+  const std::vector<std::string> replays = Replays();
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_NE(replays[0].find(std::string("_") + play.stage + "_CLEAR_"), std::string::npos) << replays[0];
 
-    // The saved play played back (Z answers its messages as a viewer does),
-    // frame for frame as it was played.
-    Reset();
-    InstallStageServices();
-    HeadlessRun playback;
-    playback.bOn = true;
-    playback.strKeys = "keys.txt";
-    playback.strReplay = "user_data\\rpl4\\" + replays[0];
-    playback.strDigest = "playback.txt";
-    playback.nFrames = 1500;
-    RecordStageMusic();
-    ASSERT_EQ(RunHeadlessGame(playback), 0);
-    ExpectRepeatedStageMusic("playback");
-    const std::string played = testing_support::ReadAll("digest.txt");
-    EXPECT_GT(played.size(), 1000u);
-    EXPECT_TRUE(testing_support::ReadAll("playback.txt") == played);
-  }
+  // The saved play played back (Z answers its messages as a viewer does),
+  // frame for frame as it was played.
+  Reset();
+  InstallStageServices();
+  HeadlessRun playback;
+  playback.bOn = true;
+  playback.strKeys = "keys.txt";
+  playback.strReplay = "user_data\\rpl4\\" + replays[0];
+  playback.strDigest = "playback.txt";
+  playback.nFrames = 1500;
+  RecordStageMusic();
+  ASSERT_EQ(RunHeadlessGame(playback), 0);
+  ExpectRepeatedStageMusic("playback");
+  const std::string played = testing_support::ReadAll("digest.txt");
+  EXPECT_GT(played.size(), 1000u);
+  EXPECT_TRUE(testing_support::ReadAll("playback.txt") == played);
 }
+
+// The second stage's two gaps and the third's two walls (up steps) are
+// passed only by jumping on the way.
+INSTANTIATE_TEST_SUITE_P(EveryStage, DemoStagePlayTest,
+                         ::testing::Values(DemoStagePlay{"Stage1", {}}, DemoStagePlay{"c01-1", {}},
+                                           DemoStagePlay{"Stage2", {217, 497, 572}},
+                                           DemoStagePlay{"Stage3", {272, 327, 517, 572, 627}}),
+                         [](const ::testing::TestParamInfo<DemoStagePlay>& info) {
+                           std::string name = info.param.stage;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
