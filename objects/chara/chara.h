@@ -371,12 +371,13 @@ class cChara : public cStageObj {
   int ScreenCentreY() const { return m_rcScreen.m_nTop + m_nGfxH / 2; }
 };
 
-// Searches over a list of characters (a faction list or the stage's).
 // Every character of `gone` (sorted by address) lets go of its links as
 // UnlinkAll has it, the lists holding links of several of them gone through
 // once: the removal of many characters at once costs the lists' length, not
 // its product with their number. The other links keep their order.
 void UnlinkCharas(const std::vector<cChara*>& gone);
+
+// Searches over a list of characters (a faction list or the stage's).
 cChara* FindFirstChara(const cCharaPtrList& list, const cCharaFilter& filter);
 cChara* FindChildChara(const cVector<cCharaLink>& links, int slotKey, int group, bool anyGroup,
                        const cCharaFilter& filter);
