@@ -34,7 +34,7 @@ void cThread::Release() {
 
 void cThread::Wait() {
   if (!m_hThread) return;
-  while (plat::WaitForSingleObject(m_hThread, 0) == plat::WAIT_TIMEOUT) plat::Sleep(1);
+  plat::WaitForSingleObject(m_hThread, plat::INFINITE);
   Release();
 }
 

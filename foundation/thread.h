@@ -26,7 +26,10 @@ class cThread {
   // 1 when the thread runs; 0 when it cannot be created or a thread that has
   // not ended is still attached (an ended one is released first).
   int Start(ThreadProc proc, void* argument);
-  // Polls every millisecond until the thread has ended, then releases it.
+  // Waits until the thread has ended, then releases it. The wait is a layer
+  // wait (sends to this thread are handled meanwhile) that wakes only at the
+  // end: on the virtual clock the waiter no longer takes a turn every
+  // millisecond while the thread runs its frames.
   void Wait();
   // 1 with no thread attached or on success, 0 on failure.
   int Suspend();

@@ -52,6 +52,16 @@ struct FpsControlState {
 
 FpsControlHooks g_hooks;
 
+// Whether the reading `now` plus `later` ms is still before the due time of
+// the control's next frame. The due time is compared against the reading
+// unwrapped relative to the window start, so the comparison holds across the
+// clock's wrap.
+bool FrameEarly(const FpsControlState& c, unsigned nTargetFps, DWORD now, DWORD later) {
+  const double due = static_cast<double>(c.windowStart) + c.frames * (1000.0 / nTargetFps);
+  const double nowUnwrapped = static_cast<double>(c.windowStart) + static_cast<double>(now - c.windowStart);
+  return due > nowUnwrapped + later;
+}
+
 }  // namespace
 
 DWORD ResetTimer() {
@@ -113,6 +123,12 @@ bool RateGate(unsigned n) {
   return true;
 }
 
+DWORD RateGateWait(unsigned n) {
+  if (!g_gate.started || n == 0) return 0;
+  const int32_t early = static_cast<int32_t>(g_gate.due - plat::timeGetTime());
+  return early > 0 ? static_cast<DWORD>(early) : 0;
+}
+
 void SetFpsControlHooks(const FpsControlHooks& hooks) { g_hooks = hooks; }
 
 bool FpsControl(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD) {
@@ -128,12 +144,8 @@ bool FpsControl(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD) {
     c.frameTimes.Put(GetFrameTime(0));
     c.fps.Put(static_cast<DWORD>(CountFps(0)));
   }
-  DWORD now = plat::timeGetTime();
-  // The due time against the reading unwrapped relative to the window start,
-  // so the comparison holds across the clock's wrap.
-  double due = static_cast<double>(c.windowStart) + c.frames * (1000.0 / nTargetFps);
-  double nowUnwrapped = static_cast<double>(c.windowStart) + static_cast<double>(now - c.windowStart);
-  if (due > nowUnwrapped) return false;
+  const DWORD now = plat::timeGetTime();
+  if (FrameEarly(c, nTargetFps, now, 0)) return false;
   if (++c.frames >= nTargetFps) {
     c.frames = 0;
     c.windowStart = now;
@@ -148,6 +160,16 @@ bool FpsControl(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD) {
     c.ready = true;
   }
   return true;
+}
+
+DWORD FpsControlWait(unsigned nTargetFps) {
+  const FpsControlState& c = g_control;
+  if (!g_hooks.hasDevice || !g_hooks.hasDevice() || nTargetFps == 0 || !c.started) return 0;
+  const DWORD now = plat::timeGetTime();
+  // The first whole millisecond at which the frame goes (the due time has a fraction).
+  DWORD wait = 0;
+  while (FrameEarly(c, nTargetFps, now, wait)) ++wait;
+  return wait;
 }
 
 void ResetTimerState() {

@@ -23,6 +23,11 @@ int CountCycle(int mode, unsigned n);
 int CountFps(int count);
 // True when the next frame may go, 1000 / n ms after the previous one went.
 bool RateGate(unsigned n);
+// The milliseconds from now until RateGate(n) lets the next frame go; 0 when
+// it would now. A frame loop sleeps that long rather than a millisecond at a
+// time: the clock reads the same when the frame goes, and on the virtual
+// clock the waiting thread is not woken at every millisecond in between.
+plat::DWORD RateGateWait(unsigned n);
 
 // The graphics layer's part of the frame-rate control: whether a Direct3D
 // device context exists, and drawing bitmap text onto the back buffer in
@@ -36,6 +41,9 @@ void SetFpsControlHooks(const FpsControlHooks& hooks);
 // Frame k of a window of nTargetFps frames is let through no earlier than
 // k * 1000 / nTargetFps ms after the window began.
 bool FpsControl(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD);
+// The milliseconds from now until FpsControl lets the next frame go; 0 when it
+// would now (as RateGateWait).
+plat::DWORD FpsControlWait(unsigned nTargetFps);
 
 // Back to the state of a fresh run (every "first call" again).
 void ResetTimerState();

@@ -7,11 +7,13 @@
 namespace {
 DDFrameGate g_gate = nullptr;
 DDSleepFunc g_sleep = nullptr;
+DDFrameWait g_wait = nullptr;
 }  // namespace
 
-void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep) {
+void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep, DDFrameWait wait) {
   g_gate = gate;
   g_sleep = sleep;
+  g_wait = wait;
 }
 
 bool DDVSyncPaces(int nTargetFps) {
@@ -42,8 +44,10 @@ int DDFlip(int nTargetFps, int bShowFpsText, DDSURFACEDATA* lpTextSD) {
   if (lpDTCon->bVirBackBuffer) DDCopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
   const bool vsync = DDVSyncPaces(nTargetFps);
   if (!vsync && g_gate && nTargetFps > 0) {
-    while (!g_gate(unsigned(nTargetFps), bShowFpsText, lpTextSD))
-      if (g_sleep) g_sleep(1);
+    while (!g_gate(unsigned(nTargetFps), bShowFpsText, lpTextSD)) {
+      const unsigned due = g_wait ? g_wait(unsigned(nTargetFps)) : 0;
+      if (g_sleep) g_sleep(due > 1 ? due : 1);
+    }
   }
   DDEndScene();
   const plat::HRESULT hr = lpDevice->Present(vsync);

@@ -12,11 +12,14 @@ void DDSetVirtualBackBuffer(int bOn);
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpBackSD, DDSURFACEDATA* lpVirSD);
 
 // The frame-rate gate DDFlip asks while the vertical sync does not pace frames: true when the frame may go;
-// DDFlip sleeps 1 ms after every false answer. The timers fill it with their
-// frame-rate control (FpsControl); until then frames are not paced.
+// after every false answer DDFlip sleeps until the frame is due (the wait
+// function's answer, at least 1 ms; 1 ms without one). The timers fill it
+// with their frame-rate control (FpsControl, FpsControlWait); until then
+// frames are not paced.
 using DDFrameGate = bool (*)(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD);
 using DDSleepFunc = void (*)(unsigned nMilliseconds);
-void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep);
+using DDFrameWait = unsigned (*)(unsigned nTargetFps);
+void SetDDFrameGate(DDFrameGate gate, DDSleepFunc sleep, DDFrameWait wait = nullptr);
 
 // True when the display's vertical sync paces the frames: VSync is on and the
 // presenter waits for a display that runs at the target rate. Otherwise (another

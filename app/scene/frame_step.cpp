@@ -1,4 +1,6 @@
 // The frame step run by the game thread once per frame.
+#include <algorithm>
+
 #include "app/ini/system_ini.h"
 #include "app/input/key_states.h"
 #include "app/main_wnd/main_wnd.h"
@@ -44,12 +46,13 @@ void DrawBmpTextOnBackBuffer(const void* glyphSurface, int x, int y, const char*
 
 void InstallFramePacing() {
   SetFpsControlHooks({HasD3DContext, DrawBmpTextOnBackBuffer});
-  SetDDFrameGate(FpsControl, SleepMs);
+  SetDDFrameGate(FpsControl, SleepMs, FpsControlWait);
 }
 
 void WaitNextFrame() {
   if (lpDTCon || !lpDDraw) return;  // Direct3D waits inside the present
-  while (!RateGate(unsigned(g_SceneMgr.m_nTargetFps))) plat::Sleep(1);
+  const unsigned fps = unsigned(g_SceneMgr.m_nTargetFps);
+  while (!RateGate(fps)) plat::Sleep(std::max<plat::DWORD>(RateGateWait(fps), 1));
 }
 
 int cSceneMgr::RestoreSurfaces() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,40 @@ TEST_F(Threads, WaitReleasesTheEndedThreadAndExitOfAnEndedOneIsImmediate) {
   while (t.IsRunning()) Sleep(1);
   EXPECT_EQ(t.Start(ShortJob, nullptr), 1);
   t.Wait();
+}
+
+// Waiting for a thread that sends to the waiter's window: each send is
+// handled during the wait, in the order sent, and the wait ends when the
+// thread ends, on the virtual clock at that very millisecond.
+TEST_F(Threads, WaitServesTheThreadsSendsInOrderAndEndsWithTheThread) {
+  static std::vector<WPARAM> handled;
+  handled.clear();
+  static HWND window;
+  window = CreateWindowObject([](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+    if (msg == WM_APP) handled.push_back(w);
+    return LRESULT(w + 100);
+  });
+  static std::vector<LRESULT> answers;
+  answers.clear();
+  const DWORD start = timeGetTime();
+  cThread t;
+  ASSERT_EQ(t.Start(
+                [](void*) -> unsigned {
+                  for (WPARAM i = 0; i < 5; ++i) {
+                    Sleep(3);
+                    answers.push_back(SendMessage(window, WM_APP, i, 0));
+                  }
+                  Sleep(2);
+                  return 0;
+                },
+                nullptr),
+            1);
+  t.Wait();
+  EXPECT_EQ(timeGetTime(), start + 17);
+  EXPECT_EQ(handled, (std::vector<WPARAM>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(answers, (std::vector<LRESULT>{100, 101, 102, 103, 104}));
+  EXPECT_EQ(t.GetHandle(), nullptr);
+  DestroyWindow(window);
 }
 
 // A loader busy reading a file ends at one of its reads. Real clock: the

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/clock.h"
 
 using plat::AdvanceVirtualClock;
@@ -91,6 +95,53 @@ TEST_P(Timers, FpsControlReleasesFrameKAtKTimes1000OverTarget) {
   EXPECT_EQ(released[60], 985u);
   EXPECT_EQ(released[61], 984u + 17u);
   EXPECT_TRUE(FpsControl(0, 0, nullptr));
+}
+
+// A frame loop that sleeps the answered wait after each refusal lets every
+// frame go at the same millisecond as one that sleeps a millisecond at a
+// time: across a window's end, at several rates, for the gate and the control.
+TEST_P(Timers, TheAnsweredWaitEndsAtTheMillisecondPollingFindsTheFrameDue) {
+  FpsControlHooks hooks;
+  hooks.hasDevice = HasDevice;
+  SetFpsControlHooks(hooks);
+  struct Pacer {
+    const char* name;
+    bool (*go)(unsigned);
+    plat::DWORD (*wait)(unsigned);
+  };
+  const Pacer pacers[] = {
+      {"gate", RateGate, RateGateWait},
+      {"control", [](unsigned n) { return FpsControl(n, 0, nullptr); }, FpsControlWait},
+  };
+  // The times (from the start) the frames go; each frame's work takes `work` ms.
+  auto frames = [](const Pacer& p, unsigned fps, plat::DWORD work, bool answered) {
+    ResetTimerState();
+    plat::DWORD t = 0;
+    std::vector<plat::DWORD> went;
+    while (went.size() < fps + 5) {
+      while (!p.go(fps)) {
+        plat::DWORD wait = answered ? p.wait(fps) : 1;
+        EXPECT_GT(wait, 0u);  // refused: the frame is not due now
+        wait = std::max<plat::DWORD>(wait, 1);
+        AdvanceVirtualClock(wait);
+        t += wait;
+      }
+      went.push_back(t);
+      AdvanceVirtualClock(work);
+      t += work;
+    }
+    return went;
+  };
+  for (const Pacer& p : pacers) {
+    for (unsigned fps : {60u, 30u, 45u, 1000u, 7u}) {
+      for (plat::DWORD work : {0u, 1u, 5u, 40u}) {
+        SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(fps) + ", work " + std::to_string(work));
+        EXPECT_EQ(frames(p, fps, work, true), frames(p, fps, work, false));
+      }
+    }
+  }
+  EXPECT_EQ(RateGateWait(0), 0u);
+  EXPECT_EQ(FpsControlWait(0), 0u);
 }
 
 TEST_P(Timers, FpsControlOverlayGetsTheAverages) {

@@ -142,6 +142,41 @@ TEST_F(ReplayEndToEndTest, AClearedPlayReplaysFrameForFrame) {
   EXPECT_EQ(inodes(), before);
 }
 
+// Every frame presented in the stage has its digest line, once and in order,
+// the frames the message wait presents on its own thread among them: the
+// game thread hands the frames over to that thread and takes them back
+// without losing or repeating one, in the play and in its playback.
+TEST_F(ReplayEndToEndTest, EveryFrameOfThePlayAndOfItsMessageWaitIsDigestedOnceInOrder) {
+  auto check = [](const std::string& digest) {
+    SCOPED_TRACE(digest);
+    const std::vector<std::string> lines = Lines(testing_support::ReadAll(digest));
+    uint32_t expected = 0;
+    int waits = 0, backToPlay = 0;
+    bool inWait = false;
+    for (const std::string& line : lines) {
+      const size_t at = line.find(" presented=");
+      if (at == std::string::npos) continue;  // the line on leaving the stage
+      const uint32_t presented = uint32_t(std::strtoul(line.c_str() + at + 11, nullptr, 10));
+      if (expected == 0) expected = presented;
+      ASSERT_EQ(presented, expected) << line;
+      ++expected;
+      const bool wait = line.find(" state=wait ") != std::string::npos;
+      waits += wait;
+      if (inWait && !wait) ++backToPlay;
+      inWait = wait;
+    }
+    EXPECT_GT(expected, 300u);
+    EXPECT_GT(waits, 30);  // the sign's message and its question
+    EXPECT_GE(backToPlay, 1);
+  };
+  Play();
+  check("played.txt");
+  const std::vector<std::string> replays = Replays();
+  ASSERT_EQ(replays.size(), 1u);
+  PlayBack("user_data\\rpl4\\" + replays[0], "replayed.txt");
+  check("replayed.txt");
+}
+
 TEST_F(ReplayEndToEndTest, AChangedButtonWordDivergesFromItsFirstFrameOnNotBefore) {
   const std::vector<std::string> played = Play();
   const std::vector<std::string> replays = Replays();
