@@ -46,7 +46,39 @@ std::vector<std::unique_ptr<Batch>>& Stack() {
   return stack;
 }
 
+// Ended batches kept for the next ones: their lists keep their room, so the
+// batches of a frame allocate nothing once the first frames have run.
+std::vector<std::unique_ptr<Batch>>& Spare() {
+  static std::vector<std::unique_ptr<Batch>> spare;
+  return spare;
+}
+
+std::unique_ptr<Batch> NewBatch() {
+  if (Spare().empty()) return std::make_unique<Batch>();
+  std::unique_ptr<Batch> b = std::move(Spare().back());
+  Spare().pop_back();
+  b->bBatching = 1;
+  b->records.clear();
+  b->nKeyCounter = 0;
+  b->layers.clear();
+  return b;
+}
+
 Batch* Current() { return Stack().empty() ? nullptr : Stack().back().get(); }
+
+// The innermost batch when it takes layers.
+Batch* TakingLayers() {
+  Batch* b = Current();
+  return b && b->bBatching && b->bLayers ? b : nullptr;
+}
+
+// A plain layer of the resolved surface, unless any layer of it, plain or
+// exact, is already there.
+void AddPlainLayer(Batch& b, DDSURFACEDATA* sd) {
+  for (const Layer& l : b.layers)
+    if (l.lpSD == sd) return;
+  b.layers.push_back({sd, 0, 0, 0, int32_t(b.layers.size() + 1) * kLayerStep});
+}
 
 bool SameRun(const DrawRecord& a, const DrawRecord& b) {
   return a.lpSrc == b.lpSrc && a.lpDst == b.lpDst && a.dwColor == b.dwColor && a.nMode == b.nMode &&
@@ -59,8 +91,9 @@ void DrawRun(const DrawRecord* first, const DrawRecord* last) {
   DDSURFACEDATA* src = first->lpSrc;
   DTDATA* s = src->lpDT;
   if (!s || !s->lpTexture || !dst->lpDT) return;
-  // The run's vertices: four per record, a strip each.
-  std::vector<plat::D3DVertex> vertices(size_t(last - first) * 4);
+  // The run's vertices: four per record, a strip each (the list keeps its room from run to run).
+  static std::vector<plat::D3DVertex> vertices;
+  vertices.resize(size_t(last - first) * 4);
   const float tw = src->nTexWidth > 0 ? float(src->nTexWidth) : 1.f;
   const float th = src->nTexHeight > 0 ? float(src->nTexHeight) : 1.f;
   for (const DrawRecord* r = first; r != last; ++r) {
@@ -98,7 +131,7 @@ void DrawRun(const DrawRecord* first, const DrawRecord* last) {
 
 void DDSpriteBegin(int bLayers) {
   if (!lpDTCon || Stack().size() >= kMaxBatches) return;
-  auto batch = std::make_unique<Batch>();
+  std::unique_ptr<Batch> batch = NewBatch();
   // While the video layer skips its pixel work a batch takes no layers: they
   // would only order draws that are not made (DDBltCore).
   batch->bLayers = bLayers && !plat::PixelWorkSkipped();
@@ -114,8 +147,8 @@ void DDSpriteResume() {
 }
 
 void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY) {
-  Batch* b = Current();
-  if (!b || !b->bBatching || !b->bLayers) return;
+  Batch* b = TakingLayers();
+  if (!b) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
   for (const Layer& l : b->layers) {
     if (l.lpSD != sd) continue;
@@ -125,13 +158,32 @@ void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY) {
 }
 
 void DDSpriteAddLayer(DDSURFACEDATA* lpSD) {
-  Batch* b = Current();
-  if (!b || !b->bBatching || !b->bLayers) return;
+  if (Batch* b = TakingLayers()) AddPlainLayer(*b, DDResolveAlias(lpSD));
+}
+
+bool DDSpriteTakesLayers() { return TakingLayers() != nullptr; }
+
+void cSpriteLayers::Clear() {
+  m_vSurfaces.clear();
+  m_Added.clear();
+}
+
+void cSpriteLayers::Add(DDSURFACEDATA* lpSD) {
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
-  // Any layer of the surface, plain or exact, is already there.
-  for (const Layer& l : b->layers)
-    if (l.lpSD == sd) return;
-  b->layers.push_back({sd, 0, 0, 0, int32_t(b->layers.size() + 1) * kLayerStep});
+  if (m_Added.insert(sd).second) m_vSurfaces.push_back(sd);
+}
+
+void DDSpriteAddLayers(const cSpriteLayers& layers) {
+  Batch* b = TakingLayers();
+  if (!b) return;
+  if (!b->layers.empty()) {
+    for (DDSURFACEDATA* sd : layers.Surfaces()) AddPlainLayer(*b, sd);
+    return;
+  }
+  // A batch without layers takes the list as it is: it has no repeats.
+  b->layers.reserve(layers.Surfaces().size());
+  for (DDSURFACEDATA* sd : layers.Surfaces())
+    b->layers.push_back({sd, 0, 0, 0, int32_t(b->layers.size() + 1) * kLayerStep});
 }
 
 bool DDSpriteRecord(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD,
@@ -182,6 +234,10 @@ void DDSpriteEnd() {
   if (Stack().empty()) return;
   std::unique_ptr<Batch> batch = std::move(Stack().back());
   Stack().pop_back();
+  struct Keep {
+    std::unique_ptr<Batch>& batch;
+    ~Keep() { Spare().push_back(std::move(batch)); }
+  } keep{batch};
   std::vector<DrawRecord>& records = batch->records;
   if (records.empty() || !lpDTCon) return;
   if (batch->bLayers) {

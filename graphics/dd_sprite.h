@@ -5,6 +5,9 @@
 // DirectDraw every operation does nothing and blits draw at once.
 #pragma once
 
+#include <unordered_set>
+#include <vector>
+
 #include "graphics/dd_context.h"
 
 void DDSpriteBegin(int bLayers);
@@ -13,6 +16,27 @@ void DDSpriteSuspend();
 void DDSpriteResume();
 void DDSpriteAddLayer(DDSURFACEDATA* lpSD);
 void DDSpriteAddLayerEx(DDSURFACEDATA* lpSD, int nSrcX, int nSrcY);
+// Whether the innermost batch takes layers (false without one, while it is
+// suspended, and while the video layer skips its pixel work): a caller may
+// leave out registering layers that would be dropped.
+bool DDSpriteTakesLayers();
+
+// Surfaces registered alike as layers of many batches (the same images in
+// each draw layer of the stage): resolved and rid of repeats once, then handed
+// to each batch as DDSpriteAddLayer would have added them one by one. Made
+// again whenever the surfaces may have changed.
+class cSpriteLayers {
+ public:
+  void Clear();
+  void Add(DDSURFACEDATA* lpSD);
+  bool Empty() const { return m_vSurfaces.empty(); }
+  const std::vector<DDSURFACEDATA*>& Surfaces() const { return m_vSurfaces; }
+
+ private:
+  std::vector<DDSURFACEDATA*> m_vSurfaces;
+  std::unordered_set<const DDSURFACEDATA*> m_Added;
+};
+void DDSpriteAddLayers(const cSpriteLayers& layers);
 
 // Called by DDBltCore with the resolved surfaces and the clipped rectangles of a
 // textured-quad blit: true when the current batch recorded it (nothing to draw now).

@@ -40,12 +40,14 @@ constexpr int kAccessoryImage = 50;
 // compatibility switch keeps them in list order.
 bool BatchCharacters() { return lpDTCon && !g_SystemData.Compat855; }
 
-void RegisterCharaImages() {
-  for (int i = kFirstObjectImage; i <= kLastObjectImage; ++i) DDSpriteAddLayer(&g_Surfaces[i]);
-  DDSpriteAddLayer(&g_Surfaces[kShotSheetA]);
-  DDSpriteAddLayer(&g_Surfaces[kShotSheetB]);
-  DDSpriteAddLayer(&g_Surfaces[kAccessoryImage]);
-  for (DDSURFACEDATA& sd : g_StageBmpSurfaces) DDSpriteAddLayer(&sd);
+// The images the characters' batch of each draw layer registers as layers.
+void ListCharaImages(cSpriteLayers& layers) {
+  layers.Clear();
+  for (int i = kFirstObjectImage; i <= kLastObjectImage; ++i) layers.Add(&g_Surfaces[i]);
+  layers.Add(&g_Surfaces[kShotSheetA]);
+  layers.Add(&g_Surfaces[kShotSheetB]);
+  layers.Add(&g_Surfaces[kAccessoryImage]);
+  for (DDSURFACEDATA& sd : g_StageBmpSurfaces) layers.Add(&sd);
 }
 }  // namespace
 
@@ -112,10 +114,15 @@ void cStage::DrawObjectLayers(int hold) {
   cChara* hero = Hero();
   cLayerLists lists;
   lists.Fill(layered, m_lShots);
+  // The characters' layer images, listed once for every draw layer.
+  cSpriteLayers charaImages;
   for (int l = 0; l < layers; ++l) {
-    // The end of the hero's death may set the stage up anew: its objects are
-    // then found again.
-    if (hero && (!layered || hero->m_Def.m_cZ == l) && DrawHero(hold)) lists.Fill(layered, m_lShots);
+    // The end of the hero's death may set the stage up anew: its objects
+    // (and the images of its own bitmaps) are then found again.
+    if (hero && (!layered || hero->m_Def.m_cZ == l) && DrawHero(hold)) {
+      lists.Fill(layered, m_lShots);
+      charaImages.Clear();
+    }
     DDSpriteBegin(1);
     for (int i : kItemImages) DDSpriteAddLayer(&g_Surfaces[i]);
     for (cItem* item : lists.items[l]) {
@@ -127,7 +134,10 @@ void cStage::DrawObjectLayers(int hold) {
     const bool batch = BatchCharacters();
     if (batch) {
       DDSpriteBegin(1);
-      RegisterCharaImages();
+      if (DDSpriteTakesLayers()) {
+        if (charaImages.Empty()) ListCharaImages(charaImages);
+        DDSpriteAddLayers(charaImages);
+      }
     }
     {
       // Characters whose vanishing ends go together when the layer is drawn.

@@ -1,4 +1,5 @@
 // The stage's background layers and the block map on the back buffer.
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/dd_blit.h"
@@ -6,6 +7,7 @@
 #include "graphics/surface_table.h"
 #include "objects/chara/block_tile.h"
 #include "objects/world/obj_math.h"
+#include "platform/video/pixel_work.h"
 #include "project/stage_data.h"
 #include "project/stage_globals.h"
 #include "stage/stage.h"
@@ -114,17 +116,26 @@ void cStage::DrawBackgrounds(int front) {
 void cStage::DrawBlocks(int front) {
   const int posX = static_cast<int>(m_ScrollX.m_dPos), posY = static_cast<int>(m_ScrollY.m_dPos);
   const int col0 = posX / 32, row0 = posY / 32, offX = posX % 32, offY = posY % 32;
+  // The screen's cells that lie on the map (as BlockAt finds them), walked row
+  // by row from the top left.
+  const int shift = m_ScrollX.m_nShift;
+  const int columnEnd = std::min({col0 + kBlockColumns, m_ScrollX.m_nMapExtent, 1 << shift});
+  const int rowEnd = std::min(row0 + kBlockRows, m_ScrollY.m_nMapExtent);
+  const int cells = g_BlockMap.Count();
+  // A tile only puts pixels on the back buffer: without pixel work the walk
+  // still asks each cell's conditions (their once-latch may set), and draws nothing.
+  const bool drawTiles = !plat::PixelWorkSkipped();
   DDSpriteBegin(1);
   DDSpriteAddLayer(&g_Surfaces[kBlockImage]);
-  for (int r = 0; r < kBlockRows; ++r) {
-    for (int c = 0; c < kBlockColumns; ++c) {
-      const int column = col0 + c, row = row0 + r;
-      if (!BlockAt(column, row)) continue;
-      cMapCell& cell = g_BlockMap[column + (row << m_ScrollX.m_nShift)];
+  for (int row = std::max(row0, 0); row < rowEnd; ++row) {
+    for (int column = std::max(col0, 0); column < columnEnd; ++column) {
+      const int index = column + (row << shift);
+      if (index >= cells) break;
+      cMapCell& cell = g_BlockMap[index];
       const cBlockDef& b = cell.m_Block;
       if (b.m_sGraphic == 0 || b.m_cLayer != front) continue;
-      if (!CheckBlockConds(cell) || b.m_cHidden) continue;
-      DrawBlockTile(b, &BackBuffer, c * 32 - offX, r * 32 - offY);
+      if (!CheckBlockConds(cell) || b.m_cHidden || !drawTiles) continue;
+      DrawBlockTile(b, &BackBuffer, (column - col0) * 32 - offX, (row - row0) * 32 - offY);
     }
   }
   DDSpriteEnd();

@@ -88,6 +88,49 @@ TEST_F(SpriteBatchTest, ALayerOfTheSurfaceAlreadyThereMakesAPlainLayerCallDoNoth
   EXPECT_EQ(Top(), PaletteArgb(9));
 }
 
+// A list made once registers its surfaces in each batch as the calls one by
+// one would: each once, in the order first listed; in a batch that has layers
+// already, only the surfaces without one.
+TEST_F(SpriteBatchTest, ALayerListRegistersAsTheCallsOneByOne) {
+  cSpriteLayers list;
+  list.Add(&c);
+  list.Add(&a);
+  list.Add(&c);
+  ASSERT_EQ(list.Surfaces().size(), 2u);
+  for (int round = 0; round < 2; ++round) {  // the second batch is a kept one
+    DDFillSurface(&BackBuffer, 1);
+    DDSpriteBegin(1);
+    ASSERT_TRUE(DDSpriteTakesLayers());
+    DDSpriteAddLayers(list);
+    Blit(&a);
+    Blit(&c);
+    Blit(&b);
+    DDSpriteEnd();
+    EXPECT_EQ(Top(), PaletteArgb(5)) << "layer A was registered after layer C";
+  }
+  DDFillSurface(&BackBuffer, 1);
+  DDSpriteBegin(1);
+  DDSpriteAddLayerEx(&a, 4, 0);
+  DDSpriteAddLayers(list);  // C is added; A has its exact layer
+  Blit(&a, 0);
+  Blit(&c);
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(12));
+  // A batch taken from the kept ones starts without the last one's layers.
+  DDFillSurface(&BackBuffer, 1);
+  DDSpriteBegin(1);
+  Blit(&a);
+  Blit(&b);
+  DDSpriteEnd();
+  EXPECT_EQ(Top(), PaletteArgb(9));
+  // No batch, or one without layers, takes none.
+  EXPECT_FALSE(DDSpriteTakesLayers());
+  DDSpriteBegin(0);
+  EXPECT_FALSE(DDSpriteTakesLayers());
+  DDSpriteEnd();
+}
+
 TEST_F(SpriteBatchTest, InnerBatchDrawsAtItsEndBeforeTheOuterOne) {
   DDSpriteBegin(0);
   Blit(&a);

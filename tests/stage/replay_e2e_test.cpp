@@ -276,10 +276,13 @@ TEST_F(ReplayEndToEndTest, APlaybackWithoutPixelsGivesTheDrawnDigest) {
       EXPECT_EQ(Run(shot), 0);
       EXPECT_EQ(shotDrawn(), !noPixels) << "without pixels " << noPixels;
     }
-    const std::vector<std::string> undrawn = PlayFrames(Lines(testing_support::ReadAll("undrawn.txt")));
+    // Every line alike, the message wait's frames and the presented-frame
+    // numbers too: drawing changes nothing of the play but the pixels.
+    const std::vector<std::string> drawnLines = Lines(testing_support::ReadAll("drawn.txt"));
+    const std::vector<std::string> undrawn = Lines(testing_support::ReadAll("undrawn.txt"));
     ASSERT_GT(drawn.size(), 300u);
-    ASSERT_EQ(undrawn.size(), drawn.size());
-    for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(undrawn[i], drawn[i]) << "line " << i;
+    ASSERT_EQ(undrawn.size(), drawnLines.size());
+    for (size_t i = 0; i < drawnLines.size(); ++i) ASSERT_EQ(undrawn[i], drawnLines[i]) << "line " << i;
   }
 }
 
