@@ -16,12 +16,14 @@
 #include "database/cmd.h"
 #include "foundation/containers.h"
 #include "stage/block_chara_index.h"
+#include "stage/near_walk.h"
 #include "objects/world/stage_world.h"
 
 class cCharaDef;
 class cEdShot;
 class cItemDef;
 class cNpc;
+class cShot;
 class cStageData;
 struct cRectD;
 
@@ -162,6 +164,13 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void RemoveMarkedShots();
   // Set while CheckHits resolves the hits of a sub-step.
   int32_t m_bHitsBusy = 0;
+  // The near walks of CheckHits per faction, kept with their buffers so that
+  // a sub-step's hits allocate nothing once the lists stop growing.
+  struct cHitWalks {
+    cNearWalk<cChara> shotBoxes[kFactionCount];  // characters by the box shots hit
+    cNearWalk<cChara> bodies[kFactionCount];     // characters by their bodies
+    cNearWalk<cShot> shots[kFactionCount];
+  } m_HitWalks;
   // Stands in for OnNpcDefeated when set (tests answer its result codes).
   std::function<int(cNpc&)> m_fnDefeatDouble;
   // Whether a block character other than the character and the one with
