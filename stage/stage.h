@@ -84,7 +84,11 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) override;
   bool CheckCharaConds(cChara& chara) override;
   int CountTrueBlocks() override;
-  const cBlockDef* BlockCell(int index) const override;
+  // Final and inline: the stage's own block walks read the map directly.
+  const cBlockDef* BlockCell(int index) const final {
+    if (index < 0 || index >= g_BlockMap.Count()) return nullptr;
+    return &g_BlockMap[static_cast<size_t>(index)].m_Block;
+  }
   int FrameRate() const override;
   int OnItemTaken(cItem& item, cHero& hero) override;
   void RebuildLightMask() override;
