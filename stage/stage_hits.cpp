@@ -189,13 +189,17 @@ int BodyHits(cStage& stage) {
     for (int j = i + 1; j < factions; ++j) {
       cCharaPtrList& second = stage.m_vFactionCharas[j];
       if (second.empty()) continue;
-      for (cChara* q : first)
+      for (cChara* q : first) {
+        // A body out of play meets nothing (each meeting asks again: one may
+        // take q out of play).
+        if (!Bodily(*q)) continue;
         // Only characters whose body may meet q's can be struck.
         if (const int r = near[j].Walk([q] { return q->m_HitA.m_rc; }, [&](cChara& s) {
               if (!Bodily(*q) || !Bodily(s) || !q->m_HitA.m_rc.IsCross(s.m_HitA.m_rc)) return 0;
               return BodiesMeet(stage, *q, s);
             }))
           return r;
+      }
     }
   }
   return 0;
