@@ -42,7 +42,8 @@ void cHitGrid::Build(const std::vector<cRectD>& boxes, const cRectD& area) {
   m_nCols = std::max(1, static_cast<int>(cols));
   m_nRows = std::max(1, static_cast<int>(rows));
 
-  std::vector<cSpan> spans(n);
+  std::vector<cSpan>& spans = m_vSpans;
+  spans.resize(n);
   m_vCellStart.assign(static_cast<size_t>(m_nCols) * m_nRows + 1, 0);
   m_vWide.clear();
   for (size_t i = 0; i < n; ++i) {
@@ -56,7 +57,8 @@ void cHitGrid::Build(const std::vector<cRectD>& boxes, const cRectD& area) {
   }
   for (size_t c = 1; c < m_vCellStart.size(); ++c) m_vCellStart[c] += m_vCellStart[c - 1];
   m_vCellItems.resize(static_cast<size_t>(m_vCellStart.back()));
-  std::vector<int> fill(m_vCellStart.begin(), m_vCellStart.end() - 1);
+  std::vector<int>& fill = m_vFill;
+  fill.assign(m_vCellStart.begin(), m_vCellStart.end() - 1);
   size_t wide = 0;
   for (size_t i = 0; i < n; ++i) {
     if (wide < m_vWide.size() && m_vWide[wide] == static_cast<int>(i)) {

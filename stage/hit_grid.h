@@ -37,4 +37,7 @@ class cHitGrid {
   std::vector<int> m_vWide;        // boxes spanning too many cells, offered to every query
   std::vector<uint32_t> m_vStamp;  // per box, the query that took it last
   uint32_t m_nStamp = 0;
+  // Build's work space, kept so that a grid made again allocates nothing.
+  std::vector<cSpan> m_vSpans;
+  std::vector<int> m_vFill;
 };

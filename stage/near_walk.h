@@ -7,6 +7,8 @@
 // on after the member it reached, with the box as it is then (a change of
 // the box itself makes the walk look again too). The list must
 // only grow during the walk (members leaving it are only marked meanwhile).
+// A walk is kept from one round of hits to the next with its buffers; Begin
+// starts a round, after which the grid is made anew when first walked.
 #pragma once
 
 #include <list>
@@ -19,8 +21,14 @@ template <typename T>
 class cNearWalk {
  public:
   using BoxOf = const cRectD& (*)(const T&);
-  // `area`: where the members are (the stage); members outside it are still met.
-  cNearWalk(std::list<T*>& list, BoxOf boxOf, const cRectD& area) : m_List(list), m_fnBox(boxOf), m_Area(area) {}
+  // Starts a round over `list`. `area`: where the members are (the stage);
+  // members outside it are still met.
+  void Begin(std::list<T*>& list, BoxOf boxOf, const cRectD& area) {
+    m_pList = &list;
+    m_fnBox = boxOf;
+    m_Area = area;
+    m_bBuilt = false;
+  }
 
   // Calls visit(member) for each member whose box may cross box(), in list
   // order; stops at the first non-zero answer and returns it (else 0).
@@ -48,12 +56,12 @@ class cNearWalk {
   static bool Same(const cRectD& a, const cRectD& b) {
     return a.m_dLeft == b.m_dLeft && a.m_dTop == b.m_dTop && a.m_dRight == b.m_dRight && a.m_dBottom == b.m_dBottom;
   }
-  bool Stale() const { return !m_bBuilt || m_nMoves != g_nHitBoxMoves || m_vMembers.size() != m_List.size(); }
+  bool Stale() const { return !m_bBuilt || m_nMoves != g_nHitBoxMoves || m_vMembers.size() != m_pList->size(); }
   // A short list is walked whole: its grid would cost more than it saves.
   static constexpr size_t kGridFrom = 8;
   void Refresh() {
     if (!Stale()) return;
-    m_vMembers.assign(m_List.begin(), m_List.end());
+    m_vMembers.assign(m_pList->begin(), m_pList->end());
     if (m_vMembers.size() >= kGridFrom) {
       m_vBoxes.clear();
       for (T* m : m_vMembers) m_vBoxes.push_back(m_fnBox(*m));
@@ -68,8 +76,8 @@ class cNearWalk {
     for (int i = after + 1; i < static_cast<int>(m_vMembers.size()); ++i) m_vFound.push_back(i);
   }
 
-  std::list<T*>& m_List;
-  BoxOf m_fnBox;
+  std::list<T*>* m_pList = nullptr;
+  BoxOf m_fnBox = nullptr;
   cRectD m_Area;
   std::vector<T*> m_vMembers;
   std::vector<cRectD> m_vBoxes;

@@ -16,12 +16,14 @@
 #include "database/cmd.h"
 #include "foundation/containers.h"
 #include "stage/block_chara_index.h"
+#include "stage/near_walk.h"
 #include "objects/world/stage_world.h"
 
 class cCharaDef;
 class cEdShot;
 class cItemDef;
 class cNpc;
+class cShot;
 class cStageData;
 struct cRectD;
 
@@ -82,7 +84,11 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void SummonItemAt(double x, double y, int facing, const cEdShot& settings, const cItemDef& def) override;
   bool CheckCharaConds(cChara& chara) override;
   int CountTrueBlocks() override;
-  const cBlockDef* BlockCell(int index) const override;
+  // Final and inline: the stage's own block walks read the map directly.
+  const cBlockDef* BlockCell(int index) const final {
+    if (index < 0 || index >= g_BlockMap.Count()) return nullptr;
+    return &g_BlockMap[static_cast<size_t>(index)].m_Block;
+  }
   int FrameRate() const override;
   int OnItemTaken(cItem& item, cHero& hero) override;
   void RebuildLightMask() override;
@@ -162,6 +168,13 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   void RemoveMarkedShots();
   // Set while CheckHits resolves the hits of a sub-step.
   int32_t m_bHitsBusy = 0;
+  // The near walks of CheckHits per faction, kept with their buffers so that
+  // a sub-step's hits allocate nothing once the lists stop growing.
+  struct cHitWalks {
+    cNearWalk<cChara> shotBoxes[kFactionCount];  // characters by the box shots hit
+    cNearWalk<cChara> bodies[kFactionCount];     // characters by their bodies
+    cNearWalk<cShot> shots[kFactionCount];
+  } m_HitWalks;
   // Stands in for OnNpcDefeated when set (tests answer its result codes).
   std::function<int(cNpc&)> m_fnDefeatDouble;
   // Whether a block character other than the character and the one with

@@ -4,7 +4,6 @@
 // remove only flagged (the shot-walking flag), so no walk loses its place.
 #include <algorithm>
 #include <list>
-#include <memory>
 
 #include "app/scene/frame_requests.h"
 #include "database/item_def.h"
@@ -82,29 +81,21 @@ const cRectD& ShotBox(const cChara& c) { return c.m_HitB.m_rc; }
 const cRectD& BodyBox(const cChara& c) { return c.m_HitA.m_rc; }
 const cRectD& OwnBox(const cShot& s) { return s.m_rcPos; }
 
-// The walks of one faction list each, made when first asked for.
-template <typename T, const cRectD& (*BoxOf)(const T&)>
-class cFactionWalks {
- public:
-  cFactionWalks(const cStage& stage, cVector<std::list<T*>>& lists) : m_Lists(lists) {
-    m_Area.m_dRight = stage.m_ScrollX.m_nMapExtent * 32.0 - 1;
-    m_Area.m_dBottom = stage.m_ScrollY.m_nMapExtent * 32.0 - 1;
-  }
-  cNearWalk<T>& operator[](int faction) {
-    std::unique_ptr<cNearWalk<T>>& w = m_vWalks[static_cast<size_t>(faction)];
-    if (!w) w = std::make_unique<cNearWalk<T>>(m_Lists[faction], BoxOf, m_Area);
-    return *w;
-  }
-
- private:
-  cVector<std::list<T*>>& m_Lists;
-  cRectD m_Area;  // the stage's block map
-  std::unique_ptr<cNearWalk<T>> m_vWalks[kFactionCount];
-};
+// Starts a round of the walks over the faction lists of one kind.
+template <typename T>
+cNearWalk<T>* BeginWalks(cNearWalk<T> (&walks)[kFactionCount], const cStage& stage, cVector<std::list<T*>>& lists,
+                         const cRectD& (*boxOf)(const T&)) {
+  cRectD area;  // the stage's block map
+  area.m_dRight = stage.m_ScrollX.m_nMapExtent * 32.0 - 1;
+  area.m_dBottom = stage.m_ScrollY.m_nMapExtent * 32.0 - 1;
+  const int factions = std::min(lists.Count(), kFactionCount);
+  for (int f = 0; f < factions; ++f) walks[f].Begin(lists[f], boxOf, area);
+  return walks;
+}
 
 int ShotsAgainstCharas(cStage& stage) {
   const int factions = std::min({stage.m_vFactionShots.Count(), stage.m_vFactionCharas.Count(), kFactionCount});
-  cFactionWalks<cChara, ShotBox> near(stage, stage.m_vFactionCharas);
+  cNearWalk<cChara>* near = BeginWalks(stage.m_HitWalks.shotBoxes, stage, stage.m_vFactionCharas, ShotBox);
   for (int g = 0; g < factions; ++g) {
     cShotPtrList& shots = stage.m_vFactionShots[g];
     if (shots.empty()) continue;
@@ -191,20 +182,24 @@ bool Bodily(const cChara& c) { return Present(c) && !c.m_Def.m_cBlockChara; }
 
 int BodyHits(cStage& stage) {
   const int factions = std::min(stage.m_vFactionCharas.Count(), kFactionCount);
-  cFactionWalks<cChara, BodyBox> near(stage, stage.m_vFactionCharas);
+  cNearWalk<cChara>* near = BeginWalks(stage.m_HitWalks.bodies, stage, stage.m_vFactionCharas, BodyBox);
   for (int i = 0; i < factions; ++i) {
     cCharaPtrList& first = stage.m_vFactionCharas[i];
     if (first.empty()) continue;
     for (int j = i + 1; j < factions; ++j) {
       cCharaPtrList& second = stage.m_vFactionCharas[j];
       if (second.empty()) continue;
-      for (cChara* q : first)
+      for (cChara* q : first) {
+        // A body out of play meets nothing (each meeting asks again: one may
+        // take q out of play).
+        if (!Bodily(*q)) continue;
         // Only characters whose body may meet q's can be struck.
         if (const int r = near[j].Walk([q] { return q->m_HitA.m_rc; }, [&](cChara& s) {
               if (!Bodily(*q) || !Bodily(s) || !q->m_HitA.m_rc.IsCross(s.m_HitA.m_rc)) return 0;
               return BodiesMeet(stage, *q, s);
             }))
           return r;
+      }
     }
   }
   return 0;
@@ -214,7 +209,7 @@ int BodyHits(cStage& stage) {
 // go, and a shot without the flag destroys a flagged one and flies on.
 void ShotsAgainstShots(cStage& stage) {
   const int factions = std::min(stage.m_vFactionShots.Count(), kFactionCount);
-  cFactionWalks<cShot, OwnBox> near(stage, stage.m_vFactionShots);
+  cNearWalk<cShot>* near = BeginWalks(stage.m_HitWalks.shots, stage, stage.m_vFactionShots, OwnBox);
   for (int i = 0; i < factions; ++i) {
     cShotPtrList& first = stage.m_vFactionShots[i];
     for (int j = i + 1; j < factions && !first.empty(); ++j) {

@@ -109,11 +109,6 @@ void cStage::CopyMapCell(cMapCell& to, const cMapCell& from) {
   to.m_cSaved = from.m_cSaved;
 }
 
-const cBlockDef* cStage::BlockCell(int index) const {
-  if (index < 0 || index >= g_BlockMap.Count()) return nullptr;
-  return &g_BlockMap[index].m_Block;
-}
-
 void cStage::SetupAxes() {
   const cStageData& st = g_PlayStage;
   struct AxisPlan {

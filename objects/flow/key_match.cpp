@@ -39,6 +39,33 @@ int MirrorSlot(int slot) {
 
 int StepKey(const cByteVecRec& step, int slot) { return slot < step.m_vKey.Count() ? step.m_vKey[slot] : 0; }
 
+// A step meant for a character facing right, asked while the current
+// character faces left.
+bool Mirrored(const cByteVecRec& step) {
+  const cChara* cur = g_pStageWorld ? g_pStageWorld->m_pCurChara : nullptr;
+  return step.m_cRelDir == 1 && cur && cur->m_nFacing == 0;
+}
+
+// The log a step's key entry k reads.
+int ReadSlot(int k, bool mirror) { return mirror && k < kDirRunLogs ? MirrorSlot(k) : k; }
+
+// Puts slot s of the cursor at the newest frame of its log.
+void SetAtNow(cKeyCursor& c, const cKeyState& keys, int s) {
+  const cRunLog* log = LogOf(keys, s);
+  if (RunCount(log) == 0) c.m_bLost[s] = true;
+  else c.m_nFrames[s] = (*log)[0].m_nLength;
+}
+
+// The cursor at the newest frame of only the logs the step reads: all the
+// test of a sequence's newest step needs, and most sequences end there.
+cKeyCursor StepCursorAtNow(const cKeyState& keys, const cByteVecRec& step) {
+  cKeyCursor c;
+  const bool mirror = Mirrored(step);
+  for (int k = 0; k < kKeySlots; ++k)
+    if (StepKey(step, k) != KEY_NOT_TESTED) SetAtNow(c, keys, ReadSlot(k, mirror));
+  return c;
+}
+
 bool ResultByMode(int mode, int matches, int failures) {
   switch (mode) {
     case 0: return failures == 0;
@@ -52,14 +79,7 @@ bool ResultByMode(int mode, int matches, int failures) {
 
 cKeyCursor KeyCursorAtNow(const cKeyState& keys) {
   cKeyCursor c;
-  for (int s = 0; s < kKeySlots; ++s) {
-    const cRunLog* log = LogOf(keys, s);
-    if (RunCount(log) == 0) {
-      c.m_bLost[s] = true;
-      continue;
-    }
-    c.m_nFrames[s] = (*log)[0].m_nLength;
-  }
+  for (int s = 0; s < kKeySlots; ++s) SetAtNow(c, keys, s);
   return c;
 }
 
@@ -107,14 +127,13 @@ void cChara::ShiftKeyCursor(cKeyCursor& cursor, const cKeyState& keys, int frame
 
 bool cChara::MatchKeyStep(const cByteVecRec& step, const cKeyCursor& cursor, const cKeyState& keys,
                           int* duration) const {
-  const cChara* cur = g_pStageWorld ? g_pStageWorld->m_pCurChara : nullptr;
-  const bool mirror = step.m_cRelDir == 1 && cur && cur->m_nFacing == 0;
+  const bool mirror = Mirrored(step);
   const int mode = step.m_cKeyMode;
   int matches = 0, failures = 0, dur = 0;
   for (int k = 0; k < kKeySlots; ++k) {
     const int required = StepKey(step, k);
     if (required == KEY_NOT_TESTED) continue;
-    const int slot = mirror && k < kDirRunLogs ? MirrorSlot(k) : k;
+    const int slot = ReadSlot(k, mirror);
     bool hit = false;
     const int frames = cursor.m_nFrames[slot];
     if (!cursor.m_bLost[slot]) hit = MatchKeyRun((*LogOf(keys, slot))[cursor.m_nPos[slot]], frames, step, required);
@@ -134,11 +153,13 @@ bool cChara::MatchKeyStep(const cByteVecRec& step, const cKeyCursor& cursor, con
 bool cChara::MatchKeySequence(cFlowState& flow, const cVector<const cByteVecRec*>& steps, int tolerance) {
   if (g_KeyStates.empty() || steps.empty()) return false;
   const cKeyState& keys = g_KeyStates[0];
-  cKeyCursor cursor = KeyCursorAtNow(keys);
   int k = steps.Count() - 1;
+  cKeyCursor cursor = StepCursorAtNow(keys, *steps[k]);
   int duration = 0;
   if (!MatchKeyStep(*steps[k], cursor, keys, &duration)) return false;
   if (flow.m_pFlow && flow.m_pFlow->m_cKeyRepeat && flow.m_bKeyHeld) return true;
+  // The steps before move the cursor over every log.
+  if (k > 0) cursor = KeyCursorAtNow(keys);
   for (;;) {
     if (k == 0) return true;
     ShiftKeyCursor(cursor, keys, -duration);

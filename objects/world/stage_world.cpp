@@ -16,12 +16,6 @@ iStageWorld::iStageWorld() {
 
 iStageWorld::~iStageWorld() { ClearShots(); }
 
-const cBlockDef* iStageWorld::BlockAt(int column, int row) const {
-  if (column < 0 || row < 0 || column >= m_ScrollX.m_nMapExtent || row >= m_ScrollY.m_nMapExtent) return nullptr;
-  if (column >= (1 << m_ScrollX.m_nShift)) return nullptr;
-  return BlockCell(column + (row << m_ScrollX.m_nShift));
-}
-
 cChara* iStageWorld::Hero() { return g_Heroes.empty() ? nullptr : &g_Heroes.front(); }
 
 cChara* iStageWorld::FindChara(const std::function<bool(cChara&)>& match) {

@@ -167,8 +167,13 @@ class iStageWorld {
   virtual void SetScreenColor(const cFlowCmd& cmd) = 0;
 
   // The cell at a block column and row; null outside the map (a cell outside
-  // counts as empty).
-  const cBlockDef* BlockAt(int column, int row) const;
+  // counts as empty). Inline: the block walks of the drawing and the shots
+  // ask it for every cell.
+  const cBlockDef* BlockAt(int column, int row) const {
+    if (column < 0 || row < 0 || column >= m_ScrollX.m_nMapExtent || row >= m_ScrollY.m_nMapExtent) return nullptr;
+    if (column >= (1 << m_ScrollX.m_nShift)) return nullptr;
+    return BlockCell(column + (row << m_ScrollX.m_nShift));
+  }
 };
 
 extern iStageWorld* g_pStageWorld;
