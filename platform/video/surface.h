@@ -74,7 +74,7 @@ class Surface {
   const PalettePtr& GetPalette() const { return m_palette; }
 
   // Device-side access (the devices and the presenters), no lock taken.
-  // Rows for writing the pixels of r (inside the surface, not empty): r counts
+  // Rows for writing the pixels of r (inside the surface): r counts
   // as written, and what is known of the pixels' alphas is forgotten.
   DrawRows RowsFor(const Rect& r) {
     m_alpha = AlphaKnown::kChanged;

@@ -25,10 +25,9 @@ class WrittenTiles {
   // Whether every pixel outside the marked tiles holds the value.
   bool Holds(uint32_t value) const { return m_known && m_value == value; }
 
-  // Pixels [left, right) x [top, bottom), inside the surface and not empty,
-  // were written.
+  // Pixels [left, right) x [top, bottom), inside the surface, were written.
   void Mark(int left, int top, int right, int bottom) {
-    if (m_known) MarkTiles(left, top, right, bottom);
+    if (m_known && left < right && top < bottom) MarkTiles(left, top, right, bottom);
   }
   // Pixel (x, y), inside the surface, was written.
   void MarkPixel(int x, int y) {
