@@ -14,6 +14,7 @@
 #include "platform/video/ddraw_blit.h"
 #include "platform/video/surface.h"
 #include "platform/video/written_tiles.h"
+#include "support/pipeline_states.h"
 #include "support/temp_dir.h"
 #include "support/test_font.h"
 
@@ -49,23 +50,17 @@ std::array<D3DVertex, 4> Quad(const Surface* tex, float x, float y, float w, flo
           V(x + w - .5f, y + h - .5f, (sx + sw) / tw, (sy + sh) / th, diffuse)};
 }
 
-PipelineState Textured(bool blend) {
-  PipelineState s;
-  s.colorArg2 = D3DTA_DIFFUSE;
-  s.blend = blend, s.srcBlend = D3DBLEND_SRCALPHA, s.destBlend = D3DBLEND_INVSRCALPHA;
-  return s;
-}
+PipelineState Textured(bool blend) { return testing_support::FastState(blend); }
 // The diffuse colour alone (the fills of the quad batch).
 PipelineState Coloured(bool blend) {
   PipelineState s = Textured(blend);
   s.colorOp = D3DTOP_SELECTARG2, s.alphaOp = D3DTOP_SELECTARG2, s.alphaArg2 = D3DTA_DIFFUSE;
   return s;
 }
-// Texture times the texture factor: the per-pixel pipeline in spans.
+// Texture times a coloured texture factor: the per-pixel pipeline in spans.
 PipelineState Factored(bool blend) {
-  PipelineState s = Textured(blend);
-  s.colorArg2 = D3DTA_TFACTOR, s.textureFactor = 0xC0A0FF80;
-  s.alphaOp = D3DTOP_MODULATE, s.alphaArg2 = D3DTA_TFACTOR;
+  PipelineState s = testing_support::GeneralState(blend);
+  s.textureFactor = 0xC0A0FF80;
   return s;
 }
 
