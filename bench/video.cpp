@@ -58,7 +58,13 @@ void Pixman_Blit(benchmark::State& st) {
 }
 void Ours_Fill(benchmark::State& st) {
   Pair p(false);
-  for (auto _ : st) DDrawColorFill(p.dst, FullRect(p.dst), 0xFF123456);
+  // Two values in turn: a fill with the last one's value rewrites only what
+  // was drawn since (nothing here).
+  uint32_t value = 0xFF123456;
+  for (auto _ : st) {
+    DDrawColorFill(p.dst, FullRect(p.dst), value);
+    value ^= 0x00FFFFFF;
+  }
 }
 void Pixman_Fill(benchmark::State& st) {
   Pair p(false);
@@ -88,6 +94,39 @@ void Pixman_Stretch(benchmark::State& st) {
   pixman_image_set_transform(p.psrc, &t);
   pixman_image_set_filter(p.psrc, PIXMAN_FILTER_NEAREST, nullptr, 0);
   for (auto _ : st) pixman_image_composite32(PIXMAN_OP_SRC, p.psrc, nullptr, p.pdst, 0, 0, 0, 0, 0, 0, kSize, kSize);
+}
+
+// A stage-like screen: the 640x480 target cleared to one colour, then 32x32
+// colour-keyed blocks over a part of it (two rows of ground, a scrolling row
+// and scattered blocks, a fifth of the screen). Arg 0: the same colour every
+// frame (the clear rewrites only where the blocks were); 1: two colours in
+// turn (every clear writes every pixel).
+void ClearAndBlocks(benchmark::State& st) {
+  Surface target(640, 480, PixelFormat::X8R8G8B8);
+  Surface block(32, 32, PixelFormat::A8R8G8B8);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) block.SetPixel(x, y, (x + y) % 7 == 0 ? 0u : 0xFF000000u | uint32_t(x << 11 | y << 3));
+  const PipelineState s = AlphaBlend();
+  D3DVertex q[4];
+  uint32_t value = 0xFF102030;
+  int frame = 0;
+  for (auto _ : st) {
+    FillRect(target, FullRect(target), value);
+    if (st.range(0) == 1) value ^= 0x00FFFFFF;
+    auto draw = [&](int x, int y) {
+      Quad(q, 32, 32, 1, 1);
+      for (D3DVertex& v : q) v.x += float(x), v.y += float(y);
+      RasterPrimitives(s, target, &block, D3DPT_TRIANGLESTRIP, q, 2);
+    };
+    const int scroll = frame % 32;
+    for (int c = 0; c <= 20; ++c) {
+      draw(c * 32 - scroll, 416);
+      draw(c * 32 - scroll, 448);
+      if (c % 3 == 0) draw(c * 32 - scroll, 288);
+    }
+    for (int i = 0; i < 12; ++i) draw((i * 151 + frame * 3) % 600, (i * 67) % 260);
+    ++frame;
+  }
 }
 
 // A frame at 32 bits through the graphics layer: a 640x480 background, 300
@@ -143,4 +182,5 @@ BENCHMARK(Ours_AlphaBlend);
 BENCHMARK(Pixman_AlphaBlend);
 BENCHMARK(Ours_Stretch);
 BENCHMARK(Pixman_Stretch);
+BENCHMARK(ClearAndBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Frame)->Unit(benchmark::kMicrosecond);

@@ -48,10 +48,11 @@ uint32_t Texel(const Surface* tex, int x, int y) {
   return tex->GetArgb(x, y);
 }
 
-void PutPixel(const PipelineState& s, Surface& target, int x, int y, uint32_t texel, uint32_t diffuse) {
+void PutPixel(const PipelineState& s, const Surface& target, const DrawRows& out, int x, int y, uint32_t texel,
+              uint32_t diffuse) {
   uint32_t src = ShadePixel(s, texel, diffuse);
   uint32_t dst = s.blend ? target.GetArgb(x, y) : 0;
-  target.SetPixel(x, y, FromArgb(target.Format(), BlendPixel(s, src, dst)));
+  out.SetPixel(x, y, FromArgb(target.Format(), BlendPixel(s, src, dst)));
 }
 
 // Pixels [first, end) along one axis and their texels.
@@ -60,6 +61,9 @@ struct Axis {
   std::vector<int> texel;
   bool contiguous = true;
 };
+
+// The pixels a quad covers in its target.
+Rect Bounds(const Axis& cols, const Axis& rows) { return Rect{cols.first, rows.first, cols.end, rows.end}; }
 
 // Fills a (its texel storage is reused from one quad to the next). The texel of
 // pixel i is floor(N(i) / D) with N(i) = U0 * span + (16i - X0) * (U1 - U0) and
@@ -156,9 +160,10 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
   const int n = cols.end - cols.first;
   // A colour-keyed texture drawn as it is: its blend is a keyed copy.
   const bool keyed = s.blend && mul == 255 && !texOr && tex != &target && tex->AlphaIsKey();
+  const DrawRows out = target.RowsFor(Bounds(cols, rows));
   for (int i = rows.first; i < rows.end; ++i) {
     const uint32_t* srow = reinterpret_cast<const uint32_t*>(tex->Row(rows.texel[i - rows.first]));
-    uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(i)) + cols.first;
+    uint32_t* d = reinterpret_cast<uint32_t*>(out.Row(i)) + cols.first;
     const int* ct = cols.texel.data();
     if (cols.contiguous) {
       if (s.blend && mul == 255 && texOr)  // every texel opaque: the blend stores it
@@ -204,7 +209,7 @@ bool ConstantQuad(const PipelineState& s, Surface& target, uint32_t diffuse, con
   if (s.blend && alphaBlend && (c >> 24) == 0) return true;
   if (s.blend && !(alphaBlend && (c >> 24) == 255)) return false;
   const uint32_t v = FromArgb(target.Format(), c);
-  FillRect(target, Rect{cols.first, rows.first, cols.end, rows.end}, v);
+  FillRect(target, Bounds(cols, rows), v);
   return true;
 }
 
@@ -214,12 +219,13 @@ bool ConstantQuad(const PipelineState& s, Surface& target, uint32_t diffuse, con
 void GeneralQuad(const PipelineState& s, Surface& target, const Surface* tex, uint32_t diffuse, const Axis& cols,
                  const Axis& rows) {
   if (tex == &target) {
+    const DrawRows out = target.RowsFor(Bounds(cols, rows));
     for (int i = rows.first; i < rows.end; ++i)
       for (int j = cols.first; j < cols.end; ++j)
-        PutPixel(s, target, j, i, Texel(tex, cols.texel[j - cols.first], rows.texel[i - rows.first]), diffuse);
+        PutPixel(s, target, out, j, i, Texel(tex, cols.texel[j - cols.first], rows.texel[i - rows.first]), diffuse);
     return;
   }
-  SpanShader shader(s, target, true, diffuse);
+  SpanShader shader(s, target, Bounds(cols, rows), true, diffuse);
   const TexelReader reader(tex);
   uint32_t texels[SpanShader::kMaxSpan];
   for (int i = rows.first; i < rows.end; ++i)
@@ -283,6 +289,9 @@ struct TriangleSetup {
     maxy = std::min<int64_t>(target.Height() - 1, FloorDiv(std::max({a.y, b.y, c.y}), 16));
     return true;
   }
+  bool Empty() const { return minx > maxx || miny > maxy; }
+  // The pixels of the target the triangle may cover (not empty).
+  Rect Bounds() const { return Rect{int(minx), int(miny), int(maxx) + 1, int(maxy) + 1}; }
 };
 
 // Pixel by pixel: every pixel of the bounds tested and interpolated on its own.
@@ -290,6 +299,8 @@ void TrianglePerPixel(const PipelineState& s, Surface& target, const Surface* te
   const FixVertex &a = t.a, &b = t.b, &c = t.c;
   const int64_t area = t.area;
   const int tw = tex ? tex->Width() : 1, th = tex ? tex->Height() : 1;
+  if (t.Empty()) return;
+  const DrawRows out = target.RowsFor(t.Bounds());
   for (int64_t y = t.miny; y <= t.maxy; ++y)
     for (int64_t x = t.minx; x <= t.maxx; ++x) {
       const int64_t px = 16 * x, py = 16 * y;
@@ -305,7 +316,7 @@ void TrianglePerPixel(const PipelineState& s, Surface& target, const Surface* te
                        __int128(w2) * (c.c >> shift & 0xFF);
         diffuse |= uint32_t((sum + area / 2) / area) << shift;
       }
-      PutPixel(s, target, int(x), int(y), Texel(tex, Wrap(tu, tw), Wrap(tv, th)), diffuse);
+      PutPixel(s, target, out, int(x), int(y), Texel(tex, Wrap(tu, tw), Wrap(tv, th)), diffuse);
     }
 }
 
@@ -364,7 +375,8 @@ void TriangleSpans(const PipelineState& s, Surface& target, const Surface* tex, 
   const FixVertex &a = t.a, &b = t.b, &c = t.c;
   const int tw = tex ? tex->Width() : 1, th = tex ? tex->Height() : 1;
   const bool uniform = a.c == b.c && b.c == c.c;
-  SpanShader shader(s, target, uniform, a.c);
+  if (t.Empty()) return;
+  SpanShader shader(s, target, t.Bounds(), uniform, a.c);
   const TexelReader reader(tex);
   // Per edge: its start vertex pair, the change of its function from one pixel to
   // the next in a row, and the least value a covered pixel has.

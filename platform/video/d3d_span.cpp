@@ -113,8 +113,9 @@ void LookUp(unsigned changed, const uint32_t* table, uint32_t* t, int n) {
 
 }  // namespace
 
-SpanShader::SpanShader(const PipelineState& s, Surface& target, bool uniformDiffuse, uint32_t diffuse)
-    : m_state(s), m_target(target), m_diffuse(diffuse) {
+SpanShader::SpanShader(const PipelineState& s, Surface& target, const Rect& bounds, bool uniformDiffuse,
+                       uint32_t diffuse)
+    : m_state(s), m_target(target), m_out(target.RowsFor(bounds)), m_diffuse(diffuse) {
   const bool reads = StageReadsTexture(s);
   m_reads = reads;
   if (!reads && uniformDiffuse) {
@@ -144,7 +145,7 @@ void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) 
     case Shade::Constant:
       // One colour blended by its alpha onto a 32-bit row (fades, translucent fills).
       if (m_blend == Blend::SrcAlpha && target32)
-        return BlendRowConst32(reinterpret_cast<uint32_t*>(m_target.Row(y)) + x, n, m_constant,
+        return BlendRowConst32(reinterpret_cast<uint32_t*>(m_out.Row(y)) + x, n, m_constant,
                                f == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0);
       return Store(y, x, n, [c = m_constant](int) { return c; });
     case Shade::Table: LookUp(m_changed, m_table, t, n); break;
@@ -156,7 +157,7 @@ void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) 
   // 32-bit targets blend in the row kernel: it leaves pixels under a clear texel as
   // they are, where the pipeline widens and narrows them (X8R8G8B8 sets their alpha).
   if (m_blend == Blend::SrcAlpha && target32) {
-    uint32_t* d = reinterpret_cast<uint32_t*>(m_target.Row(y)) + x;
+    uint32_t* d = reinterpret_cast<uint32_t*>(m_out.Row(y)) + x;
     if (f == PixelFormat::A8R8G8B8) return BlendRowSrcAlpha32(d, t, n, 0, 0);
     BlendRowSrcAlpha32(d, t, n, 0, 0xFF000000u);
     return CopyRowOr32(d, d, n, 0xFF000000u);
@@ -166,7 +167,7 @@ void SpanShader::Run(int y, int x, uint32_t* t, const uint32_t* diffuse, int n) 
 
 template <class Src>
 void SpanShader::Store(int y, int x, int n, Src src) {
-  uint8_t* row = m_target.Row(y);
+  uint8_t* row = m_out.Row(y);
   switch (m_target.Format()) {
     case PixelFormat::X8R8G8B8: return StoreAs<PixelFormat::X8R8G8B8>(row, x, n, src);
     case PixelFormat::A8R8G8B8: return StoreAs<PixelFormat::A8R8G8B8>(row, x, n, src);
@@ -176,7 +177,7 @@ void SpanShader::Store(int y, int x, int n, Src src) {
     default:
       for (int j = 0; j < n; ++j) {
         const uint32_t dst = m_state.blend ? m_target.GetArgb(x + j, y) : 0;
-        m_target.SetPixel(x + j, y, FromArgb(m_target.Format(), BlendPixel(m_state, src(j), dst)));
+        m_out.SetPixel(x + j, y, FromArgb(m_target.Format(), BlendPixel(m_state, src(j), dst)));
       }
   }
 }

@@ -46,8 +46,9 @@ class SpanShader {
   // Longest span handed to Run: callers cut longer runs into pieces.
   static constexpr int kMaxSpan = 256;
 
-  // uniformDiffuse: every pixel of the draw has the diffuse colour `diffuse`.
-  SpanShader(const PipelineState& s, Surface& target, bool uniformDiffuse, uint32_t diffuse);
+  // Draws inside bounds (inside the target, not empty). uniformDiffuse: every
+  // pixel of the draw has the diffuse colour `diffuse`.
+  SpanShader(const PipelineState& s, Surface& target, const Rect& bounds, bool uniformDiffuse, uint32_t diffuse);
 
   // Whether Run reads its texels (shading that never reads the texture does not).
   bool NeedsTexels() const { return m_reads; }
@@ -67,7 +68,8 @@ class SpanShader {
   void StoreAs(uint8_t* row, int x, int n, Src& src);
 
   const PipelineState& m_state;
-  Surface& m_target;
+  const Surface& m_target;
+  DrawRows m_out;
   uint32_t m_diffuse;
   uint32_t m_constant = 0;
   Shade m_shade;

@@ -21,11 +21,12 @@ void StretchRows(Surface& dst, const Rect& dr, const Surface& src,
                  const std::vector<int>& cols, const std::vector<int>& rows, bool key) {
   const T k = T(src.ColorKey());
   const int w = dr.Width();
+  const DrawRows out = dst.RowsFor(dr);
   for (int i = 0; i < dr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(rows[i]));
-    T* d = reinterpret_cast<T*>(dst.Row(dr.top + i)) + dr.left;
+    T* d = reinterpret_cast<T*>(out.Row(dr.top + i)) + dr.left;
     if (!key && i > 0 && rows[i] == rows[i - 1]) {  // a repeated source row: copy the row just made
-      std::memcpy(d, reinterpret_cast<const T*>(dst.Row(dr.top + i - 1)) + dr.left, size_t(w) * sizeof(T));
+      std::memcpy(d, reinterpret_cast<const T*>(out.Row(dr.top + i - 1)) + dr.left, size_t(w) * sizeof(T));
     } else if (key) {
       for (int j = 0; j < w; ++j) {
         T v = s[cols[j]];
@@ -45,15 +46,16 @@ template <typename T>
 void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bool key) {
   const T k = T(src.ColorKey());
   const int w = sr.Width();
+  const DrawRows out = dst.RowsFor(Rect{x, y, x + w, y + sr.Height()});
   // Whole unpadded rows of two surfaces of one width: one run.
   const int rowBytes = w * int(sizeof(T));
   if (!key && x == 0 && sr.left == 0 && rowBytes == dst.Pitch() && rowBytes == src.Pitch()) {
-    std::memmove(dst.Row(y), src.Row(sr.top), size_t(rowBytes) * sr.Height());
+    std::memmove(out.Row(y), src.Row(sr.top), size_t(rowBytes) * sr.Height());
     return;
   }
   for (int i = 0; i < sr.Height(); ++i) {
     const T* s = reinterpret_cast<const T*>(src.Row(sr.top + i)) + sr.left;
-    T* d = reinterpret_cast<T*>(dst.Row(y + i)) + x;
+    T* d = reinterpret_cast<T*>(out.Row(y + i)) + x;
     if (key)
       KeyRow(d, s, w, k);
     else
@@ -64,10 +66,11 @@ void CopyRows(Surface& dst, int x, int y, const Surface& src, const Rect& sr, bo
 // 24-bit pixels have no native type: one generic loop.
 void StretchGeneric(Surface& dst, const Rect& dr, const Surface& src, const std::vector<int>& cols,
                     const std::vector<int>& rows, bool key) {
+  const DrawRows out = dst.RowsFor(dr);
   for (int i = 0; i < dr.Height(); ++i)
     for (int j = 0; j < dr.Width(); ++j) {
       uint32_t v = src.GetPixel(cols[j], rows[i]);
-      if (!key || v != src.ColorKey()) dst.SetPixel(dr.left + j, dr.top + i, v);
+      if (!key || v != src.ColorKey()) out.SetPixel(dr.left + j, dr.top + i, v);
     }
 }
 
@@ -120,12 +123,14 @@ bool DDrawBltFast(Surface& dst, int x, int y, Surface& srcIn, const Rect& sr, bo
     case 1: CopyRows<uint8_t>(dst, x, y, *src, sr, key); break;
     case 2: CopyRows<uint16_t>(dst, x, y, *src, sr, key); break;
     case 4: CopyRows<uint32_t>(dst, x, y, *src, sr, key); break;
-    default:
+    default: {
+      const DrawRows out = dst.RowsFor(Rect{x, y, x + sr.Width(), y + sr.Height()});
       for (int i = 0; i < sr.Height(); ++i)
         for (int j = 0; j < sr.Width(); ++j) {
           uint32_t v = src->GetPixel(sr.left + j, sr.top + i);
-          if (!key || v != src->ColorKey()) dst.SetPixel(x + j, y + i, v);
+          if (!key || v != src->ColorKey()) out.SetPixel(x + j, y + i, v);
         }
+    }
   }
   return true;
 }

@@ -15,8 +15,11 @@
 #include "platform/video/ddraw_blit.h"
 #include "platform/video/pixel_rows.h"
 #include "platform/video/presenter.h"
+#include "support/pipeline_states.h"
 
 using namespace plat;
+using testing_support::FastState;
+using testing_support::GeneralState;
 
 namespace {
 
@@ -216,22 +219,6 @@ std::array<D3DVertex, 4> Quad(const AxisQuad& c) {
   return {V(c.x - .5f, c.y - .5f, c.sx / tw, c.sy / th), V(c.x - .5f, c.y + c.h - .5f, c.sx / tw, (c.sy + c.sh) / th),
           V(c.x + c.w - .5f, c.y - .5f, (c.sx + c.sw) / tw, c.sy / th),
           V(c.x + c.w - .5f, c.y + c.h - .5f, (c.sx + c.sw) / tw, (c.sy + c.sh) / th)};
-}
-
-// The common state: texture modulated by a white diffuse, alpha from the
-// texture. Texture times a white texture factor shades the same pixels but
-// goes through the per-pixel pipeline.
-PipelineState FastState(bool blend) {
-  PipelineState fast;
-  fast.colorArg2 = D3DTA_DIFFUSE;
-  fast.blend = blend, fast.srcBlend = D3DBLEND_SRCALPHA, fast.destBlend = D3DBLEND_INVSRCALPHA;
-  return fast;
-}
-PipelineState GeneralState(bool blend) {
-  PipelineState general = FastState(blend);
-  general.colorArg2 = D3DTA_TFACTOR;
-  general.alphaOp = D3DTOP_MODULATE, general.alphaArg2 = D3DTA_TFACTOR;
-  return general;
 }
 
 }  // namespace
