@@ -148,13 +148,16 @@ bool DDBltCore(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, 
            nSrcHeight, src->nTexWidth, src->nTexHeight);
   DDBeginScene();
   if (!DDSetRenderTarget(nullptr, dst)) return false;
-  if (nMode == 0 && s->bColorKey) {
-    const plat::Rect r{nX, nY, nX + nWidth, nY + nHeight};
-    lpDevice->Clear(&r, dst == &BackBuffer ? lpDTCon->dwScreenTransValue : lpDTCon->dwTransValue);
-  }
   SetStage0(lpDTCon->nColorOp, plat::D3DTA_DIFFUSE, lpDTCon->nAlphaOp, plat::D3DTA_DIFFUSE);
   lpDevice->SetTexture(0, s->lpTexture);
-  lpDevice->DrawPrimitiveUP(plat::D3DPT_TRIANGLESTRIP, 2, s->vertexBuffer.data());
+  if (nMode == 0 && s->bColorKey) {
+    // Opaque: the rectangle is cleared to the transparent value under the keyed texels.
+    const plat::Rect r{nX, nY, nX + nWidth, nY + nHeight};
+    lpDevice->ClearAndDraw(&r, dst == &BackBuffer ? lpDTCon->dwScreenTransValue : lpDTCon->dwTransValue,
+                           plat::D3DPT_TRIANGLESTRIP, 2, s->vertexBuffer.data());
+  } else {
+    lpDevice->DrawPrimitiveUP(plat::D3DPT_TRIANGLESTRIP, 2, s->vertexBuffer.data());
+  }
   DDSetDefaultRenderTarget();
   return true;
 }

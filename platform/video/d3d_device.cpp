@@ -117,6 +117,17 @@ HRESULT D3DDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, int count, const D3DVe
   return D3D_OK;
 }
 
+HRESULT D3DDevice::ClearAndDraw(const Rect* rect, uint32_t argb, D3DPRIMITIVETYPE type, int count,
+                                const D3DVertex* vertices) {
+  const Surface* tex = m_texture ? m_texture->surface.get() : nullptr;
+  if (m_inScene && m_target && !m_target->IsLocked() && tex && !tex->IsLocked() && !m_lost && !PixelWorkSkipped() &&
+      RasterKeyedOnFill(m_state, *m_target, tex, type, vertices, count, rect ? *rect : FullRect(*m_target),
+                        FromArgb(m_target->Format(), argb)))
+    return D3D_OK;
+  Clear(rect, argb);
+  return DrawPrimitiveUP(type, count, vertices);
+}
+
 HRESULT D3DDevice::GetRenderTargetData(const Surface& rt, Surface& system) {
   if (system.IsLocked()) return D3DERR_INVALIDCALL;
   return system.CopyFrom(rt) ? D3D_OK : D3DERR_INVALIDCALL;

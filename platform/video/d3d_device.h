@@ -66,6 +66,12 @@ class D3DDevice {
   // Draws inside a scene only (D3DERR_INVALIDCALL otherwise).
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, int primitiveCount, const D3DVertex* vertices);
 
+  // Clear(rect, argb) and then DrawPrimitiveUP(type, primitiveCount, vertices), in
+  // one pass over the rectangle where that gives the same pixels (a colour-keyed
+  // texture drawn as it is onto exactly that rectangle: RasterKeyedOnFill).
+  HRESULT ClearAndDraw(const Rect* rect, uint32_t argb, D3DPRIMITIVETYPE type, int primitiveCount,
+                       const D3DVertex* vertices);
+
   // Copies between surfaces of one size and format (render target -> system copy and back).
   HRESULT GetRenderTargetData(const Surface& renderTarget, Surface& system);
   HRESULT UpdateSurface(const Surface& system, Surface& destination);

@@ -137,6 +137,19 @@ bool AlphaReadsTexture(const PipelineState& s) {
   return StageReadsTexture(alphaOnly);
 }
 
+bool AlphaBlend(const PipelineState& s) {
+  return s.blend && s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA;
+}
+
+// An A8R8G8B8 texture drawn as it is: white diffuse colour, the texel's own
+// alpha, blended by it onto another 32-bit surface. When its alphas are all 0
+// or 255 (a colour-keyed picture) the blend is a keyed copy.
+bool DrawnAsIs(const PipelineState& s, const Surface& target, const Surface* tex, uint32_t diffuse) {
+  return tex && tex != &target && (diffuse & 0xFFFFFFu) == 0xFFFFFFu && tex->Format() == PixelFormat::A8R8G8B8 &&
+         Is32(target.Format()) && PassesTexture(s.colorOp, s.colorArg1, s.colorArg2) && AlphaScale(s, diffuse) == 255 &&
+         AlphaBlend(s);
+}
+
 // The common case: a 32-bit texture drawn as it is (white diffuse colour), its
 // alpha taken from the texel (perhaps scaled by the diffuse alpha) or one alpha
 // for the whole quad (the texel's alpha replaced), copied or blended by that
@@ -159,7 +172,7 @@ bool FastQuad(const PipelineState& s, Surface& target, const Surface* tex, uint3
   const uint32_t dstOr = target.Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0;
   const int n = cols.end - cols.first;
   // A colour-keyed texture drawn as it is: its blend is a keyed copy.
-  const bool keyed = s.blend && mul == 255 && !texOr && tex != &target && tex->AlphaIsKey();
+  const bool keyed = DrawnAsIs(s, target, tex, diffuse) && tex->AlphaIsKey();
   const DrawRows out = target.RowsFor(Bounds(cols, rows));
   for (int i = rows.first; i < rows.end; ++i) {
     const uint32_t* srow = reinterpret_cast<const uint32_t*>(tex->Row(rows.texel[i - rows.first]));
@@ -237,15 +250,28 @@ void GeneralQuad(const PipelineState& s, Surface& target, const Surface* tex, ui
     }
 }
 
-bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const D3DVertex* v) {
+// The columns and rows of an axis-aligned quad of one diffuse colour (a 4-vertex
+// strip); false for any other strip. The axes' storage is reused from one quad
+// to the next.
+bool QuadAxes(const Surface& target, const Surface* tex, const D3DVertex* v, Axis*& cols, Axis*& rows,
+              uint32_t& diffuse) {
   if (v[0].x != v[1].x || v[2].x != v[3].x || v[0].y != v[2].y || v[1].y != v[3].y) return false;
   if (v[0].u != v[1].u || v[2].u != v[3].u || v[0].v != v[2].v || v[1].v != v[3].v) return false;
-  const uint32_t diffuse = v[0].diffuse;
+  diffuse = v[0].diffuse;
   if (v[1].diffuse != diffuse || v[2].diffuse != diffuse || v[3].diffuse != diffuse) return false;
   const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
-  thread_local Axis cols, rows;
-  MakeAxis(cols, Fix4(v[0].x), Fix4(v[2].x), FixTex(v[0].u, tw), FixTex(v[2].u, tw), target.Width(), tw);
-  MakeAxis(rows, Fix4(v[0].y), Fix4(v[1].y), FixTex(v[0].v, th), FixTex(v[1].v, th), target.Height(), th);
+  thread_local Axis c, r;
+  MakeAxis(c, Fix4(v[0].x), Fix4(v[2].x), FixTex(v[0].u, tw), FixTex(v[2].u, tw), target.Width(), tw);
+  MakeAxis(r, Fix4(v[0].y), Fix4(v[1].y), FixTex(v[0].v, th), FixTex(v[1].v, th), target.Height(), th);
+  cols = &c, rows = &r;
+  return true;
+}
+
+bool TryQuad(const PipelineState& s, Surface& target, const Surface* tex, const D3DVertex* v) {
+  Axis *pc, *pr;
+  uint32_t diffuse;
+  if (!QuadAxes(target, tex, v, pc, pr, diffuse)) return false;
+  const Axis &cols = *pc, &rows = *pr;
   if (cols.end <= cols.first || rows.end <= rows.first) return true;
   if (FastQuad(s, target, tex, diffuse, cols, rows)) return true;
   if (ConstantQuad(s, target, diffuse, cols, rows)) return true;
@@ -472,6 +498,39 @@ void RasterPrimitives(const PipelineState& s, Surface& target, const Surface* te
   ForEachTriangle(tex, type, v, count, [&](const FixVertex& a, const FixVertex& b, const FixVertex& c) {
     Triangle(s, target, tex, a, b, c);
   });
+}
+
+bool RasterKeyedOnFill(const PipelineState& s, Surface& target, const Surface* tex, D3DPRIMITIVETYPE type,
+                       const D3DVertex* v, int count, const Rect& rect, uint32_t value) {
+  if (type != D3DPT_TRIANGLESTRIP || count != 2 || !v) return false;
+  Axis *pc, *pr;
+  uint32_t diffuse;
+  // Only once the texture is known to be keyed: asking here as well would scan
+  // a texture that changes every frame on its first draw.
+  if (!QuadAxes(target, tex, v, pc, pr, diffuse) || !DrawnAsIs(s, target, tex, diffuse) || !tex->AlphaKnownKey())
+    return false;
+  const Axis &cols = *pc, &rows = *pr;
+  const Rect b = Bounds(cols, rows);
+  const Rect fill{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, target.Width()),
+                  std::min(rect.bottom, target.Height())};
+  if (b.Width() <= 0 || b.Height() <= 0 || fill.left != b.left || fill.top != b.top || fill.right != b.right ||
+      fill.bottom != b.bottom)
+    return false;
+  // The fill's value where a clear texel leaves it (with the alpha an X8R8G8B8
+  // target's keyed copy gives it).
+  const uint32_t under = value | (target.Format() == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0);
+  const int n = cols.end - cols.first;
+  const int* ct = cols.texel.data();
+  const DrawRows out = target.RowsFor(b);
+  for (int i = rows.first; i < rows.end; ++i) {
+    const uint32_t* srow = reinterpret_cast<const uint32_t*>(tex->Row(rows.texel[i - rows.first]));
+    uint32_t* d = reinterpret_cast<uint32_t*>(out.Row(i)) + cols.first;
+    if (cols.contiguous)
+      KeyAlphaFillRow32(d, srow + ct[0], n, under);
+    else
+      for (int j = 0; j < n; ++j) d[j] = srow[ct[j]] >> 31 ? srow[ct[j]] : under;
+  }
+  return true;
 }
 
 void RasterPrimitivesPerPixel(const PipelineState& s, Surface& target, const Surface* tex, D3DPRIMITIVETYPE type,

@@ -30,6 +30,17 @@ namespace plat {
 void RasterPrimitives(const PipelineState& state, Surface& target, const Surface* texture,
                       D3DPRIMITIVETYPE type, const D3DVertex* vertices, int primitiveCount);
 
+// FillRect(target, rect, value) and then the primitives drawn over it, in one
+// pass, where that gives the same pixels: one axis-aligned quad covering exactly
+// the rectangle's pixels (clipped to the target) that draws as a keyed copy. That
+// is a 32-bit texture already known to have only alphas of 0 and 255
+// (Surface::AlphaKnownKey), drawn as it is with white diffuse colour and blended
+// by its alpha onto a 32-bit target, point sampled at any scale or mirroring.
+// Each pixel gets its texel where that is opaque, the fill value where it is
+// clear. False, having drawn nothing, for anything else.
+bool RasterKeyedOnFill(const PipelineState& state, Surface& target, const Surface* texture, D3DPRIMITIVETYPE type,
+                       const D3DVertex* vertices, int primitiveCount, const Rect& rect, uint32_t value);
+
 // The same triangles, every pixel of their bounds tested and interpolated on its own
 // (no quad path): the plain form the faster paths must match.
 void RasterPrimitivesPerPixel(const PipelineState& state, Surface& target, const Surface* texture,

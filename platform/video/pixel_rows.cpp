@@ -65,6 +65,10 @@ void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr) {
   for (int j = 0; j < n; ++j) d[j] = s[j] >> 31 ? s[j] : d[j] | dstOr;
 }
 
+void KeyAlphaFillRow32(uint32_t* d, const uint32_t* s, int n, uint32_t fill) {
+  for (int j = 0; j < n; ++j) d[j] = s[j] >> 31 ? s[j] : fill;
+}
+
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n) {
   for (int j = 0; j < n; ++j) out[j] = in[j] & 0xFFFFFF;
 }
@@ -193,6 +197,17 @@ __attribute__((target("avx2"))) int KeyAlphaAvx2(uint32_t* d, const uint32_t* s,
     const __m256 dv = _mm256_castsi256_ps(_mm256_or_si256(_mm256_loadu_si256(dp), dor));
     const __m256 tv = _mm256_castsi256_ps(t);
     _mm256_storeu_si256(dp, _mm256_castps_si256(_mm256_blendv_ps(dv, tv, tv)));
+  }
+  return j;
+}
+
+// KeyAlphaFillRow32 eight pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int KeyAlphaFillAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t fill) {
+  const __m256 fv = _mm256_castsi256_ps(_mm256_set1_epi32(int(fill)));
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256 tv = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), _mm256_castps_si256(_mm256_blendv_ps(fv, tv, tv)));
   }
   return j;
 }
@@ -424,6 +439,22 @@ void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr) {
   }
 #endif
   scalar::KeyAlphaRow32(d + j, s + j, n - j, dstOr);
+}
+
+void KeyAlphaFillRow32(uint32_t* d, const uint32_t* s, int n, uint32_t fill) {
+  if (n <= 0) return;
+  int j = 0;
+#ifdef VIDEO_AVX2
+  if (HasAvx2()) j = KeyAlphaFillAvx2(d, s, n, fill);
+#endif
+#ifdef __SSE2__
+  const __m128i fv = _mm_set1_epi32(int(fill));
+  for (; j + 4 <= n; j += 4) {
+    const __m128i t = Load(s + j);
+    Store(d + j, Select(_mm_srai_epi32(t, 31), t, fv));
+  }
+#endif
+  scalar::KeyAlphaFillRow32(d + j, s + j, n - j, fill);
 }
 
 bool AlphaIsKeyRow32(const uint32_t* s, int n) {

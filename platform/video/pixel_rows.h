@@ -41,6 +41,11 @@ void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr);
 // n, 0, dstOr, 255) for such texels. A texel counts as opaque by the top bit
 // of its alpha.
 void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr);
+// The same keyed copy onto a row first filled with one value: d[j] = s[j]
+// where the texel is opaque, fill where it is clear (the pixels of FillRow32(d,
+// n, fill) then KeyAlphaRow32(d, s, n, dstOr) with fill already holding dstOr).
+// d is only written, so it must not overlap s.
+void KeyAlphaFillRow32(uint32_t* d, const uint32_t* s, int n, uint32_t fill);
 // Whether every texel's alpha is 0 or 255.
 bool AlphaIsKeyRow32(const uint32_t* s, int n);
 
@@ -58,6 +63,7 @@ void BlendRowSrcAlpha32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, u
 void BlendRowSrcAlphaScaled32(uint32_t* d, const uint32_t* s, int n, uint32_t texOr, uint32_t dstOr, uint32_t mul);
 void BlendRowConst32(uint32_t* d, int n, uint32_t c, uint32_t dstOr);
 void KeyAlphaRow32(uint32_t* d, const uint32_t* s, int n, uint32_t dstOr);
+void KeyAlphaFillRow32(uint32_t* d, const uint32_t* s, int n, uint32_t fill);
 void XrgbRow32(uint32_t* out, const uint32_t* in, int n);
 }  // namespace scalar
 

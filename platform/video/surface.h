@@ -100,6 +100,9 @@ class Surface {
   // once after each change (a texture rendered every frame) is never
   // scanned; false until then, for other formats and while locked.
   bool AlphaIsKey() const;
+  // Whether AlphaIsKey has already found the alphas to be 0 or 255 since the
+  // pixels last changed (asks nothing, scans nothing).
+  bool AlphaKnownKey() const { return !m_locked && m_alpha == AlphaKnown::kKey; }
   uint32_t GetArgb(int x, int y) const;
   // Copies every pixel of a surface of the same size and format (and what is
   // known of what was written into them since a fill).

@@ -141,6 +141,16 @@ TEST(VideoRowKernels, AgreeWithThePlainLoops) {
         got = dst;
         scalar::KeyAlphaRow32(got.data() + offset, key.data() + offset, n, dstOr);
         EXPECT_EQ(got, want) << "plain keyed copy " << dstOr;
+        // Onto a row filled first: the fill and then the keyed copy, in one pass.
+        const uint32_t fill = 0x00563412u | dstOr;
+        want = got = dst;
+        std::fill_n(want.begin() + offset, n, fill);
+        scalar::BlendRowSrcAlphaScaled32(want.data() + offset, key.data() + offset, n, 0, dstOr, 255);
+        KeyAlphaFillRow32(got.data() + offset, key.data() + offset, n, fill);
+        EXPECT_EQ(got, want) << "keyed copy onto a fill " << dstOr;
+        got = dst;
+        scalar::KeyAlphaFillRow32(got.data() + offset, key.data() + offset, n, fill);
+        EXPECT_EQ(got, want) << "plain keyed copy onto a fill " << dstOr;
       }
       for (uint32_t a : kAlphas)
         if (n > 0 && a != 0 && a != 255) {
@@ -281,6 +291,66 @@ TEST(VideoFastQuads, KeyedTexturesCopyTheBlendsPixels) {
         EXPECT_FALSE(SamePixels(second, target));  // the quad drew something
         EXPECT_TRUE(SamePixels(first, want)) << "the first draw, blended";
         EXPECT_TRUE(SamePixels(second, want)) << "the second draw against the per-pixel blend";
+      }
+}
+
+TEST(VideoFastQuads, AKeyedCopyOntoAFillIsTheFillThenTheDraw) {
+  // A keyed texture drawn as it is onto exactly the rectangle just filled takes
+  // one pass, with the pixels of the fill and then the per-pixel blend; every
+  // other draw is refused and leaves the target as it was.
+  // kNotYetKnown: the texture's alphas not yet worked out (it is not scanned for this draw).
+  enum Kind { kKeyed, kNotYetKnown, kHalfTexel, kXrgbTexture, kFade, kTinted, kNoBlend, kRectTooWide };
+  const Kind kinds[] = {kKeyed, kNotYetKnown, kHalfTexel, kXrgbTexture, kFade, kTinted, kNoBlend, kRectTooWide};
+  const uint32_t kFill = 0x00102030u;
+  std::mt19937 rng(6);
+  for (const AxisQuad& c : kAxisQuads)
+    for (PixelFormat gf : {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8})
+      for (Kind kind : kinds) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " target " << FormatName(gf)
+                                        << " kind " << kind);
+        const PixelFormat tf = kind == kXrgbTexture ? PixelFormat::X8R8G8B8 : PixelFormat::A8R8G8B8;
+        Surface tex(kTexW, kTexH, tf);
+        for (int y = 0; y < kTexH; ++y)
+          for (int x = 0; x < kTexW; ++x) tex.SetPixel(x, y, (rng() % 3 ? 0xFF000000u : 0) | (rng() & 0xFFFFFFu));
+        if (kind == kHalfTexel) tex.SetPixel(kTexW - 1, kTexH - 1, 0x80204060u);
+        if (kind != kNotYetKnown) {  // worked out on the second asking
+          tex.AlphaIsKey();
+          tex.AlphaIsKey();
+        }
+        std::array<D3DVertex, 4> q = Quad(c);
+        for (D3DVertex& v : q) v.diffuse = kind == kFade ? 0x80FFFFFFu : kind == kTinted ? 0xFFFF8040u : 0xFFFFFFFFu;
+        // The pixels the quad covers: those whose centres (at whole coordinates)
+        // lie on or inside its top and left edges and before its right and bottom ones.
+        Rect r{int(std::ceil(c.x - .5f)), int(std::ceil(c.y - .5f)), int(std::ceil(c.x + c.w - .5f)),
+               int(std::ceil(c.y + c.h - .5f))};
+        if (kind == kRectTooWide) {  // one column more inside the target
+          if (r.right < 40)
+            ++r.right;
+          else
+            --r.left;
+        }
+        const Rect clipped{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, 40), std::min(r.bottom, 24)};
+        const Surface target = RandomSurface(rng, 40, 24, gf);
+        Surface got = target;
+        PipelineState state = FastState(kind != kNoBlend);
+        if (kind == kFade) state.alphaOp = D3DTOP_MODULATE, state.alphaArg2 = D3DTA_DIFFUSE;
+        const bool onePass =
+            RasterKeyedOnFill(state, got, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2, r, FromArgb(gf, kFill));
+        if (kind != kKeyed) {
+          EXPECT_FALSE(onePass);
+          EXPECT_TRUE(SamePixels(got, target)) << "a refused draw leaves the target";
+          if (kind == kNotYetKnown) {
+            EXPECT_FALSE(tex.AlphaKnownKey());
+          }
+          continue;
+        }
+        ASSERT_TRUE(onePass);
+        Surface want = target;
+        for (int y = clipped.top; y < clipped.bottom; ++y)
+          for (int x = clipped.left; x < clipped.right; ++x) want.SetPixel(x, y, FromArgb(gf, kFill));
+        RasterPrimitives(GeneralState(true), want, &tex, D3DPT_TRIANGLESTRIP, q.data(), 2);
+        EXPECT_TRUE(SamePixels(got, want)) << "one pass against the fill and then the per-pixel blend";
+        EXPECT_FALSE(SamePixels(got, target));  // the quad drew something
       }
 }
 
