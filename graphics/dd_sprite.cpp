@@ -72,12 +72,17 @@ Batch* TakingLayers() {
   return b && b->bBatching && b->bLayers ? b : nullptr;
 }
 
+// A plain layer of the resolved surface after the batch's others.
+void PushPlainLayer(Batch& b, DDSURFACEDATA* sd) {
+  b.layers.push_back({sd, 0, 0, 0, int32_t(b.layers.size() + 1) * kLayerStep});
+}
+
 // A plain layer of the resolved surface, unless any layer of it, plain or
 // exact, is already there.
 void AddPlainLayer(Batch& b, DDSURFACEDATA* sd) {
   for (const Layer& l : b.layers)
     if (l.lpSD == sd) return;
-  b.layers.push_back({sd, 0, 0, 0, int32_t(b.layers.size() + 1) * kLayerStep});
+  PushPlainLayer(b, sd);
 }
 
 bool SameRun(const DrawRecord& a, const DrawRecord& b) {
@@ -163,14 +168,11 @@ void DDSpriteAddLayer(DDSURFACEDATA* lpSD) {
 
 bool DDSpriteTakesLayers() { return TakingLayers() != nullptr; }
 
-void cSpriteLayers::Clear() {
-  m_vSurfaces.clear();
-  m_Added.clear();
-}
+void cSpriteLayers::Clear() { m_vSurfaces.clear(); }
 
 void cSpriteLayers::Add(DDSURFACEDATA* lpSD) {
   DDSURFACEDATA* sd = DDResolveAlias(lpSD);
-  if (m_Added.insert(sd).second) m_vSurfaces.push_back(sd);
+  if (std::find(m_vSurfaces.begin(), m_vSurfaces.end(), sd) == m_vSurfaces.end()) m_vSurfaces.push_back(sd);
 }
 
 void DDSpriteAddLayers(const cSpriteLayers& layers) {
@@ -182,8 +184,7 @@ void DDSpriteAddLayers(const cSpriteLayers& layers) {
   }
   // A batch without layers takes the list as it is: it has no repeats.
   b->layers.reserve(layers.Surfaces().size());
-  for (DDSURFACEDATA* sd : layers.Surfaces())
-    b->layers.push_back({sd, 0, 0, 0, int32_t(b->layers.size() + 1) * kLayerStep});
+  for (DDSURFACEDATA* sd : layers.Surfaces()) PushPlainLayer(*b, sd);
 }
 
 bool DDSpriteRecord(DDSURFACEDATA* lpDstSD, int nX, int nY, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD,

@@ -5,7 +5,6 @@
 // DirectDraw every operation does nothing and blits draw at once.
 #pragma once
 
-#include <unordered_set>
 #include <vector>
 
 #include "graphics/dd_context.h"
@@ -24,7 +23,9 @@ bool DDSpriteTakesLayers();
 // Surfaces registered alike as layers of many batches (the same images in
 // each draw layer of the stage): resolved and rid of repeats once, then handed
 // to each batch as DDSpriteAddLayer would have added them one by one. Made
-// again whenever the surfaces may have changed.
+// again whenever the surfaces may have changed. A list of some tens of
+// surfaces, made once a frame: the repeats are found by looking along it,
+// which allocates nothing beyond the list.
 class cSpriteLayers {
  public:
   void Clear();
@@ -34,7 +35,6 @@ class cSpriteLayers {
 
  private:
   std::vector<DDSURFACEDATA*> m_vSurfaces;
-  std::unordered_set<const DDSURFACEDATA*> m_Added;
 };
 void DDSpriteAddLayers(const cSpriteLayers& layers);
 
