@@ -164,6 +164,14 @@ TEST_F(DemoGameTest, TheSeaOfTheWorldMapIsItsBackgroundPicture) {
   EXPECT_EQ(DrawnPixels(back, 0, 0, 32), 32 * 32);
 }
 
+// The face is proportional: glyphs left at their cells' left edge would leave
+// a gap after every narrow one ("MI ND").
+TEST_F(DemoGameTest, TheNormalFontCentresItsGlyphs) {
+  cSystemData sys;
+  ASSERT_EQ(sys.LoadFile((dir_.path() / "play" / "default" / "System.dat").string()), 1);
+  EXPECT_NE(sys.m_nFontOptionC, 0);
+}
+
 TEST_F(DemoGameTest, WritingTwiceGivesTheSameBytes) {
   builder::WriteDemoGame(dir_.path() / "again");
   const auto first = Snapshot(dir_.path() / "play");

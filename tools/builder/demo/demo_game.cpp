@@ -47,6 +47,10 @@ void FillSystem(cSystemData& sys) {
   sys.m_bReplayOn = 1;
   sys.m_bReplayKeys = 1;
   sys.m_bSpacePause = 1;  // SPACE opens the pause menu (quit, retry, back to the map)
+  // The normal font's face is proportional: each glyph centred in its cell
+  // reads evenly, where glyphs at the cell's left edge leave gaps after the
+  // narrow ones.
+  sys.m_nFontOptionC = 1;
   for (int i = 0; i < kSysSoundCount; ++i) sys.m_vSysSoundNames.At(i) = kSysSoundFiles[i];
   for (int i = 0; i < kSceneMusicCount; ++i) sys.m_vSceneMusic.At(i) = i == 1 ? kBgmMap : kBgmTitle;
 }

@@ -131,7 +131,7 @@ std::string MidiFile(int beatsPerMinute, const std::vector<MidiTrack>& tracks) {
   for (const MidiTrack& t : tracks) {
     ByteWriter b;
     const unsigned ch = static_cast<unsigned>(t.channel) & 15;
-    b.U8(0).U8(0xB0 | ch).U8(7).U8(100);
+    b.U8(0).U8(0xB0 | ch).U8(7).U8(static_cast<unsigned>(t.volume));
     b.U8(0).U8(0xC0 | ch).U8(static_cast<unsigned>(t.program));
     unsigned pending = 0;
     for (const Note& n : t.notes) {
@@ -154,15 +154,15 @@ std::string MidiFile(int beatsPerMinute, const std::vector<MidiTrack>& tracks) {
 }
 
 std::string OggTune(double seconds) {
-  // A slow minor arpeggio with a soft echo.
+  // A slow minor arpeggio with a soft echo, as loud as the MIDI pieces.
   static const double kKeys[8] = {220.0, 261.63, 329.63, 440.0, 329.63, 261.63, 196.0, 246.94};
   const long total = static_cast<long>(seconds * kRate), step = kRate / 4;
   return EncodeOgg(1, kRate, 0.2f, 20, total, [&](long s) {
     const long note = s / step, inNote = s % step;
     const double env = 1.0 - static_cast<double>(inNote) / step;
     const double f = kKeys[note % 8];
-    double v = 0.35 * env * std::sin(2 * kPi * f * s / kRate);
-    v += 0.15 * std::sin(2 * kPi * kKeys[(note / 8) % 2 ? 6 : 0] / 2 * s / kRate);
+    double v = 0.125 * env * std::sin(2 * kPi * f * s / kRate);
+    v += 0.053 * std::sin(2 * kPi * kKeys[(note / 8) % 2 ? 6 : 0] / 2 * s / kRate);
     return static_cast<float>(v);
   });
 }
@@ -177,16 +177,20 @@ std::vector<NamedFile> DemoSounds() {
     const SweepSpec& s = kDemoSweeps[i];
     files.push_back({kDemoSoundFiles[i], WaveFile(Sweep(s.seconds, s.fromHz, s.toHz, s.shape))});
   }
-  // Title: a bright march. Map: a calm walk. Stage: a running tune.
+  // Title: a bright march. Map: a calm walk. Stage: a running tune. The four
+  // pieces (the cave's ogg below too) are about equally loud, near -24 dBFS RMS
+  // through the synthesizer's default gain, and peak low enough that a sound
+  // effect over them stays below full scale: the map's soft flute and bass play
+  // at full velocity and channel volume.
   files.push_back({kTitleMusic, MidiFile(120, {
       {0, 80, 100, Notes("C5:2 E5:2 G5:3 E5 F5:2 A5:2 G5:4 E5:2 C5:2 D5:2 E5:2 D5:4 R:4 "
                          "C5:2 E5:2 G5:3 E5 A5:2 G5:2 F5:4 E5:2 D5:2 B4:2 D5:2 C5:4 R:4")},
       {1, 33, 90, Notes("C3:4 G3:4 F3:4 C3:4 A2:4 E3:4 G3:4 G2:4 C3:4 G3:4 F3:4 C3:4 F3:4 G3:4 C3:8")},
   })});
   files.push_back({kMapMusic, MidiFile(96, {
-      {0, 73, 80, Notes("E5:3 D5 C5:2 D5:2 E5:2 G5:2 E5:4 D5:3 C5 A4:2 C5:2 D5:8 "
-                        "E5:3 D5 C5:2 D5:2 E5:2 G5:2 A5:4 G5:3 E5 D5:2 E5:2 C5:8")},
-      {1, 32, 80, Notes("C3:4 E3:4 A2:4 E3:4 F2:4 A2:4 G2:4 B2:4 C3:4 E3:4 A2:4 E3:4 F2:4 G2:4 C3:8")},
+      {0, 73, 127, Notes("E5:3 D5 C5:2 D5:2 E5:2 G5:2 E5:4 D5:3 C5 A4:2 C5:2 D5:8 "
+                         "E5:3 D5 C5:2 D5:2 E5:2 G5:2 A5:4 G5:3 E5 D5:2 E5:2 C5:8"), 127},
+      {1, 32, 127, Notes("C3:4 E3:4 A2:4 E3:4 F2:4 A2:4 G2:4 B2:4 C3:4 E3:4 A2:4 E3:4 F2:4 G2:4 C3:8"), 127},
   })});
   files.push_back({kStageMusic, MidiFile(150, {
       {0, 81, 90, Notes("A4 C5 E5 A5 G5 E5 C5 E5 F4 A4 C5 F5 E5 C5 A4 C5 G4 B4 D5 G5 F5 D5 B4 D5 "

@@ -41,6 +41,7 @@ struct MidiTrack {
   int program = 0;  // General MIDI instrument
   int velocity = 90;
   std::vector<Note> notes;
+  int volume = 100;  // the channel's volume (controller 7)
 };
 // A format-1 standard MIDI file: a tempo track, then one track per MidiTrack;
 // 480 ticks per quarter note.
