@@ -153,7 +153,10 @@ void cKeyState::TrimRunLogs() {
 
 void cKeyState::ResetAll() {
   ClearHistory();
-  TrimRunLogs();
+  // Runs of an earlier stage or attempt would complete a key sequence of this
+  // one (a key held and let go before is no tap made now).
+  for (auto& log : m_vDirLogs) log.assign(kRunLogLength, sKeyRun{});
+  for (auto& log : m_vButtonLogs) log.assign(kRunLogLength, sKeyRun{});
   ClearDir();
   ClearButtons();
 }

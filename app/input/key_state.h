@@ -67,8 +67,8 @@ class cKeyState {
 
   void UpdateRunLogs();
   void TrimRunLogs();
-  // Clears the histories, trims the run logs, clears both words: a clean start
-  // for recording.
+  // Clears the histories and the run logs (each 32 runs of nothing), clears
+  // both words: a clean start for recording.
   void ResetAll();
 
   // Copy the input state (words, code, histories, run logs, repeat counters,

@@ -203,4 +203,7 @@ TEST(KeyState, CopyLeavesRepeatSettingsAndJoystick) {
   EXPECT_EQ(c.m_wButtons, 0);
   EXPECT_EQ(c.m_nHistoryHead[0], 0);
   EXPECT_EQ(c.GetHistory(1, 0), 0);
+  // The runs recorded before are gone: each log holds 32 runs of nothing.
+  for (const cRunLog& log : c.m_vDirLogs) EXPECT_EQ(log, cRunLog(kRunLogLength));
+  for (const cRunLog& log : c.m_vButtonLogs) EXPECT_EQ(log, cRunLog(kRunLogLength));
 }
