@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/dialog/dialog_actions.h"
@@ -18,6 +19,7 @@
 #include "platform/dialog/dialog_font.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/core/clock.h"
+#include "platform/input/held_keys.h"
 #include "platform/input/sdl_keys.h"
 #include "platform/text/cp932_encode.h"
 #include "platform/video/message_box.h"
@@ -132,6 +134,9 @@ class ImGuiBackend : public DialogBackend {
     }
     m_hosts[dialog] = host;
     m_stack.push_back(dialog);
+    // A dialog acts only on keys pressed while it is shown: one held down
+    // already (its repeats would answer the dialog) is let go by first.
+    for (SDL_Keycode key : KeysHeldAtDisplay(host.window)) m_heldBefore.insert(key);
     SetSdlEventObserver(&ImGuiBackend::Observe);
     s_self = this;
     m_lastTicks = SDL_GetTicks();
@@ -170,6 +175,7 @@ class ImGuiBackend : public DialogBackend {
       for (const InputItem& item : m_input)
         if (item.key.type != 0) OnSdlKeyEvent(item.key);
       m_input.clear();
+      m_heldBefore.clear();
       m_font->Release();
     }
     SetCompositionText("");
@@ -210,6 +216,7 @@ class ImGuiBackend : public DialogBackend {
   ImVec4 m_focusEditRect;         // the focused edit as drawn last: x0, y0, x1, y1
   SDL_Rect m_imeRect{};           // the place given to the input method
   bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
+  std::set<SDL_Keycode> m_heldBefore;  // keys held down before the dialog was shown, not yet let go
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -266,6 +273,9 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       io.MouseWheel += float(e.wheel.y);
       return true;
     case SDL_TEXTINPUT:
+      // The repeats of a character key held from before type nothing either.
+      if (std::any_of(m_heldBefore.begin(), m_heldBefore.end(), [](SDL_Keycode k) { return k >= 0x20 && k < 0x7F; }))
+        return true;
       SetCompositionText("");
       m_input.push_back({e.text.text, {}});
       return true;
@@ -277,6 +287,8 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (e.type == SDL_KEYUP) m_heldBefore.erase(e.key.keysym.sym);
+      else if (m_heldBefore.count(e.key.keysym.sym)) return true;
       m_input.push_back({{}, e.key});
       return true;
     case SDL_QUIT:
