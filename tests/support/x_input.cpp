@@ -1,6 +1,7 @@
 #include "support/x_input.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <unistd.h>
@@ -125,6 +126,23 @@ bool XInput::RequestClose() {
   XSendEvent(m_display, best, False, NoEventMask, &e);
   XFlush(m_display);
   return true;
+}
+
+std::vector<uint32_t> XInput::Grab(const Shown& window) {
+  std::vector<uint32_t> pixels;
+  if (!m_display || window.width <= 0 || window.height <= 0) return pixels;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), window.x, window.y, unsigned(window.width),
+                            unsigned(window.height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(size_t(window.width) * size_t(window.height));
+  for (int y = 0; y < window.height; ++y)
+    for (int x = 0; x < window.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      pixels.push_back(uint32_t(((p & image->red_mask) >> 16 & 0xFF) << 16 | ((p & image->green_mask) >> 8 & 0xFF) << 8 |
+                                (p & image->blue_mask & 0xFF)));
+    }
+  XDestroyImage(image);
+  return pixels;
 }
 
 }  // namespace testing_support

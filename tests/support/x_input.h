@@ -3,6 +3,7 @@
 // input focus), and the desktop's close request to a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class XInput {
   std::vector<Shown> ShownWindows();
   // The shown window with the title; false when there is none.
   bool FindShown(const std::string& title, Shown* found = nullptr);
+  // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
+  std::vector<uint32_t> Grab(const Shown& window);
 
  private:
   _XDisplay* m_display = nullptr;

@@ -15,63 +15,26 @@
 #include <unistd.h>
 
 #include "support/game_process.h"
-#include "support/own_x_server.h"
-#include "support/temp_dir.h"
-#include "support/whole_program.h"
-#include "support/x_input.h"
+#include "support/game_windows.h"
 
 namespace {
 
 using testing_support::GameProcess;
+using testing_support::kGuard;
 using testing_support::XInput;
 
-constexpr const char* kGameTitle = "Demo Quest";  // the game window's and the drawing-mode dialog's
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
-constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
-constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
 
-// The second-copy starts of a run; GAME_SECOND_COPY_STARTS asks for more (twenty by hand).
+// The second-copy starts of a run: twenty, or GAME_SECOND_COPY_STARTS.
 int Starts() {
   const char* n = std::getenv("GAME_SECOND_COPY_STARTS");
-  return n && std::atoi(n) > 1 ? std::atoi(n) : 20;
+  return n && std::atoi(n) >= 1 ? std::atoi(n) : 20;
 }
 
-class SecondCopyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-    dir_.ChangeInto();
-    testing_support::WriteDemoPlayFolder();  // asks for the drawing mode at every start
-  }
-  // Waits while the copy runs for a shown window of the game's title, the
-  // game window itself (wide) or the drawing-mode dialog.
-  bool WaitForGameWindow(GameProcess& copy, bool game, XInput::Shown* found = nullptr) {
-    return copy.WaitFor(kGuard, [&] {
-      for (const XInput::Shown& s : user_.ShownWindows())
-        if (s.title == kGameTitle && (s.width >= kGameWidth) == game) {
-          if (found) *found = s;
-          return true;
-        }
-      return false;
-    });
-  }
-  // The drawing-mode dialog answered with Return (Start), the pointer on it.
-  bool StartFromTheDrawingModeDialog(GameProcess& copy) {
-    XInput::Shown dialog;
-    if (!WaitForGameWindow(copy, false, &dialog)) return false;
-    user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-    ::usleep(200000);
-    user_.Key("Return");
-    return WaitForGameWindow(copy, true);
-  }
-  testing_support::OwnXServer server_{1280, 1024};
-  testing_support::TempDir dir_;
-  XInput user_{server_.Display()};
-};
+class SecondCopyTest : public testing_support::GameWindowTest {};
 
 TEST_F(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) {
-  ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
   GameProcess first(server_.Display(), testing_support::RunGameEntry);
   ASSERT_TRUE(StartFromTheDrawingModeDialog(first)) << "the first copy did not start";
 
