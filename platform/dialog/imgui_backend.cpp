@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -573,9 +574,17 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
       break;
     }
     case DlgItemKind::RadioButton:
-    case DlgItemKind::AutoRadioButton:
+    case DlgItemKind::AutoRadioButton: {
+      // The circle's outline stroked as thin segments comes out broken: the
+      // outline is a darker disc one pixel larger, drawn under the button's own.
+      const float box = ImGui::GetFrameHeight();
+      const ImVec2 centre(std::round(pos.x + box * 0.5f), std::round(pos.y + box * 0.5f));
+      draw->AddCircleFilled(centre, (box - 1.0f) * 0.5f + 1.0f, ImGui::GetColorU32(ImGuiCol_Border, 2.0f), 24);
+      ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
       if (ImGui::RadioButton(Label(text).c_str(), c->check != 0)) ClickItem(dialog, id);
+      ImGui::PopStyleVar();
       break;
+    }
     case DlgItemKind::Edit: {
       std::string buffer = Utf8(text);
       buffer.resize(std::max<size_t>(buffer.size() * 2 + 64, 256), '\0');
