@@ -97,12 +97,19 @@ int cDrawModeDlg::OnInit() {
   return 1;
 }
 
+// Boot.dat is saved once the dialog is gone: a box telling that it could not
+// be saved comes after it, not over it.
+INT_PTR cDrawModeDlg::Ask() {
+  const INT_PTR result = DoModal(0);
+  if (result == IDOK) BootData.SaveFile(kBootDataFile);
+  return result;
+}
+
 int cDrawModeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   cDlg::OnCommand(wParam, lParam);
   switch (LOWORD(wParam)) {
     case IDC_START:
       ControlsToData();
-      BootData.SaveFile(kBootDataFile);
       End(IDOK);
       break;
     case IDC_CANCEL: End(0); break;

@@ -39,6 +39,8 @@ class cDrawModeDlg : public cDlg {
  public:
   // resourceId 103, the owner (the main window), modal 1, the window list.
   cDrawModeDlg(int resourceId, cWnd* owner, int modal, cWindowList* windowList);
+  // Runs the dialog modally; after Start, saves the choice to Boot.dat.
+  plat::INT_PTR Ask();
   int OnInit() override;
   int OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 

@@ -143,7 +143,7 @@ bool StepDrawingMode(StartContext& c) {
     BootData.LoadFile(kBootDataFile);
     if (!BootData.m_bNoAsk && !bNoDrawModeQuestion) {
       cDrawModeDlg dialog(IDD_DRAWMODE, &g_MainWnd, 1, &WindowList);
-      if (dialog.DoModal(0) != plat::IDOK) return false;
+      if (dialog.Ask() != plat::IDOK) return false;
     }
     g_SysIni.m_nDirect3D = BootData.m_nDrawMode == 1 ? 1 : 0;
   }

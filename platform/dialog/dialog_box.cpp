@@ -55,7 +55,8 @@ DLGTEMPLATE BoxTemplate(const char* text, const char* caption, UINT type) {
   const int cy = textH + 12 + 14 + 12;
   DLGTEMPLATE t;
   t.fontFace = "ＭＳ Ｐゴシック";
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  // A Yes/No question has no cancel: no close box either (it would do nothing).
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | ((type & 0xF) == MB_YESNO ? 0 : WS_SYSMENU);
   t.cx = cx;
   t.cy = cy;
   t.caption = caption;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/dialog/dialog_actions.h"
@@ -18,6 +20,7 @@
 #include "platform/dialog/dialog_font.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/core/clock.h"
+#include "platform/input/held_keys.h"
 #include "platform/input/sdl_keys.h"
 #include "platform/text/cp932_encode.h"
 #include "platform/video/message_box.h"
@@ -132,6 +135,9 @@ class ImGuiBackend : public DialogBackend {
     }
     m_hosts[dialog] = host;
     m_stack.push_back(dialog);
+    // A dialog acts only on keys pressed while it is shown: one held down
+    // already (its repeats would answer the dialog) is let go by first.
+    for (SDL_Keycode key : KeysHeldAtDisplay(host.window)) m_heldBefore.insert(key);
     SetSdlEventObserver(&ImGuiBackend::Observe);
     s_self = this;
     m_lastTicks = SDL_GetTicks();
@@ -170,6 +176,7 @@ class ImGuiBackend : public DialogBackend {
       for (const InputItem& item : m_input)
         if (item.key.type != 0) OnSdlKeyEvent(item.key);
       m_input.clear();
+      m_heldBefore.clear();
       m_font->Release();
     }
     SetCompositionText("");
@@ -210,6 +217,7 @@ class ImGuiBackend : public DialogBackend {
   ImVec4 m_focusEditRect;         // the focused edit as drawn last: x0, y0, x1, y1
   SDL_Rect m_imeRect{};           // the place given to the input method
   bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
+  std::set<SDL_Keycode> m_heldBefore;  // keys held down before the dialog was shown, not yet let go
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -266,6 +274,9 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       io.MouseWheel += float(e.wheel.y);
       return true;
     case SDL_TEXTINPUT:
+      // The repeats of a character key held from before type nothing either.
+      if (std::any_of(m_heldBefore.begin(), m_heldBefore.end(), [](SDL_Keycode k) { return k >= 0x20 && k < 0x7F; }))
+        return true;
       SetCompositionText("");
       m_input.push_back({e.text.text, {}});
       return true;
@@ -277,6 +288,8 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (e.type == SDL_KEYUP) m_heldBefore.erase(e.key.keysym.sym);
+      else if (m_heldBefore.count(e.key.keysym.sym)) return true;
       m_input.push_back({{}, e.key});
       return true;
     case SDL_QUIT:
@@ -561,9 +574,17 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
       break;
     }
     case DlgItemKind::RadioButton:
-    case DlgItemKind::AutoRadioButton:
+    case DlgItemKind::AutoRadioButton: {
+      // The circle's outline stroked as thin segments comes out broken: the
+      // outline is a darker disc one pixel larger, drawn under the button's own.
+      const float box = ImGui::GetFrameHeight();
+      const ImVec2 centre(std::round(pos.x + box * 0.5f), std::round(pos.y + box * 0.5f));
+      draw->AddCircleFilled(centre, (box - 1.0f) * 0.5f + 1.0f, ImGui::GetColorU32(ImGuiCol_Border, 2.0f), 24);
+      ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
       if (ImGui::RadioButton(Label(text).c_str(), c->check != 0)) ClickItem(dialog, id);
+      ImGui::PopStyleVar();
       break;
+    }
     case DlgItemKind::Edit: {
       std::string buffer = Utf8(text);
       buffer.resize(std::max<size_t>(buffer.size() * 2 + 64, 256), '\0');

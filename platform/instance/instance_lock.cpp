@@ -4,6 +4,7 @@
 #include <csignal>
 #include <mutex>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -48,24 +49,35 @@ struct flock WholeFile(short type) {
 
 // Opens the lock file itself: never through a link, symbolic or hard (the
 // pid written in it would land in the other name's file), never anything but
-// a plain file (a pipe in its place would block the start).
-int OpenLockFile(const char* path, int flags) {
+// a plain file (a pipe in its place would block the start). *replace tells
+// that the name holds such a link or file, which a save may replace.
+int OpenLockFile(const char* path, int flags, bool* replace = nullptr) {
   std::string native = ToNativePath(path ? path : "");
   const bool writing = (flags & O_CREAT) != 0;
+  if (replace) *replace = false;
   int fd = ::open(native.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (errno == ELOOP && writing) fs::ReportRefusedWrite(native, "link");
+    if (replace) *replace = errno == ELOOP;
     return -1;
   }
   struct stat st;
-  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool known = ::fstat(fd, &st) == 0;
+  const bool plain = known && S_ISREG(st.st_mode);
   const bool linked = plain && writing && st.st_nlink > 1;
   if (!plain || linked) {
-    if (linked) fs::ReportRefusedWrite(native, "link");
+    if (replace) *replace = known && !S_ISDIR(st.st_mode);
     ::close(fd);
     return -1;
   }
   return fd;
+}
+
+// A link or a file of another kind in the lock file's place is replaced by an
+// empty plain file, as a save replaces it (the other name's file stays as it
+// was), so that the lock guards the folder all the same.
+bool ReplaceByPlainFile(const char* path) {
+  std::unique_ptr<SaveFile> empty = BeginSave(path ? path : "");
+  return empty && empty->Commit();
 }
 
 // True while the path still names the open file: a copy that ended removes
@@ -85,8 +97,12 @@ InstanceLockResult InstanceLock::Acquire(const char* path) {
   // A file removed by its holder between the open and the lock is opened again.
   constexpr int kAttempts = 8;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    int fd = OpenLockFile(path, O_RDWR | O_CREAT);
-    if (fd < 0) return InstanceLockResult::kError;
+    bool replace = false;
+    int fd = OpenLockFile(path, O_RDWR | O_CREAT, &replace);
+    if (fd < 0) {
+      if (!replace || !ReplaceByPlainFile(path)) return InstanceLockResult::kError;
+      continue;
+    }
     struct flock lock = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_SETLK, &lock) != 0) {
       bool busy = errno == EACCES || errno == EAGAIN;

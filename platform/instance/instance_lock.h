@@ -21,8 +21,10 @@ class InstanceLock {
   ~InstanceLock() { Release(); }
 
   // Takes the lock on the file (CP932 path, created when missing). kHeldByOther
-  // when another process holds it; the file is then left as it is. kError for
-  // a file that is a link (symbolic or hard) or no plain file.
+  // when another process holds it; the file is then left as it is. A link
+  // (symbolic or hard) or a file of another kind in its place is first
+  // replaced by a plain file, as a save replaces it. kError for a folder in
+  // its place or a folder that takes no file.
   InstanceLockResult Acquire(const char* path);
   bool Held() const { return m_fd >= 0; }
   // Removes the file and releases the lock.

@@ -318,7 +318,7 @@ TEST_F(DrawMode, SecondModeWithDoNotAskAgainIsSavedOnStart) {
     ClickItem(dlg, 1000);
   });
   cDrawModeDlg dlg(IDD_DRAWMODE, &owner_, 1, &WindowList);
-  EXPECT_EQ(dlg.DoModal(0), IDOK);
+  EXPECT_EQ(dlg.Ask(), IDOK);
   EXPECT_EQ(d3dShown, 1);  // first start: Direct3D, asking
   EXPECT_EQ(ddShown, 0);
   EXPECT_EQ(noAskShown, 0);
@@ -345,7 +345,7 @@ TEST_F(DrawMode, CancelEndsWithZeroAndSavesNothing) {
     ClickItem(dlg, 1001);
   });
   cDrawModeDlg dlg(IDD_DRAWMODE, &owner_, 1, &WindowList);
-  EXPECT_EQ(dlg.DoModal(0), 0);
+  EXPECT_EQ(dlg.Ask(), 0);
   EXPECT_FALSE(std::filesystem::exists("user_data/Boot.dat"));
   EXPECT_EQ(BootData.m_nDrawMode, 1);
 }

@@ -242,6 +242,7 @@ class InstanceTest : public ::testing::Test {
       if (b.find(text) != std::string::npos) return true;
     return false;
   }
+  static void YesClosesTheFirstCopy();
   testing_support::TempDir dir_;
 };
 
@@ -257,7 +258,7 @@ TEST_F(InstanceTest, PlayerCloseOutsideTheTitleAsksFirst) {
 
 // The first copy (a child running the program) is in the options when a second
 // copy starts and is answered yes: the first closes in order and the second runs.
-TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) {
+void InstanceTest::YesClosesTheFirstCopy() {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   pid_t first = ::fork();
@@ -299,6 +300,20 @@ TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) {
   EXPECT_FALSE(Has(g_boxes, kCloseFailed));
   EXPECT_GE(g_frames, 3);  // the second copy ran
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
+}
+
+TEST_F(InstanceTest, YesClosesTheFirstCopyInOrderAndStarts) { YesClosesTheFirstCopy(); }
+
+// A link in the lock file's place (here to a file outside the folder) is
+// replaced by a plain file, never written through: the first copy holds the
+// lock all the same, and the second copy asks before it runs.
+TEST_F(InstanceTest, LockFileLinkIsReplacedAndTheSecondCopyStillAsks) {
+  testing_support::TempDir outside;
+  const fs::path target = outside.path() / "kept.txt";
+  testing_support::WriteAll(target, "kept\n");
+  fs::create_symlink(target, kInstanceLockFile);
+  YesClosesTheFirstCopy();
+  EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
 }
 
 // SIGTERM and SIGINT end the program as another copy's request does: in order

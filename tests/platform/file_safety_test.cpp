@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file.h"
@@ -85,9 +87,7 @@ TEST_F(FileSafety, HardLinkedFilesAreReadButNeverWrittenInPlace) {
     fs::create_hard_link(target, name);
   EXPECT_EQ(plat::OpenFile("Report_Game.txt", plat::FileMode::Create), nullptr);
   EXPECT_EQ(plat::OpenFile("EC_Game.txt", plat::FileMode::Update), nullptr);
-  plat::InstanceLock lock;
-  EXPECT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kError);
-  for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Game.lock"}) EXPECT_TRUE(Refused("link", name)) << name;
+  for (const char* name : {"Report_Game.txt", "EC_Game.txt"}) EXPECT_TRUE(Refused("link", name)) << name;
   EXPECT_NE(plat::OpenFile("Report_Game.txt", plat::FileMode::Read), nullptr);
   auto save = plat::BeginSave("Saved.dat");
   ASSERT_NE(save, nullptr);
@@ -95,7 +95,6 @@ TEST_F(FileSafety, HardLinkedFilesAreReadButNeverWrittenInPlace) {
   ASSERT_TRUE(save->Commit());
   EXPECT_EQ(ReadAll("Saved.dat"), "new");
   EXPECT_EQ(ReadAll(target), "mine\n");
-  EXPECT_TRUE(fs::exists("Game.lock"));  // not the program's to remove
 }
 
 // The lock's file lives as long as the lock: released, it is gone, and the
@@ -110,19 +109,35 @@ TEST_F(FileSafety, LockFileIsRemovedWithTheLock) {
   EXPECT_TRUE(fs::exists("Game.lock"));
 }
 
-TEST_F(FileSafety, LockFileLinkOrPipeIsNeverOpenedThrough) {
+// A link (symbolic or hard) or a pipe in the lock file's place is never
+// opened through: it is replaced by a plain file of the lock's own, as a save
+// replaces it, and the lock holds. A folder there leaves the run without one.
+TEST_F(FileSafety, LockFileLinkOrPipeIsReplacedNeverOpenedThrough) {
   const fs::path target = outside_.path() / "victim";
   WriteAll(target, "keep");
-  fs::create_symlink(target, "Game.lock");
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"symbolic link", [&] { fs::create_symlink(target, "Game.lock"); }},
+      {"hard link", [&] { fs::create_hard_link(target, "Game.lock"); }},
+      {"pipe", [] { ASSERT_EQ(::mkfifo("Game.lock", 0644), 0); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    make();
+    {
+      plat::InstanceLock lock;
+      ASSERT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kAcquired);
+      EXPECT_EQ(fs::symlink_status("Game.lock").type(), fs::file_type::regular);
+      EXPECT_EQ(fs::hard_link_count("Game.lock"), 1u);
+      EXPECT_EQ(ReadAll("Game.lock"), std::to_string(::getpid()) + "\n");
+      EXPECT_EQ(plat::InstanceLockHolder("Game.lock"), 0);  // this process's own
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status("Game.lock")));
+    EXPECT_EQ(ReadAll(target), "keep");
+  }
+  fs::create_directory("Game.lock");
   plat::InstanceLock lock;
   EXPECT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kError);
-  EXPECT_EQ(ReadAll(target), "keep");
-  EXPECT_TRUE(Refused("link", "Game.lock"));
-  fs::remove("Game.lock");
-  // A pipe in the lock file's place: no wait for a writer, no lock.
-  ASSERT_EQ(::mkfifo("Game.lock", 0644), 0);
-  EXPECT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kError);
-  EXPECT_EQ(plat::InstanceLockHolder("Game.lock"), 0);
+  EXPECT_TRUE(fs::is_directory("Game.lock"));
 }
 
 TEST_F(FileSafety, LinkedFoldersOutsideTheProjectAreReadButNotWritten) {

@@ -1,6 +1,7 @@
 #include "support/x_input.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <unistd.h>
@@ -20,17 +21,75 @@ XInput::~XInput() {
   if (m_display) XCloseDisplay(m_display);
 }
 
-bool XInput::Key(const char* keysym, int holdMs) {
+bool XInput::Press(const char* keysym, bool down) {
   if (!m_display) return false;
   const KeySym sym = XStringToKeysym(keysym);
   const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
   if (code == 0) return false;
-  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-  XFlush(m_display);
-  if (holdMs > 0) ::usleep(useconds_t(holdMs) * 1000);
-  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
   XFlush(m_display);
   return true;
+}
+
+bool XInput::Key(const char* keysym, int holdMs) {
+  if (!Press(keysym, true)) return false;
+  if (holdMs > 0) ::usleep(useconds_t(holdMs) * 1000);
+  return Press(keysym, false);
+}
+
+bool XInput::MoveTo(int x, int y) {
+  if (!m_display) return false;
+  XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+  XFlush(m_display);
+  return true;
+}
+
+bool XInput::Click(int x, int y) {
+  if (!MoveTo(x, y)) return false;
+  ::usleep(50000);
+  XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+  XFlush(m_display);
+  ::usleep(50000);
+  XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  XFlush(m_display);
+  return true;
+}
+
+std::vector<XInput::Shown> XInput::ShownWindows() {
+  std::vector<Shown> shown;
+  if (!m_display) return shown;
+  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return shown;
+  const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_display, children[i], &a) || a.map_state != IsViewable) continue;
+    Shown s{"", a.x, a.y, a.width, a.height};
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, children[i], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+      s.title.assign(reinterpret_cast<const char*>(data), items);
+      XFree(data);
+    }
+    shown.push_back(s);
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
+bool XInput::FindShown(const std::string& title, Shown* found) {
+  for (const Shown& s : ShownWindows()) {
+    if (s.title != title) continue;
+    if (found) *found = s;
+    return true;
+  }
+  return false;
 }
 
 bool XInput::Type(const std::string& text, int gapMs) {
@@ -67,6 +126,23 @@ bool XInput::RequestClose() {
   XSendEvent(m_display, best, False, NoEventMask, &e);
   XFlush(m_display);
   return true;
+}
+
+std::vector<uint32_t> XInput::Grab(const Shown& window) {
+  std::vector<uint32_t> pixels;
+  if (!m_display || window.width <= 0 || window.height <= 0) return pixels;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), window.x, window.y, unsigned(window.width),
+                            unsigned(window.height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(size_t(window.width) * size_t(window.height));
+  for (int y = 0; y < window.height; ++y)
+    for (int x = 0; x < window.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      pixels.push_back(uint32_t(((p & image->red_mask) >> 16 & 0xFF) << 16 | ((p & image->green_mask) >> 8 & 0xFF) << 8 |
+                                (p & image->blue_mask & 0xFF)));
+    }
+  XDestroyImage(image);
+  return pixels;
 }
 
 }  // namespace testing_support

@@ -3,7 +3,9 @@
 // input focus), and the desktop's close request to a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -22,11 +24,27 @@ class XInput {
   // A key by its X keysym name ("Return", "Escape", "BackSpace", "x"), held
   // holdMs milliseconds; 0 lets it go at once (a tap shorter than a frame).
   bool Key(const char* keysym, int holdMs = 0);
+  // A key pressed (down) or let go, by itself: a held key repeats as the server repeats it.
+  bool Press(const char* keysym, bool down);
+  // The pointer moved to the screen position, and the left button clicked there.
+  bool MoveTo(int x, int y);
+  bool Click(int x, int y);
   // Lower-case letters and digits one after the other, gapMs apart, each a tap.
   bool Type(const std::string& text, int gapMs);
   // The close box of the largest shown top-level window (WM_DELETE_WINDOW,
   // as a window manager sends it); false when there is none.
   bool RequestClose();
+
+  // The shown top-level windows: title (UTF-8) and place on the screen.
+  struct Shown {
+    std::string title;
+    int x, y, width, height;
+  };
+  std::vector<Shown> ShownWindows();
+  // The shown window with the title; false when there is none.
+  bool FindShown(const std::string& title, Shown* found = nullptr);
+  // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
+  std::vector<uint32_t> Grab(const Shown& window);
 
  private:
   _XDisplay* m_display = nullptr;

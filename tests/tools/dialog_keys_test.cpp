@@ -6,15 +6,12 @@
 // which tells the test the dialog is open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/game_process.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -65,50 +62,12 @@ press Z
 wait scene map 900
 )";
 
-// The game in a process of its own, in a real window on the given display.
-class Game {
- public:
-  explicit Game(const std::string& display) : m_pid(::fork()) {
-    if (m_pid == 0) Run(display);
-  }
-  ~Game() {
-    WaitFor(20, [] { return false; });
-    if (Running()) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, &m_status, 0);
-      m_ended = true;
-    }
-  }
-  bool Started() const { return m_pid > 0; }
-  bool Running() {
-    if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
-    return m_pid > 0 && !m_ended;
-  }
-  // Waits up to the seconds for the condition while the game runs.
-  bool WaitFor(double seconds, const std::function<bool()>& done) {
-    for (int i = 0; i < int(seconds * 50) && Running(); ++i) {
-      if (done()) return true;
-      ::usleep(20000);
-    }
-    return done();
-  }
-  // The exit code once ended, -1 before or after a signal.
-  int ExitCode() const { return m_ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-
- private:
-  [[noreturn]] static void Run(const std::string& display);
-  pid_t m_pid;
-  bool m_ended = false;
-  int m_status = 0;
-};
-
-void Game::Run(const std::string& display) {
-  ::setenv("DISPLAY", display.c_str(), 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The game, walked by the script, in a real window on the display.
+int RunWalkedGame() {
   testing_support::WriteDemoPlayFolder();
   testing_support::WriteNoAskBootData();
   testing_support::WriteAll("script.txt", kScript);
-  ::_exit(testing_support::RunScript("script.txt", true, 20000));
+  return testing_support::RunScript("script.txt", true, 20000);
 }
 
 bool Exists(const char* file) { return fs::exists(file); }
@@ -133,7 +92,7 @@ class DialogKeysTest : public ::testing::Test {
 TEST_F(DialogKeysTest, EscapeAndTheCloseBoxCancelAndATypedNameIsRanked) {
   testing_support::XInput user(server_.Display());
   ASSERT_TRUE(user.Ok()) << "no XTest on " << server_.Display();
-  Game game(server_.Display());
+  testing_support::GameProcess game(server_.Display(), RunWalkedGame);
   ASSERT_TRUE(game.Started());
 
   // Escape is the replay-save dialog's cancel: the script's next F1 opens it again.

@@ -1,0 +1,18 @@
+// The keys the display server holds down, as SDL key codes: a dialog shown
+// while a key is held (a Return that answered the last dialog and was never
+// let go, a key the player still holds from the file manager) lets that key's
+// presses and repeats go by until it is released.
+#pragma once
+
+#include <SDL.h>
+
+#include <set>
+
+namespace plat {
+
+// The keys held down at the display of the window. Empty when the window's
+// display cannot be asked (not X11). Only keys a dialog acts on or types are
+// known: letters, digits and signs, and the editing and moving keys.
+std::set<SDL_Keycode> KeysHeldAtDisplay(SDL_Window* window);
+
+}  // namespace plat

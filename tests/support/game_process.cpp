@@ -1,0 +1,60 @@
+#include "support/game_process.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/startup/win_main.h"
+#include "frontend/front_services.h"
+#include "objects/world/object_services.h"
+#include "stage/stage_services.h"
+
+namespace testing_support {
+
+GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(::fork()) {
+  if (m_pid != 0) return;
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::_exit(entry());
+}
+
+GameProcess::~GameProcess() {
+  WaitForEnd(20);
+  if (Running()) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &m_status, 0);
+    m_ended = true;
+  }
+}
+
+bool GameProcess::Running() {
+  if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
+  return m_pid > 0 && !m_ended;
+}
+
+bool GameProcess::WaitFor(double seconds, const std::function<bool()>& done) {
+  for (int i = 0; i < int(seconds * 50) && Running(); ++i) {
+    if (done()) return true;
+    ::usleep(20000);
+  }
+  return done();
+}
+
+bool GameProcess::WaitForEnd(double seconds) {
+  WaitFor(seconds, [] { return false; });
+  return !Running();
+}
+
+int GameProcess::ExitCode() const { return m_ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+
+int RunGameEntry() {
+  InstallObjectServices();
+  InstallStageServices();
+  InstallFrontEndServices();
+  const char* args[] = {"game"};
+  return AppMain(1, args);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,57 @@
+// Whole-program tests of the game in real windows on an X server of the
+// test's own, driven by keys and the pointer through that server: the demo
+// in the test's folder, and ways to wait for its windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "support/game_process.h"
+#include "support/own_x_server.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+#include "support/x_input.h"
+
+namespace testing_support {
+
+inline constexpr const char* kGameTitle = "Demo Quest";  // the game window's and the drawing-mode dialog's
+inline constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
+inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
+    dir_.ChangeInto();
+    WriteDemoPlayFolder();  // asks for the drawing mode at every start
+  }
+  // Waits while the copy runs for a shown window of the game's title: the
+  // game window itself (wide) or the drawing-mode dialog.
+  bool WaitForGameWindow(GameProcess& copy, bool game, XInput::Shown* found = nullptr) {
+    return copy.WaitFor(kGuard, [&] {
+      for (const XInput::Shown& s : user_.ShownWindows())
+        if (s.title == kGameTitle && (s.width >= kGameWidth) == game) {
+          if (found) *found = s;
+          return true;
+        }
+      return false;
+    });
+  }
+  // The drawing-mode dialog answered with Return (Start), the pointer on it;
+  // true once the game window shows.
+  bool StartFromTheDrawingModeDialog(GameProcess& copy) {
+    XInput::Shown dialog;
+    if (!WaitForGameWindow(copy, false, &dialog)) return false;
+    user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
+    ::usleep(200000);
+    user_.Key("Return");
+    return WaitForGameWindow(copy, true);
+  }
+  OwnXServer server_{1280, 1024};
+  TempDir dir_;
+  XInput user_{server_.Display()};
+};
+
+}  // namespace testing_support

@@ -1,0 +1,170 @@
+// The drawn dialogs of the start as a player sees them: the game in a real
+// window on an X server of the test's own, the screen read back from that
+// server, keys sent through it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "support/game_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::GameProcess;
+using testing_support::kGameTitle;
+using testing_support::kGuard;
+using testing_support::XInput;
+
+class DrawnDialogsTest : public testing_support::GameWindowTest {};
+
+int Lightness(uint32_t c) { return int(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; }
+
+// The directions (of 72 around the centre) in which no outline pixel lies
+// between the radii: a whole circle has none.
+int GapsInCircle(const std::vector<uint32_t>& px, int width, float cx, float cy, float inner, float outer) {
+  int gaps = 0;
+  for (int a = 0; a < 72; ++a) {
+    const float angle = float(a) * 3.14159265f / 36.0f;
+    bool outline = false;
+    for (float r = inner; r <= outer && !outline; r += 0.25f) {
+      const int x = int(std::lround(cx + r * std::cos(angle))), y = int(std::lround(cy + r * std::sin(angle)));
+      outline = Lightness(px[size_t(y) * size_t(width) + size_t(x)]) < 215;
+    }
+    gaps += !outline;
+  }
+  return gaps;
+}
+
+// The drawing-mode dialog's two radio buttons: their circles have whole outlines.
+TEST_F(DrawnDialogsTest, RadioButtonCirclesHaveWholeOutlines) {
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown dialog;
+  ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
+  ::usleep(500000);  // a few frames drawn
+  const std::vector<uint32_t> px = user_.Grab(dialog);
+  ASSERT_EQ(px.size(), size_t(dialog.width) * size_t(dialog.height));
+  // The buttons' places in the dialog (its window is the dialog's client area):
+  // left 50 and tops 22 and 40 dialog units (7/4 and 3/2 pixels each); the
+  // circle fills a square of the text's line height with its frame (19 pixels).
+  const float box = 19, left = 50 * 7 / 4;
+  for (int top : {22 * 3 / 2, 40 * 3 / 2}) {
+    SCOPED_TRACE(top);
+    const float cx = std::round(left + box / 2), cy = std::round(float(top) + box / 2);
+    EXPECT_EQ(GapsInCircle(px, dialog.width, cx, cy, box / 2 - 2.5f, box / 2 + 2.0f), 0);
+  }
+  ASSERT_TRUE(user_.Key("Escape"));  // Cancel: the start ends there
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
+}
+
+// The share of pixels that differ between two grabs of the same window.
+double Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 1;
+  size_t n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return double(n) / double(a.size());
+}
+
+// A drawn title bar that was not there before: the first row with a run of
+// the active title bar's colour across the window's middle, 150 pixels or
+// more, whose pixels were another colour before. Its left and right end.
+struct TitleBar {
+  int top = -1, left = 0, right = 0;
+};
+TitleBar FindNewTitleBar(const std::vector<uint32_t>& before, const std::vector<uint32_t>& px, int w, int h) {
+  constexpr uint32_t kTitleBar = 0xD1D1D1;
+  auto title = [&](int x, int y) {
+    const size_t i = size_t(y) * size_t(w) + size_t(x);
+    return px[i] == kTitleBar && before[i] != kTitleBar;
+  };
+  for (int y = 0; y < h; ++y) {
+    if (!title(w / 2, y)) continue;
+    int left = w / 2, right = w / 2;
+    while (left > 0 && title(left - 1, y)) --left;
+    while (right < w && title(right, y)) ++right;
+    if (right - left >= 150) return {y, left, right};
+  }
+  return {};
+}
+
+// The exit question (a Yes/No question: no cancel) is drawn without a close
+// box, which would light up under the pointer and do nothing.
+TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
+  testing_support::WriteNoAskBootData();
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown window;
+  ASSERT_TRUE(WaitForGameWindow(game, true, &window));
+  user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
+  // From the title to the world map (Z twice), each step seen on the screen;
+  // there a close asks first.
+  std::vector<uint32_t> shown = user_.Grab(window);
+  for (double change : {0.02, 0.2}) {
+    ::usleep(300000);
+    const std::vector<uint32_t> before = user_.Grab(window);
+    ASSERT_TRUE(user_.Key("z", 30));
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Changed(before, shown = user_.Grab(window)) > change; }))
+        << "Z did not lead on from the title";
+  }
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    ::usleep(300000);
+    const std::vector<uint32_t> last = shown;
+    return Changed(last, shown = user_.Grab(window)) < 0.01;
+  }));
+  ASSERT_TRUE(user_.RequestClose());
+  TitleBar bar;
+  std::vector<uint32_t> asked;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    asked = user_.Grab(window);
+    bar = FindNewTitleBar(shown, asked, window.width, window.height);
+    return bar.top >= 0;
+  })) << "no exit question";
+  ::usleep(300000);  // drawn a few times
+  asked = user_.Grab(window);
+  // The title bar's right end, where a close box would be: nothing dark there.
+  int dark = 0;
+  for (int y = bar.top + 1; y < bar.top + 18; ++y)
+    for (int x = bar.right - 24; x < bar.right - 1; ++x)
+      dark += Lightness(asked[size_t(y) * size_t(window.width) + size_t(x)]) < 100;
+  EXPECT_EQ(dark, 0) << "a close box at the title bar's end";
+  // No (Right moves to it, Return answers): the game goes on.
+  ASSERT_TRUE(user_.Key("Right"));
+  ::usleep(100000);
+  ASSERT_TRUE(user_.Key("Return"));
+  ::usleep(500000);
+  EXPECT_TRUE(game.Running()) << "No closed the game";
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
+}
+
+// Boot.dat cannot be saved (a folder has its name): the box that tells so
+// comes once the drawing-mode dialog is gone, never over it; the game then starts.
+TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
+  fs::create_directories("user_data/Boot.dat");
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown dialog;
+  ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
+  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
+  ::usleep(200000);
+  ASSERT_TRUE(user_.Key("Return"));
+  std::vector<XInput::Shown> shown;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    shown = user_.ShownWindows();
+    for (const XInput::Shown& s : shown)
+      if (s.title != kGameTitle) return true;
+    return false;
+  })) << "no box told that the choice was not saved";
+  for (const XInput::Shown& s : shown) EXPECT_NE(s.title, kGameTitle) << "shown together with the box";
+  ::usleep(200000);
+  ASSERT_TRUE(user_.Key("Return"));  // OK
+  EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start after the box";
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
+}
+
+}  // namespace

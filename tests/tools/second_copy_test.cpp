@@ -1,0 +1,80 @@
+// A second copy of the game started in the folder of a running one, both in
+// real windows on an X server of the test's own and driven by keys sent
+// through that server: the second copy's question waits for the player and
+// acts only on the answer given to it. Return is held down from before the
+// question is shown, as a Return that answered the first copy's drawing-mode
+// dialog and was never let go, or a player who started the copy with Return
+// held in a file manager: the server repeats it into the question, which must
+// let it go by.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "support/game_process.h"
+#include "support/game_windows.h"
+
+namespace {
+
+using testing_support::GameProcess;
+using testing_support::kGuard;
+using testing_support::XInput;
+
+// Window titles are UTF-8 (this file's narrow strings are the game's CP932).
+const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
+
+// The second-copy starts of a run: twenty, or GAME_SECOND_COPY_STARTS.
+int Starts() {
+  const char* n = std::getenv("GAME_SECOND_COPY_STARTS");
+  return n && std::atoi(n) >= 1 ? std::atoi(n) : 20;
+}
+
+class SecondCopyTest : public testing_support::GameWindowTest {};
+
+TEST_F(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) {
+  GameProcess first(server_.Display(), testing_support::RunGameEntry);
+  ASSERT_TRUE(StartFromTheDrawingModeDialog(first)) << "the first copy did not start";
+
+  const int starts = Starts();
+  for (int start = 1; start <= starts; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ASSERT_TRUE(user_.Press("Return", true));
+    GameProcess second(server_.Display(), testing_support::RunGameEntry);
+    XInput::Shown box{};
+    const bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); });
+    if (asked) {
+      // The pointer on the question; a second of the held key's repeats.
+      user_.MoveTo(box.x + box.width / 2, box.y + 4);
+      ::usleep(1000000);
+    }
+    user_.Press("Return", false);
+    ASSERT_TRUE(asked) << "the second copy did not ask";
+    ::usleep(200000);
+    ASSERT_TRUE(user_.FindShown(kQuestion)) << "the question went without an answer";
+    ASSERT_TRUE(first.Running()) << "the first copy closed without an answer";
+
+    if (start < starts) {
+      // No (Right moves to it, Return answers): the second copy ends, the first runs on.
+      ASSERT_TRUE(user_.Key("Right"));
+      ::usleep(100000);
+      ASSERT_TRUE(user_.Key("Return"));
+      ASSERT_TRUE(second.WaitForEnd(kGuard)) << "No left the second copy running";
+      EXPECT_EQ(second.ExitCode(), 1);
+      ASSERT_TRUE(first.Running()) << "No closed the first copy";
+      continue;
+    }
+    // Yes: the first copy closes in order and the second starts in its place.
+    ASSERT_TRUE(user_.Key("Return"));
+    ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
+    EXPECT_EQ(first.ExitCode(), 0);
+    ASSERT_TRUE(StartFromTheDrawingModeDialog(second)) << "the second copy did not start after Yes";
+    ::kill(second.Pid(), SIGTERM);
+    ASSERT_TRUE(second.WaitForEnd(kGuard));
+    EXPECT_EQ(second.ExitCode(), 0);
+  }
+}
+
+}  // namespace
