@@ -3,7 +3,8 @@
 // that clears at once. A file that is there but cannot be read (cut, empty, a
 // folder, a pipe, another kind of file) is named in a box once and kept: the
 // clear does not save over it. A missing file starts the challenge afresh in
-// silence, and a whole one is read and saved again with the clear.
+// silence, and a whole one is read and saved again with the clear. The list's
+// ranking panel shows a name of any length as far as the screen reaches.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/headless/headless_run.h"
+#include "frontend/rankings.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
 #include "stage/headless_play.h"
@@ -58,10 +60,14 @@ class ChallengeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.ChangeInto();
-    // One challenge stage whose hero stands on an item that clears it.
+    WriteProject(false);
+    WriteAll("script.txt", kScript);
+  }
+  // One challenge stage whose hero stands on an item that clears it.
+  static void WriteProject(bool rankings) {
     builder::cProjectBuilder p;
     p.System().m_nChallengeStages = 1;
-    for (int mode = 0; mode < 3; ++mode) p.System().m_vRankSettings.At(mode).m_bRanking = 0;
+    for (int mode = 0; mode < 3; ++mode) p.System().m_vRankSettings.At(mode).m_bRanking = rankings ? 1 : 0;
     builder::cStageBuilder& s = p.AddStage(builder::kDemoChallengeStage, 20, 15);
     s.Data().m_bStageBanner = 0;
     s.Data().m_bStartBanner = 0;
@@ -73,7 +79,6 @@ class ChallengeFileTest : public ::testing::Test {
     p.Write(fs::current_path());
     builder::WriteDemoMedia(fs::current_path());
     testing_support::WriteNoAskBootData();
-    WriteAll("script.txt", kScript);
   }
   void TearDown() override {
     ResetForAnotherRun();
@@ -81,14 +86,14 @@ class ChallengeFileTest : public ::testing::Test {
   }
   // One start of the program with the script; what it wrote on the error
   // output (the boxes, headless).
-  static int Run(std::string& boxes) {
+  static int Run(std::string& boxes, const char* script = "script.txt") {
     ResetForAnotherRun();
     InstallObjectServices();
     InstallStageServices();
     InstallFrontEndServices();
     HeadlessRun run;
     run.bOn = true;
-    run.strScript = "script.txt";
+    run.strScript = script;
     run.nFrames = 8000;
     ::testing::internal::CaptureStderr();
     const int code = RunHeadlessGame(run);
@@ -169,6 +174,37 @@ TEST_F(ChallengeFileTest, ADamagedFileIsNamedOnceAndKept) {
     }
   }
   fs::remove_all(kChallengeFile);
+}
+
+// The challenge list with its ranking panel shown (C), whose first line holds
+// a name of a megabyte: the panel shows what fits on the screen, the same
+// picture as a name of 300 characters (which runs past the screen's edge too),
+// and another than an empty name.
+TEST_F(ChallengeFileTest, ARankingNameOfAnyLengthShowsAsFarAsTheScreenReaches) {
+  WriteProject(true);
+  WriteAll("panel.txt",
+           "wait scene title\n"
+           "press DOWN\n"
+           "press DOWN\n"
+           "press Z\n"
+           "wait scene challenge\n"
+           "press C\n"
+           "wait frames 2\n"
+           "shot panel.bmp\n");
+  std::vector<std::string> shots;
+  for (size_t length : {size_t(1) << 20, size_t(300), size_t(0)}) {
+    SCOPED_TRACE(length);
+    cRankSet set;
+    set.m_vTables.At(0).Add(std::string(length, 'W'), 1000);
+    fs::create_directories("user_data/challenge");
+    ASSERT_EQ(set.SaveFile("user_data\\challenge\\c01.rkg"), 1);
+    std::string boxes;
+    ASSERT_EQ(Run(boxes, "panel.txt"), 0) << boxes;
+    shots.push_back(ReadAll("panel.bmp"));
+    ASSERT_GT(shots.back().size(), 640u * 480u);
+  }
+  EXPECT_TRUE(shots[0] == shots[1]);
+  EXPECT_FALSE(shots[1] == shots[2]);
 }
 
 }  // namespace
