@@ -4,16 +4,24 @@
 // game's own, started headless: its first title frame starts a new story and
 // goes to the world map; once the map has faded in, the measured loop runs the
 // map's frame inside the program.
+//
+// BM_RankingPanel draws the map's ranking panel alone, its first line's name
+// holding the given number of bytes (3 as the game registers names; more as a
+// damaged or edited ranking file holds): its time stays that of the panel's
+// width, whatever the name's length.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/startup/win_main.h"
 #include "foundation/question_box.h"
 #include "frontend/front_services.h"
+#include "frontend/rankings.h"
 #include "frontend/story_start.h"
+#include "frontend/world_map_scene.h"
 #include "objects/world/object_services.h"
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
@@ -32,6 +40,8 @@ constexpr uint32_t kFadeFrames = 90;  // the map is shown whole after these
 benchmark::State* g_state = nullptr;
 uint32_t g_mapFrames = 0;
 bool g_measured = false, g_closing = false;
+bool g_panelOnly = false;  // the measured loop draws the ranking panel alone
+size_t g_nameBytes = 0;    // the panel's first line's name, as a ranking file gives it
 
 bool AnswerYes(plat::HWND, const char*, const char*) { return true; }
 
@@ -55,21 +65,31 @@ void AfterFrame() {
   }
   cScene* map = g_SceneMgr.m_nScene == kSceneWorldMap ? g_SceneMgr.Slot(kSceneWorldMap) : nullptr;
   if (!map || ++g_mapFrames < kFadeFrames) return;
-  for (auto _ : *g_state) map->Run();
+  if (g_panelOnly) {
+    g_RankSet.Reset();
+    g_Progress.m_nRankTable = 0;
+    g_RankSet.m_vTables.At(0).Add(std::string(g_nameBytes, 'W'), 1000);
+    auto* worldMap = static_cast<cWorldMapScene*>(map);
+    for (auto _ : *g_state) worldMap->RenderRankingPanel();
+  } else {
+    for (auto _ : *g_state) map->Run();
+  }
   g_measured = true;
   g_SceneMgr.m_nScene = kSceneTitle;
 }
 
-void BM_WorldMapFrame(benchmark::State& state) {
+void RunMeasured(benchmark::State& state, bool panelOnly, size_t nameBytes) {
   // Each repetition starts the program again from its title.
   g_mapFrames = 0;
   g_measured = g_closing = false;
+  g_panelOnly = panelOnly;
   const fs::path root = fs::temp_directory_path() / "bench-front-frame";
   fs::remove_all(root);
   builder::WriteDemoGame(root);
   fs::copy(root / "default", root / "data", fs::copy_options::recursive);
   const fs::path previous = fs::current_path();
   fs::current_path(root);
+  g_nameBytes = nameBytes;
   plat::AudioOpen(plat::AudioBackend::Null);
   plat::SetPresenter(std::make_shared<plat::NullPresenter>());
   SetQuestionBoxHook(AnswerYes);
@@ -95,6 +115,10 @@ void BM_WorldMapFrame(benchmark::State& state) {
   fs::current_path(previous);
   fs::remove_all(root);
 }
+void BM_WorldMapFrame(benchmark::State& state) { RunMeasured(state, false, 0); }
 BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_RankingPanel(benchmark::State& state) { RunMeasured(state, true, size_t(state.range(0))); }
+BENCHMARK(BM_RankingPanel)->Arg(3)->Arg(1 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "foundation/player_file_damage.h"
 #include "foundation/text.h"
 
 int nDataVersion = DATA_VERSION;
@@ -86,7 +87,7 @@ void ReportDamagedFileBeingRead() {
   file->m_bDamageShown = true;
   const char* name = file->m_strPath.c_str();
   if (IsPlayerFile(file->m_strPath)) {
-    WriteReportErrF("%s が壊れています。\nこのファイルを削除してから起動し直して下さい。", name);
+    TellDamagedPlayerFile(file->m_strPath);
   } else {
     WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", name);
   }
@@ -94,7 +95,11 @@ void ReportDamagedFileBeingRead() {
 
 size_t cDataFile::Read(void* dst, size_t n) {
   if (m_bFailed || n == 0) return 0;
-  return m_pFile->Read(dst, n);
+  const size_t got = m_pFile->Read(dst, n);
+  // Every reader takes only what its layout stores: a file that ends before
+  // it is cut short.
+  if (got != n) Fail();
+  return got;
 }
 
 int32_t cDataFile::ReadInt32() {
@@ -122,12 +127,13 @@ int32_t cDataFile::ReadCount(int64_t minSize) {
 
 void cDataFile::ReadString(std::string& s) {
   if (m_bFailed) return;
-  int32_t stored = ReadInt32();  // length + 1; 0 when missing
+  int32_t stored = ReadInt32();  // length + 1
+  if (m_bFailed) return;
   if (stored < 0 || (stored > 1 && stored > BytesLeft())) {  // 1: an empty string, nothing follows
     Fail();
     return;
   }
-  if (stored <= 1) {
+  if (stored <= 1) {  // 0 is not written, but reads as the empty string
     s.clear();
     return;
   }
@@ -218,7 +224,10 @@ std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
   return file;
 }
 
-void ForgetPlayerSaveFailure() { g_playerSaveFailureShown = false; }
+void ForgetPlayerSaveFailure() {
+  g_playerSaveFailureShown = false;
+  ForgetToldPlayerFiles();
+}
 
 int CloseDataFile(std::unique_ptr<cDataFile>& file) {
   if (!file) return 0;

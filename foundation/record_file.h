@@ -1,10 +1,10 @@
 // Record files: an int32 data version at the head, then record bodies.
 //
-// All integers are little-endian. Reading is forgiving where old files need it
-// (what is missing at the end of a file reads as 0 or keeps its value), but a
-// count or string length that cannot fit in the rest of the file fails the file:
-// it is never allocated or looped over. A failure is sticky: every later read
-// gives nothing, and CloseDataFile / LoadFile report it.
+// All integers are little-endian. A file that ends before what its layout
+// stores (a count, a block, a string) is cut short and fails, and so does a
+// count or string length that cannot fit in the rest of the file: it is never
+// allocated or looped over. A failure is sticky: every later read gives
+// nothing, and CloseDataFile / LoadFile report it.
 //
 // Writing goes through the file layer's atomic save: the old file is replaced
 // only when every write and the close succeeded (CloseDataFile).
@@ -41,19 +41,19 @@ class cDataFile {
   ~cDataFile();
 
   // Reading.
-  // Up to n bytes into dst; at the end of the file the bytes not read keep their
-  // values. Reads nothing once the file has failed. Returns the bytes read.
+  // n bytes into dst; a file that ends before them fails (the bytes not read
+  // keep their values). Reads nothing once failed. Returns the bytes read.
   size_t Read(void* dst, size_t n);
-  // An int32; 0 when the file ends before it.
+  // An int32; 0 when the file ends before it (which fails the file).
   int32_t ReadInt32();
   // An int32 count of things that each take at least minSize bytes of the
   // file: negative, or more than the bytes left can hold, fails the file and
-  // gives 0. 0 at the end of the file.
+  // gives 0, as does a file that ends before the count.
   int32_t ReadCount(int64_t minSize = 1);
   // A stored string: int32 length + 1, then the text and its zero (nothing when
   // the length + 1 is 1). The text ends at its first zero byte. A length that
-  // cannot fit fails the file; a missing length gives an empty string. Once the
-  // file has failed the string is left as it is.
+  // is missing or cannot fit fails the file. Once the file has failed the
+  // string is left as it is.
   void ReadString(std::string& s);
   int64_t BytesLeft() const;
   // Bytes read so far, the version included.

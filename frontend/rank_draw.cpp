@@ -37,6 +37,17 @@ void DrawPlain(DDSURFACEDATA* target, int x, int y, const std::string& text) {
   if (option) font.SetLetterPictures(true);
 }
 
+// A name from a ranking file may hold any number of bytes: only the part that
+// can fall on the target is drawn (a character moves the pen a pixel at
+// least, a double-byte one for its two bytes), so that its cost does not
+// grow with its length.
+std::string ShownName(const std::string& name, const DDSURFACEDATA* target) {
+  if (target->nWidth <= 0) return name;
+  const size_t limit = 2 * static_cast<size_t>(target->nWidth) + 2;
+  if (name.size() <= limit) return name;
+  return name.substr(0, CutAtCharBoundary(name.c_str(), limit, limit));
+}
+
 int DrawMarker(DDSURFACEDATA* target, int x, int y) {
   return DDBltCore(target, x, y, 16, 16, &g_Surfaces[kAccessorySurface], 16, 48, 16, 16, 1) ? 1 : 0;
 }
@@ -73,7 +84,7 @@ int cRankTable::Draw(DDSURFACEDATA* target, int x, int y, int kind, int markerRo
     if (e.m_bUsed == 0) continue;
     const int row = y + kRow * (i + 1);
     font.DrawTextF(target, x + 16, row, "%d", i + 1);
-    DrawPlain(target, x + 64, row, e.m_strName);
+    DrawPlain(target, x + 64, row, ShownName(e.m_strName, target));
     const int vx = kind == kTimeKind ? x + 144 : x + 16 * (width - GetDigitNum(e.m_nValue) + 9);
     font.DrawText(target, vx, row, ValueText(kind, e.m_nValue).c_str());
   }

@@ -1,6 +1,7 @@
 #include "graphics/font.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -69,6 +70,26 @@ void ForEachLine(const char* text, F&& f) {
 }
 
 bool IsPair(const char* p) { return IsDoubleByte(p) != 0; }
+
+// The right and bottom edges of what text drawn on the target can show (no
+// edge when the target gives no size). A glyph that starts there or beyond
+// shows nothing, so a line's drawing stops at the right edge and a text's at
+// the bottom one: the cost of a text does not grow past what it shows.
+struct TextEdges {
+  int right = INT_MAX, bottom = INT_MAX;
+  explicit TextEdges(DDSURFACEDATA* target) {
+    DDSURFACEDATA* sd = DDResolveAlias(target);
+    DDResolveVirtual(&sd);
+    const int width = std::max(target->nWidth, sd->nWidth), height = std::max(target->nHeight, sd->nHeight);
+    if (width > 0 && height > 0) right = width, bottom = height;
+  }
+};
+
+// The newline that ends the line p is in, or the text's end.
+const char* LineEnd(const char* p) {
+  const char* end = std::strchr(p, '\n');
+  return end ? end : p + std::strlen(p);
+}
 
 }  // namespace
 
@@ -238,12 +259,19 @@ void cFont::DrawString(DDSURFACEDATA* lpTarget, int nX, int nY, DDSURFACEDATA* l
   }
   const bool cached = m_lpFastFont && m_lpFastFont_Half && lpCacheSD;
   const bool brackets = BracketFace();
+  const TextEdges edges(cached ? lpCacheSD : lpTarget);
+  const int left = cached ? nCX : nX, top = cached ? nCY : nY;
   int pen = 0, line = 0;
   for (const char* p = lpText; *p;) {
     if (*p == '\n') {
       pen = 0;
       line += m_nLineHeight;
       ++p;
+      continue;
+    }
+    if (top + line >= edges.bottom) break;
+    if (left + pen >= edges.right) {
+      p = LineEnd(p);
       continue;
     }
     if (IsPair(p)) {
@@ -291,12 +319,18 @@ bool cFont::RenderNewCell(const char* lpChar) {
 void cFont::DrawLetterImages(DDSURFACEDATA* lpDstSD, int nX, int nY, const char* lpText) {
   if (!m_bLetterPictures || !m_lpLetterImage || m_nAdvance == 0) return;
   DDSpriteBegin(0);
+  const TextEdges edges(lpDstSD);
   int pen = 0, line = 0;
   for (const char* p = lpText; *p;) {
     if (*p == '\n') {
       pen = 0;
       line += m_nLineHeight;
       ++p;
+      continue;
+    }
+    if (nY + line >= edges.bottom) break;
+    if (nX + pen >= edges.right) {
+      p = LineEnd(p);
       continue;
     }
     const int step = IsPair(p) ? 2 : 1;

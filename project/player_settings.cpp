@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/log.h"
-#include "foundation/paths.h"
 #include "foundation/text.h"
+#include "project/player_file.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
 
@@ -12,13 +11,7 @@ const char* const MessageAutoLabels[] = {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5
                                          "4.0", "4.5", "5.0", "5.5", "6.0", "6.5", "7.0", "7.5",
                                          "8.0", "8.5", "9.0", "9.5", "10.0", "OFF", ""};
 
-int cPlayerRecord::LoadPlayerFile(const std::string& path) {
-  int loaded = LoadFile(path);
-  m_bFileRefused = !loaded && FileExists(path) ? 1 : 0;
-  // Kept for the player to mend or move: the report says so.
-  if (m_bFileRefused) WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", path.c_str());
-  return loaded;
-}
+int cPlayerRecord::LoadPlayerFile(const std::string& path) { return ::LoadPlayerFile(*this, path, m_bFileRefused); }
 
 int cPlayerRecord::SaveAtShutdown(const std::string& path) {
   if (m_bFileRefused) return 0;

@@ -5,6 +5,7 @@
 #include "foundation/paths.h"
 #include "foundation/record_file.h"
 #include "foundation/text.h"
+#include "project/player_file.h"
 #include "project/progress_globals.h"
 #include "project/progress_rules.h"
 #include "project/project_paths.h"
@@ -246,7 +247,7 @@ int cSaveData::LoadSlot(int n) {
 }
 
 int cSaveData::LoadChallenge() {
-  if (!LoadFile(PathTable[PATH_CHALLENGE_DATA])) return 0;
+  if (!LoadChallengeFile(*this)) return 0;
   ApplyLivesRule(PLAY_CHALLENGE);
   return 1;
 }

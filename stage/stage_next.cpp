@@ -14,6 +14,7 @@
 #include "objects/world/stage_lists.h"
 #include "platform/core/messages.h"
 #include "project/global_records.h"
+#include "project/player_file.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
 #include "project/stage_globals.h"
@@ -131,7 +132,7 @@ int cStage::DecideNext() {
         }
       }
       if (p.m_nOpenChallenges <= n) p.m_nOpenChallenges = std::min(n + 1, g_SystemData.m_nChallengeStages);
-      p.SaveFile(PathTable[PATH_CHALLENGE_DATA]);
+      SaveChallengeFile(p);
       p.m_nStageNo = startNo;
       return kSceneChallenge;
     }

@@ -197,9 +197,20 @@ TEST_F(RecordFile, NewerVersionsAreRefused) {
   EXPECT_EQ(OpenDataFile("tiny.dat"), nullptr);
 }
 
-TEST_F(RecordFile, ShortBodyKeepsWhatIsMissing) {
+TEST_F(RecordFile, AFileCutShortFailsTheLoad) {
+  // Cut anywhere after its version (the version alone included), a whole
+  // file fails: a count, a block or a string it ends before is missing.
+  for (size_t cut = 4; cut < kCurrentFile.size(); ++cut) {
+    WriteAll("cut.dat", kCurrentFile.substr(0, cut));
+    cSampleRecord r;
+    EXPECT_EQ(r.LoadFile("cut.dat"), 0) << cut;
+  }
+  WriteAll("cut.dat", kCurrentFile);
+  cSampleRecord whole;
+  EXPECT_EQ(whole.LoadFile("cut.dat"), 1);
+
   // The file ends inside the int32 block: the bytes read land, the rest keep
-  // their values, the counts that cannot be read count as 0.
+  // their values, and nothing after is read.
   WriteAll("short.dat", Bytes({0xDC, 0x03, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x11, 0x22, 0x00,
                                0x33, 0x00, 0xAA, 0xBB}));
   cSampleRecord r;
@@ -207,7 +218,7 @@ TEST_F(RecordFile, ShortBodyKeepsWhatIsMissing) {
   r.m_dRate = 2.5;
   r.m_strName = "name";
   r.m_vChild.resize(3);
-  ASSERT_EQ(r.LoadFile("short.dat"), 1);
+  EXPECT_EQ(r.LoadFile("short.dat"), 0);
   EXPECT_EQ(r.m_cByte, 0x11);
   EXPECT_EQ(r.m_asPair[1], 0x33);
   EXPECT_EQ(r.m_nValue, 0x7F7FBBAA);

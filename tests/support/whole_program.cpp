@@ -66,6 +66,7 @@ void StopRecordingBoxes() {
   plat::AudioClose();
   plat::SetPresenter(nullptr);
   plat::SetMessageBoxBackend(nullptr);
+  SetDDMesBox(nullptr);
   SetErrorBoxHook(nullptr);
   SetQuestionBoxHook(nullptr);
 }
