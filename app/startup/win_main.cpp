@@ -8,6 +8,7 @@
 #include "app/startup/instance_guard.h"
 #include "app/startup/start_state.h"
 #include "app/startup/startup.h"
+#include "app/startup/window_failure.h"
 #include "app/wnd/dd_window_hooks.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -25,6 +26,7 @@
 #include "platform/setup/backends.h"
 #include "platform/text/text_font.h"
 #include "platform/window/display_lost.h"
+#include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -127,8 +129,10 @@ bool StartReport(bool bHeadless) {
     return false;
   }
   WriteReportF("App : ver %s", "988");
-  if (!bHeadless) plat::OpenDesktop();  // the screen of the report is the real one
+  // The screen of the report is the real one; without one the report says why.
+  const bool screen = bHeadless || plat::OpenDesktop();
   SetDisplayFacts(GraphicsDisplayFacts());
+  SetNoScreen(screen ? "" : plat::DescribeDisplayFailure(plat::LastDisplayFailure()));
   ReportSystemInfo();
   if (int removed = plat::RemoveOrphanSaveFiles(""))
     WriteReportF("保存の途中で残った一時ファイルを %d 個削除しました", removed);
@@ -203,7 +207,9 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   plat::HWND window = CreateGameWindow(options.headless);
   if (!options.headless) plat::SetDisplayLostHandler(CloseOnDisplayLost);
   if (!window) {
-    ShowErrorBox("ウインドウが生成出来ません！");
+    const std::string text = options.headless ? "ウインドウが生成出来ません！" : WindowFailureText();
+    WriteReport(text.c_str());
+    ShowErrorBox(text.c_str());
     return kExitFailed;
   }
   if (!Startup(window, plat::SW_SHOW)) {
