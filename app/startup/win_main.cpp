@@ -120,12 +120,21 @@ bool OnInstanceCloseRequest() {
   return done;
 }
 
-// The report log with its first lines; a folder where it cannot be made is told in a box.
+// Why the report could not be made: a folder or a read-only file in its
+// place, else the folder takes no file.
+const char* ReportRefusal(const std::string& report) {
+  plat::FileInfo info;
+  if (plat::GetFileInfo(report, info) && info.isFolder) return "同じ名前のフォルダがあるため起動できません。";
+  if (plat::GetFileInfo(report, info) && info.readOnly) return "ファイルが書き込み禁止のため起動できません。";
+  return "ゲームのフォルダに書き込めないため起動できません。";
+}
+
+// The report log with its first lines; a report that cannot be made is told in a box.
 bool StartReport(bool bHeadless) {
   std::string report = "Report_Game.txt";
   ToFullPath(report);
   if (!OpenReport(report.c_str())) {
-    ShowErrorBox(("「" + report + "」を作成できません。\nゲームのフォルダに書き込めないため起動できません。").c_str());
+    ShowErrorBox(("「" + report + "」を作成できません。\n" + ReportRefusal(report)).c_str());
     return false;
   }
   WriteReportF("App : ver %s", "988");
