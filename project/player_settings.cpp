@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "project/progress_globals.h"
@@ -16,7 +17,7 @@ int cPlayerRecord::LoadPlayerFile(const std::string& path) {
   int loaded = LoadFile(path);
   m_bFileRefused = !loaded && FileExists(path) ? 1 : 0;
   // Kept for the player to mend or move: the report says so.
-  if (m_bFileRefused) WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", path.c_str());
+  if (m_bFileRefused) WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", ShownPath(path).c_str());
   return loaded;
 }
 

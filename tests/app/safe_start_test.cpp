@@ -152,8 +152,8 @@ TEST_F(SafeStart, UnwritablePlayerFolderIsToldOnceARun) {
     SCOPED_TRACE(run);
     EXPECT_EQ(Run(), 0);
     EXPECT_GE(g_frames, 3);
-    EXPECT_TRUE(Reported("user_data\\Free.dat の保存に失敗しました。"));
-    EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
+    EXPECT_TRUE(Reported("user_data/Free.dat の保存に失敗しました。"));
+    EXPECT_TRUE(Reported("user_data/Replay.dat の保存に失敗しました。"));
     const auto boxes = std::count_if(g_boxes.begin(), g_boxes.end(),
                                      [&](const std::string& b) { return b.find(told) != std::string::npos; });
     EXPECT_EQ(boxes, run) << (g_boxes.empty() ? "" : g_boxes.back());
@@ -184,8 +184,8 @@ TEST_F(SafeStart, LinksOutOfTheFolderAreNotWrittenThrough) {
   EXPECT_EQ(inSaves, std::vector<std::string>{"Boot.dat"});
   EXPECT_TRUE(Reported("リンクを通しては書き込みません : Game.lock"));
   EXPECT_TRUE(Reported("プロジェクトフォルダの外には書き込みません : user_data/Free.dat"));
-  EXPECT_TRUE(Reported("user_data\\Free.dat の保存に失敗しました。"));
-  EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Reported("user_data/Free.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Reported("user_data/Replay.dat の保存に失敗しました。"));
 }
 
 // A damaged palette bitmap, and a pipe in its place (which must not hang the
@@ -200,8 +200,8 @@ TEST_F(SafeStart, DamagedPaletteBitmapIsNamed) {
       WriteAll("bmp/plt/Palette.bmp", "BM this is no bitmap");
     }
     EXPECT_EQ(Run(), kExitFailed);
-    EXPECT_TRUE(Shown("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
-    EXPECT_TRUE(Reported("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_TRUE(Shown("bmp/plt/Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_TRUE(Reported("bmp/plt/Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
     EXPECT_EQ(g_frames, 0);
   }
 }
@@ -217,9 +217,9 @@ TEST_F(SafeStart, DamagedPlayerFileIsNamedForRemoval) {
   g_boxes.clear();
   g_frames = 0;
   EXPECT_EQ(Run(), kExitFailed);
-  EXPECT_TRUE(Shown("user_data\\Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
+  EXPECT_TRUE(Shown("user_data/Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
   EXPECT_TRUE(Reported("err V["));
-  EXPECT_TRUE(Reported("user_data\\Free.dat が壊れています。"));
+  EXPECT_TRUE(Reported("user_data/Free.dat が壊れています。"));
   EXPECT_EQ(ReadAll("user_data/Free.dat"), bytes);
   bQuit = 0;
 }
