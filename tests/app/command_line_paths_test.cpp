@@ -21,12 +21,14 @@ using testing_support::WriteAll;
 class CommandLinePaths : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directory(root_.path() / "game");
-    fs::current_path(root_.path() / "game");
+    root_.ChangeInto();
+    fs::create_directory("game");
+    fs::current_path("game");
     testing_support::WriteDemoPlayFolder();
     testing_support::WriteNoAskBootData();
     WriteAll(mine_, "mine\n");
   }
+  // Back in the folder the test started from (TempDir goes back from it).
   void TearDown() override { fs::current_path(root_.path()); }
 
   // A stage played headless for a few frames, with the switches given; a
