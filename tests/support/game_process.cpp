@@ -11,6 +11,12 @@
 
 #include "support/temp_dir.h"
 
+// The sanitizers' settings of the test programs (support/test_main.cpp): a
+// sanitized game started by a test takes them too, unless the environment
+// names its own.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __tsan_default_options();
+
 namespace testing_support {
 
 GameProcessResult RunGameProcess(const std::vector<std::string>& args,
@@ -21,6 +27,8 @@ GameProcessResult RunGameProcess(const std::vector<std::string>& args,
   const pid_t child = ::fork();
   if (child < 0) return result;
   if (child == 0) {
+    ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
+    ::setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
     for (const auto& [name, value] : environment) {
       if (value.empty())
         ::unsetenv(name.c_str());
