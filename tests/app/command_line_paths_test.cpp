@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/game_process.h"
+#include "support/game_program.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
-using testing_support::RunGameProcess;
+using testing_support::RunGameProgram;
 using testing_support::WriteAll;
 
 class CommandLinePaths : public ::testing::Test {
@@ -33,9 +33,9 @@ class CommandLinePaths : public ::testing::Test {
 
   // A stage played headless for a few frames, with the switches given; a
   // digest has a line for every frame of the stage.
-  static testing_support::GameProcessResult Play(std::vector<std::string> args) {
+  static testing_support::GameProgramResult Play(std::vector<std::string> args) {
     args.insert(args.begin(), {"-headless", "-stage", "data\\stg4\\Stage1.stg4", "-frames", "40", "-digest-text"});
-    return RunGameProcess(args);
+    return RunGameProgram(args);
   }
   static bool HasPlayLines(const fs::path& digest) { return ReadAll(digest).find(" heroes=1 ") != std::string::npos; }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "support/game_process.h"
+#include "support/game_program.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -55,7 +55,7 @@ struct Case {
 
 void ExpectToldCause(const Case& c) {
   SCOPED_TRACE(c.name);
-  const auto result = testing_support::RunGameProcess(
+  const auto result = testing_support::RunGameProgram(
       {}, {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""},
            {"XAUTHORITY", "no_such_authority"}, {"SDL_AUDIODRIVER", "dummy"}});
   EXPECT_EQ(result.exitCode, 1);

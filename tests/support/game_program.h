@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-struct GameProcessResult {
+struct GameProgramResult {
   int exitCode = -1;   // -1 when it did not exit by itself (a signal, or never started)
   std::string errors;  // what it wrote to its error output
 };
@@ -17,7 +17,7 @@ struct GameProcessResult {
 // Runs `game ARGS...` in the current folder and waits for it. Each of
 // environment's pairs sets a variable; an empty value removes it. The run is
 // ended after timeoutSeconds (a guard: exitCode -1 then).
-GameProcessResult RunGameProcess(const std::vector<std::string>& args,
+GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment = {},
                                  int timeoutSeconds = 120);
 

@@ -1,4 +1,4 @@
-#include "support/game_process.h"
+#include "support/game_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,10 +19,10 @@ extern "C" const char* __tsan_default_options();
 
 namespace testing_support {
 
-GameProcessResult RunGameProcess(const std::vector<std::string>& args,
+GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment,
                                  int timeoutSeconds) {
-  GameProcessResult result;
+  GameProgramResult result;
   const std::string errorFile = "game_errors.txt";
   const pid_t child = ::fork();
   if (child < 0) return result;
