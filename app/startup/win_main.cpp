@@ -124,8 +124,10 @@ bool OnInstanceCloseRequest() {
 // place, else the folder takes no file.
 const char* ReportRefusal(const std::string& report) {
   plat::FileInfo info;
-  if (plat::GetFileInfo(report, info) && info.isFolder) return "同じ名前のフォルダがあるため起動できません。";
-  if (plat::GetFileInfo(report, info) && info.readOnly) return "ファイルが書き込み禁止のため起動できません。";
+  if (plat::GetFileInfo(report, info)) {
+    if (info.isFolder) return "同じ名前のフォルダがあるため起動できません。";
+    if (info.readOnly) return "ファイルが書き込み禁止のため起動できません。";
+  }
   return "ゲームのフォルダに書き込めないため起動できません。";
 }
 
