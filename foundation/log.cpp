@@ -132,17 +132,22 @@ void WriteLogAndQuit(plat::HWND window, const char* format, ...) {
 }
 
 int OpenReport(const char* path) {
-  auto file = plat::OpenFile(path, plat::FileMode::Create);
-  if (!file) return 0;
+  // Made anew as a plain file of its own, as a save is: a link in its place
+  // (symbolic, or another name of a file) is replaced, never written through.
+  auto made = plat::BeginSave(path);
+  if (!made || !made->Commit()) return 0;
   g_reportPath = path;
   std::vector<std::string> kept;
   {
     std::lock_guard<std::mutex> lock(g_keptMutex);
     kept.swap(g_keptLines);
   }
-  bool ok = true;
-  for (const std::string& line : kept) ok = WriteLine(*file, line.c_str()) && ok;
-  NoteWriteResult(file->Close() && ok);
+  if (!kept.empty()) {
+    auto file = OpenReportForAppend();
+    bool ok = file != nullptr;
+    for (const std::string& line : kept) ok = ok && WriteLine(*file, line.c_str());
+    NoteWriteResult(ok && file->Close());
+  }
   std::lock_guard<std::mutex> formatLock(g_formatMutex);
   g_formatLines.clear();
   return 1;

@@ -24,7 +24,8 @@ void WriteLogAndQuit(plat::HWND window, const char* format, ...)
 // Report log.
 // Lines written through a format (the ...F writers) are limited to 1,000 per
 // format and report: the first line past that says the rest are left out.
-// Creates or truncates the report file and remembers its path; 0 when it cannot be created.
+// Creates the report file empty and remembers its path; 0 when it cannot be
+// created. A link in its place is replaced by a plain file.
 int OpenReport(const char* path);
 // The remembered report path (empty before OpenReport succeeded).
 const std::string& GetReportPath();

@@ -57,3 +57,11 @@ bool SameComponent(const std::string& a, const std::string& b) {
   });
   return same;
 }
+
+std::string ShownPath(const std::string& path) {
+  std::string shown = path;
+  ForEachChar(path.data(), path.size(), [&](size_t i, bool pair) {
+    if (!pair && shown[i] == '\\') shown[i] = '/';
+  });
+  return shown;
+}

@@ -13,3 +13,7 @@ bool EndsWithSeparator(const std::string& path);
 std::vector<std::string> PathComponents(const std::string& path);
 // Component equality ignoring the case of single-byte letters.
 bool SameComponent(const std::string& a, const std::string& b);
+// A path as the player is shown it, in boxes and the report: every separator
+// '/', the form this system's own tools show and a full path takes (a '\\' would
+// also show as a yen sign in a Japanese font).
+std::string ShownPath(const std::string& path);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/record_file.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool FirstTellOf(const std::string& path) {
 }
 
 void TellDamaged(const std::string& path) {
-  WriteReportErrF("%s が壊れています。\nこのファイルを削除してから起動し直して下さい。", path.c_str());
+  WriteReportErrF("%s が壊れています。\nこのファイルを削除してから起動し直して下さい。", ShownPath(path).c_str());
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void TellRefusedPlayerFile(const std::string& path) {
     ShowLoadFailure(path);
   else
     TellDamaged(path);
-  WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", path.c_str());
+  WriteReportF("%s の読み込みに失敗しました。このファイルは上書きしません。", ShownPath(path).c_str());
 }
 
 void ForgetToldPlayerFiles() {

@@ -8,6 +8,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "foundation/player_file_damage.h"
 #include "foundation/text.h"
@@ -56,7 +57,7 @@ void TellPlayerFilesUnsaved() {
 }
 
 void ReportSaveFailure(const std::string& path) {
-  WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", path.c_str());
+  WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", ShownPath(path).c_str());
   if (IsPlayerFile(path)) TellPlayerFilesUnsaved();
 }
 
@@ -89,7 +90,7 @@ void ReportDamagedFileBeingRead() {
   if (IsPlayerFile(file->m_strPath)) {
     TellDamagedPlayerFile(file->m_strPath);
   } else {
-    WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", name);
+    WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", ShownPath(name).c_str());
   }
 }
 
@@ -154,7 +155,7 @@ void cDataFile::ReportBytesLeftOver() {
     std::lock_guard<std::mutex> guard(lock);
     if (!reported.insert(m_strPath).second) return;
   }
-  WriteReportF("%s の末尾の %lld バイトは読まれませんでした。", m_strPath.c_str(), static_cast<long long>(left));
+  WriteReportF("%s の末尾の %lld バイトは読まれませんでした。", ShownPath(m_strPath).c_str(), static_cast<long long>(left));
 }
 
 void cDataFile::Write(const void* src, size_t n) {
@@ -239,8 +240,8 @@ int CloseDataFile(std::unique_ptr<cDataFile>& file) {
 void ShowLoadFailure(const std::string& name) {
   if (bNewerFile) {
     WriteReportErrF("%s の読み込みに失敗しました！\n実行ファイル(.exe)より上位のバージョンのファイルは使用できません。",
-                    name.c_str());
+                    ShownPath(name).c_str());
   } else {
-    WriteReportErrF("%s の読み込みに失敗しました！", name.c_str());
+    WriteReportErrF("%s の読み込みに失敗しました！", ShownPath(name).c_str());
   }
 }

@@ -10,6 +10,7 @@
 namespace {
 
 cDisplayFacts* g_display = nullptr;
+std::string g_noScreen;  // why no screen was found ("": one was)
 constexpr double kMB = 1048576.0;
 
 // The report lines of one part, written in one go at the end of the file.
@@ -61,6 +62,7 @@ const char* FormatMark(FormatCheck check) {
 }  // namespace
 
 void SetDisplayFacts(cDisplayFacts* facts) { g_display = facts; }
+void SetNoScreen(const std::string& reason) { g_noScreen = reason; }
 
 void GetOSName(std::string* text, int* major, int* minor) {
   if (major) *major = 10;
@@ -108,7 +110,10 @@ int ReportSystemInfo() {
   // The process's virtual address space has no counterpart here: no Vir lines.
   report.Line("HD Free : %3.fMB\n", GetDiskFree(nullptr) / kMB);
   int width = 0, height = 0;
-  if (g_display && g_display->GetScreenSize(&width, &height)) report.Line("Display : (%d,%d)\n", width, height);
+  if (!g_noScreen.empty())
+    report.Line("Display : none (%s)\n", g_noScreen.c_str());
+  else if (g_display && g_display->GetScreenSize(&width, &height))
+    report.Line("Display : (%d,%d)\n", width, height);
   std::string face;
   unsigned pitchFamily = 0;
   if (g_display && g_display->GetSystemFont(&face, &width, &height, &pitchFamily))

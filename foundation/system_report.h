@@ -47,6 +47,9 @@ class cDisplayFacts {
   virtual FormatCheck CheckFormat(int usage, bool texture) = 0;
 };
 void SetDisplayFacts(cDisplayFacts* facts);
+// No screen was found, for the reason given (one line of English): the report's
+// display line says so in place of a size. "" when one was found.
+void SetNoScreen(const std::string& reason);
 
 // The labels of the format table's usages, in order.
 inline constexpr const char* kFormatUsages[11] = {"AU", "DE", "DM", "DO", "DY", "NP",

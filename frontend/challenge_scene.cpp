@@ -5,6 +5,7 @@
 #include "app/scene/frame_requests.h"
 #include "app/scene/palette_anim.h"
 #include "foundation/fatal.h"
+#include "foundation/path_scan.h"
 #include "foundation/text.h"
 #include "frontend/number_text.h"
 #include "frontend/rank_draw.h"
@@ -128,7 +129,7 @@ void cChallengeScene::StartStage(int row) {
   const std::string file = ChallengeStageFile(row + 1);
   if (!LoadStageForPlay(file, 1, &g_SpareStage, &g_CharaDefWork)) {
     PlaySysSound(kSoundRefuse);
-    ErrBoxF(kCannotLoad, file.c_str());
+    ErrBoxF(kCannotLoad, ShownPath(file).c_str());
     return;
   }
   PlaySysSound(kSoundDecide);

@@ -115,12 +115,12 @@ int UserFilePath(std::string& out, int mode, const std::string& stageName, int f
   // A name ending in a separator has no file-name part: it would name a file
   // in another folder ("a\\..\\" gives "..\\").
   if (EndsWithSeparator(name)) {
-    WriteReportF("Ranking file of a stage without a file name: %s", stageName.c_str());
+    WriteReportF("Ranking file of a stage without a file name: %s", ShownPath(stageName).c_str());
     return 0;
   }
   std::string path = std::string(PathTable[PATH_RANKING_FOLDER + mode]) + name + ExtTable[EXT_RANKING];
   if (path.size() >= kPathLimit) {
-    WriteReportF("Ranking file path too long: %s", path.c_str());
+    WriteReportF("Ranking file path too long: %s", ShownPath(path).c_str());
     return 0;
   }
   out = path;

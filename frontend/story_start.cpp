@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -30,7 +31,7 @@ int ReadSlotOrReport(int slot) {
   cSaveData scratch;
   std::string why;
   const int read = ReadStorySlot(slot, scratch, &why);
-  if (read < 0) WriteReportF("%s を読み込めません：%s", StoryFileName(slot).c_str(), why.c_str());
+  if (read < 0) WriteReportF("%s を読み込めません：%s", ShownPath(StoryFileName(slot)).c_str(), why.c_str());
   return read;
 }
 

@@ -9,6 +9,7 @@
 #include "app/scene/menu_windows.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
 #include "graphics/dd_blit.h"
@@ -169,7 +170,7 @@ void cWorldMapScene::Begin() {
   if (g_SceneMgr.m_nPrevScene == kSceneMapMenu || IsCleared(*m_pRecord) || MayPass(*m_pRecord)) return;
   // The map begins on a stage that must be played: it starts at once.
   if (!LoadStageForPlay(m_pRecord->m_strStageFile, 1, &g_SpareStage, &g_CharaDefWork)) {
-    ErrBoxF(kCannotLoad, m_pRecord->m_strStageFile.c_str());
+    ErrBoxF(kCannotLoad, ShownPath(m_pRecord->m_strStageFile).c_str());
     FatalQuit();
     return;
   }
@@ -302,7 +303,7 @@ void cWorldMapScene::StateEnterStage() {
   if (m_nPhase == 0) {
     PlaySysSound(kSoundDecide);
     m_bLoaded = LoadStageForPlay(m_pRecord->m_strStageFile, 1, &g_SpareStage, &g_CharaDefWork) != 0;
-    if (!m_bLoaded) ErrBoxF(kCannotLoad, m_pRecord->m_strStageFile.c_str());
+    if (!m_bLoaded) ErrBoxF(kCannotLoad, ShownPath(m_pRecord->m_strStageFile).c_str());
     g_Cursor.Current().nRow = 1;
     m_nPhase = 1;
     if (bQuit) return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_effect.h"
 #include "platform/files/file.h"
@@ -137,7 +138,7 @@ bool DDLoadHbt(uint8_t* lpHbt, const char* lpFileName) {
   const size_t got = file->Read(table.data(), table.size());
   file->Close();
   if (got != table.size()) {
-    WriteReportF("%s : %d bytes", lpFileName, int(got));
+    WriteReportF("%s : %d bytes", ShownPath(lpFileName).c_str(), int(got));
     return false;
   }
   std::copy(table.begin(), table.end(), lpHbt);

@@ -3,6 +3,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "graphics/dd_locked_copy.h"
 #include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
@@ -86,7 +87,7 @@ bool DDSetRenderTarget(void*, DDSURFACEDATA* lpSD) {
   if (!lpDevice || !lpSD || !lpSD->lpDT || !lpSD->lpDT->bRenderTarget || !lpSD->lpDT->lpSurface) return false;
   plat::HRESULT hr = lpDevice->SetRenderTarget(lpSD->lpDT->lpSurface);
   if (plat::FAILED(hr)) {
-    WriteReportLogF("SetRenderTarget Err %x (%s)", unsigned(hr), lpSD->szFileName);
+    WriteReportLogF("SetRenderTarget Err %x (%s)", unsigned(hr), ShownPath(lpSD->szFileName).c_str());
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "graphics/dd_bitmap.h"
 #include "graphics/dd_blit.h"
 #include "graphics/err_box.h"
@@ -189,7 +190,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bCo
   BeginD3DRecord(lpSD, "OffScreenFromFile", file, nDTMemoryType, bColorKey, bShared, bRecreate);
   DTDATA* dt = lpSD->lpDT;
   if (!plat::LoadDib(file, &dib)) {
-    if (*file) WriteReportLogF("LoadImage Err %s", file);
+    if (*file) WriteReportLogF("LoadImage Err %s", ShownPath(file).c_str());
     return 8;
   }
   if (bShared) {
@@ -199,7 +200,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bCo
     int tw = dib.width, th = dib.height;
     DDRoundTextureSize(&tw, &th);
     if (!DDCheckTextureSize(tw, th))
-      WriteReportLogF("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", file);
+      WriteReportLogF("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", ShownPath(file).c_str());
     const RGBTRIPLE& k = DDSet.nBpp == 16 ? lpDTCon->rgbTexKey16 : lpDTCon->rgbTransmit;
     const uint32_t key = 0xFF000000u | uint32_t(k.rgbtRed) << 16 | uint32_t(k.rgbtGreen) << 8 | k.rgbtBlue;
     if (dt->nMemoryType == DTMEMORYTYPE_VIDEO_NORT) {
@@ -211,17 +212,17 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bCo
       dt->bRenderTarget = 0;
       plat::HRESULT hr = lpDevice->CreateTexture(tw, th, lpDTCon->fmtSurface, false, plat::D3DPool::Managed, &tex);
       if (hr == plat::D3DERR_OUTOFVIDEOMEMORY) {
-        WriteReportLogF("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)", file);
+        WriteReportLogF("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)", ShownPath(file).c_str());
         dt->nMemoryType = DTMEMORYTYPE_SYSTEM;
       } else if (plat::FAILED(hr)) {
-        WriteReportLogF("テクスチャの作成に失敗。(%s)", file);
+        WriteReportLogF("テクスチャの作成に失敗。(%s)", ShownPath(file).c_str());
         return hr;
       }
     }
     if (dt->nMemoryType == DTMEMORYTYPE_SYSTEM && !bRecreate) {
       plat::HRESULT hr = lpDevice->CreateTexture(tw, th, lpDTCon->fmtSurface, false, plat::D3DPool::SystemMem, &tex);
       if (plat::FAILED(hr)) {
-        WriteReportLogF("D3DXCreateTextureFromFileEx Err %x %s", unsigned(hr), file);
+        WriteReportLogF("D3DXCreateTextureFromFileEx Err %x %s", unsigned(hr), ShownPath(file).c_str());
         TextureFatal();
         return hr;
       }
@@ -287,7 +288,7 @@ bool DDReloadSurfaces(DDSURFACEDATA* lpSurfaceTable, const int* lpIndexes, int n
                                             b.m_nMemoryType, b.m_bShared, b.m_bPalIndexMap, b.m_nMirrorWidth,
                                             b.m_nMirrorHeight, 0);
       if (!DDCheckSurfaceErr(r) && !b.m_bOptional) {
-        ErrBoxF("%s の読み込みに失敗！", b.m_szFileName);
+        ErrBoxF("%s の読み込みに失敗！", ShownPath(b.m_szFileName).c_str());
         return false;
       }
     } else if (!DDCreateSurface(sd, b.m_nWidth, b.m_nHeight, b.m_bColorKey, b.m_nDDMemory, b.m_nMemoryType,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "foundation/question_box.h"
 #include "platform/files/file.h"
@@ -46,14 +47,14 @@ bool CopyContents(const std::string& from, const std::string& to) {
     const std::string dst = to + "/" + e.name;
     switch (e.kind) {
       case plat::EntryKind::Link:
-        WriteReportF("リンクはコピーしません : %s", src.c_str());
+        WriteReportF("リンクはコピーしません : %s", ShownPath(src).c_str());
         break;
       case plat::EntryKind::Folder:
         if (!plat::MakeFolder(dst) || !CopyContents(src, dst)) return false;
         break;
       case plat::EntryKind::File:
         if (!CopyOneFile(src, dst)) {
-          WriteReportF("コピーに失敗… : %s", src.c_str());
+          WriteReportF("コピーに失敗… : %s", ShownPath(src).c_str());
           return false;
         }
         break;
@@ -94,6 +95,6 @@ int EnsureDataFolder(plat::HWND window) {
   if (!plat::MakeFolder(temp)) return 0;
   if (CopyContents(source, temp) && plat::RenameFile(temp, dest)) return 1;
   DeleteFolder(temp.c_str());
-  WriteReportF("%s を %s へコピー出来ませんでした", source.c_str(), dest.c_str());
+  WriteReportF("%s を %s へコピー出来ませんでした", ShownPath(source).c_str(), ShownPath(dest).c_str());
   return 0;
 }

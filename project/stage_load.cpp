@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "foundation/thread.h"
@@ -66,7 +67,7 @@ int CheckStageEndMark(const std::string& path) {
   }
   CloseDataFile(file);
   if (mark != kStageEndMark) {
-    StageErrorBox("ステージファイル %s が破損しています！", path.c_str());
+    StageErrorBox("ステージファイル %s が破損しています！", ShownPath(path).c_str());
     FatalQuit();
     return 0;
   }
@@ -115,7 +116,7 @@ int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings
   if (!PrepareStageLoad(name, numbered)) return 0;
   if (!thLoad.Start(LoadStageThread, nullptr)) {
     // No loader thread: nothing was read.
-    StageErrorBox("ステージファイル %s の読み込みに失敗しました！", g_PlayStage.m_strPath.c_str());
+    StageErrorBox("ステージファイル %s の読み込みに失敗しました！", ShownPath(g_PlayStage.m_strPath).c_str());
     return 0;
   }
   if (!PumpMessagesWhileRunning(thLoad)) return 0;
@@ -126,7 +127,7 @@ int LoadStageForPlay(const std::string& name, int numbered, cStageData* settings
 int AcceptLoadedStage(cStageData* settings, cCharaDef* hero) {
   cStageData& stage = g_PlayStage;
   if (!stage.m_bLoaded) {
-    StageErrorBox("ステージファイル %s の読み込みに失敗しました！", stage.m_strPath.c_str());
+    StageErrorBox("ステージファイル %s の読み込みに失敗しました！", ShownPath(stage.m_strPath).c_str());
     return 0;
   }
   if (!stage.HasHero()) {

@@ -359,8 +359,11 @@ int RunHeadlessGame(const HeadlessRun& run) {
   g_frameThread = 0;
   g_run.run = &run;
   g_run.startPresented = g_SceneMgr.m_nPresented;
+  // The command line's digest goes where it names, inside the project folder
+  // or not (the person's own choice), but never through a link.
+  TakeRefusedWriteCause();
   if (!run.strDigest.empty() && !g_run.digest.Open(run.strDigest)) {
-    std::fprintf(stderr, "the digest %s cannot be written\n", run.strDigest.c_str());
+    std::fprintf(stderr, "the digest %s cannot be written%s\n", run.strDigest.c_str(), TakeRefusedWriteCause().c_str());
     return 2;
   }
   // Nothing but a shot step looks at a presented frame of a run without a

@@ -1,11 +1,13 @@
 #include "stage/headless_steps.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/input/key_script.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/log.h"
 #include "platform/dialog/dialog_actions.h"
+#include "platform/files/write_guard.h"
 #include "stage/pause_thread.h"
 #include "stage/stage.h"
 
@@ -19,6 +21,13 @@ bool SceneReady(int kind) {
 }
 
 }  // namespace
+
+std::string TakeRefusedWriteCause() {
+  const char* reason = plat::TakeWriteRefusal();
+  if (!reason) return "";
+  return std::strcmp(reason, "link") == 0 ? ": it is a link, never written through"
+                                          : ": it lies outside the project folder, where a script writes nothing";
+}
 
 bool IsDialogStep(eStepKind kind) {
   return kind == eStepKind::WaitDialog || kind == eStepKind::Type || kind == eStepKind::Click ||
@@ -79,12 +88,14 @@ cStepRunner::eResult cStepRunner::Act(const ScriptStep& s, uint32_t presented) {
       m_nMessagesAtKey = MessageWaitsOpened();
       return eResult::Done;
     case eStepKind::Shot:
+      TakeRefusedWriteCause();
       if (m_Actions.WriteShot && m_Actions.WriteShot(s.text)) return eResult::Done;
-      Fail(s, presented, "the frame cannot be written to " + s.text);
+      Fail(s, presented, "the frame cannot be written to " + s.text + TakeRefusedWriteCause());
       return eResult::Failed;
     case eStepKind::DigestStart:
+      TakeRefusedWriteCause();
       if (m_Actions.StartDigest && m_Actions.StartDigest(s.text)) return eResult::Done;
-      Fail(s, presented, "the digest cannot be written to " + s.text);
+      Fail(s, presented, "the digest cannot be written to " + s.text + TakeRefusedWriteCause());
       return eResult::Failed;
     case eStepKind::DigestStop:
       if (m_Actions.StopDigest) m_Actions.StopDigest();

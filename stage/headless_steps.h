@@ -23,6 +23,11 @@ struct StepActions {
   bool (*WriteShot)(const std::string& path) = nullptr;
 };
 
+// The cause of the last write refused to this thread, to follow "cannot be
+// written": ": it is a link, never written through", ": it lies outside the
+// project folder, where a script writes nothing"; "" for another cause. Clears it.
+std::string TakeRefusedWriteCause();
+
 class cStepRunner {
  public:
   void Start(std::vector<ScriptStep> steps, cKeyScript* keys, const StepActions& actions);

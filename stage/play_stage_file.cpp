@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/fatal.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "graphics/err_box.h"
 #include "project/global_records.h"
@@ -20,7 +21,7 @@ constexpr int kFreePlayMode = 2;
 int PlayStageFile(const char* path, int numbered) {
   const std::string name = path ? path : "";
   if (name.size() >= kPathBuffer) {
-    ErrBoxF("ステージファイル %s の読み込みに失敗しました！", name.c_str());
+    ErrBoxF("ステージファイル %s の読み込みに失敗しました！", ShownPath(name).c_str());
     return 0;
   }
   cSaveData& p = g_Progress;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/record_file.h"
 #include "platform/files/file.h"
 #include "project/save_data.h"
@@ -90,5 +91,5 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 int LastReplayDataVersion() { return g_lastVersion; }
 
 void ReportReplaySaveFailure(const std::string& path) {
-  WriteReportErrF("リプレイファイル %s の保存に失敗しました！", path.c_str());
+  WriteReportErrF("リプレイファイル %s の保存に失敗しました！", ShownPath(path).c_str());
 }

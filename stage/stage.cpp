@@ -5,6 +5,7 @@
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "graphics/dd_blit.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_draw_helpers.h"
@@ -95,7 +96,7 @@ void cStage::Init() {
     std::string name;
     if (!MakeStageFileName(name, g_Progress.m_nStageNo, 1) ||
         !LoadStageForPlay(name, 0, &g_SpareStage, &g_CharaDefWork)) {
-      ErrBoxF("ステージファイル %s が読み込めません！", name.c_str());
+      ErrBoxF("ステージファイル %s が読み込めません！", ShownPath(name).c_str());
       FatalQuit();
     }
     m_bNewPlay = 0;

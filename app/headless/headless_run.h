@@ -39,7 +39,7 @@ struct HeadlessRun {
   std::string strStage;      // a stage file to play in free mode
   std::string strReplay;     // a replay file to play back
   std::string strScript;     // a script of key lines and steps
-  std::string strDigest;     // where the digest goes (inside the project folder)
+  std::string strDigest;     // where the digest goes (anywhere named, never through a link)
   bool bDigestText = false;  // the digest's fields as text, one line a frame
   int nFrames = 0;           // the run ends after this many frames (0: no limit)
   bool bNoPixels = false;    // the video layer skips its pixel work (plat::SetPixelWorkSkipped)

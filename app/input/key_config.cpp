@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "platform/files/file.h"
 #include "platform/input/keyboard.h"
 
@@ -47,7 +48,7 @@ int LoadKeyConfig(const char* path, KeyConfig& config, int keyStates) {
   file->Read(&read, sizeof(read));
   file->Close();
   if (!KeyConfigValid(read, keyStates)) {
-    WriteReportLogF("%s のキー設定が正しくありません。初期設定を使用します。", path);
+    WriteReportLogF("%s のキー設定が正しくありません。初期設定を使用します。", ShownPath(path).c_str());
     DefaultKeyConfig(config);
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/text.h"
 #include "graphics/dd_fade.h"
 #include "graphics/dd_palette.h"
@@ -31,7 +32,7 @@ int LoadHbtPalette(int n) {
   std::string name;
   FormatString(name, "bmp\\hbt\\hbt%02d.dat", n);
   if (!DDLoadHbt(g_HbtTable, name.c_str())) {
-    ErrBoxF("%s の読み込みに失敗！", name.c_str());
+    ErrBoxF("%s の読み込みに失敗！", ShownPath(name).c_str());
     return 0;
   }
   PALETTEENTRY loaded[256];

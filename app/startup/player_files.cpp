@@ -3,6 +3,7 @@
 #include "app/ini/system_ini.h"
 #include "database/palette.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "project/progress_globals.h"
 #include "project/system_data.h"
 
@@ -34,7 +35,7 @@ bool LoadWorldAndCommonPalette(const cSystemData& system) {
   } files[] = {{&g_WorldMap, "data\\WorldMap.dat"}, {&g_CommonPalette, "data\\CommonPalette.cplt4"}};
   for (auto& f : files) {
     if (!f.record->LoadFile(f.path)) {
-      WriteReportErrF("%s のロードに失敗！", f.path);
+      WriteReportErrF("%s のロードに失敗！", ShownPath(f.path).c_str());
       return false;
     }
   }

@@ -25,6 +25,7 @@
 #include "database/database.h"
 #include "database/palette.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "foundation/record_file.h"
 #include "foundation/system_report.h"
@@ -114,7 +115,7 @@ bool StepDatabase(StartContext&) {
 bool StepSystemData(StartContext&) {
   const char* path = "data\\System.dat";
   if (!g_SystemData.LoadFile(path)) {
-    WriteReportErrF("%s の読み込みに失敗…", path);
+    WriteReportErrF("%s の読み込みに失敗…", ShownPath(path).c_str());
     return false;
   }
   UseSystemDataIniKeys(g_SystemData);
@@ -268,13 +269,13 @@ bool StepPalette(StartContext& c) {
   if (c.bD3D || lpDDPalette) {
     if (!DDLoadPaletteFromFile(BasePalette, g_BmpTable[0].m_szFileName)) {
       WriteLog("DDLoadPaletteFromFile失敗");
-      WriteReportErrF("%s のパレットの読み込みに失敗しました！", g_BmpTable[0].m_szFileName);
+      WriteReportErrF("%s のパレットの読み込みに失敗しました！", ShownPath(g_BmpTable[0].m_szFileName).c_str());
       return false;
     }
     if (!DDSetProjectTransmit(g_BmpTable[0].m_szFileName, g_SystemData.m_nColourMode != 0, g_SystemData.m_byTransR,
                               g_SystemData.m_byTransG, g_SystemData.m_byTransB)) {
       WriteLog("DDSetTransmit失敗");
-      WriteReportErrF("%s のパレットの読み込みに失敗しました！", g_BmpTable[0].m_szFileName);
+      WriteReportErrF("%s のパレットの読み込みに失敗しました！", ShownPath(g_BmpTable[0].m_szFileName).c_str());
       return false;
     }
   }
@@ -353,13 +354,13 @@ bool StepDirectStage(StartContext&) {
   std::string newest;
   if (FindLastNumbered(newest, name, "stg4")) name = newest;
   if (!FileExists(name)) {
-    WriteReportLogF("「%s」の読み込みに失敗しました！", name.c_str());
+    WriteReportLogF("「%s」の読み込みに失敗しました！", ShownPath(name).c_str());
     stage[0] = 0;
     return true;
   }
   if (!g_StartupServices.PlayStageFile) {
     // No stage player is linked in: the game starts at the title.
-    WriteReportLogF("「%s」の読み込みに失敗しました！", name.c_str());
+    WriteReportLogF("「%s」の読み込みに失敗しました！", ShownPath(name).c_str());
     stage[0] = 0;
     return true;
   }

@@ -8,6 +8,7 @@
 #include "app/startup/instance_guard.h"
 #include "app/startup/start_state.h"
 #include "app/startup/startup.h"
+#include "app/startup/window_failure.h"
 #include "app/wnd/dd_window_hooks.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -25,6 +26,7 @@
 #include "platform/setup/backends.h"
 #include "platform/text/text_font.h"
 #include "platform/window/display_lost.h"
+#include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -118,17 +120,30 @@ bool OnInstanceCloseRequest() {
   return done;
 }
 
-// The report log with its first lines; a folder where it cannot be made is told in a box.
+// Why the report could not be made: a folder or a read-only file in its
+// place, else the folder takes no file.
+const char* ReportRefusal(const std::string& report) {
+  plat::FileInfo info;
+  if (plat::GetFileInfo(report, info)) {
+    if (info.isFolder) return "同じ名前のフォルダがあるため起動できません。";
+    if (info.readOnly) return "ファイルが書き込み禁止のため起動できません。";
+  }
+  return "ゲームのフォルダに書き込めないため起動できません。";
+}
+
+// The report log with its first lines; a report that cannot be made is told in a box.
 bool StartReport(bool bHeadless) {
   std::string report = "Report_Game.txt";
   ToFullPath(report);
   if (!OpenReport(report.c_str())) {
-    ShowErrorBox(("「" + report + "」を作成できません。\nゲームのフォルダに書き込めないため起動できません。").c_str());
+    ShowErrorBox(("「" + report + "」を作成できません。\n" + ReportRefusal(report)).c_str());
     return false;
   }
   WriteReportF("App : ver %s", "988");
-  if (!bHeadless) plat::OpenDesktop();  // the screen of the report is the real one
+  // The screen of the report is the real one; without one the report says why.
+  const bool screen = bHeadless || plat::OpenDesktop();
   SetDisplayFacts(GraphicsDisplayFacts());
+  SetNoScreen(screen ? "" : plat::DescribeDisplayFailure(plat::LastDisplayFailure()));
   ReportSystemInfo();
   if (int removed = plat::RemoveOrphanSaveFiles(""))
     WriteReportF("保存の途中で残った一時ファイルを %d 個削除しました", removed);
@@ -203,7 +218,9 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   plat::HWND window = CreateGameWindow(options.headless);
   if (!options.headless) plat::SetDisplayLostHandler(CloseOnDisplayLost);
   if (!window) {
-    ShowErrorBox("ウインドウが生成出来ません！");
+    const std::string text = options.headless ? "ウインドウが生成出来ません！" : WindowFailureText();
+    WriteReport(text.c_str());
+    ShowErrorBox(text.c_str());
     return kExitFailed;
   }
   if (!Startup(window, plat::SW_SHOW)) {

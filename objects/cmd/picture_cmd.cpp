@@ -9,6 +9,7 @@
 #include "database/flow_cmd.h"
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "foundation/system_report.h"
 #include "graphics/dd_surface.h"
 #include "objects/chara/chara.h"
@@ -46,7 +47,7 @@ bool LoadPicture(DDSURFACEDATA* surf, const cPictureDef& def, int zoom) {
   const int rc = DDCreateSurfaceFromFile(surf, def.m_strFile.c_str(), 1, DDSet.nBpp, system ? 1 : 0,
                                          system ? DTMEMORYTYPE_SYSTEM : DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0);
   if (rc == 0) return true;
-  WriteReportErrF("%s 読み込み失敗！", def.m_strFile.c_str());
+  WriteReportErrF("%s 読み込み失敗！", ShownPath(def.m_strFile).c_str());
   FatalQuit();
   return false;
 }

@@ -16,6 +16,7 @@ namespace {
 std::mutex gMutex;
 std::string gRoot;   // the real (link-free) native path; empty: no limit
 std::atomic<WriteRefusalHook> gHook{nullptr};
+thread_local const char* tLastRefusal = nullptr;
 
 std::string RealPath(const std::string& native) {
   char buf[PATH_MAX];
@@ -50,11 +51,18 @@ bool ConfineWritesTo(const std::string& folder) {
 
 void SetWriteRefusalHook(WriteRefusalHook hook) { gHook = hook; }
 
+const char* TakeWriteRefusal() {
+  const char* reason = tLastRefusal;
+  tLastRefusal = nullptr;
+  return reason;
+}
+
 namespace fs {
 
 void ReportRefusedWrite(const std::string& native, const char* reason) {
   // A refusal met while the hook itself writes (its report) is not told again.
   static thread_local bool telling = false;
+  if (!telling) tLastRefusal = reason;
   WriteRefusalHook hook = gHook;
   if (!hook || telling) return;
   telling = true;

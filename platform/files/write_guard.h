@@ -15,5 +15,8 @@ using WriteRefusalHook = void (*)(const char* path, const char* reason);
 // at start); an empty path lifts the limit. False when the folder cannot be resolved.
 bool ConfineWritesTo(const std::string& folder);
 void SetWriteRefusalHook(WriteRefusalHook hook);
+// The reason ("link", "outside") of the last write refused to this thread,
+// hook or not; null when none was since the last call, which clears it.
+const char* TakeWriteRefusal();
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/core/messages.h"
+#include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
@@ -13,7 +14,10 @@ namespace plat {
 SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool hidden) {
   if (!OpenSdlVideo()) return nullptr;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  return SDL_CreateWindow(reinterpret_cast<const char*>(title), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  SDL_Window* window = SDL_CreateWindow(reinterpret_cast<const char*>(title), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window) SetLastDisplayFailure({DisplayProblem::Other, "", SDL_GetError()});
+  return window;
 }
 
 void DestroyVideoWindow(SDL_Window* window) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/video/display.h"
+#include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
 
@@ -77,15 +78,29 @@ BOOL SystemParametersInfo(UINT action, UINT, void* data, UINT) {
 
 bool OpenSdlVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  DisplayFailure failure;
+  if (!ProbeDisplay(failure)) {
+    SetLastDisplayFailure(failure);
+    SDL_SetError("%s", DescribeDisplayFailure(failure).c_str());
+    return false;
+  }
+  failure.problem = DisplayProblem::Other;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure.detail = SDL_GetError();
+    SetLastDisplayFailure(failure);
+    return false;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (unseen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetError("no display is reachable");
+    failure.detail = SDL_GetError();
+    SetLastDisplayFailure(failure);
     return false;
   }
+  SetLastDisplayFailure({});
   return true;
 }
 

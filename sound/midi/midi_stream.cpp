@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
 
@@ -15,7 +16,7 @@ cMidiStream::cMidiStream(const char* fileName) : cSmf(fileName) {
 void cMidiStream::ReportError(const char* what, MMRESULT result) {
   char text[512];
   mciGetErrorStringA(result, text, sizeof(text));
-  WriteReportLogF("Midi %s %s %s", FileName().c_str(), what, text);
+  WriteReportLogF("Midi %s %s %s", ShownPath(FileName()).c_str(), what, text);
 }
 
 void cMidiStream::Open() {
@@ -27,7 +28,7 @@ void cMidiStream::Open() {
   }
   m_hThread = CreateThread(&cMidiStream::CallbackThread, this, &m_dwThreadId);
   if (!m_hThread) {
-    WriteReportLogF("Midi %s Open %s", FileName().c_str(), "スレッドを作成できません");
+    WriteReportLogF("Midi %s Open %s", ShownPath(FileName()).c_str(), "スレッドを作成できません");
     return;
   }
   // The queue exists from the thread's birth; the first post goes through.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "platform/files/file.h"
 #include "sound/midi/var_len.h"
 
@@ -42,7 +43,7 @@ uint16_t cSmf::TimeDivision() const {
 }
 
 bool cSmf::Refuse(const char* reason) {
-  WriteReportLogF("Midi %s Init %s", m_strFileName.c_str(), reason);
+  WriteReportLogF("Midi %s Init %s", ShownPath(m_strFileName).c_str(), reason);
   return false;
 }
 
@@ -50,7 +51,7 @@ int cSmf::Load(const char* fileName) {
   m_vImage.clear();
   std::unique_ptr<plat::File> file = plat::OpenFile(fileName, plat::FileMode::Read);
   if (!file) {
-    WriteReportLogF("Midi %s Create ファイルが開けません", fileName);
+    WriteReportLogF("Midi %s Create ファイルが開けません", ShownPath(fileName).c_str());
     return 0;
   }
   int64_t size = file->Size();

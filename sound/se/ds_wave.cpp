@@ -3,6 +3,7 @@
 #include <new>
 
 #include "foundation/log.h"
+#include "foundation/path_scan.h"
 #include "platform/audio/riff_file.h"
 #include "sound/se/ds_sound.h"
 
@@ -27,7 +28,7 @@ bool DS_ReadWave(const char* fileName, DSWaveData* wave) {
   plat::RiffFile riff;
   if (!riff.Open(fileName)) return false;
   if (!riff.DescendRiff("WAVE")) {
-    WriteReportLogF("%s の読み込みに失敗しました…\n不正なファイルです。", fileName);
+    WriteReportLogF("%s の読み込みに失敗しました…\n不正なファイルです。", ShownPath(fileName).c_str());
     return false;
   }
   if (!riff.Descend("fmt ")) return false;
@@ -68,7 +69,7 @@ bool DS_CreateBuffer(plat::SoundBuffer** buffer, const char* fileName) {
   *buffer = nullptr;
   DSWaveData wave;
   if (!DS_ReadWave(fileName, &wave)) {
-    WriteReportLogF("%s の読み込みに失敗しました！", fileName);
+    WriteReportLogF("%s の読み込みに失敗しました！", ShownPath(fileName).c_str());
     return false;
   }
   plat::SoundBuffer* made = plat::SoundBuffer::Create(wave.wfx, wave.nSize);

@@ -96,7 +96,7 @@ TEST_F(HbtPaletteTest, LevelsUpToElevenTurnTheBlocksLaterOnesRepeatOneBlock) {
 TEST_F(HbtPaletteTest, MissingFilesFailWithTheirMessages) {
   Start(8);
   EXPECT_EQ(LoadHbtPalette(5), 0);
-  EXPECT_EQ(g_box, "bmp\\hbt\\hbt05.dat の読み込みに失敗！");
+  EXPECT_EQ(g_box, "bmp/hbt/hbt05.dat の読み込みに失敗！");
   g_box.clear();
   std::filesystem::remove(dir_.path() / "bmp" / "plt" / "Palette.bmp");
   EXPECT_EQ(LoadHbtPalette(1), 0);  // the palette bitmap: a debug-log line only

@@ -66,28 +66,64 @@ class SafeStart : public ::testing::Test {
   testing_support::TempDir outside_;   // the player's own files: never touched
 };
 
-// A report that cannot be made (through a symbolic or hard link, or in a
-// folder that takes no new file) ends the start with a box naming it, not in
-// silence, and the program's exit code says it did not start.
-TEST_F(SafeStart, ReportThatCannotBeMadeIsShown) {
+// A report in the place of a link (symbolic, or another name of a player's
+// file) is made anew as a plain file of its own: the start goes on, and the
+// linked file is never written through.
+TEST_F(SafeStart, ReportInPlaceOfALinkIsMadeAPlainFile) {
   const fs::path victim = outside_.path() / ".profile";
-  enum class Way { kSymbolicLink, kHardLink, kReadOnlyFolder };
-  for (Way way : {Way::kSymbolicLink, Way::kHardLink, Way::kReadOnlyFolder}) {
-    SCOPED_TRACE(static_cast<int>(way));
+  for (bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
     g_boxes.clear();
+    g_frames = 0;
     fs::remove("Report_Game.txt");
     WriteAll(victim, "export PATH\n");
-    if (way == Way::kSymbolicLink) fs::create_symlink(victim, "Report_Game.txt");
-    if (way == Way::kHardLink) fs::create_hard_link(victim, "Report_Game.txt");
+    if (symbolic)
+      fs::create_symlink(victim, "Report_Game.txt");
+    else
+      fs::create_hard_link(victim, "Report_Game.txt");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+    EXPECT_GE(g_frames, 3);
+    EXPECT_EQ(ReadAll(victim), "export PATH\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("Report_Game.txt")));
+    EXPECT_EQ(fs::hard_link_count("Report_Game.txt"), 1u);
+    EXPECT_EQ(ReadAll("Report_Game.txt").rfind("App : ver 988\r\n", 0), 0u);
+  }
+}
+
+// A report that cannot be made ends the start with a box naming it and the
+// cause, not in silence, and the program's exit code says it did not start.
+TEST_F(SafeStart, ReportThatCannotBeMadeIsShownWithItsCause) {
+  enum class Way { kReadOnlyFolder, kReadOnlyFile, kFolderInItsPlace };
+  const struct {
+    Way way;
+    const char* cause;
+  } cases[] = {
+      {Way::kReadOnlyFolder, "ゲームのフォルダに書き込めないため起動できません。"},
+      {Way::kReadOnlyFile, "ファイルが書き込み禁止のため起動できません。"},
+      {Way::kFolderInItsPlace, "同じ名前のフォルダがあるため起動できません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    g_boxes.clear();
+    fs::remove_all("Report_Game.txt");
+    if (c.way == Way::kReadOnlyFile) {
+      WriteAll("Report_Game.txt", "old\r\n");
+      fs::permissions("Report_Game.txt", fs::perms::owner_read);
+    }
+    if (c.way == Way::kFolderInItsPlace) fs::create_directory("Report_Game.txt");
     plat::FileFaults readOnly;
-    readOnly.failCreate = way == Way::kReadOnlyFolder;
+    readOnly.failCreate = c.way == Way::kReadOnlyFolder;
     plat::SetFileFaults(readOnly);
     EXPECT_EQ(Run(), kExitFailed);
     plat::ClearFileFaults();
-    EXPECT_TRUE(Shown("Report_Game.txt」を作成できません。")) << (g_boxes.empty() ? "" : g_boxes[0]);
-    EXPECT_EQ(ReadAll(victim), "export PATH\n");
+    EXPECT_TRUE(Shown(std::string("Report_Game.txt」を作成できません。\n") + c.cause))
+        << (g_boxes.empty() ? "" : g_boxes[0]);
     EXPECT_EQ(g_frames, 0);
-    if (way == Way::kReadOnlyFolder) { EXPECT_FALSE(fs::exists("Report_Game.txt")); }
+    if (c.way == Way::kReadOnlyFolder) { EXPECT_FALSE(fs::exists("Report_Game.txt")); }
+    if (c.way == Way::kReadOnlyFile) { EXPECT_EQ(ReadAll("Report_Game.txt"), "old\r\n"); }
+    std::error_code ignored;
+    fs::permissions("Report_Game.txt", fs::perms::owner_all, fs::perm_options::add, ignored);
   }
 }
 
@@ -116,8 +152,8 @@ TEST_F(SafeStart, UnwritablePlayerFolderIsToldOnceARun) {
     SCOPED_TRACE(run);
     EXPECT_EQ(Run(), 0);
     EXPECT_GE(g_frames, 3);
-    EXPECT_TRUE(Reported("user_data\\Free.dat の保存に失敗しました。"));
-    EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
+    EXPECT_TRUE(Reported("user_data/Free.dat の保存に失敗しました。"));
+    EXPECT_TRUE(Reported("user_data/Replay.dat の保存に失敗しました。"));
     const auto boxes = std::count_if(g_boxes.begin(), g_boxes.end(),
                                      [&](const std::string& b) { return b.find(told) != std::string::npos; });
     EXPECT_EQ(boxes, run) << (g_boxes.empty() ? "" : g_boxes.back());
@@ -148,8 +184,8 @@ TEST_F(SafeStart, LinksOutOfTheFolderAreNotWrittenThrough) {
   EXPECT_EQ(inSaves, std::vector<std::string>{"Boot.dat"});
   EXPECT_TRUE(Reported("リンクを通しては書き込みません : Game.lock"));
   EXPECT_TRUE(Reported("プロジェクトフォルダの外には書き込みません : user_data/Free.dat"));
-  EXPECT_TRUE(Reported("user_data\\Free.dat の保存に失敗しました。"));
-  EXPECT_TRUE(Reported("user_data\\Replay.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Reported("user_data/Free.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Reported("user_data/Replay.dat の保存に失敗しました。"));
 }
 
 // A damaged palette bitmap, and a pipe in its place (which must not hang the
@@ -164,8 +200,8 @@ TEST_F(SafeStart, DamagedPaletteBitmapIsNamed) {
       WriteAll("bmp/plt/Palette.bmp", "BM this is no bitmap");
     }
     EXPECT_EQ(Run(), kExitFailed);
-    EXPECT_TRUE(Shown("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
-    EXPECT_TRUE(Reported("bmp\\plt\\Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_TRUE(Shown("bmp/plt/Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
+    EXPECT_TRUE(Reported("bmp/plt/Palette.bmp のパレットの読み込みに失敗しました！")) << pipe;
     EXPECT_EQ(g_frames, 0);
   }
 }
@@ -181,9 +217,9 @@ TEST_F(SafeStart, DamagedPlayerFileIsNamedForRemoval) {
   g_boxes.clear();
   g_frames = 0;
   EXPECT_EQ(Run(), kExitFailed);
-  EXPECT_TRUE(Shown("user_data\\Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
+  EXPECT_TRUE(Shown("user_data/Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
   EXPECT_TRUE(Reported("err V["));
-  EXPECT_TRUE(Reported("user_data\\Free.dat が壊れています。"));
+  EXPECT_TRUE(Reported("user_data/Free.dat が壊れています。"));
   EXPECT_EQ(ReadAll("user_data/Free.dat"), bytes);
   bQuit = 0;
 }

@@ -174,9 +174,9 @@ TEST_F(StartupTest, UnreadableProjectFilesEndTheStartWithoutSaving) {
     const char* message;
   } cases[] = {{nullptr, false, "データベースの読み込みに失敗…"},
                {nullptr, true, "データベースの読み込みに失敗…"},
-               {"data/System.dat", false, "data\\System.dat の読み込みに失敗…"},
-               {"data/WorldMap.dat", false, "data\\WorldMap.dat のロードに失敗！"},
-               {"data/CommonPalette.cplt4", false, "data\\CommonPalette.cplt4 のロードに失敗！"}};
+               {"data/System.dat", false, "data/System.dat の読み込みに失敗…"},
+               {"data/WorldMap.dat", false, "data/WorldMap.dat のロードに失敗！"},
+               {"data/CommonPalette.cplt4", false, "data/CommonPalette.cplt4 のロードに失敗！"}};
   for (const Case& c : cases) {
     testing_support::TempDir caseDir;  // a fresh folder: nothing of the last case is remembered
     caseDir.ChangeInto();
@@ -219,9 +219,9 @@ TEST_F(StartupTest, BytesLeftOverAtTheEndOfAFileAreReported) {
   // for the palette its two empty body counts and three list counts (24);
   // for the world map its two body counts, the chip and cell counts and the
   // entry and area counts (28).
-  for (const char* line : {"data\\database\\AnimeSet.dat の末尾の 4088 バイトは読まれませんでした。\r\n",
-                           "data\\CommonPalette.cplt4 の末尾の 4072 バイトは読まれませんでした。\r\n",
-                           "data\\WorldMap.dat の末尾の 4068 バイトは読まれませんでした。\r\n"}) {
+  for (const char* line : {"data/database/AnimeSet.dat の末尾の 4088 バイトは読まれませんでした。\r\n",
+                           "data/CommonPalette.cplt4 の末尾の 4072 バイトは読まれませんでした。\r\n",
+                           "data/WorldMap.dat の末尾の 4068 バイトは読まれませんでした。\r\n"}) {
     const size_t at = report.find(line);
     EXPECT_NE(at, std::string::npos) << line;
     EXPECT_EQ(report.find(line, at + 1), std::string::npos) << line;  // once

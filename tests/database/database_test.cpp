@@ -92,12 +92,12 @@ TEST(Database, FailuresStopTheLoadAtTheirFile) {
     const char* what;
     std::string report;
   } cases[] = {
-      {"missing", "data\\database\\Picture.dat の読み込みに失敗しました！\r\n"},
+      {"missing", "data/database/Picture.dat の読み込みに失敗しました！\r\n"},
       {"newer",
-       "data\\database\\Picture.dat の読み込みに失敗しました！\r\n"
+       "data/database/Picture.dat の読み込みに失敗しました！\r\n"
        "実行ファイル(.exe)より上位のバージョンのファイルは使用できません。\r\n"},
       // A record count the rest of the file cannot hold.
-      {"damaged", "data\\database\\Picture.dat の読み込みに失敗しました！\r\n"},
+      {"damaged", "data/database/Picture.dat の読み込みに失敗しました！\r\n"},
   };
   for (const Case& c : cases) {
     DbFolder folder;
@@ -156,7 +156,7 @@ TEST(Database, RecordCountsAreBoundByTheSmallestStoredRecord) {
     cDatabase db;
     EXPECT_EQ(db.LoadDatabase(), c.loaded ? 1 : 0);
     EXPECT_EQ(db.m_vSound.Count(), c.loaded ? c.loaded : 2);
-    if (!c.loaded) { EXPECT_EQ(folder.Report(), "data\\database\\Sound.dat の読み込みに失敗しました！\r\n"); }
+    if (!c.loaded) { EXPECT_EQ(folder.Report(), "data/database/Sound.dat の読み込みに失敗しました！\r\n"); }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "foundation/path_scan.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +55,15 @@ TEST(PathText, StripPathAndStripFileName) {
     StripFileName(s);
     EXPECT_EQ(s, c.stripFileName);
   }
+}
+
+// A path shown to the player has '/' for every separator; the backslash that
+// is the second byte of a double-byte character stays.
+TEST(PathText, ShownPathsSeparateWithSlashes) {
+  EXPECT_EQ(ShownPath("user_data\\story\\Story02.dat"), "user_data/story/Story02.dat");
+  EXPECT_EQ(ShownPath("bmp\\" HYO "\\" HYO ".bmp"), "bmp/" HYO "/" HYO ".bmp");
+  EXPECT_EQ(ShownPath("/home/x/a.txt"), "/home/x/a.txt");
+  EXPECT_EQ(ShownPath("a\\"), "a/");
 }
 
 TEST(PathText, ExtensionsAreLookedForInTheLastComponentOnly) {

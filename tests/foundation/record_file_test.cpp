@@ -179,7 +179,7 @@ TEST_F(RecordFile, NewerVersionsAreRefused) {
   }
   ShowLoadFailure("data\\new.dat");
   EXPECT_EQ(g_box,
-            "data\\new.dat の読み込みに失敗しました！\n"
+            "data/new.dat の読み込みに失敗しました！\n"
             "実行ファイル(.exe)より上位のバージョンのファイルは使用できません。");
 
   // A missing file leaves the flag as it was; an accepted one clears it.

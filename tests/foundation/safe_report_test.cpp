@@ -87,7 +87,7 @@ TEST_F(SafeReport, RefusedWritesAreReported) {
   EXPECT_EQ(r.SaveFile("user_data\\Free.dat"), 0);
   EXPECT_TRUE(fs::is_empty(outside.path()));
   EXPECT_TRUE(Has("プロジェクトフォルダの外には書き込みません : user_data/Free.dat"));
-  EXPECT_TRUE(Has("user_data\\Free.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Has("user_data/Free.dat の保存に失敗しました。"));
 
   // A link's name is written with its control characters escaped.
   fs::create_symlink(outside.path() / "x", "Game\nname.lock");
@@ -114,8 +114,8 @@ TEST_F(SafeReport, FailedSavesNameTheFileAndKeepTheOldOne) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadAll("user_data/Option.dat"), "old");
   EXPECT_EQ(ReadAll("user_data/Replay.dat"), "old");
-  EXPECT_TRUE(Has("user_data\\Option.dat の保存に失敗しました。以前のファイルはそのまま残っています。"));
-  EXPECT_TRUE(Has("user_data\\Replay.dat の保存に失敗しました。"));
+  EXPECT_TRUE(Has("user_data/Option.dat の保存に失敗しました。以前のファイルはそのまま残っています。"));
+  EXPECT_TRUE(Has("user_data/Replay.dat の保存に失敗しました。"));
   bQuit = 1;   // the fatal path saves nothing on purpose: not a failure
   EXPECT_EQ(r.SaveFile("user_data\\Other.dat"), 0);
   EXPECT_FALSE(Has("Other.dat"));
@@ -154,13 +154,13 @@ TEST_F(SafeReport, DamagedRecordFileOnTheFatalPathIsNamed) {
   EXPECT_TRUE(Has("err V[6] ( 6 , "));
   EXPECT_FALSE(Has("err V[7] ( 6 , "));  // once per file
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "user_data\\Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。");
-  EXPECT_TRUE(Has("user_data\\Free.dat が壊れています。"));
+  EXPECT_EQ(g_boxes[0], "user_data/Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。");
+  EXPECT_TRUE(Has("user_data/Free.dat が壊れています。"));
 
   g_boxes.clear();
   r.LoadFile("data\\System.dat");
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "data\\System.dat の読み込みに失敗しました！\nファイルが壊れています。");
+  EXPECT_EQ(g_boxes[0], "data/System.dat の読み込みに失敗しました！\nファイルが壊れています。");
   EXPECT_EQ(ReadAll("user_data/Free.dat"), bytes);   // kept as it was
 
   // A bad index outside any file read names no file.

@@ -133,7 +133,7 @@ TEST_F(ChallengeSceneTest, MissingStageRefusesWithItsBoxAndTheListStays) {
   Step(0, kButtonDecide);
   EXPECT_EQ(s_sounds, std::vector<int>{kSoundRefuse});
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("data\\stg4\\c01-1.stg4"), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("data/stg4/c01-1.stg4"), std::string::npos) << g_boxes[0];
   EXPECT_EQ(List()->m_nState, kChallengeSelect);
   EXPECT_EQ(g_SceneMgr.m_nChallengeRow, 0);
   EXPECT_EQ(g_Progress.m_bChallengeStart, 0);

@@ -93,7 +93,7 @@ TEST_F(StorySlotListTest, ACutShortSlotIsListedDamagedAndRefusedWithAReportLine)
   const testing_support::BmpPixels japanese = testing_support::ReadBmp24("slots.bmp");
   ASSERT_EQ(japanese.width, 640);
   const std::string report = ReadAll("Report_Game.txt");
-  EXPECT_NE(report.find("user_data\\story\\Story02.dat を読み込めません：途中で切れているか、壊れています"),
+  EXPECT_NE(report.find("user_data/story/Story02.dat を読み込めません：途中で切れているか、壊れています"),
             std::string::npos)
       << report;
   EXPECT_EQ(ReadAll("user_data/story/Story02.dat"), before);  // refused, not overwritten

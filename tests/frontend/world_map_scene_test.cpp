@@ -327,7 +327,7 @@ TEST_F(WorldMapSceneTest, MissingStageShowsItsBoxAndYesActsAsNo) {
   Step(0, kButtonDecide);
   Step();
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("data\\stg4\\Missing.stg4"), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("data/stg4/Missing.stg4"), std::string::npos) << g_boxes[0];
   Step(kDirUp);
   Step(0, kButtonDecide);
   EXPECT_EQ(Map()->m_nState, kMapWalk);

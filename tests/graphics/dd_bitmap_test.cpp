@@ -121,7 +121,7 @@ TEST_F(DDBitmapTest, ReloadHonoursOptionalEntries) {
   bmps[1].m_bOptional = 0;
   EXPECT_FALSE(DDReloadSurfaces(table, all, 3));
   ASSERT_EQ(s_boxes.size(), 1u);
-  EXPECT_EQ(s_boxes[0], "bmp\\missing.bmp の読み込みに失敗！");
+  EXPECT_EQ(s_boxes[0], "bmp/missing.bmp の読み込みに失敗！");
   DDEnd();  // releases the table while it still exists
   DDSet.lpSurfaceTable = nullptr;
   DDSet.lpBmpTable = nullptr;

@@ -101,7 +101,7 @@ TEST_P(SurfaceTableTest, MissingOptionalFilesLeaveTheirEntriesEmpty) {
 TEST_P(SurfaceTableTest, MissingRequiredFileStopsWithItsErrorBox) {
   std::remove((dir.path() / "bmp" / "Block.bmp").c_str());
   EXPECT_FALSE(LoadSurfaceEntries(g_Surfaces, StageSurfaceEntries()));
-  EXPECT_EQ(g_lastBox, "bmp\\Block.bmp の読み込みに失敗！");
+  EXPECT_EQ(g_lastBox, "bmp/Block.bmp の読み込みに失敗！");
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SurfaceTableTest, ::testing::Values(true, false), testing_support::BackEndNames());

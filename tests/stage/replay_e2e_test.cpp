@@ -328,7 +328,7 @@ TEST_F(ReplayEndToEndTest, BytesLeftAfterAReplayArePlayedPastAndReported) {
   testing_support::WriteAll(file, testing_support::ReadAll(file) + std::string(24, '\0'));
   const std::vector<std::string> replayed = PlayBack("user_data\\rpl4\\" + replays[0], "replayed.txt");
   EXPECT_EQ(replayed, played);
-  const std::string line = "user_data\\rpl4\\" + replays[0] + " の末尾の 24 バイトは読まれませんでした。";
+  const std::string line = file + " の末尾の 24 バイトは読まれませんでした。";
   EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find(line), std::string::npos);
 }
 
@@ -346,7 +346,7 @@ TEST_F(ReplayEndToEndTest, AStageFileInAReplaysPlaceIsRefused) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunHeadlessGame(back), 1);
   const std::string told = ::testing::internal::GetCapturedStderr();
-  const std::string message = "user_data\\rpl4\\Copied.rpl4_988 の読み込みに失敗しました！";
+  const std::string message = "user_data/rpl4/Copied.rpl4_988 の読み込みに失敗しました！";
   EXPECT_NE(told.find(message), std::string::npos) << told;
   EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find(message), std::string::npos);
   EXPECT_EQ(testing_support::ReadAll("refused.txt"), "");

@@ -304,7 +304,7 @@ TEST_F(ReplayKeysTest, TheReplaySaveDialogSavesTheChosenPlayWithItsSnapshot) {
   g_dialogName = "user_data\\rpl4\\mine.rpl4_988";  // read-only now
   EXPECT_EQ(CheckReplaySaveKeys(), 1);
   ASSERT_EQ(s_boxes.size(), 1u);
-  EXPECT_EQ(s_boxes[0], "リプレイファイル user_data\\rpl4\\mine.rpl4_988 の保存に失敗しました！");
+  EXPECT_EQ(s_boxes[0], "リプレイファイル user_data/rpl4/mine.rpl4_988 の保存に失敗しました！");
   EXPECT_EQ(bQuit, 0);
   EXPECT_FALSE(TakePendingCloseRequest());
 }

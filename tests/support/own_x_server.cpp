@@ -9,15 +9,15 @@
 
 namespace testing_support {
 
-OwnXServer::OwnXServer(int width, int height) {
+OwnXServer::OwnXServer(int width, int height, const std::string& authFile) {
   // With other servers starting at the same time the server may lose the
   // display number it picked and end without telling one: start it again.
   for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt) {
-    if (!Start(width, height)) Stop();
+    if (!Start(width, height, authFile)) Stop();
   }
 }
 
-bool OwnXServer::Start(int width, int height) {
+bool OwnXServer::Start(int width, int height, const std::string& authFile) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   m_pid = ::fork();
@@ -25,8 +25,12 @@ bool OwnXServer::Start(int width, int height) {
     ::close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+    if (authFile.empty())
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+    else
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-auth", authFile.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);

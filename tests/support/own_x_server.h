@@ -1,5 +1,6 @@
 // An X server of a test's own (Xvfb at the given screen size), ended with the
-// object; its display name is empty when it could not be started.
+// object; its display name is empty when it could not be started. Given an
+// authority file, the server takes only clients that show one of its cookies.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@ namespace testing_support {
 
 class OwnXServer {
  public:
-  OwnXServer(int width, int height);
+  OwnXServer(int width, int height, const std::string& authFile = "");
   ~OwnXServer() { Stop(); }
   OwnXServer(const OwnXServer&) = delete;
   OwnXServer& operator=(const OwnXServer&) = delete;
@@ -19,7 +20,7 @@ class OwnXServer {
 
  private:
   // One start; false when the server told no display number.
-  bool Start(int width, int height);
+  bool Start(int width, int height, const std::string& authFile);
   int m_pid = -1;
   std::string m_display;
 };

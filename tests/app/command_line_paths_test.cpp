@@ -1,0 +1,115 @@
+// The game program run headless as a build pipeline runs it: the command
+// line's digest goes where it names (outside the project folder too), a
+// script's files stay inside it, and nothing is written through a link; a
+// report in the place of a link is made a plain file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/game_program.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::RunGameProgram;
+using testing_support::WriteAll;
+
+class CommandLinePaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_.ChangeInto();
+    fs::create_directory("game");
+    fs::current_path("game");
+    testing_support::WriteDemoPlayFolder();
+    testing_support::WriteNoAskBootData();
+    WriteAll(mine_, "mine\n");
+  }
+  // Back in the folder the test started from (TempDir goes back from it).
+  void TearDown() override { fs::current_path(root_.path()); }
+
+  // A stage played headless for a few frames, with the switches given; a
+  // digest has a line for every frame of the stage.
+  static testing_support::GameProgramResult Play(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-headless", "-stage", "data\\stg4\\Stage1.stg4", "-frames", "40", "-digest-text"});
+    return RunGameProgram(args);
+  }
+  static bool HasPlayLines(const fs::path& digest) { return ReadAll(digest).find(" heroes=1 ") != std::string::npos; }
+
+  testing_support::TempDir root_;                        // holds the project folder "game"
+  const fs::path mine_ = root_.path() / "mine.txt";      // a file of the person's own, outside
+};
+
+TEST_F(CommandLinePaths, CommandLineDigestGoesWhereItNamesOutsideTheFolderToo) {
+  const fs::path absolute = root_.path() / "out" / "digest.txt";
+  fs::create_directories(absolute.parent_path());
+  WriteAll(absolute, "an older digest, replaced\n");
+  for (const std::string& where : {absolute.string(), std::string("..\\out\\relative.txt")}) {
+    SCOPED_TRACE(where);
+    const auto result = Play({"-digest", where});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+  }
+  EXPECT_TRUE(HasPlayLines(absolute)) << ReadAll(absolute);
+  EXPECT_EQ(ReadAll(absolute).find("older"), std::string::npos);
+  EXPECT_TRUE(HasPlayLines(root_.path() / "out" / "relative.txt"));
+}
+
+TEST_F(CommandLinePaths, CommandLineDigestIsNeverWrittenThroughALink) {
+  for (bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    fs::remove("digest.txt");
+    if (symbolic)
+      fs::create_symlink(mine_, "digest.txt");
+    else
+      fs::create_hard_link(mine_, "digest.txt");
+    const auto result = Play({"-digest", "digest.txt"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find("the digest digest.txt cannot be written: it is a link, never written through"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(ReadAll(mine_), "mine\n");
+  }
+}
+
+TEST_F(CommandLinePaths, ScriptFilesStayInsideTheProjectFolder) {
+  fs::create_directory_symlink(root_.path(), "linked_out");
+  const struct {
+    const char* step;
+    fs::path written;  // where it would land
+  } cases[] = {
+      {"digest ..\\script_digest.txt", root_.path() / "script_digest.txt"},
+      {"digest linked_out\\script_digest.txt", root_.path() / "script_digest.txt"},
+      {"shot ..\\shot.bmp", root_.path() / "shot.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    WriteAll("steps.txt", std::string("wait frames 5\n") + c.step + "\n");
+    const auto result = Play({"-script", "steps.txt"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errors.find("it lies outside the project folder, where a script writes nothing"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_FALSE(fs::exists(c.written));
+  }
+  // An absolute path inside the folder is inside.
+  WriteAll("steps.txt", "digest " + (fs::current_path() / "inside.txt").string() + "\nwait frames 20\n");
+  const auto inside = Play({"-script", "steps.txt"});
+  EXPECT_EQ(inside.exitCode, 0) << inside.errors;
+  EXPECT_TRUE(HasPlayLines("inside.txt"));
+}
+
+// A report in the place of a link is made a plain file of its own: the start
+// goes on and the linked file keeps its bytes.
+TEST_F(CommandLinePaths, ReportInPlaceOfALinkIsMadeAPlainFile) {
+  fs::create_symlink(mine_, "Report_Game.txt");
+  const auto result = Play({});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("Report_Game.txt")));
+  EXPECT_EQ(ReadAll("Report_Game.txt").rfind("App : ver 988\r\n", 0), 0u);
+  EXPECT_EQ(ReadAll(mine_), "mine\n");
+}
+
+}  // namespace

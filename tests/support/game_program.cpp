@@ -1,0 +1,61 @@
+#include "support/game_program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "support/temp_dir.h"
+
+// The sanitizers' settings of the test programs (support/test_main.cpp): a
+// sanitized game started by a test takes them too, unless the environment
+// names its own.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __tsan_default_options();
+
+namespace testing_support {
+
+GameProgramResult RunGameProgram(const std::vector<std::string>& args,
+                                 const std::vector<std::pair<std::string, std::string>>& environment,
+                                 int timeoutSeconds) {
+  GameProgramResult result;
+  const std::string errorFile = "game_errors.txt";
+  const pid_t child = ::fork();
+  if (child < 0) return result;
+  if (child == 0) {
+    ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
+    ::setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
+    for (const auto& [name, value] : environment) {
+      if (value.empty())
+        ::unsetenv(name.c_str());
+      else
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) ::dup2(fd, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>("game")};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(GAME_BINARY, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  const std::time_t deadline = std::time(nullptr) + timeoutSeconds;
+  pid_t done = 0;
+  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::time(nullptr) < deadline) ::usleep(20000);
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  } else if (done == child && WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  result.errors = ReadAll(errorFile);
+  std::remove(errorFile.c_str());
+  return result;
+}
+
+}  // namespace testing_support
