@@ -3,7 +3,6 @@
 // of the player's is named in a box once and kept as it is.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,11 +59,6 @@ class CutFiles : public ::testing::Test {
 // follows it, and one byte before its end (inside its last record or count).
 std::vector<size_t> CutPoints(size_t size) { return {4, 7, size - 1}; }
 
-std::string Windows(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 TEST_F(CutFiles, ACutProjectFileStopsTheStartWithABoxNamingIt) {
   struct Case {
     std::string path;
@@ -84,7 +78,7 @@ TEST_F(CutFiles, ACutProjectFileStopsTheStartWithABoxNamingIt) {
       SCOPED_TRACE(c.path + " cut to " + std::to_string(cut));
       WriteAll(c.path, whole.substr(0, cut));
       EXPECT_EQ(Run(), kExitFailed);
-      const std::string told = Windows(c.path) + c.told;
+      const std::string told = c.path + c.told;
       EXPECT_EQ(Shown(told), 1) << (g_boxes.empty() ? "(no box)" : g_boxes[0]);
       EXPECT_TRUE(Reported(told));
       EXPECT_EQ(g_frames, 0);
@@ -109,9 +103,9 @@ TEST_F(CutFiles, ACutPlayerFileIsNamedOnceAndKept) {
       WriteAll(path, damaged);
       EXPECT_EQ(Run(), 0);
       EXPECT_GE(g_frames, 3);
-      EXPECT_EQ(Shown(Windows(path) + " が壊れています。\nこのファイルを削除してから起動し直して下さい。"), 1);
+      EXPECT_EQ(Shown(std::string(path) + " が壊れています。\nこのファイルを削除してから起動し直して下さい。"), 1);
       EXPECT_EQ(g_boxes.size(), 1u);
-      EXPECT_TRUE(Reported(Windows(path) + " の読み込みに失敗しました。このファイルは上書きしません。"));
+      EXPECT_TRUE(Reported(std::string(path) + " の読み込みに失敗しました。このファイルは上書きしません。"));
       EXPECT_EQ(ReadAll(path), damaged);
     }
     WriteAll(path, whole);

@@ -128,15 +128,16 @@ TEST_F(SafeStart, ReportThatCannotBeMadeIsShownWithItsCause) {
 }
 
 // A lock file that is a hard link to a file of the player's is not written
-// through either: the game runs without the guard and says so in the report.
-TEST_F(SafeStart, HardLinkedLockFileIsNotWrittenThrough) {
+// through either: a plain lock file takes its place, and the player's file
+// keeps its bytes and is no longer linked.
+TEST_F(SafeStart, HardLinkedLockFileIsReplacedNotWrittenThrough) {
   const fs::path victim = outside_.path() / "notes.txt";
   WriteAll(victim, "mine");
   fs::create_hard_link(victim, kInstanceLockFile);
   EXPECT_EQ(Run(), 0);
   EXPECT_GE(g_frames, 3);
   EXPECT_EQ(ReadAll(victim), "mine");
-  EXPECT_TRUE(Reported("リンクを通しては書き込みません : Game.lock"));
+  EXPECT_EQ(fs::hard_link_count(victim), 1u);
 }
 
 // A user_data\ that takes no file: the game runs, each failed save is in the
@@ -165,7 +166,8 @@ TEST_F(SafeStart, UnwritablePlayerFolderIsToldOnceARun) {
 }
 
 // Links to the player's files in the lock's place and in the saves' folder:
-// the game runs, writes none of them, and says what it refused.
+// the game runs, writes none of them (the lock's link is replaced by a plain
+// file), and says what it refused.
 TEST_F(SafeStart, LinksOutOfTheFolderAreNotWrittenThrough) {
   const fs::path lockVictim = outside_.path() / "lock_victim";
   WriteAll(lockVictim, "mine");
@@ -182,7 +184,6 @@ TEST_F(SafeStart, LinksOutOfTheFolderAreNotWrittenThrough) {
   std::vector<std::string> inSaves;
   for (const auto& e : fs::recursive_directory_iterator(saves)) inSaves.push_back(e.path().filename());
   EXPECT_EQ(inSaves, std::vector<std::string>{"Boot.dat"});
-  EXPECT_TRUE(Reported("リンクを通しては書き込みません : Game.lock"));
   EXPECT_TRUE(Reported("プロジェクトフォルダの外には書き込みません : user_data/Free.dat"));
   EXPECT_TRUE(Reported("user_data/Free.dat の保存に失敗しました。"));
   EXPECT_TRUE(Reported("user_data/Replay.dat の保存に失敗しました。"));

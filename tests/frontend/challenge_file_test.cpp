@@ -34,8 +34,8 @@ using testing_support::ReadAll;
 using testing_support::WriteAll;
 
 const char kChallengeFile[] = "user_data/challenge/Challenge.dat";
-const char kTold[] = "user_data\\challenge\\Challenge.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。";
-const char kKept[] = "user_data\\challenge\\Challenge.dat の読み込みに失敗しました。このファイルは上書きしません。";
+const char kTold[] = "user_data/challenge/Challenge.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。";
+const char kKept[] = "user_data/challenge/Challenge.dat の読み込みに失敗しました。このファイルは上書きしません。";
 
 // From the title to the challenge list twice (the second time the file is
 // loaded again), the list's stage played to its clear (which waits for the
@@ -161,7 +161,7 @@ TEST_F(ChallengeFileTest, ADamagedFileIsNamedOnceAndKept) {
     ASSERT_EQ(Run(boxes), 0) << boxes;
     const std::string report = ReadAll("Report_Game.txt");
     const std::string told =
-        c.newer ? std::string("user_data\\challenge\\Challenge.dat の読み込みに失敗しました！\n実行ファイル")
+        c.newer ? std::string("user_data/challenge/Challenge.dat の読み込みに失敗しました！\n実行ファイル")
               : std::string(kTold);
     EXPECT_EQ(Count(boxes, told), 1) << boxes;
     EXPECT_EQ(Count(report, kKept), 1) << report;
