@@ -97,6 +97,9 @@ struct RunState {
   int lastPlayFrame = 0;
   // The stage or replay named on the command line could not be played.
   bool notPlayed = false;
+  // The passes of dialogs since the last presented frame (a sub-loop may
+  // offer the replay save again and again without presenting one).
+  uint32_t dialogPasses = 0;
   cStepRunner steps;
 };
 RunState g_run;
@@ -283,6 +286,7 @@ void Presented() {
   {
     std::lock_guard<std::mutex> lock(g_runMutex);
     const uint32_t presented = g_SceneMgr.m_nPresented;
+    g_run.dialogPasses = 0;
     if (plat::GetCurrentThreadId() != g_frameThread) WriteWaitLine();
     if (!g_run.ending) g_run.steps.OnPresented(presented);
     if (g_run.run->nFrames > 0 && presented - g_run.startPresented >= uint32_t(g_run.run->nFrames)) EndRun();
@@ -291,6 +295,20 @@ void Presented() {
   // virtual clock move and the window thread serve its messages (a close
   // among them) each frame, a sub-loop's as well.
   plat::Sleep(1);
+}
+
+// A pass of an open dialog (window thread, run lock held) takes a frame's
+// time, counted from the last presented frame across the dialogs opened
+// since: it counts toward the frame limit, and the keys the script presses
+// or lets go by the end of it reach the keyboard, as a player's keys move
+// while a dialog is up. (A key held when a dialog opened is let go on time,
+// so a sub-loop does not offer the replay save for ever.) Every worker
+// waits while a dialog is open: the script is applied on this thread alone.
+void CountDialogPass(uint32_t presented) {
+  const uint32_t pass = g_run.dialogPasses++;
+  if (cKeyScript* keys = KeyScript()) keys->Apply(presented + 2 + pass);
+  const int limit = g_run.run->nFrames;
+  if (limit > 0 && presented - g_run.startPresented + pass >= uint32_t(limit)) EndRun();
 }
 
 // Answers every dialog through the scripted back end: each pass of its modal
@@ -305,8 +323,7 @@ void DriveDialog(plat::HWND dialog, int pass) {
     std::lock_guard<std::mutex> lock(g_runMutex);
     const uint32_t presented = g_SceneMgr.m_nPresented;
     g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), presented);
-    const int limit = g_run.run->nFrames;
-    if (limit > 0 && presented - g_run.startPresented + uint32_t(pass) >= uint32_t(limit)) EndRun();
+    CountDialogPass(presented);
     cancel = g_run.ending || !g_run.steps.WaitsForDialog();
   }
   if (cancel && !plat::DialogHasEnded(dialog)) plat::CloseDialog(dialog);
@@ -314,20 +331,26 @@ void DriveDialog(plat::HWND dialog, int pass) {
 }
 
 // A window run's drawn dialogs: each drawn pass lets the steps act on the
-// dialog, with the window's pixels at hand for a shot. The steps are skipped
+// dialog, with the window's pixels at hand for a shot, and counts as a
+// headless pass does; the run's end closes the dialog. The steps are skipped
 // for a pass while the thread that presents holds them (it may be waiting for
 // this thread to read the window back). A pass takes the time of a headless
 // one: 16 ms, of which the drawn dialogs wait 10 themselves unless it ended.
 void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width, int height) {
+  bool ending = false;
   {
     std::unique_lock<std::mutex> lock(g_runMutex, std::try_to_lock);
     if (lock.owns_lock()) {
       const DialogPixels pixels{&xrgb, width, height};
       g_dialogPixels = &pixels;
-      g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), g_SceneMgr.m_nPresented);
+      const uint32_t presented = g_SceneMgr.m_nPresented;
+      g_run.steps.OnDialogPass(dialog, plat::GetDialogResourceId(dialog), presented);
       g_dialogPixels = nullptr;
+      CountDialogPass(presented);
+      ending = g_run.ending;
     }
   }
+  if (ending && !plat::DialogHasEnded(dialog)) plat::CloseDialog(dialog);
   plat::Sleep(plat::DialogHasEnded(dialog) ? 16 : 6);
 }
 

@@ -91,11 +91,12 @@ int MessageLoop() {
   }
 }
 
-// Another copy asked this one to close: in order, without the exit question.
-// Runs on the window thread; leaves the request for later (result false) while
-// the program is still starting, or while the exit question is up: that
-// question is closed as "no" (which must not drop the request), and the next
-// pass closes the program.
+// Another copy (or SIGTERM, SIGINT) asked this one to close: in order, without
+// the exit question, every dialog still open or yet to open cancelled. Runs on
+// the window thread; leaves the request for later (result false) while the
+// program is still starting, or while the exit question is up: that question
+// is closed as "no" (which must not drop the request), and the next pass
+// closes the program.
 void CloseOnRequest(void* result) {
   plat::HWND window = hMainWnd;
   if (!window || !bStarted) return;
@@ -104,6 +105,9 @@ void CloseOnRequest(void* result) {
     return;
   }
   g_MainWnd.m_bExitConfirmed = 1;
+  // A dialog a worker waits for (the replay save, the ranking name) would hold
+  // that worker, and with it the close, for as long as nobody answers it.
+  plat::SetModalDialogsCancelled(true);
   plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
   *static_cast<bool*>(result) = true;
 }

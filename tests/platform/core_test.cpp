@@ -250,6 +250,76 @@ TEST_P(CoreTest, SuspendedSenderParksOnceItsSendIsServed) {
   EXPECT_EQ(after, 1);
 }
 
+// The main window's pattern: the handler of a worker's send suspends that
+// worker (a modal dialog with every worker held). The suspension is reached at
+// once, the sender being blocked in its send, and the sender stays in it after
+// the handler has returned, until it is resumed.
+TEST_P(CoreTest, TheHandlerOfASendSuspendsItsSenderAtOnce) {
+  static std::atomic<HTHREAD> sender{nullptr};
+  static std::atomic<int> handled{0};
+  handled = 0;
+  HWND window = CreateWindowObject([](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m != WM_USER) return 0;
+    EXPECT_EQ(SuspendThread(sender), 0u);
+    handled = 1;
+    return 7;
+  });
+  std::atomic<int> after{0};
+  Worker worker([&]() -> unsigned {
+    const LRESULT r = SendMessage(window, WM_USER, 0, 0);
+    after = 1;
+    return static_cast<unsigned>(r);
+  });
+  sender = worker.handle();
+  while (!handled) Sleep(1);  // serves the send
+  Sleep(20);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(WaitForSingleObject(worker.handle(), 0), WAIT_TIMEOUT);
+  ResumeThread(worker.handle());
+  EXPECT_EQ(worker.Join(), 7u);
+  EXPECT_EQ(after, 1);
+  DestroyWindow(window);
+}
+
+// A thread blocked in any layer wait is suspended at once, and does not run
+// on past the wait when what it waits for comes, until it is resumed.
+TEST_P(CoreTest, AThreadSuspendedInAWaitStaysThereUntilResumed) {
+  struct Case {
+    const char* name;
+    std::function<unsigned(HTHREAD other)> wait;
+    std::function<void(Worker& w, Worker& other)> release;
+  };
+  const Case cases[] = {
+      {"GetMessage", [](HTHREAD) -> unsigned { MSG m; return GetMessage(&m, nullptr, 0, 0) == 1 ? 1u : 0u; },
+       [](Worker& w, Worker&) { PostThreadMessage(w.id(), WM_USER, 0, 0); }},
+      {"WaitMessage", [](HTHREAD) -> unsigned { return WaitMessage() ? 1u : 0u; },
+       [](Worker& w, Worker&) { PostThreadMessage(w.id(), WM_USER, 0, 0); }},
+      {"WaitForSingleObject",
+       [](HTHREAD other) -> unsigned { return WaitForSingleObject(other, INFINITE) == WAIT_OBJECT_0 ? 1u : 0u; },
+       [](Worker&, Worker& other) { PostThreadMessage(other.id(), WM_QUIT, 0, 0); }},
+      {"Sleep", [](HTHREAD) -> unsigned { Sleep(30); return 1; }, [](Worker&, Worker&) { Sleep(40); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Worker other([]() -> unsigned { MSG m; while (GetMessage(&m, nullptr, 0, 0) > 0) {} return 0; });
+    std::atomic<int> after{0};
+    Worker w([&]() -> unsigned {
+      const unsigned r = c.wait(other.handle());
+      after = 1;
+      return r;
+    });
+    Sleep(5);
+    EXPECT_EQ(SuspendThread(w.handle()), 0u);
+    c.release(w, other);
+    Sleep(20);
+    EXPECT_EQ(after, 0);
+    ResumeThread(w.handle());
+    EXPECT_EQ(w.Join(), 1u);
+    EXPECT_EQ(after, 1);
+    PostThreadMessage(other.id(), WM_QUIT, 0, 0);
+  }
+}
+
 TEST_P(CoreTest, TerminationUnwindsFromAnyWait) {
   struct Case {
     const char* name;

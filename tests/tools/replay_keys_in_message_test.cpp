@@ -1,0 +1,243 @@
+// F1 while a stage message waits: the message's sub-loop offers the replay
+// save, and the run goes on once the offer is answered. The game runs in a
+// process of its own (a run that never ends is killed there and fails the
+// test): headless under a key script, and in a real window on an X server of
+// the test's own, where the dialog waits for a user's key sent through XTest,
+// or for the run's end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/headless/headless_run.h"
+#include "frontend/front_services.h"
+#include "objects/world/object_services.h"
+#include "stage/headless_play.h"
+#include "stage/stage_services.h"
+#include "support/own_x_server.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+#include "support/x_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game in a child process: body() returns its exit code.
+class Game {
+ public:
+  explicit Game(const std::function<int()>& body) : m_pid(::fork()) {
+    if (m_pid == 0) ::_exit(body());
+  }
+  ~Game() {
+    if (Running()) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, &m_status, 0);
+    }
+  }
+  bool Started() const { return m_pid > 0; }
+  bool Running() {
+    if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
+    return m_pid > 0 && !m_ended;
+  }
+  // Waits up to the seconds (a generous guard) for the condition while the game runs.
+  bool WaitFor(double seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < int(seconds * 50) && Running(); ++i) {
+      if (done()) return true;
+      ::usleep(20000);
+    }
+    return done();
+  }
+  // Waits up to the seconds for the end; true once it ended.
+  bool Ends(double seconds) {
+    WaitFor(seconds, [] { return false; });
+    return !Running();
+  }
+  void Signal(int signal) { ::kill(m_pid, signal); }
+  // The exit code once ended, -1 before or after a signal.
+  int ExitCode() const { return m_ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+
+ private:
+  pid_t m_pid;
+  bool m_ended = false;
+  int m_status = 0;
+};
+
+// The demo's first stage entered directly; its sign's message opens on the
+// way right and waits for the decide key (Z), then a second message does.
+void WriteDemo() {
+  testing_support::WriteDemoPlayFolder();
+  testing_support::WriteNoAskBootData();
+}
+
+int RunGame(HeadlessRun run) {
+  InstallObjectServices();
+  InstallStageServices();
+  InstallFrontEndServices();
+  run.bOn = true;
+  return RunHeadlessGame(run);
+}
+
+// The readable digest's lines of a state, by their presented frame.
+struct DigestLine {
+  int playFrame;
+  std::string state;
+  int presented;
+};
+std::vector<DigestLine> ReadDigest(const std::string& file) {
+  std::vector<DigestLine> lines;
+  std::istringstream in(testing_support::ReadAll(file));
+  for (std::string line; std::getline(in, line);) {
+    const size_t state = line.find(" state="), presented = line.find(" presented=");
+    if (state == std::string::npos || presented == std::string::npos) continue;
+    lines.push_back({std::atoi(line.c_str()), line.substr(state + 7, line.find(' ', state + 7) - state - 7),
+                     std::atoi(line.c_str() + presented + 11)});
+  }
+  return lines;
+}
+
+class ReplayKeysInMessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.ChangeInto(); }
+  // Each run plays in a folder of its own (the demo written anew).
+  void EnterFreshFolder(const std::string& name) {
+    fs::create_directory(dir_.path() / name);
+    fs::current_path(dir_.path() / name);
+  }
+  testing_support::TempDir dir_;
+};
+
+// F1 held two frames while the sign's message waits (the message opens near
+// frame 100); a headless dialog is answered by its close box.
+TEST_F(ReplayKeysInMessageTest, HeadlessKeyScriptEndsWithinItsFramesAndThePlayGoesOn) {
+  const struct {
+    const char* name;
+    const char* keys;
+    int frames;
+  } cases[] = {
+      {"the run's frames run out in the message", "60 RIGHT 200\n220 F1 2\n", 300},
+      {"Z closes both messages after the offer", "60 RIGHT 200\n220 F1 2\n240 Z 2\n260 Z 2\n", 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnterFreshFolder(std::to_string(c.frames));
+    Game game([&] {
+      WriteDemo();
+      testing_support::WriteAll("k.txt", c.keys);
+      HeadlessRun run;
+      run.strStage = "data\\stg4\\Stage1.stg4";
+      run.strKeys = "k.txt";
+      run.nFrames = c.frames;
+      run.strDigest = "digest.txt";
+      run.bDigestText = true;
+      return RunGame(run);
+    });
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.Ends(120)) << "the run did not end";
+    EXPECT_EQ(game.ExitCode(), 0);
+    const std::vector<DigestLine> lines = ReadDigest("digest.txt");
+    ASSERT_FALSE(lines.empty());
+    // The message still waited after F1, and the run ended at its frame limit.
+    int lastWait = 0;
+    for (const DigestLine& l : lines)
+      if (l.state == "wait") lastWait = l.presented;
+    EXPECT_GT(lastWait, 222);
+    EXPECT_LE(lines.back().presented, c.frames + 2);
+    EXPECT_GE(lines.back().presented, c.frames);
+    if (c.frames == 400) {
+      // Play went on after the messages: frames of play past the message's.
+      const DigestLine& end = lines[lines.size() - 2];
+      EXPECT_EQ(end.state, "main");
+      EXPECT_GT(end.playFrame, 100);
+    }
+  }
+}
+
+// The same in a real window: the script walks into the message and presses
+// F1; the replay-save dialog opens over the message.
+constexpr const char* kWindowScript = R"(
+wait scene stage
+wait state 2
+hold RIGHT
+wait message
+press F1
+wait dialog 105
+shot offer.bmp
+wait frames 30
+release RIGHT
+press Z
+wait message
+press Z
+wait state 2
+wait frames 20
+)";
+
+class ReplayKeysInMessageWindowTest : public ReplayKeysInMessageTest {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    ReplayKeysInMessageTest::SetUp();
+  }
+  Game Start(int frames) {
+    const std::string display = server_.Display();
+    return Game([display, frames] {
+      ::setenv("DISPLAY", display.c_str(), 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      WriteDemo();
+      testing_support::WriteAll("script.txt", kWindowScript);
+      HeadlessRun run;
+      run.bWindow = true;
+      run.strStage = "data\\stg4\\Stage1.stg4";
+      run.strScript = "script.txt";
+      run.nFrames = frames;
+      return RunGame(run);
+    });
+  }
+  testing_support::OwnXServer server_{800, 600};
+};
+
+TEST_F(ReplayKeysInMessageWindowTest, EscapeClosesTheOfferAndTheMessageAndPlayGoOn) {
+  testing_support::XInput user(server_.Display());
+  ASSERT_TRUE(user.Ok()) << "no XTest on " << server_.Display();
+  Game game = Start(3000);
+  ASSERT_TRUE(game.Started());
+  ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); })) << "F1 in the message offered nothing";
+  ASSERT_TRUE(user.Key("Escape", 60));
+  // The rest of the script: the message waits on, Z closes it and the next
+  // one, and play runs 20 frames; then the run ends in order.
+  ASSERT_TRUE(game.Ends(120)) << "the run did not end after the offer was cancelled";
+  EXPECT_EQ(game.ExitCode(), 0);
+  EXPECT_FALSE(fs::exists("user_data/rpl4") && !fs::is_empty("user_data/rpl4"));  // nothing saved
+}
+
+// An offer nobody answers holds the run no longer than its frames, or than
+// the system's request to close.
+TEST_F(ReplayKeysInMessageWindowTest, AnUnansweredOfferEndsWithTheFramesOrTheCloseRequest) {
+  {
+    EnterFreshFolder("frames");
+    Game game = Start(600);
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
+    EXPECT_TRUE(game.Ends(120)) << "the frame limit did not end the run";
+    EXPECT_EQ(game.ExitCode(), 3);  // the steps after the offer were left
+  }
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    EnterFreshFolder(std::to_string(signal));
+    Game game = Start(20000);
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
+    game.Signal(signal);
+    EXPECT_TRUE(game.Ends(60)) << "the close request did not end the run";
+    EXPECT_NE(game.ExitCode(), -1);  // ended by itself, not by the signal
+  }
+}
+
+}  // namespace
