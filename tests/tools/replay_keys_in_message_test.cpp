@@ -8,19 +8,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/headless/headless_run.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
 #include "stage/headless_play.h"
 #include "stage/stage_services.h"
+#include "support/game_process.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -30,45 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game in a child process: body() returns its exit code.
-class Game {
- public:
-  explicit Game(const std::function<int()>& body) : m_pid(::fork()) {
-    if (m_pid == 0) ::_exit(body());
-  }
-  ~Game() {
-    if (Running()) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, &m_status, 0);
-    }
-  }
-  bool Started() const { return m_pid > 0; }
-  bool Running() {
-    if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
-    return m_pid > 0 && !m_ended;
-  }
-  // Waits up to the seconds (a generous guard) for the condition while the game runs.
-  bool WaitFor(double seconds, const std::function<bool()>& done) {
-    for (int i = 0; i < int(seconds * 50) && Running(); ++i) {
-      if (done()) return true;
-      ::usleep(20000);
-    }
-    return done();
-  }
-  // Waits up to the seconds for the end; true once it ended.
-  bool Ends(double seconds) {
-    WaitFor(seconds, [] { return false; });
-    return !Running();
-  }
-  void Signal(int signal) { ::kill(m_pid, signal); }
-  // The exit code once ended, -1 before or after a signal.
-  int ExitCode() const { return m_ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-
- private:
-  pid_t m_pid;
-  bool m_ended = false;
-  int m_status = 0;
-};
+using testing_support::GameProcess;
 
 // The demo's first stage entered directly; its sign's message opens on the
 // way right and waits for the decide key (Z), then a second message does.
@@ -128,7 +88,8 @@ TEST_F(ReplayKeysInMessageTest, HeadlessKeyScriptEndsWithinItsFramesAndThePlayGo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EnterFreshFolder(std::to_string(c.frames));
-    Game game([&] {
+    // Headless: no display.
+    GameProcess game("", [&] {
       WriteDemo();
       testing_support::WriteAll("k.txt", c.keys);
       HeadlessRun run;
@@ -140,7 +101,7 @@ TEST_F(ReplayKeysInMessageTest, HeadlessKeyScriptEndsWithinItsFramesAndThePlayGo
       return RunGame(run);
     });
     ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.Ends(120)) << "the run did not end";
+    ASSERT_TRUE(game.WaitForEnd(120)) << "the run did not end";
     EXPECT_EQ(game.ExitCode(), 0);
     const std::vector<DigestLine> lines = ReadDigest("digest.txt");
     ASSERT_FALSE(lines.empty());
@@ -185,11 +146,8 @@ class ReplayKeysInMessageWindowTest : public ReplayKeysInMessageTest {
     if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
     ReplayKeysInMessageTest::SetUp();
   }
-  Game Start(int frames) {
-    const std::string display = server_.Display();
-    return Game([display, frames] {
-      ::setenv("DISPLAY", display.c_str(), 1);
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  GameProcess Start(int frames) {
+    return GameProcess(server_.Display(), [frames] {
       WriteDemo();
       testing_support::WriteAll("script.txt", kWindowScript);
       HeadlessRun run;
@@ -206,13 +164,13 @@ class ReplayKeysInMessageWindowTest : public ReplayKeysInMessageTest {
 TEST_F(ReplayKeysInMessageWindowTest, EscapeClosesTheOfferAndTheMessageAndPlayGoOn) {
   testing_support::XInput user(server_.Display());
   ASSERT_TRUE(user.Ok()) << "no XTest on " << server_.Display();
-  Game game = Start(3000);
+  GameProcess game = Start(3000);
   ASSERT_TRUE(game.Started());
   ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); })) << "F1 in the message offered nothing";
   ASSERT_TRUE(user.Key("Escape", 60));
   // The rest of the script: the message waits on, Z closes it and the next
   // one, and play runs 20 frames; then the run ends in order.
-  ASSERT_TRUE(game.Ends(120)) << "the run did not end after the offer was cancelled";
+  ASSERT_TRUE(game.WaitForEnd(120)) << "the run did not end after the offer was cancelled";
   EXPECT_EQ(game.ExitCode(), 0);
   EXPECT_FALSE(fs::exists("user_data/rpl4") && !fs::is_empty("user_data/rpl4"));  // nothing saved
 }
@@ -222,20 +180,20 @@ TEST_F(ReplayKeysInMessageWindowTest, EscapeClosesTheOfferAndTheMessageAndPlayGo
 TEST_F(ReplayKeysInMessageWindowTest, AnUnansweredOfferEndsWithTheFramesOrTheCloseRequest) {
   {
     EnterFreshFolder("frames");
-    Game game = Start(600);
+    GameProcess game = Start(600);
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
-    EXPECT_TRUE(game.Ends(120)) << "the frame limit did not end the run";
+    EXPECT_TRUE(game.WaitForEnd(120)) << "the frame limit did not end the run";
     EXPECT_EQ(game.ExitCode(), 3);  // the steps after the offer were left
   }
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     EnterFreshFolder(std::to_string(signal));
-    Game game = Start(20000);
+    GameProcess game = Start(20000);
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
-    game.Signal(signal);
-    EXPECT_TRUE(game.Ends(60)) << "the close request did not end the run";
+    ::kill(game.Pid(), signal);
+    EXPECT_TRUE(game.WaitForEnd(60)) << "the close request did not end the run";
     EXPECT_NE(game.ExitCode(), -1);  // ended by itself, not by the signal
   }
 }
