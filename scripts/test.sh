@@ -22,9 +22,11 @@ fi
 # The sanitizers' options (leak detection on, the suppressions) are set on each
 # test by tests/CMakeLists.txt.
 # Tests run headless; the few that open a real window get a virtual X display.
+# The tests come and go as its clients: without -noreset the server resets
+# whenever its last client leaves and refuses the connections made meanwhile.
 display() {
   if command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
   else
     "$@"
   fi

@@ -85,7 +85,9 @@ bool OpenSdlVideo() {
     return false;
   }
   failure.problem = DisplayProblem::Other;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  EndDisplayProbe();
+  if (started != 0) {
     failure.detail = SDL_GetError();
     SetLastDisplayFailure(failure);
     return false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include <X11/Xlib.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 std::mutex g_mutex;
 DisplayFailure g_last;
+Display* g_probe = nullptr;  // the probe's connection, held until SDL has its own
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -84,12 +86,23 @@ bool ProbeDisplay(DisplayFailure& failure) {
   std::string complaint;
   Display* display = OpenKeepingComplaint(failure.display.c_str(), complaint);
   if (display) {
-    XCloseDisplay(display);
+    EndDisplayProbe();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_probe = display;
     return true;
   }
   failure.problem = complaint.empty() ? DisplayProblem::Unreachable : DisplayProblem::Refused;
   failure.detail = complaint;
   return false;
+}
+
+void EndDisplayProbe() {
+  Display* display = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::swap(display, g_probe);
+  }
+  if (display) XCloseDisplay(display);
 }
 
 }  // namespace plat
