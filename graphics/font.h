@@ -84,6 +84,8 @@ class cFont {
   void SetLetterPictures(bool bOn) { m_bLetterPictures = bOn && m_lpLetterImage; }
   bool LetterPictures() const { return m_bLetterPictures; }
   bool Shadow() const { return m_bShadow; }
+  // How far right and down the shadow lies from the text (0 without a shadow).
+  int ShadowOffset() const;
   bool Centring() const { return m_bCentring; }
 
   // Glyph caches.

@@ -119,6 +119,36 @@ TEST_P(FontTest, ReleasedFontIsNewAgainAndCanBeMadeAgain) {
   EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
 }
 
+// A centred glyph, with its shadow where the back end draws one (Direct3D),
+// leaves the spare columns of its 16 x 16 cell split evenly, the odd one on the
+// right: the full-width glyph fills its 10 x 10 box, the half-width one keeps a
+// column either side of its ink in its 8-pixel advance.
+TEST_P(FontTest, CentredGlyphsSplitTheSpareColumnsOfTheirCell) {
+  cFont font;
+  font.Create(kTestFontFamily, 0, 10, 16, 16, kInk, 1, nullptr, 1, 240, nullptr, 0);
+  font.SetCentring(true);
+  ASSERT_EQ(font.Shadow(), GetParam());
+  for (const char* glyph : {"あ", "A"}) {
+    SCOPED_TRACE(glyph);
+    MakeSurface(&canvas, 16, 16, kPaper, 0);
+    font.DrawText(&canvas, 0, 0, glyph);
+    int left = 16, right = -1, top = 16, bottom = -1;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (PixelAt(&canvas, x, y) != PaletteArgb(kPaper))
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(right, 0) << "nothing drawn";
+    const int spareLeft = left, spareRight = 15 - right;
+    EXPECT_LE(spareLeft, spareRight);
+    EXPECT_LE(spareRight, spareLeft + 1);
+    if (std::strcmp(glyph, "あ") == 0) {  // its ink is its whole box, so the rows split as the columns do
+      EXPECT_LE(top, 15 - bottom);
+      EXPECT_LE(15 - bottom, top + 1);
+    }
+    DDReleaseSurface(&canvas);
+  }
+}
+
 TEST_P(FontTest, AdvanceZeroLaysTextOutProportionally) {
   cFont font;
   MakeFont(&font, 0);
