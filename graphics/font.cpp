@@ -199,6 +199,24 @@ bool cFont::Create(const char* lpFace, int nWidth, int nHeight, int nAdvance, in
   return m_lpFace != nullptr;
 }
 
+void cFont::SetCentring(bool bOn) {
+  if (bOn == m_bCentring) return;
+  m_bCentring = bOn;
+  RenderCachesAgain();
+}
+
+void cFont::SetShadow(bool bOn) {
+  const bool shadow = bOn && lpDTCon;
+  if (shadow == m_bShadow) return;
+  m_bShadow = shadow;
+  RenderCachesAgain();
+}
+
+void cFont::RenderCachesAgain() {
+  RenderHalfCache();
+  RenderFullCache(false);
+}
+
 int cFont::ShadowOffset() const { return m_bShadow ? std::max(1, m_nLineHeight / 16) : 0; }
 
 bool cFont::BracketFace() const { return !m_bCentring && m_strFace == "ＭＳ Ｐゴシック"; }

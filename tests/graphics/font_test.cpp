@@ -83,6 +83,35 @@ TEST_P(FontTest, CachedTextDrawsTheSamePixelsAsDirectText) {
     for (int x = 0; x < 120; ++x) ASSERT_EQ(PixelAt(&canvas, x, y), PixelAt(&other, x, y)) << x << "," << y;
 }
 
+// Start-up turns the centring and the shadow after the fonts have filled their
+// caches: the glyphs already cached (half-width, preloaded) move as a glyph
+// drawn directly does, and so do those added afterwards.
+TEST_P(FontTest, CachedGlyphsFollowTheSwitchesTurnedAfterCreation) {
+  const struct {
+    const char* name;
+    bool centring, shadow;
+  } kCases[] = {{"centring on", true, true}, {"shadow off", false, false}, {"centring on, shadow off", true, false}};
+  const char* text = "AあトドA";  // ド is added on first use
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    cFont direct, cached;
+    for (cFont* font : {&direct, &cached}) {
+      font->Create(kTestFontFamily, 0, 10, 16, 16, kInk, 1, nullptr, 1, 240, nullptr, font == &cached);
+      font->SetCentring(c.centring);
+      font->SetShadow(c.shadow);
+    }
+    ASSERT_NE(cached.FullCache()->Find("ト"), nullptr);
+    MakeSurface(&canvas, 96, 16, kPaper, 0);
+    MakeSurface(&other, 96, 16, kPaper, 0);
+    direct.DrawText(&canvas, 8, 0, text);
+    cached.DrawText(&other, 8, 0, text);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 96; ++x) ASSERT_EQ(PixelAt(&canvas, x, y), PixelAt(&other, x, y)) << x << "," << y;
+    DDReleaseSurface(&canvas);
+    DDReleaseSurface(&other);
+  }
+}
+
 TEST_P(FontTest, RebuiltCachesDrawTheSame) {
   cFont font;
   MakeFont(&font, 1);
