@@ -199,6 +199,26 @@ bool cFont::Create(const char* lpFace, int nWidth, int nHeight, int nAdvance, in
   return m_lpFace != nullptr;
 }
 
+void cFont::SetCentring(bool bOn) {
+  if (bOn == m_bCentring) return;
+  m_bCentring = bOn;
+  RenderCachesAgain();
+}
+
+void cFont::SetShadow(bool bOn) {
+  const bool shadow = bOn && lpDTCon;
+  if (shadow == m_bShadow) return;
+  m_bShadow = shadow;
+  RenderCachesAgain();
+}
+
+void cFont::RenderCachesAgain() {
+  RenderHalfCache();
+  RenderFullCache(false);
+}
+
+int cFont::ShadowOffset() const { return m_bShadow ? std::max(1, m_nLineHeight / 16) : 0; }
+
 bool cFont::BracketFace() const { return !m_bCentring && m_strFace == "ＭＳ Ｐゴシック"; }
 
 void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount) {
@@ -217,8 +237,7 @@ void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int
     x0 = std::max(x0, m_nCellX), y0 = std::max(y0, m_nCellY);
     x1 = std::min(x1, m_nCellX + m_nAdvance), y1 = std::min(y1, m_nCellY + m_nLineHeight);
   }
-  if (m_bShadow) {
-    const int d = std::max(1, m_nLineHeight / 16);
+  if (const int d = ShadowOffset()) {
     InkTarget shadow{s, pixelOf(m_dwShadowColor), x0, y0, x1, y1};
     m_lpFace->Draw(nX + d, nY + d, lpText, nCount, InkTarget::Span, &shadow);
   }
@@ -229,7 +248,11 @@ void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int
 void cFont::DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount) {
   if (m_bCentring && m_lpFace) {
     const plat::TextExtent e = m_lpFace->Measure(lpText, nCount);
-    Ink(lpTarget, nX + m_nAdvance / 2 - e.cx / 2, nY + m_nLineHeight / 2 - e.cy / 2, lpText, nCount);
+    // The glyph as drawn, its shadow included, centred by half of what the cell
+    // has to spare, rounded once (halving the cell and the glyph apart would set
+    // a glyph of odd width a pixel right of the centre).
+    const int d = ShadowOffset();
+    Ink(lpTarget, nX + (m_nAdvance - e.cx - d) / 2, nY + (m_nLineHeight - e.cy - d) / 2, lpText, nCount);
   } else if (nCount == 1) {
     Ink(lpTarget, nX + m_nAdvance / 8, nY + m_nLineHeight / 16 - 1, lpText, 1);
   } else {

@@ -73,9 +73,12 @@ class cFont {
   // Fixed pitch: MeasureTextBmpFont; proportional: GetTextExtent.
   SIZE MeasureText(const char* lpText) const;
 
-  void SetCentring(bool bOn) { m_bCentring = bOn; }
+  // The centring and the shadow shape every glyph: a change draws the glyphs
+  // already in the caches again, so that a cached glyph still looks as the
+  // same glyph drawn directly.
+  void SetCentring(bool bOn);
   // Shadows are drawn under Direct3D only: under DirectDraw the call leaves them off.
-  void SetShadow(bool bOn) { m_bShadow = bOn && lpDTCon; }
+  void SetShadow(bool bOn);
   void SetLetterImage(DDSURFACEDATA* lpSD) {
     m_lpLetterImage = lpSD;
     m_bLetterPictures = lpSD != nullptr;
@@ -84,6 +87,8 @@ class cFont {
   void SetLetterPictures(bool bOn) { m_bLetterPictures = bOn && m_lpLetterImage; }
   bool LetterPictures() const { return m_bLetterPictures; }
   bool Shadow() const { return m_bShadow; }
+  // How far right and down the shadow lies from the text (0 without a shadow).
+  int ShadowOffset() const;
   bool Centring() const { return m_bCentring; }
 
   // Glyph caches.
@@ -112,6 +117,9 @@ class cFont {
   bool BracketFace() const;
   // Draws a character just added to the full-width cache into its cell.
   bool RenderNewCell(const char* lpChar);
+  // Draws every cached glyph again as the font now draws it (the characters
+  // added on first use kept in their cells).
+  void RenderCachesAgain();
   // A glyph rendered into the cache cell at (cell x, cell y), shifted right by
   // shift: its ink (and shadow) stays inside the cell, so that no glyph marks
   // the cells beside or below it.

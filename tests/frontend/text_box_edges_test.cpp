@@ -75,23 +75,20 @@ constexpr const char* kScript =
 // furthest right in the date.
 constexpr const char* kClock = "2026-12-28T23:54:00";
 
-// The rows [top, bottom) of a box whose frame lies in the columns left and right;
-// rightClear columns of fill at least between the ink and the right frame.
+// The rows [top, bottom) of a box whose frame lies in the columns left and right.
 struct BoxCase {
   const char* shot;
   const char* texts;
   int top, bottom, left, right;
-  int rightClear = 1;
 };
 
 // The texts are named in ASCII: the program's strings are compiled to
 // Shift-JIS, which a failure's trace would show garbled.
 const BoxCase kBoxes[] = {
     {"question.bmp", "the world map's stage question (challenge / give up)", 260, 292, 239, 368},
-    // The demo's glyphs are centred in their cells: the last glyph of the
-    // widest caption, a pixel narrower than its cell, moves a pixel right and
-    // lays its shadow against the frame.
-    {"menu.bmp", "the world-map menu (save / auto-save / back / to the title)", 192, 256, 263, 376, 0},
+    // The demo's glyphs are centred in their cells with their shadows: the
+    // widest caption's last glyph and its shadow end a column before the frame.
+    {"menu.bmp", "the world-map menu (save / auto-save / back / to the title)", 192, 256, 263, 376},
     {"autosave.bmp", "the auto-save question (on / off)", 224, 256, 239, 400},
     {"slots.bmp", "the world-map menu's first slot: 2026/12/28 23:54", 160, 175, 151, 472},
     {"title_slots.bmp", "the title's first slot: 2026/12/28 23:54", 160, 175, 159, 480},
@@ -153,7 +150,7 @@ TEST_F(TextBoxEdgesTest, MapAndMenuTextsKeepAClearColumnInsideTheirFrames) {
         if (f.At(x, y) != fill) first = std::min(first, x), last = std::max(last, x);
     }
     EXPECT_EQ(broken, 0) << "rows whose frame columns hold another colour";
-    EXPECT_LT(last, c.right - c.rightClear) << "ink at or next to the right frame";
+    EXPECT_LT(last, c.right - 1) << "ink at or next to the right frame";
     EXPECT_GT(first, c.left + 1) << "ink at or next to the left frame";
     // The box is as wide as its longest text: that text's last character cell
     // ends at the frame, so ink must reach into it (the case reads the text).

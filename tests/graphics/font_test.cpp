@@ -83,6 +83,35 @@ TEST_P(FontTest, CachedTextDrawsTheSamePixelsAsDirectText) {
     for (int x = 0; x < 120; ++x) ASSERT_EQ(PixelAt(&canvas, x, y), PixelAt(&other, x, y)) << x << "," << y;
 }
 
+// Start-up turns the centring and the shadow after the fonts have filled their
+// caches: the glyphs already cached (half-width, preloaded) move as a glyph
+// drawn directly does, and so do those added afterwards.
+TEST_P(FontTest, CachedGlyphsFollowTheSwitchesTurnedAfterCreation) {
+  const struct {
+    const char* name;
+    bool centring, shadow;
+  } kCases[] = {{"centring on", true, true}, {"shadow off", false, false}, {"centring on, shadow off", true, false}};
+  const char* text = "AあトドA";  // ド is added on first use
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    cFont direct, cached;
+    for (cFont* font : {&direct, &cached}) {
+      font->Create(kTestFontFamily, 0, 10, 16, 16, kInk, 1, nullptr, 1, 240, nullptr, font == &cached);
+      font->SetCentring(c.centring);
+      font->SetShadow(c.shadow);
+    }
+    ASSERT_NE(cached.FullCache()->Find("ト"), nullptr);
+    MakeSurface(&canvas, 96, 16, kPaper, 0);
+    MakeSurface(&other, 96, 16, kPaper, 0);
+    direct.DrawText(&canvas, 8, 0, text);
+    cached.DrawText(&other, 8, 0, text);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 96; ++x) ASSERT_EQ(PixelAt(&canvas, x, y), PixelAt(&other, x, y)) << x << "," << y;
+    DDReleaseSurface(&canvas);
+    DDReleaseSurface(&other);
+  }
+}
+
 TEST_P(FontTest, RebuiltCachesDrawTheSame) {
   cFont font;
   MakeFont(&font, 1);
@@ -117,6 +146,36 @@ TEST_P(FontTest, ReleasedFontIsNewAgainAndCanBeMadeAgain) {
   EXPECT_NE(font.Face(), nullptr);
   EXPECT_NE(font.FullCache(), nullptr);
   EXPECT_EQ(std::count(LiveFonts().begin(), LiveFonts().end(), &font), 1);
+}
+
+// A centred glyph, with its shadow where the back end draws one (Direct3D),
+// leaves the spare columns of its 16 x 16 cell split evenly, the odd one on the
+// right: the full-width glyph fills its 10 x 10 box, the half-width one keeps a
+// column either side of its ink in its 8-pixel advance.
+TEST_P(FontTest, CentredGlyphsSplitTheSpareColumnsOfTheirCell) {
+  cFont font;
+  font.Create(kTestFontFamily, 0, 10, 16, 16, kInk, 1, nullptr, 1, 240, nullptr, 0);
+  font.SetCentring(true);
+  ASSERT_EQ(font.Shadow(), GetParam());
+  for (const char* glyph : {"あ", "A"}) {
+    SCOPED_TRACE(glyph);
+    MakeSurface(&canvas, 16, 16, kPaper, 0);
+    font.DrawText(&canvas, 0, 0, glyph);
+    int left = 16, right = -1, top = 16, bottom = -1;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (PixelAt(&canvas, x, y) != PaletteArgb(kPaper))
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(right, 0) << "nothing drawn";
+    const int spareLeft = left, spareRight = 15 - right;
+    EXPECT_LE(spareLeft, spareRight);
+    EXPECT_LE(spareRight, spareLeft + 1);
+    if (std::strcmp(glyph, "あ") == 0) {  // its ink is its whole box, so the rows split as the columns do
+      EXPECT_LE(top, 15 - bottom);
+      EXPECT_LE(15 - bottom, top + 1);
+    }
+    DDReleaseSurface(&canvas);
+  }
 }
 
 TEST_P(FontTest, AdvanceZeroLaysTextOutProportionally) {

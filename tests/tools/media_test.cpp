@@ -86,14 +86,15 @@ TEST(DemoMedia, WavesAndMidiReadThroughTheProgramsReaders) {
 
 TEST(DemoMedia, MidiNotesAndRestsBecomeDeltaTimedEvents) {
   // One track: note 60 for 480 ticks (sounding 420), a rest of 240, note 62 for 240:
-  // the delta before the second note is 60 + 240 = 300.
+  // the delta before the second note is 60 + 240 = 300; the track's last note
+  // sounds all its 240 ticks, and the track ends with it.
   const std::string smf = builder::MidiFile(120, {{2, 5, 100, {{60, 480}, {0, 240}, {62, 240}}}});
   const std::string track = smf.substr(14 + 8 + 19);
   const std::string expected = std::string("MTrk\x00\x00\x00\x1E", 8) +
                                std::string("\x00\xB2\x07\x64\x00\xC2\x05", 7) +
                                std::string("\x00\x92\x3C\x64\x83\x24\x82\x3C\x00", 9) +
-                               std::string("\x82\x2C\x92\x3E\x64\x81\x52\x82\x3E\x00", 10) +
-                               std::string("\x1E\xFF\x2F\x00", 4);
+                               std::string("\x82\x2C\x92\x3E\x64\x81\x70\x82\x3E\x00", 10) +
+                               std::string("\x00\xFF\x2F\x00", 4);
   EXPECT_EQ(track, expected);
 }
 

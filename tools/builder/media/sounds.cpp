@@ -134,14 +134,16 @@ std::string MidiFile(int beatsPerMinute, const std::vector<MidiTrack>& tracks) {
     b.U8(0).U8(0xB0 | ch).U8(7).U8(static_cast<unsigned>(t.volume));
     b.U8(0).U8(0xC0 | ch).U8(static_cast<unsigned>(t.program));
     unsigned pending = 0;
-    for (const Note& n : t.notes) {
+    for (size_t i = 0; i < t.notes.size(); ++i) {
+      const Note& n = t.notes[i];
       if (n.key <= 0) {
         pending += static_cast<unsigned>(n.ticks);
         continue;
       }
       VarLen(b, pending);
       b.U8(0x90 | ch).U8(static_cast<unsigned>(n.key)).U8(static_cast<unsigned>(t.velocity));
-      const unsigned sound = static_cast<unsigned>(n.ticks) * 7 / 8;
+      const bool last = i + 1 == t.notes.size();
+      const unsigned sound = static_cast<unsigned>(n.ticks) * (last ? 8 : 7) / 8;
       VarLen(b, sound);
       b.U8(0x80 | ch).U8(static_cast<unsigned>(n.key)).U8(0);
       pending = static_cast<unsigned>(n.ticks) - sound;
@@ -195,9 +197,9 @@ std::vector<NamedFile> DemoSounds() {
   files.push_back({kStageMusic, MidiFile(150, {
       {0, 81, 90, Notes("A4 C5 E5 A5 G5 E5 C5 E5 F4 A4 C5 F5 E5 C5 A4 C5 G4 B4 D5 G5 F5 D5 B4 D5 "
                         "E5:2 E5 D5 C5:2 B4:2 A4 C5 E5 A5 G5 E5 C5 E5 F4 A4 C5 F5 E5 C5 A4 C5 "
-                        "G4 B4 D5 G5 F5 D5 B4 G4 A4:4 R:4")},
+                        "G4 B4 D5 G5 F5 D5 B4 G4 A4:8")},
       {1, 38, 100, Notes("A2:2 A2:2 A2:2 A2:2 F2:2 F2:2 F2:2 F2:2 G2:2 G2:2 G2:2 G2:2 E2:2 E2:2 E2:2 E2:2 "
-                         "A2:2 A2:2 A2:2 A2:2 F2:2 F2:2 F2:2 F2:2 G2:2 G2:2 G2:2 G2:2 A2:4 R:4")},
+                         "A2:2 A2:2 A2:2 A2:2 F2:2 F2:2 F2:2 F2:2 G2:2 G2:2 G2:2 G2:2 A2:8")},
       {9, 0, 80, Notes("C2 R F#2 R D2 R F#2 R C2 R F#2 R D2 R F#2 R C2 R F#2 R D2 R F#2 R C2 R F#2 R D2 R F#2 R")},
   })});
   files.push_back({kCaveMusic, OggTune(8.0)});

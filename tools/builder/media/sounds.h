@@ -44,7 +44,9 @@ struct MidiTrack {
   int volume = 100;  // the channel's volume (controller 7)
 };
 // A format-1 standard MIDI file: a tempo track, then one track per MidiTrack;
-// 480 ticks per quarter note.
+// 480 ticks per quarter note. A note sounds seven eighths of its length, a
+// track's last note the whole of it, so that a track ends with its last note
+// (a piece looped at its end goes on without a gap).
 std::string MidiFile(int beatsPerMinute, const std::vector<MidiTrack>& tracks);
 
 // An ogg vorbis file of a short tune (mono, 22050 Hz); the same every time.
