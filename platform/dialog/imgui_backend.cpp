@@ -153,7 +153,16 @@ class ImGuiBackend : public DialogBackend {
     Draw(host, dialog);
   }
 
-  void Idle() override { Sleep(10); }
+  // A pass waits 10 ms for the user. On the virtual clock (a scripted run in
+  // a window) that wait passes at once, since every other thread waits for
+  // the dialog: the dialog would be drawn again and again without a pause
+  // while it waits for the user. It waits as long in real time first, as a
+  // player's dialog does; the virtual clock stands meanwhile, so the run's
+  // frames and times stay those of a headless run.
+  void Idle() override {
+    if (IsVirtualClock()) SDL_Delay(10);
+    Sleep(10);
+  }
 
   void End(HWND dialog) override {
     auto it = m_hosts.find(dialog);
@@ -178,6 +187,7 @@ class ImGuiBackend : public DialogBackend {
       m_input.clear();
       m_heldBefore.clear();
       m_font->Release();
+      m_probePixels = {};
     }
     SetCompositionText("");
     m_focusDrawn = nullptr;
@@ -218,6 +228,7 @@ class ImGuiBackend : public DialogBackend {
   SDL_Rect m_imeRect{};           // the place given to the input method
   bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
   std::set<SDL_Keycode> m_heldBefore;  // keys held down before the dialog was shown, not yet let go
+  std::vector<uint32_t> m_probePixels;  // the window read back for the frame probe
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -362,10 +373,11 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   }
   RenderDrawData(host);
   if (const DialogFrameProbe& probe = GetDialogFrameProbe()) {
-    std::vector<uint32_t> pixels(size_t(ow) * size_t(oh));
-    if (SDL_RenderReadPixels(host.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), ow * 4) == 0) {
-      for (uint32_t& px : pixels) px &= 0xFFFFFF;
-      probe(top, pixels, ow, oh);
+    // One buffer for every pass: a scripted run reads the window back on each.
+    m_probePixels.resize(size_t(ow) * size_t(oh));
+    if (SDL_RenderReadPixels(host.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_probePixels.data(), ow * 4) == 0) {
+      for (uint32_t& px : m_probePixels) px &= 0xFFFFFF;
+      probe(top, m_probePixels, ow, oh);
     }
   }
   SDL_RenderPresent(host.renderer);
