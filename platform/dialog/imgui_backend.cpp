@@ -36,17 +36,16 @@ constexpr float kFontPixels = float(kDialogFontPixels);
 
 std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
-// Labels without the '&' of keyboard accelerators ("&&" is one '&').
-std::string Label(const std::string& cp932) {
-  std::string out;
-  for (size_t i = 0; i < cp932.size(); ++i) {
-    if (cp932[i] == '&') {
-      if (i + 1 < cp932.size() && cp932[i + 1] == '&') out.push_back('&'), ++i;
-      continue;
-    }
-    out.push_back(cp932[i]);
-  }
-  return Utf8(out);
+// Labels without the '&' of keyboard accelerators.
+std::string Label(const std::string& cp932) { return Utf8(WithoutAccelerators(cp932)); }
+
+// Why nobody sees what is drawn in a window: the video driver shows no window
+// at all (named on purpose in SDL_VIDEODRIVER). Empty when it is shown.
+std::string WhyWindowIsUnseen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+    return std::string("SDL's video driver \"") + driver + "\" shows no window";
+  return {};
 }
 
 // CP932 byte offset of a UTF-8 offset inside a text, and back.
@@ -149,9 +148,20 @@ class ImGuiBackend : public DialogBackend {
     m_quitFollows = false;
     PumpWindowEvents();  // through Observe
     if (m_stack.empty() || m_stack.back() != dialog) return;
+    // A dialog drawn where nobody looks waits for nobody, unless a frame
+    // probe answers it (a scripted run's steps, a test).
+    if (!GetDialogFrameProbe()) {
+      const std::string why = Unseen(dialog);
+      if (!why.empty()) {
+        AnswerUnseenDialog(dialog, why);
+        return;
+      }
+    }
     Host& host = m_hosts[dialog];
     Draw(host, dialog);
   }
+
+  std::string Unseen(HWND dialog) override { return m_hosts.count(dialog) ? WhyWindowIsUnseen() : std::string(); }
 
   // A pass waits 10 ms for the user. On the virtual clock (a scripted run in
   // a window) that wait passes at once, since every other thread waits for
