@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cfloat>
 #include <cmath>
 #include <deque>
 #include <iterator>
@@ -210,6 +211,7 @@ class ImGuiBackend : public DialogBackend {
   void DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output);
   void DrawControl(HWND dialog, HWND control, ImVec2 base);
   void RenderDrawData(Host& host);
+  bool FitTexts(Host& host, int outputWidth, int outputHeight);
   void ForgetInput();
   void FeedInput(HWND top);
   void FollowTextInput(HWND top);
@@ -345,6 +347,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   io.Fonts->SetTexID(host.font);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
+  if (FitTexts(host, ow, oh)) SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
   io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
   const uint32_t now = SDL_GetTicks();
   io.DeltaTime = std::max(0.001f, float(now - m_lastTicks) / 1000.0f);
@@ -391,6 +394,48 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
     }
   }
   SDL_RenderPresent(host.renderer);
+}
+
+// The dialogs with a layout of their own for their texts (message boxes) are
+// laid out for the texts as this font draws them, within the room they have:
+// the output below a title bar, or the work area for a window of their own,
+// which then takes the client area's new size. True when that window changed.
+bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  ImFont* font = atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
+  if (!font) return false;
+  const DialogTextMeasure measure = [font](const std::string& cp932, int wrapWidth) {
+    const std::string text = Label(cp932);
+    const ImVec2 s = font->CalcTextSizeA(kFontPixels, FLT_MAX, float(wrapWidth), text.c_str());
+    return DialogTextSize{int(std::ceil(s.x)), int(std::ceil(s.y))};
+  };
+  bool resized = false;
+  for (HWND dialog : m_stack) {
+    const DialogState* d = FindDialogState(dialog);
+    auto it = m_hosts.find(dialog);
+    if (!d || !d->dialogTemplate || !d->dialogTemplate->fitTexts || it == m_hosts.end() ||
+        it->second.window != host.window)
+      continue;
+    int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
+    if (host.own) {
+      RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
+      SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+      roomW = area.right - area.left - in.left - in.right;
+      roomH = area.bottom - area.top - in.top - in.bottom;
+    }
+    d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
+    if (!host.own) continue;
+    RECT client;
+    GetClientRect(dialog, &client);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.window, &w, &h);
+    if (w != client.right || h != client.bottom) {
+      SDL_SetWindowSize(host.window, client.right, client.bottom);
+      SDL_SetWindowPosition(host.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      resized = true;
+    }
+  }
+  return resized;
 }
 
 // The keys and texts taken since the last frame go to the dialog and its
@@ -561,7 +606,8 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   switch (c->kind) {
     case DlgItemKind::Static: {
-      ImGui::PushTextWrapPos(pos.x + size.x);
+      // Wrapped at the control's right edge (the position is the window's own).
+      ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + size.x);
       ImGui::TextUnformatted(Label(text).c_str());
       ImGui::PopTextWrapPos();
       break;
