@@ -230,7 +230,9 @@ int WriteReportErrF(const char* format, ...) {
   std::unique_lock<std::mutex> lock(g_appendMutex);
   auto file = OpenReportForAppend();
   if (!file) return 0;
-  bool ok = WriteLine(*file, text.c_str());
+  // Handed to the system before the box: lines written while the box is up
+  // (how a box nobody sees was answered) follow it, not under it.
+  bool ok = WriteLine(*file, text.c_str()) && file->Flush();
   lock.unlock();
   WriteLog(text.c_str());
   // The box is shown while the report file is still open: the line is in the

@@ -332,12 +332,14 @@ void DriveDialog(plat::HWND dialog, int pass) {
 
 // A window run's drawn dialogs: each drawn pass lets the steps act on the
 // dialog, with the window's pixels at hand for a shot, and counts as a
-// headless pass does; the run's end closes the dialog. The steps are skipped
+// headless pass does; the run's end closes the dialog, and so does a pass
+// that no step is about to act on while nobody can see the dialog (SDL's
+// dummy video driver), as a headless run's. The steps are skipped
 // for a pass while the thread that presents holds them (it may be waiting for
 // this thread to read the window back). A pass takes the time of a headless
 // one: 16 ms, of which the drawn dialogs wait 10 themselves unless it ended.
 void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width, int height) {
-  bool ending = false;
+  bool ending = false, unanswered = false;
   {
     std::unique_lock<std::mutex> lock(g_runMutex, std::try_to_lock);
     if (lock.owns_lock()) {
@@ -348,9 +350,14 @@ void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width
       g_dialogPixels = nullptr;
       CountDialogPass(presented);
       ending = g_run.ending;
+      unanswered = !g_run.steps.WaitsForDialog();
     }
   }
   if (ending && !plat::DialogHasEnded(dialog)) plat::CloseDialog(dialog);
+  if (unanswered && !plat::DialogHasEnded(dialog)) {
+    const std::string why = plat::WhyDialogIsUnseen(dialog);
+    if (!why.empty()) plat::AnswerUnseenDialog(dialog, why);
+  }
   plat::Sleep(plat::DialogHasEnded(dialog) ? 16 : 6);
 }
 

@@ -200,6 +200,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   // A player's run is on the real back ends; a headless one keeps the set it was given.
   if (!options.headless && !options.scriptedWindow) plat::UseRealBackends();
   if (options.installBoxes) InstallDialogBoxes();
+  // A dialog that nobody can see is answered at once: the report says how.
+  plat::SetUnseenDialogHook(WriteReportOrKeep);
 
   // Close requests (another copy's, SIGTERM, SIGINT) and the display going away
   // are taken by the program until AppMain returns; then the signals end the
@@ -209,6 +211,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
       plat::StopWatchingInstanceCloseRequests();
       plat::SetDisplayLostHandler(nullptr);
       plat::SetModalDialogsCancelled(false);
+      plat::SetUnseenDialogHook(nullptr);
       plat::FinishFontMatchingPreparation();
     }
   } endOfRun;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/clock.h"
@@ -20,14 +21,20 @@ std::atomic<bool> g_cancelAll{false};
 void FreeDialogState(void* p) { delete static_cast<DialogState*>(p); }
 void FreeControlState(void* p) { delete static_cast<ControlState*>(p); }
 
+std::atomic<UnseenDialogHook> g_unseenHook{nullptr};
+
+// The button that cancels a dialog: its cancel button, else No, else OK (a
+// box with nothing to decline); IDCANCEL when it has none of them.
+int CancelChoice(HWND dialog, const DialogState* d) {
+  if (GetDlgItem(dialog, d->cancelId)) return d->cancelId;
+  if (GetDlgItem(dialog, IDNO)) return IDNO;
+  if (GetDlgItem(dialog, IDOK)) return IDOK;
+  return IDCANCEL;
+}
+
 // The way out of a dialog that is cancelled (see SetModalDialogsCancelled).
 void CancelDialog(HWND dialog, DialogState* d) {
-  int id = d->cancelId;
-  if (!GetDlgItem(dialog, id)) {
-    id = IDCANCEL;
-    if (GetDlgItem(dialog, IDNO)) id = IDNO;
-    else if (GetDlgItem(dialog, IDOK)) id = IDOK;
-  }
+  const int id = CancelChoice(dialog, d);
   SendMessage(dialog, WM_COMMAND, WPARAM(id), 0);
   if (!d->ended) {
     d->ended = true;
@@ -38,6 +45,59 @@ void CancelDialog(HWND dialog, DialogState* d) {
 }  // namespace
 
 void SetModalDialogsCancelled(bool on) { g_cancelAll = on; }
+
+std::string WithoutAccelerators(const std::string& cp932) {
+  std::string out;
+  for (size_t i = 0; i < cp932.size(); ++i) {
+    if (cp932[i] == '&') {
+      if (i + 1 < cp932.size() && cp932[i + 1] == '&') out.push_back('&'), ++i;
+      continue;
+    }
+    out.push_back(cp932[i]);
+  }
+  return out;
+}
+
+namespace {
+
+// The line that tells how a dialog nobody saw was answered: its caption, its
+// texts (on one line), why it was not seen and the button that answered it.
+std::string UnseenDialogLine(HWND dialog, const DialogState* d, int answer, const std::string& why) {
+  std::string line = GetWindowTextString(dialog) + ":";
+  for (HWND c : d->controls) {
+    const ControlState* s = FindControlState(c);
+    if (!s || (s->kind != DlgItemKind::Static && s->kind != DlgItemKind::GroupBox)) continue;
+    // Its lines joined by spaces ('\n' is no trail byte of a CP932 pair).
+    std::string text = WithoutAccelerators(GetWindowTextString(c));
+    for (char& ch : text)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first == std::string::npos) continue;
+    line += ' ';
+    line.append(text, first, last - first + 1);
+  }
+  const HWND button = GetDlgItem(dialog, answer);
+  const std::string label = button ? WithoutAccelerators(GetWindowTextString(button)) : "";
+  line += " (not shown: " + why + "; " + (label.empty() ? "closed" : "answered \"" + label + "\"") + ")";
+  return line;
+}
+
+}  // namespace
+
+void SetUnseenDialogHook(UnseenDialogHook hook) { g_unseenHook = hook; }
+
+void AnswerUnseenDialog(HWND dialog, const std::string& why) {
+  DialogState* d = FindDialogState(dialog);
+  if (!d || d->ended) return;
+  const std::string line = UnseenDialogLine(dialog, d, CancelChoice(dialog, d), why);
+  std::fprintf(stderr, "%s\n", Cp932ToUtf8(line).c_str());
+  if (UnseenDialogHook hook = g_unseenHook) hook(line.c_str());
+  CancelDialog(dialog, d);
+}
+
+std::string WhyDialogIsUnseen(HWND dialog) {
+  return FindDialogState(dialog) ? CurrentDialogBackend().Unseen(dialog) : "";
+}
 
 int TextLimitCut(const std::string& text, int limit) {
   // The largest prefix within limit bytes that ends on a character boundary.

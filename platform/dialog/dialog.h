@@ -105,6 +105,18 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 // with that id if its procedure does not end it. For a program that is closing
 // while a question waits for nobody.
 void SetModalDialogsCancelled(bool on);
+// A dialog that nobody can see (its back end draws it where no one looks, such
+// as in a window of SDL's dummy video driver) waits for nobody: it is answered
+// as a closing program answers it (above), and the error output (UTF-8) and the
+// hook (CP932, the report) are told which dialog was answered how and why:
+// "<caption>: <its texts> (not shown: <why>; answered "<button>")". The drawn
+// back end does so at the dialog's first pass unless a frame probe answers its
+// dialogs (dialog_backend.h); the probe's owner may call it.
+void AnswerUnseenDialog(HWND dialog, const std::string& why);
+// Why the running dialog cannot be seen; empty when it can (or is answered by a script).
+std::string WhyDialogIsUnseen(HWND dialog);
+using UnseenDialogHook = void (*)(const char* line);
+void SetUnseenDialogHook(UnseenDialogHook hook);
 // The resource id of a running dialog (0 for a template given directly).
 int GetDialogResourceId(HWND dialog);
 // True once EndDialog was called on the dialog (its modal loop ends after this pass).

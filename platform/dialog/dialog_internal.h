@@ -44,6 +44,8 @@ bool IsButtonKind(DlgItemKind kind);
 // The longest prefix of a CP932 text within limit bytes (0: no limit) that ends
 // on a character boundary, as a byte count.
 int TextLimitCut(const std::string& text, int limit);
+// A control's text (CP932) without the '&' of keyboard accelerators ("&&" is one '&').
+std::string WithoutAccelerators(const std::string& cp932);
 // EN_UPDATE then EN_CHANGE from an edit to its dialog.
 void NotifyEditChanged(HWND control);
 // The modal run behind DialogBoxParam and DialogBoxIndirectParam.
@@ -61,6 +63,8 @@ class DialogBackend {
   // Between passes, when the dialog still runs.
   virtual void Idle() = 0;
   virtual void End(HWND dialog) = 0;
+  // Why nobody can see the dialog where the back end shows it; empty when it can.
+  virtual std::string Unseen(HWND /*dialog*/) { return {}; }
 };
 DialogBackend& CurrentDialogBackend();
 DialogBackend* MakeImGuiBackend();

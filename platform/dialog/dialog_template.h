@@ -3,9 +3,11 @@
 // size in dialog units. Resources are registered under their ids.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/handles.h"
 #include "platform/core/types.h"
 
 namespace plat {
@@ -33,6 +35,13 @@ struct DLGITEMTEMPLATE {
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
 };
 
+// The size in pixels of a text (CP932) as the dialogs draw it, its lines
+// wrapped at wrapWidth pixels (0: at its line feeds only).
+struct DialogTextSize {
+  int cx = 0, cy = 0;
+};
+using DialogTextMeasure = std::function<DialogTextSize(const std::string& cp932, int wrapWidth)>;
+
 struct DLGTEMPLATE {
   std::string fontFace;  // CP932
   int pointSize = 9;
@@ -43,6 +52,11 @@ struct DLGTEMPLATE {
   // The button that cancels the dialog: Escape and the closing of all dialogs
   // click it. IDCANCEL (2) unless the dialog's cancel button has an id of its own.
   int cancelId = 2;
+  // A layout made for the texts as drawn (a message box's): a back end that
+  // draws the dialog calls it before each drawn pass with its font's measure
+  // and the room there is for the dialog's client area (pixels); it places
+  // the dialog and its controls. Null: the template's layout stays.
+  void (*fitTexts)(HWND dialog, const DialogTextMeasure& measure, int roomWidth, int roomHeight) = nullptr;
 };
 
 // Dialog styles.

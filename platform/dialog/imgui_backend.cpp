@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cfloat>
 #include <cmath>
 #include <deque>
 #include <iterator>
@@ -36,17 +37,16 @@ constexpr float kFontPixels = float(kDialogFontPixels);
 
 std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
-// Labels without the '&' of keyboard accelerators ("&&" is one '&').
-std::string Label(const std::string& cp932) {
-  std::string out;
-  for (size_t i = 0; i < cp932.size(); ++i) {
-    if (cp932[i] == '&') {
-      if (i + 1 < cp932.size() && cp932[i + 1] == '&') out.push_back('&'), ++i;
-      continue;
-    }
-    out.push_back(cp932[i]);
-  }
-  return Utf8(out);
+// Labels without the '&' of keyboard accelerators.
+std::string Label(const std::string& cp932) { return Utf8(WithoutAccelerators(cp932)); }
+
+// Why nobody sees what is drawn in a window: the video driver shows no window
+// at all (named on purpose in SDL_VIDEODRIVER). Empty when it is shown.
+std::string WhyWindowIsUnseen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+    return std::string("SDL's video driver \"") + driver + "\" shows no window";
+  return {};
 }
 
 // CP932 byte offset of a UTF-8 offset inside a text, and back.
@@ -149,11 +149,31 @@ class ImGuiBackend : public DialogBackend {
     m_quitFollows = false;
     PumpWindowEvents();  // through Observe
     if (m_stack.empty() || m_stack.back() != dialog) return;
+    // A dialog drawn where nobody looks waits for nobody, unless a frame
+    // probe answers it (a scripted run's steps, a test).
+    if (!GetDialogFrameProbe()) {
+      const std::string why = Unseen(dialog);
+      if (!why.empty()) {
+        AnswerUnseenDialog(dialog, why);
+        return;
+      }
+    }
     Host& host = m_hosts[dialog];
     Draw(host, dialog);
   }
 
-  void Idle() override { Sleep(10); }
+  std::string Unseen(HWND dialog) override { return m_hosts.count(dialog) ? WhyWindowIsUnseen() : std::string(); }
+
+  // A pass waits 10 ms for the user. On the virtual clock (a scripted run in
+  // a window) that wait passes at once, since every other thread waits for
+  // the dialog: the dialog would be drawn again and again without a pause
+  // while it waits for the user. It waits as long in real time first, as a
+  // player's dialog does; the virtual clock stands meanwhile, so the run's
+  // frames and times stay those of a headless run.
+  void Idle() override {
+    if (IsVirtualClock()) SDL_Delay(10);
+    Sleep(10);
+  }
 
   void End(HWND dialog) override {
     auto it = m_hosts.find(dialog);
@@ -178,6 +198,7 @@ class ImGuiBackend : public DialogBackend {
       m_input.clear();
       m_heldBefore.clear();
       m_font->Release();
+      m_probePixels = {};
     }
     SetCompositionText("");
     m_focusDrawn = nullptr;
@@ -190,6 +211,7 @@ class ImGuiBackend : public DialogBackend {
   void DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output);
   void DrawControl(HWND dialog, HWND control, ImVec2 base);
   void RenderDrawData(Host& host);
+  bool FitTexts(Host& host, int outputWidth, int outputHeight);
   void ForgetInput();
   void FeedInput(HWND top);
   void FollowTextInput(HWND top);
@@ -218,6 +240,7 @@ class ImGuiBackend : public DialogBackend {
   SDL_Rect m_imeRect{};           // the place given to the input method
   bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
   std::set<SDL_Keycode> m_heldBefore;  // keys held down before the dialog was shown, not yet let go
+  std::vector<uint32_t> m_probePixels;  // the window read back for the frame probe
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -324,6 +347,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   io.Fonts->SetTexID(host.font);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
+  if (FitTexts(host, ow, oh)) SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
   io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
   const uint32_t now = SDL_GetTicks();
   io.DeltaTime = std::max(0.001f, float(now - m_lastTicks) / 1000.0f);
@@ -362,13 +386,56 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   }
   RenderDrawData(host);
   if (const DialogFrameProbe& probe = GetDialogFrameProbe()) {
-    std::vector<uint32_t> pixels(size_t(ow) * size_t(oh));
-    if (SDL_RenderReadPixels(host.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), ow * 4) == 0) {
-      for (uint32_t& px : pixels) px &= 0xFFFFFF;
-      probe(top, pixels, ow, oh);
+    // One buffer for every pass: a scripted run reads the window back on each.
+    m_probePixels.resize(size_t(ow) * size_t(oh));
+    if (SDL_RenderReadPixels(host.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_probePixels.data(), ow * 4) == 0) {
+      for (uint32_t& px : m_probePixels) px &= 0xFFFFFF;
+      probe(top, m_probePixels, ow, oh);
     }
   }
   SDL_RenderPresent(host.renderer);
+}
+
+// The dialogs with a layout of their own for their texts (message boxes) are
+// laid out for the texts as this font draws them, within the room they have:
+// the output below a title bar, or the work area for a window of their own,
+// which then takes the client area's new size. True when that window changed.
+bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  ImFont* font = atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
+  if (!font) return false;
+  const DialogTextMeasure measure = [font](const std::string& cp932, int wrapWidth) {
+    const std::string text = Label(cp932);
+    const ImVec2 s = font->CalcTextSizeA(kFontPixels, FLT_MAX, float(wrapWidth), text.c_str());
+    return DialogTextSize{int(std::ceil(s.x)), int(std::ceil(s.y))};
+  };
+  bool resized = false;
+  for (HWND dialog : m_stack) {
+    const DialogState* d = FindDialogState(dialog);
+    auto it = m_hosts.find(dialog);
+    if (!d || !d->dialogTemplate || !d->dialogTemplate->fitTexts || it == m_hosts.end() ||
+        it->second.window != host.window)
+      continue;
+    int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
+    if (host.own) {
+      RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
+      SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+      roomW = area.right - area.left - in.left - in.right;
+      roomH = area.bottom - area.top - in.top - in.bottom;
+    }
+    d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
+    if (!host.own) continue;
+    RECT client;
+    GetClientRect(dialog, &client);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.window, &w, &h);
+    if (w != client.right || h != client.bottom) {
+      SDL_SetWindowSize(host.window, client.right, client.bottom);
+      SDL_SetWindowPosition(host.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      resized = true;
+    }
+  }
+  return resized;
 }
 
 // The keys and texts taken since the last frame go to the dialog and its
@@ -539,7 +606,8 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   switch (c->kind) {
     case DlgItemKind::Static: {
-      ImGui::PushTextWrapPos(pos.x + size.x);
+      // Wrapped at the control's right edge (the position is the window's own).
+      ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + size.x);
       ImGui::TextUnformatted(Label(text).c_str());
       ImGui::PopTextWrapPos();
       break;

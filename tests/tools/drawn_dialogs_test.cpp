@@ -3,15 +3,21 @@
 // server, keys sent through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include "app/startup/win_main.h"
+#include "frontend/front_services.h"
+#include "objects/world/object_services.h"
+#include "stage/stage_services.h"
 #include "support/game_windows.h"
 
 namespace {
@@ -20,6 +26,7 @@ namespace fs = std::filesystem;
 using testing_support::GameProcess;
 using testing_support::kGameTitle;
 using testing_support::kGuard;
+using testing_support::ReadAll;
 using testing_support::XInput;
 
 class DrawnDialogsTest : public testing_support::GameWindowTest {};
@@ -165,6 +172,157 @@ TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
   EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start after the box";
   ::kill(game.Pid(), SIGTERM);
   EXPECT_TRUE(game.WaitForEnd(kGuard));
+}
+
+// The text of a drawn box as read back: the box's place below its title bar,
+// and its text's ink (dark pixels) between the title bar and the buttons.
+struct BoxText {
+  int left = 0, right = 0, top = 0, bottom = 0;  // the body, inside the borders
+  int buttonTop = -1, buttonBottom = -1, buttonLeft = -1, buttonRight = -1;
+  std::vector<std::pair<int, int>> ink;  // x, y in the window
+};
+
+BoxText ReadBox(const std::vector<uint32_t>& px, int w, int h, const TitleBar& bar) {
+  constexpr uint32_t kTitleBar = 0xD1D1D1, kBody = 0xF0F0F0;
+  auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; };
+  auto blue = [&](int x, int y) {
+    const uint32_t c = at(x, y);
+    return int(c & 255) > int((c >> 16) & 255) + 60;
+  };
+  BoxText box;
+  box.left = bar.left;
+  box.right = bar.right;
+  box.top = bar.top;
+  // Down the title bar's middle (clear of the caption and the close box) to the body.
+  while (box.top < h && at((bar.left + bar.right) / 2, box.top) != kBody) ++box.top;
+  box.bottom = box.top;
+  while (box.bottom < h && at(bar.left + 2, box.bottom) == kBody) ++box.bottom;
+  // The button: the blue in the body (the focused button's face).
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      if (!blue(x, y)) continue;
+      if (box.buttonTop < 0) box.buttonTop = y, box.buttonLeft = x, box.buttonRight = x + 1;
+      box.buttonBottom = y + 1;
+      box.buttonLeft = std::min(box.buttonLeft, x);
+      box.buttonRight = std::max(box.buttonRight, x + 1);
+    }
+  if (box.buttonTop < 0) return box;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      const bool button =
+          y >= box.buttonTop - 3 && y < box.buttonBottom + 3 && x >= box.buttonLeft - 3 && x < box.buttonRight + 3;
+      if (!button && Lightness(at(x, y)) < 128) box.ink.push_back({x, y});
+    }
+  return box;
+}
+
+// Whether the text's last glyph, at the end of its lowest line, is a "！": the
+// rightmost ink at the bottom of the text is a dot under a stroke, a glyph
+// three pixels wide at most, clear on its left and with nothing on its right.
+bool EndsWithExclamation(const BoxText& box) {
+  if (box.ink.empty()) return false;
+  auto inked = [&](int x0, int x1, int y0, int y1) {
+    for (const auto& [x, y] : box.ink)
+      if (x >= x0 && x <= x1 && y >= y0 && y <= y1) return true;
+    return false;
+  };
+  int last = 0;
+  for (const auto& [x, y] : box.ink) last = std::max(last, y);
+  // The dot: the rightmost ink among the text's lowest rows (an underscore
+  // reaches below the dot, another line's glyphs end above them).
+  int right = -1, dot = -1;
+  for (const auto& [x, y] : box.ink)
+    if (y >= last - 6 && (x > right || (x == right && y > dot))) right = x, dot = y;
+  // The glyph's height above its dot's row; the line above may reach into
+  // the top rows of that with its descenders, beside the glyph.
+  const int top = dot - 10, below = dot - 7;
+  int left = right;
+  while (left > right - 3 && inked(left - 1, left - 1, below, dot)) --left;
+  if (right - left + 1 > 3 || inked(left - 2, left - 1, below, dot) || inked(right + 1, box.right, below, dot))
+    return false;
+  // Down the glyph's columns: the stroke, a clear gap, the dot at the bottom.
+  std::vector<bool> rows;
+  for (int y = top; y <= dot; ++y) rows.push_back(inked(left, right, y, y));
+  const auto stroke = std::find(rows.begin(), rows.end(), true);
+  const auto gap = std::find(stroke, rows.end(), false);
+  const auto dotRows = std::find(gap, rows.end(), true);
+  return dotRows != rows.end() && gap - stroke >= 4 && rows.end() - dotRows <= 3 &&
+         std::find(dotRows, rows.end(), false) == rows.end();
+}
+
+// The game playing the demo's first stage, as the editor's test play starts it.
+int PlayFirstStage() {
+  InstallObjectServices();
+  InstallStageServices();
+  InstallFrontEndServices();
+  const char* args[] = {"game", "-editor", "data\\stg4\\Stage1.stg4"};
+  return AppMain(3, args);
+}
+
+// The replay-save failure box names the file it could not write (a play
+// folder of a long name makes the line longer than any box) and ends
+// "…の保存に失敗しました！". At scale 1 (the window narrower than the widest
+// box) and 2, the box lies inside the window, its text inside the box: the
+// text's ink keeps clear of the box's right edge and of its button's row, and
+// the text's last glyph, at the end of its last line, is the "！".
+TEST(DrawnBoxes, TheReplaySaveFailureBoxShowsItsWholeText) {
+  for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 1024}}) {
+    SCOPED_TRACE(width);
+    testing_support::OwnXServer server(width, height);
+    if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    XInput user(server.Display());
+    ASSERT_TRUE(user.Ok());
+    testing_support::TempDir dir;
+    dir.ChangeInto();
+    const fs::path play = dir.path() / "a_play_folder_whose_long_name_makes_a_long_path";
+    fs::create_directory(play);
+    fs::current_path(play);
+    testing_support::WriteDemoPlayFolder();
+    testing_support::WriteNoAskBootData();
+    testing_support::WriteAll("user_data/rpl4", "a file where the replays' folder belongs");
+
+    GameProcess game(server.Display(), PlayFirstStage);
+    XInput::Shown window;
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user.FindShown(kGameTitle, &window); }));
+    user.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
+    const std::vector<uint32_t> before = user.Grab(window);
+    // F1 until the replay-save dialog shows (the stage's start refuses it).
+    TitleBar offer;
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+      user.Key("F1", 100);
+      ::usleep(500000);
+      offer = FindNewTitleBar(before, user.Grab(window), window.width, window.height);
+      return offer.top >= 0;
+    })) << "F1 offered no replay save";
+    ASSERT_TRUE(user.Key("Return"));  // saved as a cleared play: the save fails
+    // The box in the dialog's place, once its drawing holds still.
+    std::vector<uint32_t> shown = user.Grab(window), last;
+    TitleBar bar;
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+      ::usleep(300000);
+      last = shown;
+      shown = user.Grab(window);
+      bar = FindNewTitleBar(before, shown, window.width, window.height);
+      return bar.top >= 0 && (bar.top != offer.top || bar.left != offer.left) && shown == last;
+    })) << "no box";
+    EXPECT_NE(ReadAll("Report_Game.txt").find("の保存に失敗しました！"), std::string::npos);
+    const BoxText box = ReadBox(shown, window.width, window.height, bar);
+    ASSERT_GE(box.buttonTop, 0) << "no button";
+    EXPECT_LT(box.right, window.width) << "the box runs past the window";
+    EXPECT_LT(box.bottom, window.height) << "the box runs past the window";
+    ASSERT_FALSE(box.ink.empty());
+    int right = 0, below = 0;
+    for (const auto& [x, y] : box.ink) {
+      right = std::max(right, x);
+      below += y >= box.buttonTop - 3;
+    }
+    EXPECT_LT(right, box.right - 8) << "the text runs to the box's edge";
+    EXPECT_EQ(below, 0) << "text in the button's row";
+    EXPECT_TRUE(EndsWithExclamation(box)) << "the text's end is not shown";
+    ASSERT_TRUE(user.Key("Return"));
+    ::kill(game.Pid(), SIGTERM);
+    EXPECT_TRUE(game.WaitForEnd(kGuard));
+  }
 }
 
 }  // namespace
