@@ -98,10 +98,9 @@ class BackgroundCloseTest : public ::testing::Test {
   }
 
   // The keyboard focus goes to none, as when the player clicks another
-  // program. The game takes the focus change in before the right button's
-  // click that follows (the display's focus news is held back a moment, the
-  // click is not): the click changes the window's scale, and once the window
-  // has its new size the game knows it has lost the focus.
+  // program. SDL holds a focus change back a moment before it tells the game;
+  // a right click after that moment changes the window's scale, and once the
+  // window has its new size the game has taken in the lost focus.
   bool MoveTheFocusAway(GameProcess& game, XInput::Shown window) {
     if (!user_.FocusNone()) return false;
     ::usleep(400000);
