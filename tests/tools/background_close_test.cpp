@@ -155,7 +155,8 @@ TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
 
   GameProcess second = StartGame({});
   XInput::Shown box{};
-  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); })) << "the second copy did not ask";
+  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
+      << "the second copy did not ask";
   // The question has the keyboard; Return answers Yes.
   user_.MoveTo(box.x + box.width / 2, box.y + 4);
   ::usleep(200000);
