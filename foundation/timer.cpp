@@ -62,6 +62,21 @@ bool FrameEarly(const FpsControlState& c, unsigned nTargetFps, DWORD now, DWORD 
   return due > nowUnwrapped + later;
 }
 
+// How many ms the reading `now` is past the due time of the control's next
+// frame (unwrapped as above).
+double FrameLateness(const FpsControlState& c, unsigned nTargetFps, DWORD now) {
+  return static_cast<double>(now - c.windowStart) - c.frames * (1000.0 / nTargetFps);
+}
+
+// A frame later than this many frames' time was held by something other than
+// the frames' own work (a dialog, a lost focus, a stalled machine): catching
+// that lag up would run the rest of the window back to back, so a new window
+// begins with it. A smaller lag (a slow frame, the system's scheduling) is
+// caught up within the window, at most this many frames back to back: less
+// than a tenth of a second's play at 60 frames a second, too short to be seen
+// as a rush, and the play keeps time with the clock.
+constexpr double kCatchUpFrames = 4;
+
 }  // namespace
 
 DWORD ResetTimer() {
@@ -146,6 +161,10 @@ bool FpsControl(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD) {
   }
   const DWORD now = plat::timeGetTime();
   if (FrameEarly(c, nTargetFps, now, 0)) return false;
+  if (FrameLateness(c, nTargetFps, now) > kCatchUpFrames * (1000.0 / nTargetFps)) {
+    c.frames = 0;
+    c.windowStart = now;
+  }
   if (++c.frames >= nTargetFps) {
     c.frames = 0;
     c.windowStart = now;

@@ -39,7 +39,9 @@ struct FpsControlHooks {
 void SetFpsControlHooks(const FpsControlHooks& hooks);
 
 // Frame k of a window of nTargetFps frames is let through no earlier than
-// k * 1000 / nTargetFps ms after the window began.
+// k * 1000 / nTargetFps ms after the window began. A frame that comes more
+// than four frames' time after it was due begins a new window: the lag is not
+// caught up (smaller lags are).
 bool FpsControl(unsigned nTargetFps, int bShowFpsText, const void* lpTextSD);
 // The milliseconds from now until FpsControl lets the next frame go; 0 when it
 // would now (as RateGateWait).

@@ -105,6 +105,8 @@ class cFont {
   // The fixed character width; 0 lays text out proportionally.
   void SetAdvance(int nAdvance) { m_nAdvance = nAdvance; }
   int LineHeight() const { return m_nLineHeight; }
+  // The thickness of the frame drawn around a box of text.
+  int Frame() const { return m_nFrame; }
   int Height() const { return m_nHeight; }
   const plat::TextFont* Face() const { return m_lpFace.get(); }
 

@@ -162,10 +162,8 @@ unsigned PauseThreadProc(void* argument) {
     bool taken = false;
     if (TakeMessage(taken) == MSG_QUIT) return 1;
     if (taken) continue;
-    if (!bAppActive) {
-      plat::Sleep(1);
-      continue;
-    }
+    // The close request is looked at before the wait for the window to come
+    // back: a close is seen whether or not the window has the focus.
     if (stage.m_bCloseRequest) {
       const plat::DWORD now = plat::timeGetTime();
       if (!closeSeen) {
@@ -174,6 +172,10 @@ unsigned PauseThreadProc(void* argument) {
       } else if (now - closeSince >= kSelfQuitMs) {
         plat::PostThreadMessage(plat::GetCurrentThreadId(), plat::WM_QUIT, 0, 0);
       }
+      plat::Sleep(1);
+      continue;
+    }
+    if (HeldWhileInactive()) {
       plat::Sleep(1);
       continue;
     }
@@ -231,7 +233,7 @@ unsigned ListThreadProc(void* argument) {
     bool taken = false;
     if (TakeMessage(taken) == MSG_QUIT) return 1;
     if (taken) continue;
-    if (!bAppActive) {
+    if (HeldWhileInactive()) {
       plat::Sleep(1);
       continue;
     }

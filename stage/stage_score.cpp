@@ -133,7 +133,9 @@ void cStage::ScoreBonus() {
       RequestWindowClose(nullptr);
       return;
     }
-    while (!bAppActive && !bQuit) plat::Sleep(1);
+    while (HeldWhileInactive() && !bQuit) plat::Sleep(1);
+    // A close decided meanwhile gives no further bonus.
+    if (bCloseUnderWay) return;
   }
 }
 

@@ -15,7 +15,8 @@ unsigned GameThreadProc(void*) {
       }
       continue;  // other messages (WM_APP included) are dropped
     }
-    if (!bAppActive) {
+    // A close under way runs on: the stage repeats the close after its sub-loop.
+    if (HeldWhileInactive()) {
       plat::Sleep(1);
       continue;
     }

@@ -134,6 +134,8 @@ void cMainWnd::OnClose() {
     if (!yes) return;
   }
   m_bExitConfirmed = 1;
+  // From here the close goes on whether or not the window has the focus.
+  bCloseUnderWay = 1;
 
   if (g_SysIni.m_nWindowMode != 0 && bStarted == 1 && bQuit == 0 && !IsIconic(m_hWnd)) SavePlacement();
 

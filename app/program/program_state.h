@@ -22,6 +22,13 @@ extern int bNoDrawModeQuestion;
 extern std::atomic<uint8_t> bStarted;
 // wParam of the last WM_ACTIVATEAPP; 0 until the first one.
 extern std::atomic<int> bAppActive;
+// 1 once the main window's close is decided (asked for by the player, the
+// system or another copy, and confirmed), until the program ends.
+extern std::atomic<int> bCloseUnderWay;
+// Whether a loop that stands still while the program is inactive stands still
+// now: inactive, and no close under way. A close is seen and finishes whether
+// or not the window has the focus.
+bool HeldWhileInactive();
 
 // Request flags raised by the game and pause threads, turned into the main
 // window's messages 1026, 1027 and 1028 by the window thread's idle step.

@@ -21,11 +21,17 @@
 
 namespace {
 
+// The FPS text at its place, moved left as far as it would otherwise pass the
+// screen's right edge (a number of three digits): the text and its box's frame
+// stay whole. Two digits each fit where they are placed.
 void DrawFpsWithFonts(const char* text, int x, int y, int plain) {
+  cFont& font = g_Fonts[plain ? 0 : 1];
+  const int frame = plain ? 0 : font.Frame();
+  x = std::min(x, BackBuffer.nWidth - frame - static_cast<int>(font.MeasureText(text).cx));
   if (plain)
-    g_Fonts[0].DrawText(&BackBuffer, x, y, text, 1);
+    font.DrawText(&BackBuffer, x, y, text, 1);
   else
-    g_Fonts[1].DrawTextInBox(&BackBuffer, x, y, 0, 0, text, 0);
+    font.DrawTextInBox(&BackBuffer, x, y, 0, 0, text, 0);
 }
 
 FpsTextSink g_fpsSink = DrawFpsWithFonts;

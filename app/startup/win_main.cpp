@@ -190,6 +190,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   const cProjectWriteLimit writeLimit;
 
   bStarted = 0;
+  bCloseUnderWay = 0;
   bStartFailed = 0;
   ForgetPlayerSaveFailure();
   ForgetReport();

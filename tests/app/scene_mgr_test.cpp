@@ -2,6 +2,7 @@
 // log their calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,46 @@ TEST_F(FramePacingTest, Direct3DPacesAWindowOfTargetFramesInThePresent) {
   // The 60th frame (at 984 ms) ends the window; the next one goes at once.
   EXPECT_EQ(s_times[60] - s_times[1], 984u);
   EXPECT_EQ(s_times[61] - s_times[1], 984u);
+}
+
+// A frame step held up once, 20 frames into the window (a dialog, a lost
+// focus): after a long hold the frames that follow are paced as before it, and
+// the frame rate counted in the second after reads the target; a short hold is
+// caught up, so the window's later frames keep their times.
+TEST_F(FramePacingTest, Direct3DPacesOnAfterALongHoldAndCatchesUpAShortOne) {
+  plat::GetDisplayInfo().refreshRate = 75;  // no VSync at the target rate
+  const struct {
+    uint32_t holdMs;
+    bool caughtUp;
+  } cases[] = {{3000, false}, {200, false}, {60, true}, {20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.holdMs) + " ms held");
+    ResetTimerState();
+    ASSERT_TRUE(Start({1, 32, 1}));
+    DDSet.bVSync = 1;
+    s_times.clear();
+    // Frame 1 (its present) begins the window; the hold comes in the step of frame 21.
+    for (int i = 0; i < 21; ++i) g_SceneMgr.Frame();
+    const uint32_t windowStart = s_times[1];
+    plat::Sleep(c.holdMs);
+    std::vector<int> fps;
+    for (int i = 0; i < 150; ++i) {
+      g_SceneMgr.Frame();
+      fps.push_back(g_SceneMgr.m_nCurrentFps);
+    }
+    if (c.caughtUp) {
+      EXPECT_EQ(s_times[45] - windowStart, 734u);  // 44 x 1000 / 60, as without the hold
+    } else {
+      // The 40 frames after the late one: none comes less than a frame's time
+      // after the one before.
+      int rushed = 0;
+      for (size_t i = 23; i < 63; ++i) rushed += s_times[i] - s_times[i - 1] < 16;
+      EXPECT_EQ(rushed, 0);
+      EXPECT_LE(*std::max_element(fps.begin(), fps.end()), 61);
+    }
+    g_SceneMgr.DeleteScenes();
+    DDEnd();
+  }
 }
 
 // With VSync on, the display paces Direct3D frames only at the target rate: the

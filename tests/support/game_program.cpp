@@ -19,6 +19,25 @@ extern "C" const char* __tsan_default_options();
 
 namespace testing_support {
 
+namespace {
+void TakeSanitizerSettings() {
+  ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
+  ::setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
+}
+[[noreturn]] void ExecGame(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>("game")};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(GAME_BINARY, argv.data());
+  ::_exit(127);
+}
+}  // namespace
+
+int ExecGameProgram(const std::vector<std::string>& args) {
+  TakeSanitizerSettings();
+  ExecGame(args);
+}
+
 GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment,
                                  int timeoutSeconds) {
@@ -27,8 +46,7 @@ GameProgramResult RunGameProgram(const std::vector<std::string>& args,
   const pid_t child = ::fork();
   if (child < 0) return result;
   if (child == 0) {
-    ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
-    ::setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
+    TakeSanitizerSettings();
     for (const auto& [name, value] : environment) {
       if (value.empty())
         ::unsetenv(name.c_str());
@@ -37,11 +55,7 @@ GameProgramResult RunGameProgram(const std::vector<std::string>& args,
     }
     const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) ::dup2(fd, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>("game")};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(GAME_BINARY, argv.data());
-    ::_exit(127);
+    ExecGame(args);
   }
   int status = 0;
   const std::time_t deadline = std::time(nullptr) + timeoutSeconds;

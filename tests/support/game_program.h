@@ -17,6 +17,11 @@ struct GameProgramResult {
 // Runs `game ARGS...` in the current folder and waits for it. Each of
 // environment's pairs sets a variable; an empty value removes it. The run is
 // ended after timeoutSeconds (a guard: exitCode -1 then).
+// Replaces the calling process by `game ARGS...` (with the sanitizers'
+// settings of RunGameProgram): an entry for GameProcess, so that a window test
+// drives the built program itself. Returns only when it could not be started.
+int ExecGameProgram(const std::vector<std::string>& args);
+
 GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment = {},
                                  int timeoutSeconds = 120);

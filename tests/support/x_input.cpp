@@ -44,14 +44,21 @@ bool XInput::MoveTo(int x, int y) {
   return true;
 }
 
-bool XInput::Click(int x, int y) {
+bool XInput::Click(int x, int y, int button) {
   if (!MoveTo(x, y)) return false;
   ::usleep(50000);
-  XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(m_display, unsigned(button), True, CurrentTime);
   XFlush(m_display);
   ::usleep(50000);
-  XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  XTestFakeButtonEvent(m_display, unsigned(button), False, CurrentTime);
   XFlush(m_display);
+  return true;
+}
+
+bool XInput::FocusNone() {
+  if (!m_display) return false;
+  XSetInputFocus(m_display, None, RevertToNone, CurrentTime);
+  XSync(m_display, False);
   return true;
 }
 

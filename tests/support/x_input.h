@@ -26,11 +26,14 @@ class XInput {
   bool Key(const char* keysym, int holdMs = 0);
   // A key pressed (down) or let go, by itself: a held key repeats as the server repeats it.
   bool Press(const char* keysym, bool down);
-  // The pointer moved to the screen position, and the left button clicked there.
+  // The pointer moved to the screen position, and a button (1 left, 3 right) clicked there.
   bool MoveTo(int x, int y);
-  bool Click(int x, int y);
+  bool Click(int x, int y, int button = 1);
   // Lower-case letters and digits one after the other, gapMs apart, each a tap.
   bool Type(const std::string& text, int gapMs);
+  // The keyboard focus taken from every window (to none), as when the player
+  // clicks another program; the server has done it when this returns.
+  bool FocusNone();
   // The close box of the largest shown top-level window (WM_DELETE_WINDOW,
   // as a window manager sends it); false when there is none.
   bool RequestClose();
