@@ -4,6 +4,7 @@
 // test world of objects/testkit does the same for the tests.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -89,8 +90,9 @@ class iStageWorld {
   // The frame is walking the shot list.
   int32_t m_bWalkingShots = 0;
   // The main window was closed while the pause thread ran: the stage is
-  // closing and shows no more messages.
-  int32_t m_bCloseRequest = 0;
+  // closing and shows no more messages. Set by the window thread, read by the
+  // game and pause threads.
+  std::atomic<int32_t> m_bCloseRequest = 0;
   // Save the progress after the stage clear (set by the stage-clear command).
   int32_t m_bSaveAfterClear = 0;
   // The effect animations, in the order they appeared; the stage drawing
