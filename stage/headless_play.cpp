@@ -430,15 +430,20 @@ int RunHeadlessGame(const HeadlessRun& run) {
     plat::IgnoreMainWindowFocus(false);
   }
   std::lock_guard<std::mutex> lock(g_runMutex);
-  g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
+  // A program that did not start (its box told why), or that a fatal error
+  // closed, keeps its own exit code: the steps it never came to are no
+  // failure of theirs. Of a program closed in order, steps left fail.
+  const bool closedInOrder = code == 0;
+  if (closedInOrder) g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
   WriteLeftStageLine();
   StopDigest();
-  if (!g_run.digestFailure.empty()) {
+  if (!g_run.digestFailure.empty())
     std::fprintf(stderr, "the digest %s cannot be written\n", g_run.digestFailure.c_str());
-    code = 2;
+  if (closedInOrder) {
+    if (!g_run.digestFailure.empty()) code = 2;
+    if (g_run.steps.Failed()) code = 3;
+    if (g_run.notPlayed && code == 0) code = 2;
   }
-  if (g_run.steps.Failed()) code = 3;
-  if (g_run.notPlayed && code == 0) code = 2;
   return code;
 }
 
