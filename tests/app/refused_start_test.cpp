@@ -48,9 +48,8 @@ class RefusedStart : public ::testing::Test {
         ADD_FAILURE() << "no X server of its own (Xvfb)";
         continue;
       }
-      const auto result =
-          testing_support::RunGameProgram(m.args, {{"DISPLAY", m.window ? server.Display() : ""},
-                                                   {"SDL_AUDIODRIVER", "dummy"}});
+      const auto result = testing_support::RunGameProgram(
+          m.args, {{"DISPLAY", m.window ? server.Display() : ""}, {"SDL_AUDIODRIVER", "dummy"}});
       EXPECT_EQ(result.exitCode, 1) << result.errors;
       EXPECT_NE(result.errors.find(box), std::string::npos) << result.errors;
       EXPECT_EQ(result.errors.find("script step"), std::string::npos) << result.errors;
