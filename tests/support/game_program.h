@@ -21,4 +21,11 @@ GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment = {},
                                  int timeoutSeconds = 120);
 
+// The started process's side of RunGameProgram, for a process of the test's
+// own (support/game_process.h) that the test watches while it runs: sets the
+// environment, sends the error output to errorFile and becomes the game. It
+// returns only when the game could not be started, with 127.
+int ExecGameProgram(const std::vector<std::string>& args,
+                    const std::vector<std::pair<std::string, std::string>>& environment, const std::string& errorFile);
+
 }  // namespace testing_support
