@@ -45,6 +45,8 @@ packages=(
   # display connection's errors)
   libimgui-dev
   libx11-dev
+  # V in the replay list opens the replay folder through xdg-open
+  xdg-utils
 )
 
 SUDO=""

@@ -53,13 +53,29 @@ constexpr int kFreePlayGameMode = 3, kFreePlayKind = 2;
 constexpr int kReplayGameMode = 4, kReplayPlayKind = 3;
 constexpr int kStageEndState = 7;
 
+// Every file a run writes (its digest, a shot) is opened here, under one
+// rule: written in place, never through a link in its place (symbolic,
+// dangling or hard: the linked file keeps its bytes), and, once the program
+// keeps its writes inside the project folder (a script's files), never
+// outside it. A refusal's cause is TakeRefusedWriteCause's.
+std::unique_ptr<plat::File> OpenRunFile(const std::string& path) {
+  return plat::OpenFile(path, plat::FileMode::Create);
+}
+
+bool WriteRunFile(const std::string& path, const std::string& bytes) {
+  std::unique_ptr<plat::File> file = OpenRunFile(path);
+  if (!file) return false;
+  const bool written = file->Write(bytes.data(), bytes.size());
+  return file->Close() && written;
+}
+
 // The digest goes into its file line by line, handed to the system at once,
 // so that a run killed or ended early leaves what it played.
 class cDigestFile {
  public:
   bool Open(const std::string& path) {
     Close();
-    m_pFile = plat::OpenFile(path, plat::FileMode::Create);
+    m_pFile = OpenRunFile(path);
     m_strPath = path;
     m_bFailed = !m_pFile;
     return m_pFile != nullptr;
@@ -145,8 +161,9 @@ const DialogPixels* g_dialogPixels = nullptr;
 
 // A window run writes the frame the window shows and, beside it, the
 // window's pixels unscaled: read back from the renderer, or in a dialog's
-// pass the pixels drawn with the dialog.
-bool WriteWindowShot(const std::string& path) {
+// pass the pixels drawn with the dialog. *unwritten: the file that was not.
+bool WriteWindowShot(const std::string& path, std::string* unwritten) {
+  *unwritten = path;
   plat::Frame shown, window;
   if (const DialogPixels* d = g_dialogPixels) {
     if (!plat::MainWindowShownFrame(&shown) ||
@@ -155,15 +172,18 @@ bool WriteWindowShot(const std::string& path) {
   } else if (!plat::ReadBackMainWindow(&shown, &window)) {
     return false;
   }
-  return plat::WriteFrameBmp(shown, path) && plat::WriteFrameBmp(window, WindowShotName(path));
+  if (!WriteRunFile(path, plat::FrameBmpBytes(shown))) return false;
+  *unwritten = WindowShotName(path);
+  return WriteRunFile(*unwritten, plat::FrameBmpBytes(window));
 }
 
-bool WriteShot(const std::string& path) {
-  if (g_run.run->bWindow) return WriteWindowShot(path);
+bool WriteShot(const std::string& path, std::string* unwritten) {
+  if (g_run.run->bWindow) return WriteWindowShot(path, unwritten);
+  *unwritten = path;
   auto presenter = std::dynamic_pointer_cast<plat::NullPresenter>(plat::CurrentPresenter());
   if (!presenter) return false;
   const plat::Frame frame = presenter->LastFrame();
-  return frame.width > 0 && plat::WriteFrameBmp(frame, path);
+  return frame.width > 0 && WriteRunFile(path, plat::FrameBmpBytes(frame));
 }
 
 bool PlaysOneStage() { return !g_run.run->strStage.empty() || !g_run.run->strReplay.empty(); }
@@ -437,15 +457,20 @@ int RunHeadlessGame(const HeadlessRun& run) {
     plat::IgnoreMainWindowFocus(false);
   }
   std::lock_guard<std::mutex> lock(g_runMutex);
-  g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
+  // A program that did not start (its box told why), or that a fatal error
+  // closed, keeps its own exit code: the steps it never came to are no
+  // failure of theirs. Of a program closed in order, steps left fail.
+  const bool closedInOrder = code == 0;
+  if (closedInOrder) g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
   WriteLeftStageLine();
   StopDigest();
-  if (!g_run.digestFailure.empty()) {
+  if (!g_run.digestFailure.empty())
     std::fprintf(stderr, "the digest %s cannot be written\n", g_run.digestFailure.c_str());
-    code = 2;
+  if (closedInOrder) {
+    if (!g_run.digestFailure.empty()) code = 2;
+    if (g_run.steps.Failed()) code = 3;
+    if (g_run.notPlayed && code == 0) code = 2;
   }
-  if (g_run.steps.Failed()) code = 3;
-  if (g_run.notPlayed && code == 0) code = 2;
   return code;
 }
 

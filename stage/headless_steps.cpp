@@ -87,11 +87,7 @@ cStepRunner::eResult cStepRunner::Act(const ScriptStep& s, uint32_t presented) {
       m_nKeysFree = s.kind == eStepKind::Press ? next + uint32_t(s.nFrames) : next;
       m_nMessagesAtKey = MessageWaitsOpened();
       return eResult::Done;
-    case eStepKind::Shot:
-      TakeRefusedWriteCause();
-      if (m_Actions.WriteShot && m_Actions.WriteShot(s.text)) return eResult::Done;
-      Fail(s, presented, "the frame cannot be written to " + s.text + TakeRefusedWriteCause());
-      return eResult::Failed;
+    case eStepKind::Shot: return Shoot(s, presented);
     case eStepKind::DigestStart:
       TakeRefusedWriteCause();
       if (m_Actions.StartDigest && m_Actions.StartDigest(s.text)) return eResult::Done;
@@ -128,15 +124,20 @@ void cStepRunner::OnPresented(uint32_t presented) {
   }
 }
 
+cStepRunner::eResult cStepRunner::Shoot(const ScriptStep& s, uint32_t presented) {
+  TakeRefusedWriteCause();
+  std::string unwritten = s.text;
+  if (m_Actions.WriteShot && m_Actions.WriteShot(s.text, &unwritten)) return eResult::Done;
+  Fail(s, presented, "the frame cannot be written to " + unwritten + TakeRefusedWriteCause());
+  return eResult::Failed;
+}
+
 cStepRunner::eResult cStepRunner::ActOnDialog(const ScriptStep& s, plat::HWND dialog, int resourceId) {
   switch (s.kind) {
     case eStepKind::WaitDialog: return s.nValue < 0 || s.nValue == resourceId ? eResult::Done : eResult::Waiting;
     case eStepKind::Type: return plat::TypeText(dialog, s.nValue, s.text.c_str()) ? eResult::Done : eResult::Failed;
     case eStepKind::Click: return plat::ClickItem(dialog, s.nValue) ? eResult::Done : eResult::Failed;
     case eStepKind::Close: plat::CloseDialog(dialog); return eResult::Done;
-    // While a modal dialog is open nothing may be presented: the frame (and
-    // the window with the dialog) is written from the dialog's loop.
-    case eStepKind::Shot: return m_Actions.WriteShot && m_Actions.WriteShot(s.text) ? eResult::Done : eResult::Failed;
     default: return eResult::Waiting;
   }
 }
@@ -146,13 +147,14 @@ void cStepRunner::OnDialogPass(plat::HWND dialog, int resourceId, uint32_t prese
     const ScriptStep& s = m_vSteps[m_nNext];
     if (!IsDialogStep(s.kind) && s.kind != eStepKind::Shot) return;
     Begin(presented);
-    const eResult r = ActOnDialog(s, dialog, resourceId);
+    // While a modal dialog is open nothing may be presented: the frame (and
+    // the window with the dialog) is written from the dialog's loop.
+    const eResult r = s.kind == eStepKind::Shot ? Shoot(s, presented) : ActOnDialog(s, dialog, resourceId);
     if (r == eResult::Waiting) return;
     if (r == eResult::Failed) {
-      Fail(s, presented,
-           s.kind == eStepKind::Shot ? "the frame cannot be written to " + s.text
-                                     : "the open dialog (" + std::to_string(resourceId) + ") has no control " +
-                                           std::to_string(s.nValue));
+      if (!Failed())
+        Fail(s, presented,
+             "the open dialog (" + std::to_string(resourceId) + ") has no control " + std::to_string(s.nValue));
       return;
     }
     Next();

@@ -19,8 +19,9 @@ struct StepActions {
   // The digest starts into the file (false: it cannot be written) or stops.
   bool (*StartDigest)(const std::string& path) = nullptr;
   void (*StopDigest)() = nullptr;
-  // Writes the frame shown last as a BMP file; false when it cannot.
-  bool (*WriteShot)(const std::string& path) = nullptr;
+  // Writes the frame shown last as a BMP file (a window run: and the
+  // window's pixels beside it); false with the file not written in *unwritten.
+  bool (*WriteShot)(const std::string& path, std::string* unwritten) = nullptr;
 };
 
 // The cause of the last write refused to this thread, to follow "cannot be
@@ -51,6 +52,8 @@ class cStepRunner {
   enum class eResult { Done, Waiting, Failed };
   eResult Act(const ScriptStep& step, uint32_t presented);
   eResult ActOnDialog(const ScriptStep& step, plat::HWND dialog, int resourceId);
+  // A shot step: the frame written, or the step failed with the cause.
+  eResult Shoot(const ScriptStep& step, uint32_t presented);
   void Fail(const ScriptStep& step, uint32_t presented, const std::string& why);
   void Next();
   void Begin(uint32_t presented);

@@ -49,7 +49,7 @@ LRESULT cMainWnd::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   UpdateMouse(0, 7);
 
   const bool program = (message >= WM_NAME_DIALOG && message <= WM_BGM) || message == WM_REPLAY_SAVE_DIALOG ||
-                       message == WM_RESTORE_DISPLAY;
+                       message == WM_RESTORE_DISPLAY || message == WM_FOLDER_NOT_OPENED;
   if (program) return OnProgramMessage(message, wParam, lParam);
 
   switch (message) {

@@ -1,7 +1,7 @@
 // The game's only top-level window. Its handler runs on the window thread and
-// serves the program's own messages (1025 to 1030, 1033, 1124) that the game
-// and pause threads send it, the close sequence, window scales and the window
-// placement file.
+// serves the program's own messages (1025 to 1030, 1033, 1124, 1125) that the
+// game and pause threads send it, the close sequence, window scales and the
+// window placement file.
 #pragma once
 
 #include <string>
@@ -19,6 +19,9 @@ inline constexpr plat::UINT WM_SYS_SOUND = 1029;
 inline constexpr plat::UINT WM_BGM = 1030;
 inline constexpr plat::UINT WM_REPLAY_SAVE_DIALOG = 1033;
 inline constexpr plat::UINT WM_RESTORE_DISPLAY = 1124;
+// Posted from any thread: the folder asked of the file manager was not
+// opened (wParam: how, as TellFolderNotOpened takes it).
+inline constexpr plat::UINT WM_FOLDER_NOT_OPENED = 1125;
 
 inline constexpr int kMaxWindowScale = 20;
 

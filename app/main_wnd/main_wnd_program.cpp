@@ -7,6 +7,7 @@
 #include "app/scene/display_restore.h"
 #include "app/scene/frame_requests.h"
 #include "app/scene/player_option_hooks.h"
+#include "app/shell_ops/shell_ops.h"
 #include "app/startup/sound_tables.h"
 #include "database/database.h"
 #include "foundation/fatal.h"
@@ -122,6 +123,12 @@ LRESULT cMainWnd::OnProgramMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_RESTORE_DISPLAY:
       if (GetDisplayRestoreHooks().RestoreDevice) GetDisplayRestoreHooks().RestoreDevice();
+      return 0;
+    case WM_FOLDER_NOT_OPENED:
+      RunDialog([&] {
+        TellFolderNotOpened(int(intptr_t(wParam)));
+        return 0;
+      });
       return 0;
     default:
       return 0;

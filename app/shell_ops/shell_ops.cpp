@@ -7,7 +7,6 @@
 #include "foundation/text.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/dialog/file_dialog.h"
-#include "platform/window/shell_open.h"
 
 using namespace plat;
 
@@ -76,20 +75,4 @@ int SaveFileDlg(HWND owner, char* file, const char* filter, const char* title, c
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NONETWORKBUTTON | OFN_EXPLORER;
   cDialogPalette palette;
   return GetSaveFileName(&ofn) ? 1 : 0;
-}
-
-namespace {
-ShowInExplorerFn g_showInExplorerForTests = nullptr;
-}  // namespace
-
-void SetShowInExplorerForTests(ShowInExplorerFn fn) { g_showInExplorerForTests = fn; }
-
-void ShowInExplorer(const char* path, HWND owner) {
-  if (g_showInExplorerForTests) {
-    g_showInExplorerForTests(path, owner);
-    return;
-  }
-  std::string folder = path ? path : "";
-  StripFileName(folder);
-  OpenFolderInFileManager(folder);
 }

@@ -20,8 +20,15 @@ int OpenFileDlg(plat::HWND owner, char* file, int size, const char* filter, cons
 int SaveFileDlg(plat::HWND owner, char* file, const char* filter, const char* title, const char* folder,
                 const char* defExt, int keep);
 
-// Opens the folder of the file in the desktop's file manager.
+// Opens the folder of the file in the desktop's file manager, without
+// waiting for it. When the opener cannot be started, or ends in failure, the
+// main window is told (WM_FOLDER_NOT_OPENED) and tells the player.
 void ShowInExplorer(const char* path, plat::HWND owner);
+// The box and report line that say the folder ShowInExplorer was last asked
+// for could not be opened, and why: how is the opener's exit status (1 to
+// 255), kOpenerSignalled or kOpenerNotStarted.
+inline constexpr int kOpenerSignalled = -1, kOpenerNotStarted = -2;
+void TellFolderNotOpened(int how);
 // Tests: ShowInExplorer calls this instead (null: the file manager again).
 using ShowInExplorerFn = void (*)(const char* path, plat::HWND owner);
 void SetShowInExplorerForTests(ShowInExplorerFn fn);

@@ -37,7 +37,7 @@ void Put16(std::string& s, uint32_t v) { s += char(v & 0xFF); s += char(v >> 8 &
 void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF); Put16(s, v >> 16); }
 }  // namespace
 
-bool WriteFrameBmp(const Frame& f, const std::string& path) {
+std::string FrameBmpBytes(const Frame& f) {
   const uint32_t rowBytes = (uint32_t(f.width) * 3 + 3) & ~3u;
   const uint32_t dataSize = rowBytes * uint32_t(f.height);
   std::string out;
@@ -66,6 +66,11 @@ bool WriteFrameBmp(const Frame& f, const std::string& path) {
     }
     out.append(rowBytes - (out.size() - start), '\0');
   }
+  return out;
+}
+
+bool WriteFrameBmp(const Frame& f, const std::string& path) {
+  const std::string out = FrameBmpBytes(f);
   // Saved as the game saves its files: a link in the file's place is
   // replaced, never written through, and a failed write leaves the old file.
   std::unique_ptr<SaveFile> file = BeginSave(path);

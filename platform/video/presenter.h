@@ -27,6 +27,8 @@ Frame FrameFromSurface(const Surface& surface, const Palette* palette = nullptr)
 // The same into *out, reusing its pixel storage.
 void FrameFromSurface(const Surface& surface, const Palette* palette, Frame* out);
 
+// The bytes of a frame as a 24-bit bottom-up BMP file.
+std::string FrameBmpBytes(const Frame& frame);
 // Writes a frame as a 24-bit bottom-up BMP file (a game path; saved through a
 // temporary file, so a link in its place is replaced); false on failure.
 bool WriteFrameBmp(const Frame& frame, const std::string& path);

@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace plat {
 
-bool OpenFolderInFileManager(const std::string& folderCp932) {
+bool OpenFolderInFileManager(const std::string& folderCp932, FileManagerFailed whenFailed) {
   std::string native = ToNativePath(folderCp932.empty() ? std::string(".") : folderCp932);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string
@@ -22,9 +22,11 @@ bool OpenFolderInFileManager(const std::string& folderCp932) {
   std::vector<char*> argv{program.data(), native.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  std::thread([pid] {
+  std::thread([pid, whenFailed] {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) != pid || !whenFailed) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) whenFailed(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) whenFailed(-1);
   }).detach();
   return true;
 }

@@ -1,13 +1,16 @@
 // The game program run headless as a build pipeline runs it: the command
 // line's digest goes where it names (outside the project folder too), a
-// script's files stay inside it, and nothing is written through a link; a
-// report in the place of a link is made a plain file.
+// script's files (its digests and shots) stay inside it, and nothing is
+// written through a link; a report in the place of a link is made a plain
+// file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/game_program.h"
+#include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
 
@@ -83,6 +86,7 @@ TEST_F(CommandLinePaths, ScriptFilesStayInsideTheProjectFolder) {
       {"digest ..\\script_digest.txt", root_.path() / "script_digest.txt"},
       {"digest linked_out\\script_digest.txt", root_.path() / "script_digest.txt"},
       {"shot ..\\shot.bmp", root_.path() / "shot.bmp"},
+      {"shot linked_out\\shot.bmp", root_.path() / "shot.bmp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -99,6 +103,52 @@ TEST_F(CommandLinePaths, ScriptFilesStayInsideTheProjectFolder) {
   const auto inside = Play({"-script", "steps.txt"});
   EXPECT_EQ(inside.exitCode, 0) << inside.errors;
   EXPECT_TRUE(HasPlayLines("inside.txt"));
+}
+
+// A script's digest and shot (a window run's shot: its window file too) are
+// never written through a link in their place, symbolic, dangling or hard:
+// the step fails naming the file as a link, and what it links to is left as
+// it was (a dangling link's target is not made).
+TEST_F(CommandLinePaths, ScriptFilesAreNeverWrittenThroughALink) {
+  testing_support::OwnXServer server(640, 480);
+  const fs::path nowhere = root_.path() / "nowhere.bmp";
+  enum class Link { Symbolic, Dangling, Hard };
+  const struct {
+    const char* step;
+    const char* link;  // the file in the link's place
+    bool window;
+  } steps[] = {
+      {"digest d.txt", "d.txt", false},
+      {"shot s.bmp", "s.bmp", false},
+      {"shot w.bmp", "w.bmp", true},
+      {"shot w.bmp", "w.window.bmp", true},
+  };
+  for (const auto& s : steps) {
+    for (Link kind : {Link::Symbolic, Link::Dangling, Link::Hard}) {
+      static const char* const kKinds[] = {" a symbolic link", " a dangling link", " a hard link"};
+      SCOPED_TRACE(std::string(s.step) + (s.window ? " in a window, " : ", ") + s.link + kKinds[int(kind)]);
+      if (s.window && server.Display().empty()) {
+        ADD_FAILURE() << "no X server of its own (Xvfb)";
+        continue;
+      }
+      for (const char* file : {"d.txt", "s.bmp", "w.bmp", "w.window.bmp"}) fs::remove(file);
+      if (kind == Link::Symbolic) fs::create_symlink(mine_, s.link);
+      if (kind == Link::Dangling) fs::create_symlink(nowhere, s.link);
+      if (kind == Link::Hard) fs::create_hard_link(mine_, s.link);
+      WriteAll("steps.txt", std::string("wait frames 5\n") + s.step + "\nwait frames 5\n");
+      std::vector<std::string> args = {"-stage", "data\\stg4\\Stage1.stg4", "-frames", "40", "-script", "steps.txt"};
+      if (!s.window) args.insert(args.begin(), "-headless");
+      const auto result = RunGameProgram(args, {{"DISPLAY", s.window ? server.Display() : ""}});
+      EXPECT_EQ(result.exitCode, 3) << result.errors;
+      const std::string what = std::string(s.step).rfind("digest", 0) == 0 ? "the digest" : "the frame";
+      EXPECT_NE(result.errors.find(what + " cannot be written to " + s.link + ": it is a link, never written through"),
+                std::string::npos)
+          << result.errors;
+      EXPECT_EQ(ReadAll(mine_), "mine\n");
+      EXPECT_FALSE(fs::exists(nowhere));
+      EXPECT_TRUE(kind == Link::Hard ? fs::hard_link_count(s.link) == 2 : fs::is_symlink(s.link));
+    }
+  }
 }
 
 // A report in the place of a link is made a plain file of its own: the start

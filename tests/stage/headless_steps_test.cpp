@@ -199,8 +199,9 @@ TEST_F(HeadlessStepsTest, AStepPastItsLimitEndsTheRunNamingItsLineAndFrame) {
 }
 
 // The files a run writes in place of a link (symbolic or hard) to a file of
-// the player's: a shot replaces the link with its picture, the digest is
-// refused (the run ends with code 2); the player's file stays as it was.
+// the player's, under one rule: a shot fails its step (the run ends with
+// code 3), the digest is refused (code 2); the link and the player's file
+// stay as they were.
 TEST_F(HeadlessStepsTest, ShotAndDigestNeverWriteThroughALink) {
   testing_support::TempDir outside;
   const fs::path victim = outside.path() / "notes.txt";
@@ -213,11 +214,13 @@ TEST_F(HeadlessStepsTest, ShotAndDigestNeverWriteThroughALink) {
       else fs::create_symlink(victim, name);
     }
     Reset();
-    EXPECT_EQ(Run("wait scene title\nshot shot.bmp\n"), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("wait scene title\nshot shot.bmp\n"), 3);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "the frame cannot be written to shot.bmp: it is a link, never written through"),
+              std::string::npos);
     EXPECT_TRUE(testing_support::ReadAll(victim) == "mine") << "the shot went through the link";
-    EXPECT_FALSE(fs::is_symlink("shot.bmp"));
-    EXPECT_EQ(fs::hard_link_count("shot.bmp"), 1u);
-    EXPECT_EQ(testing_support::ReadBmp24("shot.bmp").width, 640);
+    EXPECT_TRUE(fs::equivalent("shot.bmp", victim)) << "the link was replaced";
 
     Reset();
     testing_support::WriteAll("script.txt", "wait scene title\n");

@@ -19,23 +19,25 @@ extern "C" const char* __tsan_default_options();
 
 namespace testing_support {
 
-namespace {
-void TakeSanitizerSettings() {
+int ExecGameProgram(const std::vector<std::string>& args,
+                    const std::vector<std::pair<std::string, std::string>>& environment, const std::string& errorFile) {
   ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
   ::setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
-}
-[[noreturn]] void ExecGame(const std::vector<std::string>& args) {
+  for (const auto& [name, value] : environment) {
+    if (value.empty())
+      ::unsetenv(name.c_str());
+    else
+      ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  if (!errorFile.empty()) {
+    const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) ::dup2(fd, STDERR_FILENO);
+  }
   std::vector<char*> argv{const_cast<char*>("game")};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   ::execv(GAME_BINARY, argv.data());
-  ::_exit(127);
-}
-}  // namespace
-
-int ExecGameProgram(const std::vector<std::string>& args) {
-  TakeSanitizerSettings();
-  ExecGame(args);
+  return 127;
 }
 
 GameProgramResult RunGameProgram(const std::vector<std::string>& args,
@@ -45,18 +47,7 @@ GameProgramResult RunGameProgram(const std::vector<std::string>& args,
   const std::string errorFile = "game_errors.txt";
   const pid_t child = ::fork();
   if (child < 0) return result;
-  if (child == 0) {
-    TakeSanitizerSettings();
-    for (const auto& [name, value] : environment) {
-      if (value.empty())
-        ::unsetenv(name.c_str());
-      else
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) ::dup2(fd, STDERR_FILENO);
-    ExecGame(args);
-  }
+  if (child == 0) ::_exit(ExecGameProgram(args, environment, errorFile));
   int status = 0;
   const std::time_t deadline = std::time(nullptr) + timeoutSeconds;
   pid_t done = 0;

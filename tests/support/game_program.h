@@ -17,13 +17,17 @@ struct GameProgramResult {
 // Runs `game ARGS...` in the current folder and waits for it. Each of
 // environment's pairs sets a variable; an empty value removes it. The run is
 // ended after timeoutSeconds (a guard: exitCode -1 then).
-// Replaces the calling process by `game ARGS...` (with the sanitizers'
-// settings of RunGameProgram): an entry for GameProcess, so that a window test
-// drives the built program itself. Returns only when it could not be started.
-int ExecGameProgram(const std::vector<std::string>& args);
-
 GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment = {},
                                  int timeoutSeconds = 120);
+
+// The started process's side of RunGameProgram, for a process of the test's
+// own (support/game_process.h) that the test watches while it runs: sets the
+// environment (with the sanitizers' settings), sends the error output to
+// errorFile (unless empty) and becomes the game. It returns only when the game
+// could not be started, with 127.
+int ExecGameProgram(const std::vector<std::string>& args,
+                    const std::vector<std::pair<std::string, std::string>>& environment = {},
+                    const std::string& errorFile = "");
 
 }  // namespace testing_support

@@ -8,8 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 
@@ -75,15 +77,23 @@ class ReplayKeysInMessageTest : public ::testing::Test {
 };
 
 // F1 held two frames while the sign's message waits (the message opens near
-// frame 100); a headless dialog is answered by its close box.
-TEST_F(ReplayKeysInMessageTest, HeadlessKeyScriptEndsWithinItsFramesAndThePlayGoesOn) {
+// frame 100). The replay save is offered twice, as F1 is still down when the
+// first offer is answered, and no more: the steps answer two offers by their
+// close box (as a headless run answers a dialog no step acts on) and wait
+// for a third, which the run's frames end first (its step fails: exit code 3).
+TEST_F(ReplayKeysInMessageTest, HeadlessTheSaveIsOfferedTwiceAndTheRunEndsWithinItsFrames) {
+  const std::string offers =
+      "wait dialog 105\nclose\n"
+      "wait dialog 105\nclose\n"
+      "wait dialog 105 1000\n";
   const struct {
     const char* name;
     const char* keys;
     int frames;
+    int thirdOffer;  // the line of the step that waits for a third offer
   } cases[] = {
-      {"the run's frames run out in the message", "60 RIGHT 200\n220 F1 2\n", 300},
-      {"Z closes both messages after the offer", "60 RIGHT 200\n220 F1 2\n240 Z 2\n260 Z 2\n", 400},
+      {"the run's frames run out in the message", "60 RIGHT 200\n220 F1 2\n", 300, 7},
+      {"Z closes both messages after the offer", "60 RIGHT 200\n220 F1 2\n240 Z 2\n260 Z 2\n", 400, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,10 +101,10 @@ TEST_F(ReplayKeysInMessageTest, HeadlessKeyScriptEndsWithinItsFramesAndThePlayGo
     // Headless: no display.
     GameProcess game("", [&] {
       WriteDemo();
-      testing_support::WriteAll("k.txt", c.keys);
+      testing_support::WriteAll("s.txt", c.keys + offers);
       HeadlessRun run;
       run.strStage = "data\\stg4\\Stage1.stg4";
-      run.strKeys = "k.txt";
+      run.strScript = "s.txt";
       run.nFrames = c.frames;
       run.strDigest = "digest.txt";
       run.bDigestText = true;
@@ -102,7 +112,12 @@ TEST_F(ReplayKeysInMessageTest, HeadlessKeyScriptEndsWithinItsFramesAndThePlayGo
     });
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitForEnd(120)) << "the run did not end";
-    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_EQ(game.ExitCode(), 3);
+    // The report's line of the failed step (CP932, CR LF).
+    const std::string report = testing_support::ReadAll("Report_Game.txt");
+    const std::regex failed("script step line " + std::to_string(c.thirdOffer) +
+                            " \\(wait dialog 105 1000\\) failed at frame [0-9]+: the run ended before it was done\r\n");
+    EXPECT_TRUE(std::regex_search(report, failed)) << report;
     const std::vector<DigestLine> lines = ReadDigest("digest.txt");
     ASSERT_FALSE(lines.empty());
     // The message still waited after F1, and the run ended at its frame limit.
@@ -194,7 +209,10 @@ TEST_F(ReplayKeysInMessageWindowTest, AnUnansweredOfferEndsWithTheFramesOrTheClo
     ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
     ::kill(game.Pid(), signal);
     EXPECT_TRUE(game.WaitForEnd(60)) << "the close request did not end the run";
-    EXPECT_NE(game.ExitCode(), -1);  // ended by itself, not by the signal
+    // Closed in order, the player's files saved (the window's place is saved
+    // at the close), with the steps after the offer left: a failed run.
+    EXPECT_EQ(game.ExitCode(), 3);
+    EXPECT_TRUE(fs::exists("user_data/Window.dat"));
   }
 }
 
