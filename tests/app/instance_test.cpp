@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -242,7 +243,8 @@ class InstanceTest : public ::testing::Test {
       if (b.find(text) != std::string::npos) return true;
     return false;
   }
-  static void YesClosesTheFirstCopy();
+  // whileFirstRuns acts on the folder once the first copy runs, before the second starts.
+  static void YesClosesTheFirstCopy(const std::function<void()>& whileFirstRuns = {});
   testing_support::TempDir dir_;
 };
 
@@ -258,7 +260,7 @@ TEST_F(InstanceTest, PlayerCloseOutsideTheTitleAsksFirst) {
 
 // The first copy (a child running the program) is in the options when a second
 // copy starts and is answered yes: the first closes in order and the second runs.
-void InstanceTest::YesClosesTheFirstCopy() {
+void InstanceTest::YesClosesTheFirstCopy(const std::function<void()>& whileFirstRuns) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   pid_t first = ::fork();
@@ -283,6 +285,7 @@ void InstanceTest::YesClosesTheFirstCopy() {
     ::waitpid(first, nullptr, 0);
     FAIL() << "the first copy never ran its frames";
   }
+  if (whileFirstRuns) whileFirstRuns();
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), first);
 
   // A loaded test machine may take longer than a player's to close in order.
@@ -313,6 +316,33 @@ TEST_F(InstanceTest, LockFileLinkIsReplacedAndTheSecondCopyStillAsks) {
   testing_support::WriteAll(target, "kept\n");
   fs::create_symlink(target, kInstanceLockFile);
   YesClosesTheFirstCopy();
+  EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
+}
+
+// Game.lock taken away while the first copy runs (removed, a link or a folder
+// in its place) takes nothing from the lock: the second copy asks, and yes
+// closes the first in order.
+TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
+  testing_support::TempDir outside;
+  const fs::path target = outside.path() / "kept.txt";
+  testing_support::WriteAll(target, "kept\n");
+  const struct {
+    const char* name;
+    std::function<void()> takeAway;
+  } cases[] = {
+      {"removed", [] { fs::remove(kInstanceLockFile); }},
+      {"a link in its place", [&] { fs::remove(kInstanceLockFile), fs::create_symlink(target, kInstanceLockFile); }},
+      {"a folder in its place", [] { fs::remove(kInstanceLockFile), fs::create_directory(kInstanceLockFile); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_boxes.clear();
+    g_frames = 0;
+    bQuit = 0;
+    g_SceneMgr.m_nScene = kSceneTitle;
+    YesClosesTheFirstCopy(c.takeAway);
+    fs::remove_all(kInstanceLockFile);
+  }
   EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
 }
 
