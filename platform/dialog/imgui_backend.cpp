@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
@@ -147,7 +148,14 @@ class ImGuiBackend : public DialogBackend {
   void Frame(HWND dialog) override {
     ImGui::SetCurrentContext(m_context);
     m_quitFollows = false;
+    // SDL drops the release of a key it never saw go down (pressed in another
+    // program, let go there or before a repeat reached the dialog), so the
+    // display is asked again on each pass. A key it reports up is let go after
+    // the events that came before its answer: a repeat sent before the
+    // release still does nothing.
+    const std::vector<SDL_Keycode> letGo = KeysLetGoAtDisplay();
     PumpWindowEvents();  // through Observe
+    for (SDL_Keycode key : letGo) m_heldBefore.erase(key);
     if (m_stack.empty() || m_stack.back() != dialog) return;
     Host& host = m_hosts[dialog];
     Draw(host, dialog);
@@ -177,6 +185,7 @@ class ImGuiBackend : public DialogBackend {
         if (item.key.type != 0) OnSdlKeyEvent(item.key);
       m_input.clear();
       m_heldBefore.clear();
+      m_lastDownHeld = false;
       m_font->Release();
     }
     SetCompositionText("");
@@ -191,6 +200,7 @@ class ImGuiBackend : public DialogBackend {
   void DrawControl(HWND dialog, HWND control, ImVec2 base);
   void RenderDrawData(Host& host);
   void ForgetInput();
+  std::vector<SDL_Keycode> KeysLetGoAtDisplay();
   void FeedInput(HWND top);
   void FollowTextInput(HWND top);
 
@@ -218,6 +228,7 @@ class ImGuiBackend : public DialogBackend {
   SDL_Rect m_imeRect{};           // the place given to the input method
   bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
   std::set<SDL_Keycode> m_heldBefore;  // keys held down before the dialog was shown, not yet let go
+  bool m_lastDownHeld = false;         // the last key press was one of those: its text types nothing
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -274,9 +285,9 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       io.MouseWheel += float(e.wheel.y);
       return true;
     case SDL_TEXTINPUT:
-      // The repeats of a character key held from before type nothing either.
-      if (std::any_of(m_heldBefore.begin(), m_heldBefore.end(), [](SDL_Keycode k) { return k >= 0x20 && k < 0x7F; }))
-        return true;
+      // The repeats of a character key held from before type nothing either
+      // (SDL sends a key's text right after the key).
+      if (m_lastDownHeld) return true;
       SetCompositionText("");
       m_input.push_back({e.text.text, {}});
       return true;
@@ -288,8 +299,12 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (e.type == SDL_KEYUP) m_heldBefore.erase(e.key.keysym.sym);
-      else if (m_heldBefore.count(e.key.keysym.sym)) return true;
+      if (e.type == SDL_KEYUP) {
+        m_heldBefore.erase(e.key.keysym.sym);
+      } else {
+        m_lastDownHeld = m_heldBefore.count(e.key.keysym.sym) != 0;
+        if (m_lastDownHeld) return true;
+      }
       m_input.push_back({{}, e.key});
       return true;
     case SDL_QUIT:
@@ -424,6 +439,16 @@ void ImGuiBackend::FeedInput(HWND top) {
   }
 }
 
+// The keys held from before that the display of the top dialog's window
+// reports up now; none while none is held (no question asked then).
+std::vector<SDL_Keycode> ImGuiBackend::KeysLetGoAtDisplay() {
+  std::vector<SDL_Keycode> letGo;
+  if (m_heldBefore.empty() || m_stack.empty()) return letGo;
+  const std::set<SDL_Keycode> held = KeysHeldAtDisplay(m_hosts[m_stack.back()].window);
+  std::set_difference(m_heldBefore.begin(), m_heldBefore.end(), held.begin(), held.end(), std::back_inserter(letGo));
+  return letGo;
+}
+
 void ImGuiBackend::ForgetInput() {
   ImGuiIO& io = ImGui::GetIO();
   std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
@@ -435,6 +460,7 @@ void ImGuiBackend::ForgetInput() {
   m_editWait = 0;
   for (int b = 0; b < 3; ++b) m_pressedSinceFrame[b] = m_releaseAfterFrame[b] = false;
   m_textInputFor = nullptr;
+  m_lastDownHeld = false;
 }
 
 // Text input (and the input method) runs while an edit of the top dialog has

@@ -1,7 +1,9 @@
 // The keys the display server holds down, as SDL key codes: a dialog shown
 // while a key is held (a Return that answered the last dialog and was never
 // let go, a key the player still holds from the file manager) lets that key's
-// presses and repeats go by until it is released.
+// presses and repeats go by until it is released. The dialog asks again on
+// each of its passes while such a key is down: the release may never reach it
+// as an event (let go while another program had the focus).
 #pragma once
 
 #include <SDL.h>
