@@ -17,4 +17,11 @@ namespace plat {
 // known: letters, digits and signs, and the editing and moving keys.
 std::set<SDL_Keycode> KeysHeldAtDisplay(SDL_Window* window);
 
+// Of the keys given, those an X event of the display (carried by an
+// SDL_SYSWMEVENT, in its place among the events) shows up: a key's release,
+// which SDL drops for a key it never saw go down, and the keyboard's state
+// when the window got the focus (the KeymapNotify that follows FocusIn and
+// EnterNotify). Empty for any other event.
+std::set<SDL_Keycode> KeysUpInDisplayEvent(const SDL_Event& event, const std::set<SDL_Keycode>& of);
+
 }  // namespace plat
