@@ -61,28 +61,35 @@ std::string UnservedDisplay() {
   return "";
 }
 
-// An X server of the test's own at a display number nothing serves, that
-// refuses every client with its reason; each answer waits until beforeAnswer
-// returns. Ended with the object.
+// An X server of the test's own, at a display number nothing else serves (below
+// those UnservedDisplay gives), that refuses every client with its reason;
+// each answer waits until beforeAnswer returns. Ended with the object.
 class RefusingServer {
  public:
-  RefusingServer(const std::string& display, const std::string& reason, std::function<void()> beforeAnswer)
-      : m_path("/tmp/.X11-unix/X" + display.substr(1)), m_reason(reason), m_before(std::move(beforeAnswer)) {
+  RefusingServer(const std::string& reason, std::function<void()> beforeAnswer)
+      : m_reason(reason), m_before(std::move(beforeAnswer)) {
     std::error_code ignored;
     std::filesystem::create_directories("/tmp/.X11-unix", ignored);
-    m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    m_path.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_socket, 8) != 0) {
-      Stop();
-      return;
+    for (int n = 3999; n > 3900 && m_display.empty(); --n) {
+      struct stat st;
+      if (::stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0) continue;
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+      path.copy(address.sun_path, sizeof address.sun_path - 1);
+      if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 8) == 0) {
+        m_socket = fd;
+        m_path = path;
+        m_display = ":" + std::to_string(n);
+      } else if (fd >= 0) {
+        ::close(fd);
+      }
     }
-    m_thread = std::thread([this] { Serve(); });
+    if (m_socket >= 0) m_thread = std::thread([this] { Serve(); });
   }
   ~RefusingServer() { Stop(); }
-  bool Listening() const { return m_socket >= 0; }
+  const std::string& Display() const { return m_display; }
 
  private:
   void Serve() {
@@ -108,9 +115,9 @@ class RefusingServer {
     if (m_thread.joinable()) m_thread.join();
     if (m_socket >= 0) ::close(m_socket);
     m_socket = -1;
-    ::unlink(m_path.c_str());
+    if (!m_path.empty()) ::unlink(m_path.c_str());
   }
-  std::string m_path, m_reason;
+  std::string m_path, m_display, m_reason;
   std::function<void()> m_before;
   int m_socket = -1;
   std::thread m_thread;
@@ -196,12 +203,9 @@ TEST(StartWithoutDisplay, AnotherThreadsErrorLinesReachTheErrorOutputAndLeaveThe
   testing_support::WriteNoAskBootData();
   const std::string config = dir.str() + "/fonts.conf";
   ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0);
-  const std::string display = UnservedDisplay();
-  ASSERT_FALSE(display.empty());
-
   const std::string reason = "no clients today";
   bool configGiven = false, held = false;
-  RefusingServer server(display, reason, [&] {
+  RefusingServer server(reason, [&] {
     if (std::exchange(held, true)) return;  // the first client's answer only
     const std::time_t end = std::time(nullptr) + 10;
     for (; !configGiven && std::time(nullptr) < end; ::usleep(10000)) {
@@ -213,7 +217,8 @@ TEST(StartWithoutDisplay, AnotherThreadsErrorLinesReachTheErrorOutputAndLeaveThe
     while (ReadAll("errors.txt").find("Fontconfig") == std::string::npos && std::time(nullptr) < end)
       ::usleep(10000);
   });
-  ASSERT_TRUE(server.Listening());
+  const std::string display = server.Display();
+  ASSERT_FALSE(display.empty()) << "no display number free for the test's server";
   ExpectToldCause({"fontconfig complains meanwhile", display,
                    "the X display DISPLAY=" + display + " refused the connection: " + reason,
                    "DISPLAY=" + display + " の X ディスプレイが接続を拒否しました：" + reason, config});
