@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -95,6 +96,20 @@ int HolderOf(const struct stat& folder) {
   return 0;
 }
 
+// True when the process has a handler for the close request: a copy of the
+// game sets it before it takes the lock. Another program that locks the folder
+// (a script's flock) would be ended by the signal, and is never sent it.
+bool CatchesCloseSignal(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::strtoull(line.c_str() + 7, nullptr, 16);
+    return (caught >> (kCloseSignal - 1)) & 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 InstanceLockResult InstanceLock::Acquire(const char* notePath, DWORD waitMilliseconds) {
@@ -152,7 +167,7 @@ int InstanceLockHolder(const char* notePath) {
 
 bool RequestInstanceClose(const char* notePath) {
   const int holder = InstanceLockHolder(notePath);
-  if (holder <= 0) return false;
+  if (holder <= 0 || !CatchesCloseSignal(holder)) return false;
   return ::kill(holder, kCloseSignal) == 0;
 }
 

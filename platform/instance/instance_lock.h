@@ -48,8 +48,9 @@ class InstanceLock {
 int InstanceLockHolder(const char* notePath);
 
 // Asks the process holding the lock on the note file's folder to close in
-// order. False when no process is known to hold it or the request could not be
-// sent.
+// order. False when no process is known to hold it, when the holder does not
+// catch the request (a program other than the game, which the signal would
+// end) or when the request could not be sent.
 bool RequestInstanceClose(const char* notePath);
 
 // Close requests from another copy, and the system's own (SIGTERM, SIGINT):
