@@ -45,8 +45,9 @@ bool ParseDisplay(const std::string& name, DisplayName& out) {
   const size_t colon = rest.rfind(':');
   if (colon == std::string::npos) return false;
   out.host = rest.substr(0, colon);
-  const std::string number = rest.substr(colon + 1), display = number.substr(0, number.find('.'));
+  const std::string number = rest.substr(colon + 1);
   const size_t dot = number.find('.');
+  const std::string display = number.substr(0, dot);
   if (!AllDigits(display) || display.size() > 5 || (dot != std::string::npos && !AllDigits(number.substr(dot + 1))))
     return false;
   if (!out.host.empty() && out.host.back() == ':') return false;
