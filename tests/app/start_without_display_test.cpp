@@ -13,8 +13,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
