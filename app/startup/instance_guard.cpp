@@ -15,20 +15,17 @@ void SetInstanceCloseWait(plat::DWORD milliseconds) { g_closeWaitMs = millisecon
 bool GuardSingleInstance(plat::InstanceLock& lock, bool (*onCloseRequest)()) {
   plat::WatchInstanceCloseRequests(onCloseRequest);
   plat::InstanceLockResult held = lock.Acquire(kInstanceLockFile);
-  // A folder where no lock file can be made (read-only) goes without the guard.
+  // A folder that cannot be locked goes without the guard.
   if (held != plat::InstanceLockResult::kHeldByOther) return true;
   if (!AskYesNo(nullptr,
                 "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nWould you like to restart the "
                 "game?",
                 "二重起動"))
     return false;
-  // The request goes to the process holding the lock, never to a process a
-  // stale file names. One that cannot be asked (another user's) is not waited for;
-  // one that ended meanwhile leaves the lock free.
+  // The request goes to the process holding the lock. One that cannot be asked
+  // (another user's) is not waited for; one that ended meanwhile left the lock free.
   const bool asked = plat::RequestInstanceClose(kInstanceLockFile);
-  const bool closed = asked ? plat::WaitInstanceLockFree(kInstanceLockFile, g_closeWaitMs)
-                            : plat::InstanceLockHolder(kInstanceLockFile) == 0;
-  if (!closed || lock.Acquire(kInstanceLockFile) != plat::InstanceLockResult::kAcquired) {
+  if (lock.Acquire(kInstanceLockFile, asked ? g_closeWaitMs : 0) != plat::InstanceLockResult::kAcquired) {
     plat::MessageBox(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
     return false;
   }

@@ -3,7 +3,8 @@
 
 #include "platform/instance/instance_lock.h"
 
-// The lock file in the project folder.
+// The note of the project folder's lock: the running copy's process id, for
+// people who look (the lock itself is on the folder).
 inline constexpr const char* kInstanceLockFile = "Game.lock";
 
 // Takes the lock. When another copy holds it, asks whether to restart; on yes

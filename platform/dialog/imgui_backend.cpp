@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
@@ -138,7 +139,9 @@ class ImGuiBackend : public DialogBackend {
     // A dialog acts only on keys pressed while it is shown: one held down
     // already (its repeats would answer the dialog) is let go by first.
     for (SDL_Keycode key : KeysHeldAtDisplay(host.window)) m_heldBefore.insert(key);
-    SetSdlEventObserver(&ImGuiBackend::Observe);
+    // The display's own events, while such a key is held (see OnPass).
+    if (!m_heldBefore.empty()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SetSdlEventObserver({&ImGuiBackend::Observe, &ImGuiBackend::ObservePass});
     s_self = this;
     m_lastTicks = SDL_GetTicks();
     return true;
@@ -189,7 +192,7 @@ class ImGuiBackend : public DialogBackend {
     m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), dialog), m_stack.end());
     m_drawnRect.erase(dialog);
     if (m_stack.empty()) {
-      SetSdlEventObserver(nullptr);
+      SetSdlEventObserver({});
       if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
       // Keys that came after the last frame still move the key table (a key
       // let go with the dialog's end must not stay down for the game).
@@ -197,6 +200,9 @@ class ImGuiBackend : public DialogBackend {
         if (item.key.type != 0) OnSdlKeyEvent(item.key);
       m_input.clear();
       m_heldBefore.clear();
+      m_letGo.clear();
+      m_lastDownHeld = false;
+      SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
       m_font->Release();
       m_probePixels = {};
     }
@@ -206,7 +212,9 @@ class ImGuiBackend : public DialogBackend {
 
  private:
   static bool Observe(const SDL_Event& e);
+  static void ObservePass(bool starting);
   bool OnEvent(const SDL_Event& e);
+  void OnPass(bool starting);
   void Draw(Host& host, HWND top);
   void DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output);
   void DrawControl(HWND dialog, HWND control, ImVec2 base);
@@ -240,12 +248,37 @@ class ImGuiBackend : public DialogBackend {
   SDL_Rect m_imeRect{};           // the place given to the input method
   bool m_quitFollows = false;     // a close request was taken: SDL's quit request that follows it too
   std::set<SDL_Keycode> m_heldBefore;  // keys held down before the dialog was shown, not yet let go
+  bool m_lastDownHeld = false;         // the last key press was one of those: its text types nothing
+  std::vector<SDL_Keycode> m_letGo;    // of those, the ones the display reported up before this pass
   std::vector<uint32_t> m_probePixels;  // the window read back for the frame probe
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
 
 bool ImGuiBackend::Observe(const SDL_Event& e) { return s_self && s_self->OnEvent(e); }
+void ImGuiBackend::ObservePass(bool starting) {
+  if (s_self) s_self->OnPass(starting);
+}
+
+// SDL drops the release of a key it never saw go down (pressed in another
+// program, let go there or before a repeat reached the dialog). The display's
+// own events tell it in their place among the others (the key's release, the
+// keyboard's state when the focus comes back); and the display is asked again
+// before each pass over the events while such a key is held: a key it reports
+// up is let go after that pass, as the events that came before its answer (a
+// repeat sent before the release) still find it held.
+void ImGuiBackend::OnPass(bool starting) {
+  if (!starting) {
+    for (SDL_Keycode key : m_letGo) m_heldBefore.erase(key);
+    m_letGo.clear();
+    return;
+  }
+  m_letGo.clear();
+  if (m_heldBefore.empty() || m_stack.empty()) return;
+  const std::set<SDL_Keycode> held = KeysHeldAtDisplay(m_hosts[m_stack.back()].window);
+  std::set_difference(m_heldBefore.begin(), m_heldBefore.end(), held.begin(), held.end(),
+                      std::back_inserter(m_letGo));
+}
 
 bool ImGuiBackend::OnEvent(const SDL_Event& e) {
   if (m_stack.empty()) return false;
@@ -297,9 +330,9 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       io.MouseWheel += float(e.wheel.y);
       return true;
     case SDL_TEXTINPUT:
-      // The repeats of a character key held from before type nothing either.
-      if (std::any_of(m_heldBefore.begin(), m_heldBefore.end(), [](SDL_Keycode k) { return k >= 0x20 && k < 0x7F; }))
-        return true;
+      // The repeats of a character key held from before type nothing either
+      // (SDL sends a key's text right after the key).
+      if (m_lastDownHeld) return true;
       SetCompositionText("");
       m_input.push_back({e.text.text, {}});
       return true;
@@ -311,9 +344,16 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (e.type == SDL_KEYUP) m_heldBefore.erase(e.key.keysym.sym);
-      else if (m_heldBefore.count(e.key.keysym.sym)) return true;
+      if (e.type == SDL_KEYUP) {
+        m_heldBefore.erase(e.key.keysym.sym);
+      } else {
+        m_lastDownHeld = m_heldBefore.count(e.key.keysym.sym) != 0;
+        if (m_lastDownHeld) return true;
+      }
       m_input.push_back({{}, e.key});
+      return true;
+    case SDL_SYSWMEVENT:
+      for (SDL_Keycode key : KeysUpInDisplayEvent(e, m_heldBefore)) m_heldBefore.erase(key);
       return true;
     case SDL_QUIT:
       // SDL follows the close request of its last window with a quit request:
@@ -502,6 +542,7 @@ void ImGuiBackend::ForgetInput() {
   m_editWait = 0;
   for (int b = 0; b < 3; ++b) m_pressedSinceFrame[b] = m_releaseAfterFrame[b] = false;
   m_textInputFor = nullptr;
+  m_lastDownHeld = false;
 }
 
 // Text input (and the input method) runs while an edit of the top dialog has

@@ -27,21 +27,44 @@ SDL_Keycode FromKeysym(KeySym symbol) {
   return 0;
 }
 
+SDL_Keycode FromKeycode(Display* display, unsigned code) {
+  return FromKeysym(XkbKeycodeToKeysym(display, KeyCode(code), 0, 0));
+}
+
+// The known keys down in an X key vector (a bit per key code).
+std::set<SDL_Keycode> KeysDown(Display* display, const char (&keys)[32]) {
+  std::set<SDL_Keycode> held;
+  for (unsigned code = 8; code < 256; ++code) {
+    if (!(keys[code / 8] & (1 << (code % 8)))) continue;
+    if (SDL_Keycode key = FromKeycode(display, code)) held.insert(key);
+  }
+  return held;
+}
+
 }  // namespace
 
 std::set<SDL_Keycode> KeysHeldAtDisplay(SDL_Window* window) {
-  std::set<SDL_Keycode> held;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return held;
-  Display* display = info.info.x11.display;
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
   char keys[32] = {};
-  XQueryKeymap(display, keys);
-  for (int code = 8; code < 256; ++code) {
-    if (!(keys[code / 8] & (1 << (code % 8)))) continue;
-    if (SDL_Keycode key = FromKeysym(XkbKeycodeToKeysym(display, KeyCode(code), 0, 0))) held.insert(key);
+  XQueryKeymap(info.info.x11.display, keys);
+  return KeysDown(info.info.x11.display, keys);
+}
+
+std::set<SDL_Keycode> KeysUpInDisplayEvent(const SDL_Event& event, const std::set<SDL_Keycode>& of) {
+  std::set<SDL_Keycode> up;
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return up;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type == KeyRelease) {
+    const SDL_Keycode key = FromKeycode(x.xkey.display, x.xkey.keycode);
+    if (of.count(key)) up.insert(key);
+  } else if (x.type == KeymapNotify) {
+    const std::set<SDL_Keycode> held = KeysDown(x.xkeymap.display, x.xkeymap.key_vector);
+    for (SDL_Keycode key : of)
+      if (!held.count(key)) up.insert(key);
   }
-  return held;
+  return up;
 }
 
 }  // namespace plat

@@ -1,18 +1,22 @@
 #include "platform/instance/instance_lock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <mutex>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/core/threads.h"
 #include "platform/files/file.h"
@@ -38,131 +42,133 @@ void OnCloseSignal(int) { g_closeRequested = 1; }
 // The watcher's callback; null while nobody acts on a request.
 std::atomic<bool (*)()> g_callback{nullptr};
 
-struct flock WholeFile(short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 0;
-  return lock;
+// The folder a note's native path lies in.
+std::string FolderOf(const std::string& note) {
+  const size_t slash = note.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : note.substr(0, slash);
 }
 
-// Opens the lock file itself: never through a link, symbolic or hard (the
-// pid written in it would land in the other name's file), never anything but
-// a plain file (a pipe in its place would block the start). *replace tells
-// that the name holds such a link or file, which a save may replace.
-int OpenLockFile(const char* path, int flags, bool* replace = nullptr) {
-  std::string native = ToNativePath(path ? path : "");
-  const bool writing = (flags & O_CREAT) != 0;
-  if (replace) *replace = false;
-  int fd = ::open(native.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (replace) *replace = errno == ELOOP;
-    return -1;
+int OpenFolder(const std::string& note) {
+  return ::open(FolderOf(note).c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+}
+
+// True when the process has a descriptor open on the file (same device and inode).
+bool HasOpen(int pid, const struct stat& file) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* dir = ::opendir(fds.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st;
+    if (entry->d_name[0] != '.' && ::stat((fds + "/" + entry->d_name).c_str(), &st) == 0 &&
+        st.st_dev == file.st_dev && st.st_ino == file.st_ino) {
+      found = true;
+      break;
+    }
   }
-  struct stat st;
-  const bool known = ::fstat(fd, &st) == 0;
-  const bool plain = known && S_ISREG(st.st_mode);
-  const bool linked = plain && writing && st.st_nlink > 1;
-  if (!plain || linked) {
-    if (replace) *replace = known && !S_ISDIR(st.st_mode);
-    ::close(fd);
-    return -1;
+  ::closedir(dir);
+  return found;
+}
+
+// The process holding an exclusive flock on the folder, from the system's
+// table of locks ("1: FLOCK  ADVISORY  WRITE 1234 fe:00:5325790 0 EOF"; a
+// waiting request has "->" after the number). The table names the file by its
+// file system's device, which a file system with sub-volumes reports
+// otherwise to stat: a holder listed with the folder's inode but another
+// device is taken only when it has the folder open.
+int HolderOf(const struct stat& folder) {
+  std::ifstream table("/proc/locks");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream in(line);
+    std::string number, kind, mode, type, where;
+    long pid = 0;
+    if (!(in >> number >> kind) || kind != "FLOCK" || !(in >> mode >> type >> pid >> where) ||
+        type != "WRITE" || pid <= 0 || pid == ::getpid())
+      continue;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != folder.st_ino) continue;
+    if ((major == ::major(folder.st_dev) && minor == ::minor(folder.st_dev)) || HasOpen(int(pid), folder))
+      return int(pid);
   }
-  return fd;
+  return 0;
 }
 
-// A link or a file of another kind in the lock file's place is replaced by an
-// empty plain file, as a save replaces it (the other name's file stays as it
-// was), so that the lock guards the folder all the same.
-bool ReplaceByPlainFile(const char* path) {
-  std::unique_ptr<SaveFile> empty = BeginSave(path ? path : "");
-  return empty && empty->Commit();
-}
-
-// True while the path still names the open file: a copy that ended removes
-// its lock file, and a lock taken on the removed file guards nothing.
-bool StillNamed(int fd, const std::string& native) {
-  struct stat opened, named;
-  return ::fstat(fd, &opened) == 0 && ::lstat(native.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
+// True when the process has a handler for the close request: a copy of the
+// game sets it before it takes the lock. Another program that locks the folder
+// (a script's flock) would be ended by the signal, and is never sent it.
+bool CatchesCloseSignal(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::strtoull(line.c_str() + 7, nullptr, 16);
+    return (caught >> (kCloseSignal - 1)) & 1;
+  }
+  return false;
 }
 
 }  // namespace
 
-InstanceLockResult InstanceLock::Acquire(const char* path) {
+InstanceLockResult InstanceLock::Acquire(const char* notePath, DWORD waitMilliseconds) {
   Release();
-  std::string native = ToNativePath(path ? path : "");
-  if (!fs::WriteAllowed(native)) return InstanceLockResult::kError;
-  // A file removed by its holder between the open and the lock is opened again.
-  constexpr int kAttempts = 8;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    bool replace = false;
-    int fd = OpenLockFile(path, O_RDWR | O_CREAT, &replace);
-    if (fd < 0) {
-      if (!replace || !ReplaceByPlainFile(path)) return InstanceLockResult::kError;
-      continue;
-    }
-    struct flock lock = WholeFile(F_WRLCK);
-    if (::fcntl(fd, F_SETLK, &lock) != 0) {
-      bool busy = errno == EACCES || errno == EAGAIN;
+  const std::string note = ToNativePath(notePath ? notePath : "");
+  const int fd = OpenFolder(note);
+  if (fd < 0) return InstanceLockResult::kError;
+  constexpr DWORD kStep = 5;
+  for (DWORD waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0;) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || waited >= waitMilliseconds) {
+      const bool held = errno == EWOULDBLOCK;
       ::close(fd);
-      return busy ? InstanceLockResult::kHeldByOther : InstanceLockResult::kError;
+      return held ? InstanceLockResult::kHeldByOther : InstanceLockResult::kError;
     }
-    if (!StillNamed(fd, native)) {
-      ::close(fd);
-      continue;
-    }
-    char text[32];
-    int n = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text, n, 0) != n) {
-      // The process id is for people reading the file; the lock itself holds.
-    }
-    m_fd = fd;
-    m_strNative = native;
-    return InstanceLockResult::kAcquired;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStep));
+    waited += kStep;
   }
-  return InstanceLockResult::kError;
+  m_fd = fd;
+  // The process id is for people reading the note; the lock holds without it.
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
+  std::unique_ptr<SaveFile> save = BeginSave(notePath ? notePath : "");
+  struct stat st;
+  if (save && save->Write(text, size_t(n)) && save->Commit() && ::lstat(note.c_str(), &st) == 0) {
+    m_strNote = note;
+    m_noteDev = st.st_dev;
+    m_noteIno = st.st_ino;
+  }
+  return InstanceLockResult::kAcquired;
 }
 
-// The file goes while the lock is still held, so no copy can lock it after
-// the removal; a copy waiting for it finds the name free and makes its own.
+// The note goes while the lock is still held: no other copy has written one.
 void InstanceLock::Release() {
   if (m_fd < 0) return;
-  if (StillNamed(m_fd, m_strNative)) {
-    ::unlink(m_strNative.c_str());
-    fs::DropParentListing(m_strNative);
+  struct stat st;
+  if (!m_strNote.empty() && ::lstat(m_strNote.c_str(), &st) == 0 && st.st_dev == m_noteDev &&
+      st.st_ino == m_noteIno) {
+    ::unlink(m_strNote.c_str());
+    fs::DropParentListing(m_strNote);
   }
   ::close(m_fd);
   m_fd = -1;
-  m_strNative.clear();
+  m_strNote.clear();
 }
 
-int InstanceLockHolder(const char* path) {
-  int fd = OpenLockFile(path, O_RDONLY);
+int InstanceLockHolder(const char* notePath) {
+  const int fd = OpenFolder(ToNativePath(notePath ? notePath : ""));
   if (fd < 0) return 0;
-  // F_GETLK asks about a write lock; a read-only descriptor may still ask.
-  struct flock lock = WholeFile(F_WRLCK);
-  int holder = 0;
-  if (::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && lock.l_pid > 0 && lock.l_pid != ::getpid())
-    holder = lock.l_pid;
+  struct stat folder;
+  const int holder = ::fstat(fd, &folder) == 0 ? HolderOf(folder) : 0;
   ::close(fd);
   return holder;
 }
 
-bool RequestInstanceClose(const char* path) {
-  int holder = InstanceLockHolder(path);
-  if (holder <= 0) return false;
+bool RequestInstanceClose(const char* notePath) {
+  const int holder = InstanceLockHolder(notePath);
+  if (holder <= 0 || !CatchesCloseSignal(holder)) return false;
   return ::kill(holder, kCloseSignal) == 0;
-}
-
-bool WaitInstanceLockFree(const char* path, DWORD milliseconds) {
-  constexpr DWORD kStep = 5;
-  for (DWORD waited = 0;; waited += kStep) {
-    if (InstanceLockHolder(path) == 0) return true;
-    if (waited >= milliseconds) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStep));
-  }
 }
 
 void WatchInstanceCloseRequests(bool (*onRequest)()) {

@@ -1,7 +1,11 @@
-// One running copy per project folder: a lock on a file in that folder, held
-// for the life of the program, with the holder's process id written in it.
-// The file is removed when the lock is released; one left by a copy that was
-// killed holds no lock and is taken over.
+// One running copy per project folder: an exclusive lock (flock) on the
+// folder itself, held for the life of the program. Nothing a player or a
+// program does to the files in the folder takes it away; it goes with the
+// process that holds it (a copy that was killed leaves nothing that blocks).
+// The folder is named by a note file in it ("Game.lock": the folder of the
+// program's current one). The holder writes its process id into the note for
+// people who look; the note goes with the lock, and nothing reads it back:
+// the holder is found through the system's table of locks.
 // A second copy can ask the holder to close; nothing else is ever signalled.
 #pragma once
 
@@ -20,32 +24,34 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
   ~InstanceLock() { Release(); }
 
-  // Takes the lock on the file (CP932 path, created when missing). kHeldByOther
-  // when another process holds it; the file is then left as it is. A link
-  // (symbolic or hard) or a file of another kind in its place is first
-  // replaced by a plain file, as a save replaces it. kError for a folder in
-  // its place or a folder that takes no file.
-  InstanceLockResult Acquire(const char* path);
+  // Takes the lock on the folder of the note file (CP932 path), trying again
+  // every few milliseconds for at most waitMilliseconds while another process
+  // holds it. kHeldByOther when another process still holds it: nothing in the
+  // folder is touched then. Once taken, the note is written as a save writes
+  // (a link or a pipe in its place is replaced, never written through; a
+  // folder in its place stays, without a note). kError when the folder cannot
+  // be opened or locked (the run then goes without the lock).
+  InstanceLockResult Acquire(const char* notePath, DWORD waitMilliseconds = 0);
   bool Held() const { return m_fd >= 0; }
-  // Removes the file and releases the lock.
+  // Removes the note (when it is still the one written) and releases the lock.
   void Release();
 
  private:
-  int m_fd = -1;
-  std::string m_strNative;  // the locked file's path on disk
+  int m_fd = -1;             // the folder, locked
+  std::string m_strNote;     // the note's native path; empty when none was written
+  unsigned long m_noteDev = 0, m_noteIno = 0;
 };
 
-// The process holding the lock on the file, or 0 when it is free or unreadable.
-// The answer comes from the lock itself, not from the file's text.
-int InstanceLockHolder(const char* path);
+// The process holding the lock on the note file's folder; 0 when it is free,
+// when this process holds it, or when the holder cannot be known (another
+// user's, another process namespace's).
+int InstanceLockHolder(const char* notePath);
 
-// Asks the process holding the lock on the file to close in order. False when
-// no process holds it or the request could not be sent.
-bool RequestInstanceClose(const char* path);
-
-// Waits until no process holds the lock, polling every few milliseconds for at
-// most the given time; true when it became free.
-bool WaitInstanceLockFree(const char* path, DWORD milliseconds);
+// Asks the process holding the lock on the note file's folder to close in
+// order. False when no process is known to hold it, when the holder does not
+// catch the request (a program other than the game, which the signal would
+// end) or when the request could not be sent.
+bool RequestInstanceClose(const char* notePath);
 
 // Close requests from another copy, and the system's own (SIGTERM, SIGINT):
 // from this call on, a request is kept until

@@ -2,53 +2,46 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
 
 #include <X11/Xlib.h>
 
+#include "platform/window/x_setup.h"
+
 namespace plat {
 
 namespace {
 
+// How long a server that took the connection may take to answer it.
+constexpr int kAnswerWaitMs = 15000;
+
 std::mutex g_mutex;
 DisplayFailure g_last;
-Display* g_probe = nullptr;  // the probe's connection, held until SDL has its own
+// The probe's connection, held until SDL has its own: the connection of the
+// setup exchange, or the X library's when that exchange could not be made.
+int g_probeFd = -1;
+Display* g_probeDisplay = nullptr;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
 
-// The text an X server sends when it refuses a connection is written by the
-// connection library to the error output and nowhere else: while it connects,
-// the error output goes to a file of its own, and what came is the reason.
-Display* OpenKeepingComplaint(const char* name, std::string& complaint) {
-  std::FILE* kept = std::tmpfile();
-  std::fflush(stderr);
-  const int saved = kept ? ::dup(STDERR_FILENO) : -1;
-  if (saved < 0 || ::dup2(fileno(kept), STDERR_FILENO) < 0) {
-    if (saved >= 0) ::close(saved);
-    if (kept) std::fclose(kept);
-    return XOpenDisplay(name);
-  }
-  Display* display = XOpenDisplay(name);
-  std::fflush(stderr);
-  ::dup2(saved, STDERR_FILENO);
-  ::close(saved);
-  std::rewind(kept);
-  char buffer[512];
-  const size_t n = std::fread(buffer, 1, sizeof buffer, kept);
-  std::fclose(kept);
-  complaint.assign(buffer, n);
-  // One line: the line breaks become spaces, the ends trimmed.
-  for (char& c : complaint)
-    if (c == '\n' || c == '\r') c = ' ';
-  const size_t first = complaint.find_first_not_of(' ');
-  complaint = first == std::string::npos ? std::string() : complaint.substr(first, complaint.find_last_not_of(' ') - first + 1);
-  return display;
+// The server's reason on one line: line breaks become spaces, the ends trimmed.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void Hold(int fd, Display* display) {
+  EndDisplayProbe();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_probeFd = fd;
+  g_probeDisplay = display;
 }
 
 }  // namespace
@@ -83,25 +76,38 @@ bool ProbeDisplay(DisplayFailure& failure) {
     return false;
   }
   failure.display = std::getenv("DISPLAY");
-  std::string complaint;
-  Display* display = OpenKeepingComplaint(failure.display.c_str(), complaint);
-  if (display) {
-    EndDisplayProbe();
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_probe = display;
+  // The server's answer is read here: the X library would write a refusal's
+  // reason to the process's error output, where other threads write too.
+  const XSetupAnswer answer = AskXServer(failure.display, kAnswerWaitMs);
+  switch (answer.kind) {
+    case XSetupAnswer::Kind::kAccepted: Hold(answer.fd, nullptr); return true;
+    case XSetupAnswer::Kind::kRefused:
+      failure.problem = DisplayProblem::Refused;
+      failure.detail = OneLine(answer.reason);
+      if (failure.detail.empty()) failure.detail = "no reason given";
+      return false;
+    case XSetupAnswer::Kind::kNoAnswer: failure.problem = DisplayProblem::Unreachable; return false;
+    case XSetupAnswer::Kind::kCannotAsk: break;
+  }
+  // A display name or an authorization the exchange does not handle: the X
+  // library connects (a refusal's reason then goes to the error output).
+  if (Display* display = XOpenDisplay(failure.display.c_str())) {
+    Hold(-1, display);
     return true;
   }
-  failure.problem = complaint.empty() ? DisplayProblem::Unreachable : DisplayProblem::Refused;
-  failure.detail = complaint;
+  failure.problem = DisplayProblem::Unreachable;
   return false;
 }
 
 void EndDisplayProbe() {
+  int fd = -1;
   Display* display = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    std::swap(display, g_probe);
+    std::swap(fd, g_probeFd);
+    std::swap(display, g_probeDisplay);
   }
+  if (fd >= 0) ::close(fd);
   if (display) XCloseDisplay(display);
 }
 

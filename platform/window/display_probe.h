@@ -32,7 +32,8 @@ void SetLastDisplayFailure(const DisplayFailure& failure);
 
 // True when SDL may start its video: SDL_VIDEODRIVER or WAYLAND_DISPLAY is set
 // (SDL is left to it), or the X display DISPLAY names takes a connection.
-// False with the cause otherwise. The probe's connection stays open until
+// False with the cause otherwise; a refusing server's reason is read from its
+// answer, the process's error output left alone (other threads write there). The probe's connection stays open until
 // EndDisplayProbe: an X server that has no other client (a virtual server
 // started for the game alone) resets itself when its last client goes and
 // refuses connections meanwhile, so SDL must connect before the probe leaves.

@@ -4,3 +4,9 @@ if(NOT TARGET PkgConfig::X11)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
 target_link_libraries(platform PRIVATE PkgConfig::X11)
+# libXau reads the authorization the display probe sends (x_setup.cpp);
+# it comes with libx11-dev.
+if(NOT TARGET PkgConfig::XAU)
+  pkg_check_modules(XAU REQUIRED IMPORTED_TARGET xau)
+endif()
+target_link_libraries(platform PRIVATE PkgConfig::XAU)

@@ -25,7 +25,7 @@ std::atomic<HWND> g_main{nullptr};
 SDL_Window* g_sdl = nullptr;
 WNDPROC g_gameProc = nullptr;
 std::atomic<SdlPresenter*> g_presenter{nullptr};
-SdlEventObserver g_observer = nullptr;
+SdlEventObserver g_observer;
 bool g_fullScreen = false;
 std::atomic<bool> g_ignoreFocus{false};
 std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
@@ -251,15 +251,18 @@ bool UseMainWindowPresenter() {
 }
 SdlPresenter* GetMainPresenter() { return g_presenter.load(); }
 
-void SetSdlEventObserver(SdlEventObserver observer) { g_observer = observer; }
+void SetSdlEventObserver(const SdlEventObserver& observer) { g_observer = observer; }
 
 void PumpWindowEvents() {
   HWND main = g_main.load();
   SDL_Event e;
+  const SdlEventObserver observer = g_observer;
+  if (observer.onPass) observer.onPass(true);
   while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e)) {
-    if (g_observer && g_observer(e)) continue;
+    if (g_observer.onEvent && g_observer.onEvent(e)) continue;
     if (main) HandleEvent(main, e);
   }
+  if (observer.onPass) observer.onPass(false);
   if (SdlPresenter* p = g_presenter.load()) p->ShowPending();
 }
 

@@ -56,9 +56,14 @@ void PumpWindowEvents();
 void SetMainWindowFullScreen(bool on);
 bool IsMainWindowFullScreen();
 
-// The dialog layer sees each SDL event first while it runs; true consumes it.
-using SdlEventObserver = bool (*)(const SDL_Event& event);
-void SetSdlEventObserver(SdlEventObserver observer);
+// The dialog layer sees each SDL event first while it runs (onEvent: true
+// consumes it), and the start and the end of each pass over them (onPass,
+// with true before the first event and false after the last).
+struct SdlEventObserver {
+  bool (*onEvent)(const SDL_Event& event) = nullptr;
+  void (*onPass)(bool starting) = nullptr;
+};
+void SetSdlEventObserver(const SdlEventObserver& observer);
 
 // A scripted run takes its keys from the script: with ignore on, the window's
 // focus changes neither activate nor deactivate the program nor let keys go.

@@ -8,12 +8,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,11 +131,16 @@ int EndChild(pid_t child) {
 // an earlier one's open.
 std::vector<int> g_releaseFds;
 
-// A process that blocks the close signal (so a request stays pending and is
-// seen), holding the lock or not, until the test lets it go.
+// What a child holds: nothing, the game's lock, or a lock on the folder taken
+// by another program (a script's flock, which the close signal would end).
+enum class Hold { kNothing, kGameLock, kForeignFlock };
+
+// A process that catches and blocks the close signal, as a copy of the game
+// catches it (a request stays pending and is seen), holding a lock or not,
+// until the test lets it go. The other program does neither.
 class cBlockedChild {
  public:
-  bool Start(bool holdLock) {
+  bool Start(Hold hold) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0) return false;
     m_pid = ::fork();
@@ -140,13 +148,17 @@ class cBlockedChild {
       sigset_t set;
       sigemptyset(&set);
       sigaddset(&set, SIGUSR1);
-      ::sigprocmask(SIG_BLOCK, &set, nullptr);
+      ::signal(SIGUSR1, hold == Hold::kForeignFlock ? SIG_DFL : [](int) {});
+      if (hold != Hold::kForeignFlock) ::sigprocmask(SIG_BLOCK, &set, nullptr);
       for (int fd : g_releaseFds) ::close(fd);
       ::close(ready[0]);
       ::close(release[1]);
       plat::InstanceLock lock;
-      char ok = !holdLock || lock.Acquire(kInstanceLockFile) == plat::InstanceLockResult::kAcquired ? 'y' : 'n';
-      if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
+      bool ok = true;
+      if (hold == Hold::kGameLock) ok = lock.Acquire(kInstanceLockFile) == plat::InstanceLockResult::kAcquired;
+      if (hold == Hold::kForeignFlock) ok = ::flock(::open(".", O_RDONLY | O_DIRECTORY), LOCK_EX | LOCK_NB) == 0;
+      const char told = ok ? 'y' : 'n';
+      if (::write(ready[1], &told, 1) != 1) ::_exit(3);
       char c;
       while (::read(release[0], &c, 1) > 0) {
       }
@@ -162,7 +174,8 @@ class cBlockedChild {
     ::close(ready[0]);
     return ok;
   }
-  // Lets the child end: 1 when a close request reached it, 0 when none did.
+  // Lets the child end: 1 when a close request reached it, 0 when none did
+  // (-1: the request ended the other program).
   int Finish() {
     if (m_pid <= 0) return -1;
     ::close(m_releaseFd);
@@ -242,7 +255,8 @@ class InstanceTest : public ::testing::Test {
       if (b.find(text) != std::string::npos) return true;
     return false;
   }
-  static void YesClosesTheFirstCopy();
+  // whileFirstRuns acts on the folder once the first copy runs, before the second starts.
+  static void YesClosesTheFirstCopy(const std::function<void()>& whileFirstRuns = {});
   testing_support::TempDir dir_;
 };
 
@@ -258,7 +272,7 @@ TEST_F(InstanceTest, PlayerCloseOutsideTheTitleAsksFirst) {
 
 // The first copy (a child running the program) is in the options when a second
 // copy starts and is answered yes: the first closes in order and the second runs.
-void InstanceTest::YesClosesTheFirstCopy() {
+void InstanceTest::YesClosesTheFirstCopy(const std::function<void()>& whileFirstRuns) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   pid_t first = ::fork();
@@ -283,6 +297,7 @@ void InstanceTest::YesClosesTheFirstCopy() {
     ::waitpid(first, nullptr, 0);
     FAIL() << "the first copy never ran its frames";
   }
+  if (whileFirstRuns) whileFirstRuns();
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), first);
 
   // A loaded test machine may take longer than a player's to close in order.
@@ -313,6 +328,33 @@ TEST_F(InstanceTest, LockFileLinkIsReplacedAndTheSecondCopyStillAsks) {
   testing_support::WriteAll(target, "kept\n");
   fs::create_symlink(target, kInstanceLockFile);
   YesClosesTheFirstCopy();
+  EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
+}
+
+// Game.lock taken away while the first copy runs (removed, a link or a folder
+// in its place) takes nothing from the lock: the second copy asks, and yes
+// closes the first in order.
+TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
+  testing_support::TempDir outside;
+  const fs::path target = outside.path() / "kept.txt";
+  testing_support::WriteAll(target, "kept\n");
+  const struct {
+    const char* name;
+    std::function<void()> takeAway;
+  } cases[] = {
+      {"removed", [] { fs::remove(kInstanceLockFile); }},
+      {"a link in its place", [&] { fs::remove(kInstanceLockFile), fs::create_symlink(target, kInstanceLockFile); }},
+      {"a folder in its place", [] { fs::remove(kInstanceLockFile), fs::create_directory(kInstanceLockFile); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_boxes.clear();
+    g_frames = 0;
+    bQuit = 0;
+    g_SceneMgr.m_nScene = kSceneTitle;
+    YesClosesTheFirstCopy(c.takeAway);
+    fs::remove_all(kInstanceLockFile);
+  }
   EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
 }
 
@@ -433,8 +475,8 @@ TEST_F(InstanceTest, TerminationSignalDuringAQuestionDeclinesItAndCloses) {
 // The file names another live process: only the real holder gets the request.
 TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked) {
   cBlockedChild holder, decoy;
-  ASSERT_TRUE(holder.Start(true));
-  ASSERT_TRUE(decoy.Start(false));
+  ASSERT_TRUE(holder.Start(Hold::kGameLock));
+  ASSERT_TRUE(decoy.Start(Hold::kNothing));
   testing_support::WriteAll(kInstanceLockFile, std::to_string(decoy.Pid()) + "\n");
   SetInstanceCloseWait(100);
   g_answerYes = true;
@@ -448,11 +490,26 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
   EXPECT_EQ(decoy.Finish(), 0);   // not asked
 }
 
+// Another program holding a lock on the folder keeps the copy from starting
+// (the second copy asks), but is never sent the close request: the signal
+// would end it. Yes then tells that the first could not be closed.
+TEST_F(InstanceTest, AnotherProgramLockingTheFolderIsNeverSignalled) {
+  cBlockedChild other;
+  ASSERT_TRUE(other.Start(Hold::kForeignFlock));
+  g_answerYes = true;
+  AnswerNextBox(plat::IDOK);
+  EXPECT_EQ(Run(), kExitFailed);
+  EXPECT_TRUE(Has(g_boxes, kQuestion));
+  EXPECT_TRUE(Has(g_boxes, kCloseFailed));
+  EXPECT_EQ(g_frames, 0);
+  EXPECT_EQ(other.Finish(), 0);
+}
+
 // A lock file left behind naming a live process is no lock: no question, nobody
 // is signalled, the copy starts; it takes the file over and removes it at its end.
 TEST_F(InstanceTest, StaleLockFileStartsWithoutAskingAnyone) {
   cBlockedChild decoy;
-  ASSERT_TRUE(decoy.Start(false));
+  ASSERT_TRUE(decoy.Start(Hold::kNothing));
   testing_support::WriteAll(kInstanceLockFile, std::to_string(decoy.Pid()) + "\n");
   g_answerYes = true;
   EXPECT_EQ(Run(), 0);

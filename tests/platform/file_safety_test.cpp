@@ -97,7 +97,7 @@ TEST_F(FileSafety, HardLinkedFilesAreReadButNeverWrittenInPlace) {
   EXPECT_EQ(ReadAll(target), "mine\n");
 }
 
-// The lock's file lives as long as the lock: released, it is gone, and the
+// The lock's note lives as long as the lock: released, it is gone, and the
 // next copy makes its own.
 TEST_F(FileSafety, LockFileIsRemovedWithTheLock) {
   plat::InstanceLock lock;
@@ -109,9 +109,10 @@ TEST_F(FileSafety, LockFileIsRemovedWithTheLock) {
   EXPECT_TRUE(fs::exists("Game.lock"));
 }
 
-// A link (symbolic or hard) or a pipe in the lock file's place is never
+// A link (symbolic or hard) or a pipe in the lock's note's place is never
 // opened through: it is replaced by a plain file of the lock's own, as a save
-// replaces it, and the lock holds. A folder there leaves the run without one.
+// replaces it. A folder there stays as it is; the lock, on the project
+// folder, holds all the same.
 TEST_F(FileSafety, LockFileLinkOrPipeIsReplacedNeverOpenedThrough) {
   const fs::path target = outside_.path() / "victim";
   WriteAll(target, "keep");
@@ -136,7 +137,8 @@ TEST_F(FileSafety, LockFileLinkOrPipeIsReplacedNeverOpenedThrough) {
   }
   fs::create_directory("Game.lock");
   plat::InstanceLock lock;
-  EXPECT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kError);
+  EXPECT_EQ(lock.Acquire("Game.lock"), plat::InstanceLockResult::kAcquired);
+  lock.Release();
   EXPECT_TRUE(fs::is_directory("Game.lock"));
 }
 

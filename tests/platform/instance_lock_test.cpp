@@ -57,16 +57,14 @@ TEST(InstanceLock, SecondCopyFindsTheHolderAndAsksItToClose) {
   EXPECT_FALSE(second.Held());
   EXPECT_EQ(plat::InstanceLockHolder(path.c_str()), holder);
   EXPECT_EQ(testing_support::ReadAll(path), std::to_string(holder) + "\n");
-  EXPECT_FALSE(plat::WaitInstanceLockFree(path.c_str(), 20));
+  EXPECT_EQ(second.Acquire(path.c_str(), 20), plat::InstanceLockResult::kHeldByOther);
 
   ASSERT_TRUE(plat::RequestInstanceClose(path.c_str()));
-  EXPECT_TRUE(plat::WaitInstanceLockFree(path.c_str(), 5000));
+  EXPECT_EQ(second.Acquire(path.c_str(), 5000), plat::InstanceLockResult::kAcquired);
   int status = 0;
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 7);  // closed through the request, not killed
-
-  EXPECT_EQ(second.Acquire(path.c_str()), plat::InstanceLockResult::kAcquired);
   EXPECT_EQ(testing_support::ReadAll(path), std::to_string(::getpid()) + "\n");
 }
 
@@ -79,7 +77,6 @@ TEST(InstanceLock, FreeOrMissingLockSignalsNobody) {
   testing_support::WriteAll(path, std::to_string(::getppid()) + "\n");
   EXPECT_EQ(plat::InstanceLockHolder(path.c_str()), 0);
   EXPECT_FALSE(plat::RequestInstanceClose(path.c_str()));
-  EXPECT_TRUE(plat::WaitInstanceLockFree(path.c_str(), 0));
   EXPECT_FALSE(plat::TakeInstanceCloseRequest());
 }
 

@@ -40,25 +40,46 @@ int ExecGameProgram(const std::vector<std::string>& args,
   return 127;
 }
 
+namespace {
+
+pid_t StartGame(const std::vector<std::string>& args, const std::string& errorFile,
+                const std::vector<std::pair<std::string, std::string>>& environment) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(ExecGameProgram(args, environment, errorFile));
+  return child;
+}
+
+}  // namespace
+
+GameProgram::GameProgram(const std::vector<std::string>& args, const std::string& errorFile,
+                         const std::vector<std::pair<std::string, std::string>>& environment)
+    : m_pid(StartGame(args, errorFile, environment)), m_errorFile(errorFile) {}
+
+bool GameProgram::Running() {
+  if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
+  return m_pid > 0 && !m_ended;
+}
+
+GameProgramResult GameProgram::Wait(int timeoutSeconds) {
+  GameProgramResult result;
+  if (m_pid <= 0) return result;
+  const std::time_t deadline = std::time(nullptr) + timeoutSeconds;
+  while (Running() && std::time(nullptr) < deadline) ::usleep(20000);
+  if (Running()) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &m_status, 0);
+    m_ended = m_killed = true;
+  }
+  if (!m_killed && WIFEXITED(m_status)) result.exitCode = WEXITSTATUS(m_status);
+  result.errors = ReadAll(m_errorFile);
+  return result;
+}
+
 GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment,
                                  int timeoutSeconds) {
-  GameProgramResult result;
   const std::string errorFile = "game_errors.txt";
-  const pid_t child = ::fork();
-  if (child < 0) return result;
-  if (child == 0) ::_exit(ExecGameProgram(args, environment, errorFile));
-  int status = 0;
-  const std::time_t deadline = std::time(nullptr) + timeoutSeconds;
-  pid_t done = 0;
-  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::time(nullptr) < deadline) ::usleep(20000);
-  if (done == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  } else if (done == child && WIFEXITED(status)) {
-    result.exitCode = WEXITSTATUS(status);
-  }
-  result.errors = ReadAll(errorFile);
+  GameProgramResult result = GameProgram(args, errorFile, environment).Wait(timeoutSeconds);
   std::remove(errorFile.c_str());
   return result;
 }

@@ -30,4 +30,29 @@ int ExecGameProgram(const std::vector<std::string>& args,
                     const std::vector<std::pair<std::string, std::string>>& environment = {},
                     const std::string& errorFile = "");
 
+// The program started as RunGameProgram starts it, left running: its error
+// output goes to errorFile. The object waits for it (ending it for good after
+// the time) when Wait was not called.
+class GameProgram {
+ public:
+  GameProgram(const std::vector<std::string>& args, const std::string& errorFile,
+              const std::vector<std::pair<std::string, std::string>>& environment = {});
+  ~GameProgram() { Wait(20); }
+  GameProgram(const GameProgram&) = delete;
+  GameProgram& operator=(const GameProgram&) = delete;
+
+  int Pid() const { return m_pid; }
+  bool Running();
+  // Waits for the end (ending it for good after timeoutSeconds): its exit code
+  // and error output. Once ended, the result stays.
+  GameProgramResult Wait(int timeoutSeconds = 120);
+
+ private:
+  int m_pid = -1;
+  std::string m_errorFile;
+  bool m_ended = false;
+  bool m_killed = false;  // ended for good by Wait
+  int m_status = 0;
+};
+
 }  // namespace testing_support

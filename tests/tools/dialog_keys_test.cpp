@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include "support/game_process.h"
@@ -21,9 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first stage to its clear, then four dialogs: three replay-save dialogs
-// (F1) and the ranking name (F3). The ranking list follows the name.
-constexpr const char* kScript = R"(
+// The first stage to its clear.
+constexpr const char* kWalkToTheClear = R"(
 wait scene title
 wait frames 1
 press Z
@@ -44,6 +44,11 @@ press Z 3
 wait state 4 3000
 release RIGHT
 wait frames 60
+)";
+
+// Then four dialogs: three replay-save dialogs (F1) and the ranking name (F3).
+// The ranking list follows the name.
+constexpr const char* kDialogs = R"(
 press F1 1
 wait dialog 105
 shot escape.bmp
@@ -62,13 +67,65 @@ press Z
 wait scene map 900
 )";
 
+// Then a replay-save dialog and the ranking name, the keys held before the name.
+constexpr const char* kHeldKeysDialogs = R"(
+press F1 1
+wait dialog 105
+shot save.bmp
+press F3
+wait dialog 102
+shot name.bmp
+wait ranking
+press Z
+press Z
+wait scene map 900
+)";
+
 // The game, walked by the script, in a real window on the display.
-int RunWalkedGame() {
+int RunGameWalkedTo(const char* dialogs) {
   testing_support::WriteDemoPlayFolder();
   testing_support::WriteNoAskBootData();
-  testing_support::WriteAll("script.txt", kScript);
+  testing_support::WriteAll("script.txt", std::string(kWalkToTheClear) + dialogs);
   return testing_support::RunScript("script.txt", true, 20000);
 }
+int RunWalkedGame() { return RunGameWalkedTo(kDialogs); }
+int RunHeldKeysGame() { return RunGameWalkedTo(kHeldKeysDialogs); }
+
+// The keyboard focus of the display, moved as a player moves it by clicking
+// another program (to no window of the game) and back onto the game window.
+class DisplayFocus {
+ public:
+  explicit DisplayFocus(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+  ~DisplayFocus() {
+    if (m_display) XCloseDisplay(m_display);
+  }
+  bool Away() { return Set(None); }
+  // Onto the largest shown top-level window (the game window).
+  bool OntoTheGame() {
+    if (!m_display) return false;
+    Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr, best = 0;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return false;
+    long bestArea = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable &&
+          long(a.width) * a.height > bestArea)
+        best = children[i], bestArea = long(a.width) * a.height;
+    }
+    if (children) XFree(children);
+    return best && Set(best);
+  }
+
+ private:
+  bool Set(Window window) {
+    if (!m_display) return false;
+    XSetInputFocus(m_display, window, RevertToNone, CurrentTime);
+    XSync(m_display, False);
+    return true;
+  }
+  Display* m_display;
+};
 
 bool Exists(const char* file) { return fs::exists(file); }
 
@@ -129,6 +186,42 @@ TEST_F(DialogKeysTest, EscapeAndTheCloseBoxCancelAndATypedNameIsRanked) {
 
   // The ranking list follows the name (a typed 'z' did not close it at once),
   // the script leaves it and the stage, and the run ends in order.
+  game.WaitFor(60, [] { return false; });
+  EXPECT_FALSE(game.Running()) << "the run did not end";
+  EXPECT_EQ(game.ExitCode(), 0);
+}
+
+// Keys held down when the name dialog opens, let go while the focus is on
+// another program (the game never hears of the release), then the focus back
+// on the game: a Return pressed anew answers the dialog, and the letters typed
+// arrive although a letter was held when it opened.
+TEST_F(DialogKeysTest, KeysLetGoElsewhereAreFreeInTheDialog) {
+  testing_support::XInput user(server_.Display());
+  ASSERT_TRUE(user.Ok()) << "no XTest on " << server_.Display();
+  DisplayFocus focus(server_.Display());
+  testing_support::GameProcess game(server_.Display(), RunHeldKeysGame);
+  ASSERT_TRUE(game.Started());
+
+  // The replay-save dialog waits: the focus goes away, x and Return go down,
+  // and the dialog's close box lets the script open the name dialog.
+  ASSERT_TRUE(game.WaitFor(120, [] { return Exists("save.bmp"); })) << "the stage was not cleared";
+  ASSERT_TRUE(focus.Away());
+  ASSERT_TRUE(user.Press("x", true));
+  ASSERT_TRUE(user.Press("Return", true));
+  ASSERT_TRUE(user.RequestClose());
+  ASSERT_TRUE(game.WaitFor(20, [] { return Exists("name.bmp"); })) << "the name dialog did not open";
+  ASSERT_TRUE(user.Press("x", false));
+  ASSERT_TRUE(user.Press("Return", false));
+
+  ASSERT_TRUE(focus.OntoTheGame());
+  ::usleep(100000);
+  ASSERT_TRUE(user.Type("abc", 30));
+  ASSERT_TRUE(user.Key("Return"));
+  const std::string entry("\x04\0\0\0abc\0", 8);  // the name as a record string
+  const char* ranking = "user_data/story/Stage1.rkg";
+  EXPECT_TRUE(game.WaitFor(20, [&] { return testing_support::ReadAll(ranking).find(entry) != std::string::npos; }))
+      << "the typed name is not in " << ranking << " (the dialog "
+      << (Exists(ranking) ? "took another name" : "stayed open") << ")";
   game.WaitFor(60, [] { return false; });
   EXPECT_FALSE(game.Running()) << "the run did not end";
   EXPECT_EQ(game.ExitCode(), 0);
