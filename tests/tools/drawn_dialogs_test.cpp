@@ -142,10 +142,14 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
   EXPECT_TRUE(game.WaitForEnd(kGuard));
 }
 
-// Boot.dat cannot be saved (a folder has its name): the box that tells so
-// comes once the drawing-mode dialog is gone, never over it; the game then starts.
+// Boot.dat cannot be saved (the player made it read-only): the box that tells
+// so comes once the drawing-mode dialog is gone, never over it; the game then starts.
 TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
-  fs::create_directories("user_data/Boot.dat");
+  fs::create_directories("user_data");
+  // Version 988, the mode Direct3D, asking at every start.
+  const char ask[] = "\xDC\x03\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0";
+  testing_support::WriteAll("user_data/Boot.dat", std::string(ask, sizeof ask - 1));
+  fs::permissions("user_data/Boot.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
