@@ -171,4 +171,25 @@ TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
   EXPECT_TRUE(game.WaitForEnd(kGuard));
 }
 
+// A damaged Boot.dat (cut inside its drawing mode) is refused: the dialog
+// asks again, and the player's start keeps the choice in a new Boot.dat, the
+// damaged one set aside next to it.
+TEST_F(DrawnDialogsTest, ADamagedBootDatIsSetAsideWhenThePlayerStarts) {
+  const std::string cut("\xDC\x03\0\0\x02\0\0\0\x01", 9);
+  testing_support::WriteAll("user_data/Boot.dat", cut);
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown dialog;
+  ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
+  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
+  ::usleep(200000);
+  ASSERT_TRUE(user_.Key("Return"));  // Start, Direct3D chosen, asking again
+  EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start";
+  // Version 988, two blocks: Direct3D (1) and ask again (0); no strings.
+  const std::string chosen("\xDC\x03\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0", 20);
+  EXPECT_EQ(testing_support::ReadAll("user_data/Boot.dat"), chosen);
+  EXPECT_EQ(testing_support::ReadAll("user_data/Boot.dat.damaged"), cut);
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
+}
+
 }  // namespace
