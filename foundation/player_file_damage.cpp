@@ -1,5 +1,6 @@
 #include "foundation/player_file_damage.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -32,11 +33,14 @@ constexpr KindText kKinds[] = {
     {true, "このリプレイは再生できません。", nullptr},
 };
 
+static_assert(std::size(kKinds) == static_cast<size_t>(PlayerFileKind::Replay) + 1);
+
 struct Refused {
   PlayerFileKind kind = PlayerFileKind::Options;
   PlayerFileRefusal why = PlayerFileRefusal::Damaged;
-  bool refused = false;  // by the file's last load
-  bool told = false;     // told this run
+  bool refused = false;   // by the file's last load
+  bool reported = false;  // its report line written this run
+  bool boxed = false;     // its box shown this run
 };
 
 std::mutex g_lock;
@@ -60,7 +64,8 @@ std::string AsideName(const std::string& path, PlayerFileRefusal why, int& n) {
 // A name in the text cannot start a line of its own.
 std::string Shown(const std::string& path) { return EscapeControlChars(ShownPath(path).c_str()); }
 
-void Tell(const std::string& path, const Refused& r) {
+// The text of the refusal: what is wrong, what the game does, what the player can do.
+std::string RefusalText(const std::string& path, const Refused& r) {
   const std::string shown = Shown(path);
   const KindText& kind = TextOf(r.kind);
   std::string text;
@@ -83,42 +88,52 @@ void Tell(const std::string& path, const Refused& r) {
   text += r.why == PlayerFileRefusal::Newer
               ? "\n新しいバージョンのプログラムで使うか、このファイルを削除するか名前を変えて下さい。"
               : "\n直すには、このファイルを削除するか名前を変えて下さい。";
-  WriteReport(text.c_str());
-  if (kind.box) ShowErrorBox(text.c_str());
+  return text;
 }
 
-// Takes the told mark of the file: true when it is to be told now.
-bool TakeTell(Refused& r) {
-  if (r.told) return false;
-  r.told = true;
-  return true;
+// Marks what is to be told now (the report line, the box when wanted and the
+// kind has one); false when nothing is left to tell.
+bool TakeTell(Refused& r, bool box, bool& report, bool& shown) {
+  report = !r.reported;
+  shown = box && TextOf(r.kind).box && !r.boxed;
+  r.reported = r.reported || report;
+  r.boxed = r.boxed || shown;
+  return report || shown;
+}
+
+void Tell(const std::string& path, const Refused& r, bool report, bool box) {
+  const std::string text = RefusalText(path, r);
+  if (report) WriteReport(text.c_str());
+  if (box) ShowErrorBox(text.c_str());
 }
 
 }  // namespace
 
-void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool tell) {
+void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box) {
   Refused copy;
+  bool report = false, shown = false;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     Refused& r = g_files[Key(path)];
     r.kind = kind;
     r.why = why;
     r.refused = true;
-    if (!tell || !TakeTell(r)) return;
+    if (!TakeTell(r, box, report, shown)) return;
     copy = r;
   }
-  Tell(path, copy);
+  Tell(path, copy, report, shown);
 }
 
 void TellRefusedPlayerFile(const std::string& path) {
   Refused copy;
+  bool report = false, shown = false;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
-    if (found == g_files.end() || !found->second.refused || !TakeTell(found->second)) return;
+    if (found == g_files.end() || !found->second.refused || !TakeTell(found->second, true, report, shown)) return;
     copy = found->second;
   }
-  Tell(path, copy);
+  Tell(path, copy, report, shown);
 }
 
 void AcceptPlayerFile(const std::string& path) {

@@ -36,10 +36,12 @@ enum class PlayerFileRefusal : int {
   NotAFile,  // a folder, a pipe, a device, or no read permission
 };
 
-// Notes the file as refused by its load; with tell, it is told (once a run;
-// without, it is told when the player first chooses it or a save sets it aside).
-void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool tell = true);
-// Tells a file refused before without a word (once a run); nothing when it is not refused.
+// Notes the file as refused by its load and tells it (once a run): the report
+// line, and the box where the kind has one. Without box, the box waits until
+// the player chooses the file (TellRefusedPlayerFile) or a save sets it aside:
+// a list that shows the file as damaged tells the player already.
+void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box = true);
+// Tells a refused file what is not told yet (once a run); nothing when it is not refused.
 void TellRefusedPlayerFile(const std::string& path);
 // The file's load took it (or found nothing there): it is no longer refused.
 void AcceptPlayerFile(const std::string& path);

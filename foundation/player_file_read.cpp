@@ -15,14 +15,14 @@ namespace {
 // version far above any the program will reach.
 constexpr int kLastLikelyVersion = 9999;
 
-PlayerRead Refuse(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool tell) {
-  RefusePlayerFile(path, kind, why, tell);
+PlayerRead Refuse(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box) {
+  RefusePlayerFile(path, kind, why, box);
   return PlayerRead::Refused;
 }
 
 // Opens the file for reading: null with the result when it is missing or
 // cannot be opened (a folder, a pipe, a device: never read).
-std::unique_ptr<plat::File> OpenPlayerFile(const std::string& path, PlayerFileKind kind, bool tell,
+std::unique_ptr<plat::File> OpenPlayerFile(const std::string& path, PlayerFileKind kind, bool box,
                                            PlayerRead& result) {
   if (!FileExists(path)) {
     AcceptPlayerFile(path);
@@ -30,40 +30,40 @@ std::unique_ptr<plat::File> OpenPlayerFile(const std::string& path, PlayerFileKi
     return nullptr;
   }
   std::unique_ptr<plat::File> raw = plat::OpenFile(path, plat::FileMode::Read);
-  if (!raw) result = Refuse(path, kind, PlayerFileRefusal::NotAFile, tell);
+  if (!raw) result = Refuse(path, kind, PlayerFileRefusal::NotAFile, box);
   return raw;
 }
 
 }  // namespace
 
-std::unique_ptr<cDataFile> OpenPlayerDataFile(const std::string& path, PlayerFileKind kind, bool tell,
+std::unique_ptr<cDataFile> OpenPlayerDataFile(const std::string& path, PlayerFileKind kind, bool box,
                                               PlayerRead& result) {
-  std::unique_ptr<plat::File> raw = OpenPlayerFile(path, kind, tell, result);
+  std::unique_ptr<plat::File> raw = OpenPlayerFile(path, kind, box, result);
   if (!raw) return nullptr;
   std::unique_ptr<cDataFile> file = OpenDataFile(std::move(raw), path);
   if (!file) {
     const bool newer = bNewerFile && nFileVersion > nDataVersion && nFileVersion <= kLastLikelyVersion;
-    result = Refuse(path, kind, newer ? PlayerFileRefusal::Newer : PlayerFileRefusal::Damaged, tell);
+    result = Refuse(path, kind, newer ? PlayerFileRefusal::Newer : PlayerFileRefusal::Damaged, box);
     return nullptr;
   }
   file->MarkPlayerFile();
   return file;
 }
 
-PlayerRead ClosePlayerDataFile(std::unique_ptr<cDataFile>& file, PlayerFileKind kind, bool whole, bool tell) {
+PlayerRead ClosePlayerDataFile(std::unique_ptr<cDataFile>& file, PlayerFileKind kind, bool whole, bool box) {
   const std::string path = file->Path();
   file->ReportBytesLeftOver();
-  if (!CloseDataFile(file) || !whole) return Refuse(path, kind, PlayerFileRefusal::Damaged, tell);
+  if (!CloseDataFile(file) || !whole) return Refuse(path, kind, PlayerFileRefusal::Damaged, box);
   AcceptPlayerFile(path);
   return PlayerRead::Loaded;
 }
 
-PlayerRead ReadPlayerRecord(cRecord& record, const std::string& path, PlayerFileKind kind, bool tell) {
+PlayerRead ReadPlayerRecord(cRecord& record, const std::string& path, PlayerFileKind kind, bool box) {
   PlayerRead result = PlayerRead::Loaded;
-  std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, kind, tell, result);
+  std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, kind, box, result);
   if (!file) return result;
   record.Load(*file);
-  return ClosePlayerDataFile(file, kind, true, tell);
+  return ClosePlayerDataFile(file, kind, true, box);
 }
 
 PlayerRead ReadPlayerBytes(void* dst, size_t size, const std::string& path, PlayerFileKind kind) {

@@ -15,22 +15,22 @@
 enum class PlayerRead : int {
   Missing,  // nothing there (a link to nothing counts as nothing): no fault
   Loaded,   // read whole
-  Refused,  // there but refused: told (with tell) and noted
+  Refused,  // there but refused: noted and told (RefusePlayerFile; box as given)
 };
 
 // Reads the file into the record as a player's file: a damaged body (a count
 // of this version other than its declaration, a bad index while reading) fails
 // the file rather than closing the program. The record is left as the read
 // left it: callers read into a scratch record (LoadPlayerRecord).
-PlayerRead ReadPlayerRecord(cRecord& record, const std::string& path, PlayerFileKind kind, bool tell = true);
+PlayerRead ReadPlayerRecord(cRecord& record, const std::string& path, PlayerFileKind kind, bool box = true);
 
 // The same in steps, for a file of several records: opens the file as a
 // player's record file (null, with the result, when it is missing or refused).
-std::unique_ptr<cDataFile> OpenPlayerDataFile(const std::string& path, PlayerFileKind kind, bool tell,
+std::unique_ptr<cDataFile> OpenPlayerDataFile(const std::string& path, PlayerFileKind kind, bool box,
                                               PlayerRead& result);
 // Closes it: Loaded when everything read succeeded and the caller found it
 // whole, else the file is refused as damaged.
-PlayerRead ClosePlayerDataFile(std::unique_ptr<cDataFile>& file, PlayerFileKind kind, bool whole, bool tell);
+PlayerRead ClosePlayerDataFile(std::unique_ptr<cDataFile>& file, PlayerFileKind kind, bool whole, bool box);
 
 // Reads a file of exactly size bytes (no record file) into dst, as above; a
 // file of another size is refused as damaged, leaving dst as it was.

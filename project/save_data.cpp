@@ -265,7 +265,7 @@ int cSaveData::SaveChallenge() {
 void ScanSaveSlots(cVector<cSaveSlot>& list) {
   for (int i = 0; i < list.Count(); i++) {
     cSaveSlot& slot = list[i];
-    // Not told yet: the list shows the slot as damaged, and choosing it tells.
+    // The report tells now; the list shows the slot as damaged, and choosing it shows the box.
     auto scratch = std::make_unique<cSaveData>();
     const PlayerRead read = ReadPlayerRecord(*scratch, StoryFileName(i), PlayerFileKind::StorySlot, false);
     slot.m_bUsed = read != PlayerRead::Missing;
