@@ -12,6 +12,8 @@ void ReportBadIndex(bool isList, int index, int size, int elementSize) {
   FormatString(message, isList ? "err L[%d] ( %d , %d )" : "err V[%d] ( %d , %d )", index, size,
                elementSize);
   WriteLog(message.c_str());
+  // Read from a player's file: that file is refused by its loader and the game plays on.
+  if (RefuseFileBeingRead()) return;
   WriteReport(message.c_str());
   // Read from a damaged file: the player is told which, before the close starts.
   ReportDamagedFileBeingRead();

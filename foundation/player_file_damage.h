@@ -1,15 +1,62 @@
-// Files of the player's (under user_data\) that are there but cannot be read:
-// each is told once a run, in a box naming it and a report line, and kept as
-// it is for the player to remove (nothing saves over it).
+// Files of the player's (under user_data\) that are there but refused by their
+// loader: damaged (cut, flipped bytes, another kind of file), of a newer
+// version, or no plain file at all (a folder, a pipe, a device). One registry
+// for all of them:
+// - each is told once a run: a report line always, and a box too where the
+//   player loses something of theirs (their settings, keys, progress,
+//   rankings, a replay); the text names the file, says why, what the game
+//   does instead and what the player can do;
+// - play goes on with the defaults (the loader keeps them);
+// - no save writes over it. A save the player asks for (leaving the options
+//   screen, a ranking registration, saving into a story slot, the
+//   drawing-mode dialog's start) first sets the old file aside next to it,
+//   renamed with ".damaged" (".newer" for a newer one, a number added when
+//   the name is taken), and tells so; any other save leaves it as it is.
 #pragma once
 
 #include <string>
 
-// A damaged file: the box names it, to be removed.
-void TellDamagedPlayerFile(const std::string& path);
-// A file its load refused: damaged, no record file at all, or of a newer
-// version (bNewerFile set by its OpenDataFile, told as ShowLoadFailure tells
-// it); the report also says the file is kept.
+// What a player file holds: how its refusal is told and whether a save the
+// player asks for replaces it.
+enum class PlayerFileKind : int {
+  Options,       // Option.dat
+  Keys,          // KeyConfig.dat
+  Boot,          // Boot.dat
+  Window,        // Window.dat
+  ListPosition,  // Free.dat, Replay.dat
+  Challenge,     // challenge\Challenge.dat
+  StorySlot,     // story\StoryNN.dat
+  Ranking,       // <stage>.rkg
+  Replay,        // rpl4\*.rpl4_988
+};
+
+enum class PlayerFileRefusal : int {
+  Damaged,   // cut, damaged, another kind of file, no version
+  Newer,     // written by a newer version of the program
+  NotAFile,  // a folder, a pipe, a device, or no read permission
+};
+
+// Notes the file as refused by its load and tells it (once a run): the report
+// line, and the box where the kind has one. Without box, the box waits until
+// the player chooses the file (TellRefusedPlayerFile) or a save sets it aside:
+// a list that shows the file as damaged tells the player already.
+void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box = true);
+// Tells a refused file what is not told yet (once a run); nothing when it is not refused.
 void TellRefusedPlayerFile(const std::string& path);
-// A new run tells again.
-void ForgetToldPlayerFiles();
+// The file's load took it (or found nothing there): it is no longer refused.
+void AcceptPlayerFile(const std::string& path);
+// True while the file's last load refused it.
+bool IsRefusedPlayerFile(const std::string& path);
+
+enum class PlayerSave : int {
+  Automatic,  // a save the program makes by itself: skipped while the file is refused
+  Asked,      // a save the player asked for: a refused file is set aside first
+};
+// Before a save of the file: true when it may be written. A refused file is
+// never written over: an Automatic save is skipped; an Asked save first sets
+// it aside (told in the report, and in a box when its refusal had not been
+// told in one) and is skipped when it cannot be.
+bool ClearPlayerFileForSave(const std::string& path, PlayerSave how);
+
+// A new run knows no refused file and tells again.
+void ForgetRefusedPlayerFiles();

@@ -126,9 +126,20 @@ const Entry* EntryFor(const cVector<Entry>& table, int32_t index, cDataFile& fil
 
 }  // namespace
 
+namespace {
+
+// A player's file of this version holds exactly what this version writes: a
+// count of another size is another kind of file, or damage.
+void CheckPlayerCount(cDataFile& file, int32_t count, int declared) {
+  if (file.IsPlayerFile() && nFileVersion == nDataVersion && count != declared) file.Fail();
+}
+
+}  // namespace
+
 void cRecord::Load(cDataFile& file) {
   DeclareFor(nFileVersion);
   int32_t blocks = file.ReadCount();
+  CheckPlayerCount(file, blocks, MemberTable().Count());
   for (int32_t i = 0; i < blocks && !file.Failed(); i++) {
     const MemberEntry* e = EntryFor(MemberTable(), i, file);
     if (!e) {
@@ -140,6 +151,7 @@ void cRecord::Load(cDataFile& file) {
     file.Read(BytesAt(e->offset), static_cast<size_t>(e->elementSize) * e->count);
   }
   int32_t strings = file.ReadCount(4);
+  CheckPlayerCount(file, strings, StrTable().Count());
   for (int32_t i = 0; i < strings && !file.Failed(); i++) {
     // A record without strings reads surplus ones and drops them.
     const StrEntry* e = EntryFor(StrTable(), i, file);

@@ -33,7 +33,7 @@ bool StartsWithFolder(const std::string& path, size_t at, const char* folder) {
 
 // A player's settings or progress file: under user_data\, but not a replay
 // (a replay that cannot be saved has a box of its own).
-bool IsPlayerFile(const std::string& path) {
+bool IsPlayerPath(const std::string& path) {
   static const char kFolder[] = "user_data";
   return StartsWithFolder(path, 0, kFolder) && !StartsWithFolder(path, sizeof kFolder, "rpl4");
 }
@@ -58,7 +58,7 @@ void TellPlayerFilesUnsaved() {
 
 void ReportSaveFailure(const std::string& path) {
   WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", ShownPath(path).c_str());
-  if (IsPlayerFile(path)) TellPlayerFilesUnsaved();
+  if (IsPlayerPath(path)) TellPlayerFilesUnsaved();
 }
 
 }  // namespace
@@ -86,12 +86,14 @@ void ReportDamagedFileBeingRead() {
   cDataFile* file = t_pReading;
   if (!file || file->m_bDamageShown) return;
   file->m_bDamageShown = true;
-  const char* name = file->m_strPath.c_str();
-  if (IsPlayerFile(file->m_strPath)) {
-    TellDamagedPlayerFile(file->m_strPath);
-  } else {
-    WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", ShownPath(name).c_str());
-  }
+  WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", ShownPath(file->m_strPath).c_str());
+}
+
+bool RefuseFileBeingRead() {
+  cDataFile* file = t_pReading;
+  if (!file || !file->m_bPlayerFile) return false;
+  file->Fail();
+  return true;
 }
 
 size_t cDataFile::Read(void* dst, size_t n) {
@@ -227,7 +229,7 @@ std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
 
 void ForgetPlayerSaveFailure() {
   g_playerSaveFailureShown = false;
-  ForgetToldPlayerFiles();
+  ForgetRefusedPlayerFiles();
 }
 
 int CloseDataFile(std::unique_ptr<cDataFile>& file) {

@@ -78,10 +78,18 @@ class cDataFile {
   // file and run. The reading stands: old files may carry such bytes.
   void ReportBytesLeftOver();
 
+  // A file of the player's: damage found while reading it (a count of this
+  // version other than its declaration, a bad index) fails the file instead
+  // of taking the fatal path, and its loader refuses it: play goes on.
+  void MarkPlayerFile() { m_bPlayerFile = true; }
+  bool IsPlayerFile() const { return m_bPlayerFile; }
+
   // Marks the file as failed (a damaged body).
   void Fail() { m_bFailed = true; }
   bool Failed() const { return m_bFailed; }
   bool IsWriting() const { return m_pSave != nullptr; }
+  // The path reports name it by.
+  const std::string& Path() const { return m_strPath; }
   // The file itself, for callers that seek (e.g. to an end mark).
   plat::File& Raw() { return *m_pFile; }
 
@@ -98,15 +106,19 @@ class cDataFile {
   bool m_bClosed = false;
   bool m_bDamageShown = false;
   bool m_bSurplusReported = false;
+  bool m_bPlayerFile = false;
 
   friend void ReportDamagedFileBeingRead();
+  friend bool RefuseFileBeingRead();
 };
 
 // While a bad index takes the fatal path: when this thread is reading a record
-// file, a report line and an error box name it (once per file). A file of the
-// player's (under user_data) is named for the player to remove: it is kept
-// unchanged and would stop every later start the same way.
+// file, a report line and an error box name it (once per file).
 void ReportDamagedFileBeingRead();
+// Before a bad index takes the fatal path: when this thread is reading a
+// player's file (MarkPlayerFile), that file fails, to be refused by its
+// loader, and true is returned: the fatal path is not taken.
+bool RefuseFileBeingRead();
 
 // Opens a record file for reading, positioned after the version; null when it
 // cannot be opened, when its version cannot be read, or when it is newer than

@@ -162,7 +162,7 @@ void cMapMenuScene::StateSave() {
     // The slot chosen in the list alone is remembered: automatic saving stays
     // as it was.
     g_Progress.m_nSlot = g_Cursor.Previous().nRow;
-    g_Progress.SaveSlot(g_Progress.m_nSlot);
+    g_Progress.SaveSlot(g_Progress.m_nSlot, PlayerSave::Asked);
   } else if (answer == 1) {
     PlaySysSound(kSoundDecide);
   }
@@ -189,7 +189,7 @@ void cMapMenuScene::StateAutoSave() {
     if (answer >= 0) {
       PlaySysSound(kSoundDecide);
       if (answer == 0) {
-        g_Progress.SaveSlot(g_Progress.m_nSlot);
+        g_Progress.SaveSlot(g_Progress.m_nSlot, PlayerSave::Asked);
         g_Progress.m_bSlotActive = 1;
       } else {
         g_Progress.m_bSlotActive = 0;

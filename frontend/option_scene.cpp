@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
 #include "project/global_records.h"
+#include "project/player_settings.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
 #include "sound/se/ds_sound.h"
@@ -227,6 +228,8 @@ void cOptionScene::StateEdit() {
 }
 
 void cOptionScene::OnFadedOut() {
-  // A failed save is reported by the record layer; the switch goes on.
-  g_OptionData.SaveFile(PathTable[PATH_OPTION_DATA]);
+  // A failed save is reported by the record layer; the switch goes on. The
+  // player leaves the screen to keep the settings: a refused Option.dat is
+  // set aside for them.
+  SaveOptions();
 }

@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/path_scan.h"
 #include "foundation/paths.h"
+#include "foundation/player_file_read.h"
 #include "project/project_paths.h"
 #include "project/save_data.h"
 
@@ -129,7 +130,8 @@ int UserFilePath(std::string& out, int mode, const std::string& stageName, int f
 
 int LoadUserFile(cRankSet& set, int mode, const std::string& stageName, int first, int second, int third) {
   std::string path;
-  if (UserFilePath(path, mode, stageName, first, second, third) && set.LoadFile(path)) return 1;
+  if (UserFilePath(path, mode, stageName, first, second, third) && LoadPlayerRecord(set, path, PlayerFileKind::Ranking))
+    return 1;
   set.Reset();
   return 0;
 }
@@ -137,7 +139,8 @@ int LoadUserFile(cRankSet& set, int mode, const std::string& stageName, int firs
 int SaveUserFile(cRankSet& set, int mode, const std::string& stageName, int first, int second, int third) {
   std::string path;
   if (!UserFilePath(path, mode, stageName, first, second, third)) return 0;
-  return set.SaveFile(path);
+  // Registering is the player's own act: a refused file is set aside for them.
+  return SavePlayerRecord(set, path, PlayerSave::Asked);
 }
 
 int CountValue(const std::vector<int32_t>& values, int key) {

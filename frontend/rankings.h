@@ -81,9 +81,11 @@ extern cRankSet g_RankSet;
 // and (with a report line) for a stage name ending in a separator or a path of
 // 260 bytes or more.
 int UserFilePath(std::string& out, int mode, const std::string& stageName, int first, int second, int third);
-// Loads the set from the stage's file; on any failure the set is reset and 0 returned.
+// Loads the set from the stage's file (a player's file: a refused one is told);
+// on any failure the set is reset and 0 returned.
 int LoadUserFile(cRankSet& set, int mode, const std::string& stageName, int first, int second, int third);
-// Saves the set to the stage's file (nothing while the quit flag is set); 1 when written.
+// Saves the set to the stage's file (nothing while the quit flag is set; a
+// refused file set aside first); 1 when written.
 int SaveUserFile(cRankSet& set, int mode, const std::string& stageName, int first, int second, int third);
 
 // How many elements equal the key.

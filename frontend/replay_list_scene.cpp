@@ -79,9 +79,13 @@ void cReplayListScene::Decide() {
     PlaySysSound(kSoundRefuse);
     return;
   }
+  // A replay that is refused has been told (once a run): the list stays, as
+  // for a file that is gone.
+  if (!LoadReplayFile(g_ReplayCurrent, entry->m_strPath, g_PlayStage, g_SpareStage, g_Progress)) {
+    PlaySysSound(kSoundRefuse);
+    return;
+  }
   PlaySysSound(kSoundDecide);
-  // A replay that fails to load has been reported; the program closes in order.
-  if (!LoadReplayFile(g_ReplayCurrent, entry->m_strPath, g_PlayStage, g_SpareStage, g_Progress)) FatalQuit();
   g_PlayStage.m_strPath = entry->m_strPath;
   SetCurrentReplayFileName(entry->m_strPath);
   g_SceneMgr.m_nPrevScene = kSceneReplayList;

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "foundation/log.h"
-#include "foundation/path_scan.h"
 #include "foundation/paths.h"
+#include "foundation/player_file_damage.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 
@@ -24,24 +23,12 @@ void StartNewStory() {
 
 bool StorySlotFree(int slot) { return !FileExists(StoryFileName(slot)); }
 
-namespace {
-
-// Reads the slot into a scratch record; a file there that cannot be read whole is reported.
-int ReadSlotOrReport(int slot) {
-  cSaveData scratch;
-  std::string why;
-  const int read = ReadStorySlot(slot, scratch, &why);
-  if (read < 0) WriteReportF("%s を読み込めません：%s", ShownPath(StoryFileName(slot)).c_str(), why.c_str());
-  return read;
-}
-
-}  // namespace
-
 int ContinueStory(int slot) {
-  // The slot is read into a scratch record first: only a file read whole may
-  // replace the progress in memory.
-  if (ReadSlotOrReport(slot) <= 0) return 0;
-  return g_Progress.LoadSlot(slot);
+  // Only a file read whole replaces the progress in memory; a refused one is told.
+  cSaveData read = g_Progress;
+  if (!read.ReadSlot(slot)) return 0;
+  g_Progress = std::move(read);
+  return 1;
 }
 
-void ReportDamagedSlot(int slot) { ReadSlotOrReport(slot); }
+void ReportDamagedSlot(int slot) { TellRefusedPlayerFile(StoryFileName(slot)); }

@@ -127,7 +127,7 @@ void cWorldMapScene::Init() {
   // The story is saved on every return from a stage while automatic saving
   // is on; a slot number outside the list (a damaged file) is no slot.
   if (g_Progress.m_bSlotActive && g_SceneMgr.m_nPrevScene == kSceneStage && SlotInList(g_Progress.m_nSlot))
-    g_Progress.SaveSlot(g_Progress.m_nSlot);
+    g_Progress.SaveSlot(g_Progress.m_nSlot, PlayerSave::Automatic);
   RenderMap();
   m_nPhase = 0;
 }

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/player_file_read.h"
 #include "foundation/text.h"
-#include "project/player_file.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
 
 const char* const MessageAutoLabels[] = {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5",
                                          "4.0", "4.5", "5.0", "5.5", "6.0", "6.5", "7.0", "7.5",
                                          "8.0", "8.5", "9.0", "9.5", "10.0", "OFF", ""};
-
-int cPlayerRecord::LoadPlayerFile(const std::string& path) { return ::LoadPlayerFile(*this, path, m_bFileRefused); }
-
-int cPlayerRecord::SaveAtShutdown(const std::string& path) {
-  if (m_bFileRefused) return 0;
-  return SaveFile(path);
-}
 
 cOptionData::cOptionData() {
   Reset();
@@ -86,12 +79,14 @@ void cFreeData::Declare(int) {
 }
 
 void LoadPlayerSettings() {
-  g_FreeData.LoadPlayerFile(PathTable[PATH_FREE_DATA]);
-  g_ReplayInfo.LoadPlayerFile(PathTable[PATH_REPLAY_DATA]);
-  g_OptionData.LoadPlayerFile(PathTable[PATH_OPTION_DATA]);
+  LoadPlayerRecord(g_FreeData, PathTable[PATH_FREE_DATA], PlayerFileKind::ListPosition);
+  LoadPlayerRecord(g_ReplayInfo, PathTable[PATH_REPLAY_DATA], PlayerFileKind::ListPosition);
+  LoadPlayerRecord(g_OptionData, PathTable[PATH_OPTION_DATA], PlayerFileKind::Options);
 }
 
 void SavePlayerSettingsAtExit() {
-  g_ReplayInfo.SaveAtShutdown(PathTable[PATH_REPLAY_DATA]);
-  g_FreeData.SaveAtShutdown(PathTable[PATH_FREE_DATA]);
+  SavePlayerRecord(g_ReplayInfo, PathTable[PATH_REPLAY_DATA], PlayerSave::Automatic);
+  SavePlayerRecord(g_FreeData, PathTable[PATH_FREE_DATA], PlayerSave::Automatic);
 }
+
+int SaveOptions() { return SavePlayerRecord(g_OptionData, PathTable[PATH_OPTION_DATA], PlayerSave::Asked); }

@@ -8,18 +8,7 @@
 
 #include "foundation/record.h"
 
-// A player file remembers when it existed but was refused (a newer version,
-// damage), so that saving at shut-down does not replace it with defaults.
-class cPlayerRecord : public cRecord {
- public:
-  // LoadFile; a refused existing file sets m_bFileRefused and is reported.
-  int LoadPlayerFile(const std::string& path);
-  // SaveFile, skipped (0) when the file was refused at start-up.
-  int SaveAtShutdown(const std::string& path);
-  int m_bFileRefused = 0;
-};
-
-class cOptionData : public cPlayerRecord {
+class cOptionData : public cRecord {
  public:
   int32_t m_bJoystick = 1;        // from 952
   int32_t m_nColour = 0;          // 0..23: blend table and palette in 8-bit display
@@ -43,7 +32,7 @@ class cOptionData : public cPlayerRecord {
 // The texts the options screen shows for m_nMessageAuto (ended by an empty text).
 extern const char* const MessageAutoLabels[];
 
-class cReplayInfo : public cPlayerRecord {
+class cReplayInfo : public cRecord {
  public:
   int32_t m_nLastRow = 0;
   int32_t m_nSortOrder = 0;  // 0..3
@@ -55,7 +44,7 @@ class cReplayInfo : public cPlayerRecord {
   void Declare(int version) override;
 };
 
-class cFreeData : public cPlayerRecord {
+class cFreeData : public cRecord {
  public:
   int32_t m_nLastRow = 0;
   int32_t m_nFreeSpare = 0;  // stored, never read
@@ -68,7 +57,9 @@ class cFreeData : public cPlayerRecord {
 };
 
 // Start-up: Free.dat, Replay.dat and Option.dat into the program-wide
-// records; a missing or refused file leaves the defaults.
+// records (player files: a missing or refused file leaves the defaults).
 void LoadPlayerSettings();
 // Shut-down: Replay.dat and Free.dat (not those that were refused).
 void SavePlayerSettingsAtExit();
+// Leaving the options screen: Option.dat, a refused one set aside first.
+int SaveOptions();

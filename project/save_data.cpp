@@ -1,11 +1,12 @@
 #include "project/save_data.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "foundation/paths.h"
+#include "foundation/player_file_read.h"
 #include "foundation/record_file.h"
 #include "foundation/text.h"
-#include "project/player_file.h"
 #include "project/progress_globals.h"
 #include "project/progress_rules.h"
 #include "project/project_paths.h"
@@ -220,10 +221,10 @@ std::string StoryFileName(int n) {
   return name;
 }
 
-int cSaveData::SaveSlot(int n) {
+int cSaveData::SaveSlot(int n, PlayerSave how) {
   RecalcTotal();
   plat::GetLocalTime(m_SaveTime);
-  if (!SaveFile(StoryFileName(n))) return 0;
+  if (!SavePlayerRecord(*this, StoryFileName(n), how)) return 0;
   if (n >= 0 && n < g_SaveSlots.Count()) {
     g_SaveSlots[n].m_bUsed = 1;
     g_SaveSlots[n].m_Time = m_SaveTime;
@@ -241,41 +242,35 @@ void cSaveData::ApplyLivesRule(int mode) {
 }
 
 int cSaveData::LoadSlot(int n) {
-  LoadFile(StoryFileName(n));
-  ApplyLivesRule(PLAY_STORY);
+  ReadSlot(n);
   return 1;
 }
 
+int cSaveData::ReadSlot(int n) {
+  const int read = LoadPlayerRecord(*this, StoryFileName(n), PlayerFileKind::StorySlot);
+  ApplyLivesRule(PLAY_STORY);
+  return read;
+}
+
 int cSaveData::LoadChallenge() {
-  if (!LoadChallengeFile(*this)) return 0;
+  if (!LoadPlayerRecord(*this, PathTable[PATH_CHALLENGE_DATA], PlayerFileKind::Challenge)) return 0;
   ApplyLivesRule(PLAY_CHALLENGE);
   return 1;
 }
 
-int ReadStorySlot(int n, cSaveData& record, std::string* why) {
-  const std::string name = StoryFileName(n);
-  if (!FileExists(name)) return 0;
-  std::unique_ptr<cDataFile> file = OpenDataFile(name);
-  const char* reason = nullptr;
-  if (!file) {
-    reason = bNewerFile ? "新しいバージョンで保存されたファイルです" : "開けないか、短すぎます";
-  } else {
-    record.Load(*file);
-    if (!CloseDataFile(file)) reason = "途中で切れているか、壊れています";
-  }
-  if (!reason) return 1;
-  if (why) *why = reason;
-  return -1;
+int cSaveData::SaveChallenge() {
+  return SavePlayerRecord(*this, PathTable[PATH_CHALLENGE_DATA], PlayerSave::Automatic);
 }
 
 void ScanSaveSlots(cVector<cSaveSlot>& list) {
   for (int i = 0; i < list.Count(); i++) {
     cSaveSlot& slot = list[i];
-    cSaveData scratch;
-    const int read = ReadStorySlot(i, scratch);
-    slot.m_bUsed = read != 0;
-    slot.m_bDamaged = read < 0;
-    if (read > 0) slot.m_Time = scratch.m_SaveTime;
+    // The report tells now; the list shows the slot as damaged, and choosing it shows the box.
+    auto scratch = std::make_unique<cSaveData>();
+    const PlayerRead read = ReadPlayerRecord(*scratch, StoryFileName(i), PlayerFileKind::StorySlot, false);
+    slot.m_bUsed = read != PlayerRead::Missing;
+    slot.m_bDamaged = read == PlayerRead::Refused;
+    if (read == PlayerRead::Loaded) slot.m_Time = scratch->m_SaveTime;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "database/chara_def.h"
 #include "foundation/containers.h"
+#include "foundation/player_file_damage.h"
 #include "foundation/record.h"
 #include "platform/core/local_time.h"
 #include "project/int_pair.h"
@@ -126,10 +127,19 @@ class cSaveData : public cRecord {
   void Save(cDataFile& file) override;
   void Normalize();
 
-  // Story slot n (0-based). SaveSlot: 1 when written.
-  int SaveSlot(int n);
+  // Story slot n (0-based), a player's file. SaveSlot: 1 when written; a
+  // slot whose file was refused is saved only when the player asked for it
+  // (its file set aside first).
+  int SaveSlot(int n, PlayerSave how = PlayerSave::Automatic);
+  // The slot's file into the progress (a missing or refused one, told, leaves
+  // it as it was), then the story's lives rule; 1.
   int LoadSlot(int n);
+  // As LoadSlot: 1 when the slot's file read whole, else 0.
+  int ReadSlot(int n);
+  // The challenge file, as LoadSlot.
   int LoadChallenge();
+  // Into the challenge file, unless it was refused (kept for the player).
+  int SaveChallenge();
 
   void SetCurrentStage(const std::string& name, int first, int second, int third);
   void UpdateStageRecord(const std::string& base, const std::string& name, int first, int second,
@@ -174,8 +184,6 @@ struct cSaveSlot {
 };
 inline constexpr int kSaveSlotCount = 99;
 
-// Reads the story file of slot n whole into the record: 1; 0 when the slot has
-// no file; -1 when its file cannot be read whole, with why (for the report).
-int ReadStorySlot(int n, cSaveData& record, std::string* why = nullptr);
-// Fills every entry of the list from its story file.
+// Fills every entry of the list from its story file (a refused one is noted
+// as such, to be told when chosen).
 void ScanSaveSlots(cVector<cSaveSlot>& list);

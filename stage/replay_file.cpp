@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "foundation/path_scan.h"
+#include "foundation/player_file_read.h"
 #include "foundation/record_file.h"
 #include "platform/files/file.h"
 #include "project/save_data.h"
@@ -57,9 +58,11 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings,
                    cSaveData& progress) {
   EmptyLog(log);
-  std::unique_ptr<cDataFile> file = OpenDataFile(path);
+  PlayerRead result = PlayerRead::Loaded;
+  std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, PlayerFileKind::Replay, true, result);
   if (!file) {
-    ShowLoadFailure(path);
+    // A replay that is not there has nothing to keep: only its load failed.
+    if (result == PlayerRead::Missing) ShowLoadFailure(path);
     return 0;
   }
   const int version = nFileVersion;
@@ -71,11 +74,9 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   // The progress is taken only from a file that reads whole.
   cSaveData start = progress;
   if (version > kReplayNoProgressVersion) start.Load(*file);
-  file->ReportBytesLeftOver();
-  const bool read = CloseDataFile(file) != 0;
-  if (!read || !logFollows || !KeyLogHolds(log) || !stage.HasHero()) {
+  const bool whole = logFollows && KeyLogHolds(log) && stage.HasHero();
+  if (ClosePlayerDataFile(file, PlayerFileKind::Replay, whole, true) != PlayerRead::Loaded) {
     EmptyLog(log);
-    ShowLoadFailure(path);
     return 0;
   }
   CopyStageSettings(settings, stage);

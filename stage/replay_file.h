@@ -18,12 +18,13 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 
 // Reads a replay file: the stage part into `stage` (and its settings part into
 // `settings`), the key log into `log` and, from files above version 172, the
-// progress into `progress`. The file is checked first: one that cannot be
-// opened, is newer, is damaged as a record file, is of another kind (ends
-// after its stage part, as a stage file does), holds a key log whose words
-// and runs do not pair up or do not add up to one length, or a stage without
-// a hero gives 0 with the load failure shown, and the log is left empty. The key
-// log is emptied before reading (a file without choices gives none).
+// progress into `progress`. A replay is a player's file: one that is newer,
+// damaged as a record file, of another kind (ends after its stage part, as a
+// stage file does), holds a key log whose words and runs do not pair up or do
+// not add up to one length, or a stage without a hero, is refused (told once
+// a run, never closing the program) and gives 0, the log left empty; a
+// missing one gives 0 with the load failure shown. The key log is emptied
+// before reading (a file without choices gives none).
 int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress);
 
 // The data version of the replay file last accepted by LoadReplayFile (the

@@ -2,6 +2,7 @@
 // challenge list, the title, the next replay or the same stage again; and the
 // file names of the stages of a series.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/main_wnd/main_wnd.h"
@@ -14,7 +15,6 @@
 #include "objects/world/stage_lists.h"
 #include "platform/core/messages.h"
 #include "project/global_records.h"
-#include "project/player_file.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
 #include "project/stage_globals.h"
@@ -22,6 +22,7 @@
 #include "stage/front_link.h"
 #include "stage/play_flags.h"
 #include "stage/replay.h"
+#include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/replay_step.h"
 #include "stage/stage.h"
@@ -86,6 +87,16 @@ int LoadNextStage(cStage& stage) {
   return LoadStageForPlay(name, 0, &g_SpareStage, &g_CharaDefWork) ? 1 : 0;
 }
 
+// A replay of the list that can be played: one that is refused is told (once
+// a run) and passed over, as one that is gone.
+bool ReplayReadsWhole(const std::string& file) {
+  auto log = std::make_unique<cReplay>();
+  auto stage = std::make_unique<cStageData>();
+  auto settings = std::make_unique<cStageData>();
+  auto progress = std::make_unique<cSaveData>();
+  return LoadReplayFile(*log, file, *stage, *settings, *progress) != 0;
+}
+
 }  // namespace
 
 int cStage::DecideNext() {
@@ -104,7 +115,7 @@ int cStage::DecideNext() {
     case MODE_STORY_B:
       if (LoadNextStage(*this)) {
         ResetKeyLogs();
-        if (m_bSaveAfterClear && p.m_bSlotActive) p.SaveSlot(p.m_nSlot);
+        if (m_bSaveAfterClear && p.m_bSlotActive) p.SaveSlot(p.m_nSlot, PlayerSave::Automatic);
         return kSceneStage;
       }
       if (p.m_nClearFlag >= 0 && p.m_nClearFlag < p.m_vClearFlags.Count()) p.m_vClearFlags[p.m_nClearFlag] = 1;
@@ -132,7 +143,7 @@ int cStage::DecideNext() {
         }
       }
       if (p.m_nOpenChallenges <= n) p.m_nOpenChallenges = std::min(n + 1, g_SystemData.m_nChallengeStages);
-      SaveChallengeFile(p);
+      p.SaveChallenge();
       p.m_nStageNo = startNo;
       return kSceneChallenge;
     }
@@ -172,7 +183,7 @@ void cStage::StepReplay(int explicitStep, int step) {
     if (index >= count) index = 0;
     if (index < 0) index = count - 1;
     const std::string file = StageReplayFile(index);
-    if (!FileExists(file)) continue;
+    if (!FileExists(file) || !ReplayReadsWhole(file)) continue;
     StageSetReplayIndex(index);
     g_strPlayReplayTitle = StageReplayTitle(index);
     SetCurrentReplayFileName(file);

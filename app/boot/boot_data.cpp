@@ -1,6 +1,7 @@
 #include "app/boot/boot_data.h"
 
 #include "app/ini/system_ini.h"
+#include "foundation/player_file_read.h"
 #include "platform/window/window.h"
 
 using namespace plat;
@@ -98,10 +99,11 @@ int cDrawModeDlg::OnInit() {
 }
 
 // Boot.dat is saved once the dialog is gone: a box telling that it could not
-// be saved comes after it, not over it.
+// be saved comes after it, not over it. The player's start keeps the choice:
+// a refused Boot.dat is set aside for it.
 INT_PTR cDrawModeDlg::Ask() {
   const INT_PTR result = DoModal(0);
-  if (result == IDOK) BootData.SaveFile(kBootDataFile);
+  if (result == IDOK) SavePlayerRecord(BootData, kBootDataFile, PlayerSave::Asked);
   return result;
 }
 

@@ -3,9 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "foundation/log.h"
-#include "foundation/path_scan.h"
-#include "platform/files/file.h"
+#include "foundation/player_file_read.h"
 #include "platform/input/keyboard.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -42,14 +40,10 @@ bool KeyConfigValid(const KeyConfig& config, int keyStates) {
 }  // namespace
 
 int LoadKeyConfig(const char* path, KeyConfig& config, int keyStates) {
-  auto file = plat::OpenFile(path, plat::FileMode::Read);
-  if (!file) return 0;
-  KeyConfig read = config;  // a shorter file leaves the rest as it was
-  file->Read(&read, sizeof(read));
-  file->Close();
+  KeyConfig read;
+  if (ReadPlayerBytes(&read, sizeof read, path, PlayerFileKind::Keys) != PlayerRead::Loaded) return 0;
   if (!KeyConfigValid(read, keyStates)) {
-    WriteReportLogF("%s のキー設定が正しくありません。初期設定を使用します。", ShownPath(path).c_str());
-    DefaultKeyConfig(config);
+    RefusePlayerFile(path, PlayerFileKind::Keys, PlayerFileRefusal::Damaged);
     return 0;
   }
   config = read;

@@ -43,11 +43,11 @@ extern KeyConfig g_KeyConfig;
 // Arrows for the directions, Z X C V A S D F for the buttons; switched off.
 void DefaultKeyConfig(KeyConfig& config);
 
-// Reads the file into the configuration; 1 when it was read. A missing file
-// gives 0 and leaves the configuration as it was (the caller applies the
-// defaults). A damaged file (a device that is neither the keyboard nor one of
-// keyStates key states, more than 12 bindings, a player count other than 1) is
-// reported, the defaults are applied and 0 is returned.
+// Reads the file (a player's file) into the configuration; 1 when it was
+// read. A missing file, or one refused (no plain file, not of 108 bytes, a
+// device that is neither the keyboard nor one of keyStates key states, more
+// than 12 bindings, a player count other than 1: told once a run), gives 0
+// and leaves the configuration as it was: the caller applies the defaults.
 int LoadKeyConfig(const char* path, KeyConfig& config, int keyStates = 1);
 
 // When the configuration is switched on, reads every key state through the

@@ -8,6 +8,7 @@
 #include "app/scene/stage_link.h"
 #include "app/shell_ops/shell_ops.h"
 #include "foundation/log.h"
+#include "foundation/player_file_read.h"
 #include "foundation/thread.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_palette.h"
@@ -164,7 +165,7 @@ void cMainWnd::SavePlacement() {
   m_Placement.m_nWidth = client.right - client.left;
   m_Placement.m_nHeight = client.bottom - client.top;
   m_Placement.m_bMaximized = IsZoomed(m_hWnd) ? 1 : 0;
-  m_Placement.SaveFile(kWindowDatPath);
+  SavePlayerRecord(m_Placement, kWindowDatPath, PlayerSave::Automatic);
 }
 
 bool cMainWnd::RequestsWaiting() { return bReqLoadStage || bReqLoadReplay || bReqSaveReplay; }

@@ -57,14 +57,19 @@ void cMainWnd::OnFileRequest(UINT message, WPARAM wParam) {
     }
   }
   const int mode = message == WM_LOAD_STAGE ? 0 : message == WM_LOAD_REPLAY ? 1 : 2;
-  const int chosen = RunDialog([&] { return h.RunFileSelDialog ? h.RunFileSelDialog(m_hWnd, mode, name) : 0; });
+  int chosen = RunDialog([&] { return h.RunFileSelDialog ? h.RunFileSelDialog(m_hWnd, mode, name) : 0; });
   if (chosen) {
     int ok = 1;
     if (mode == 0) ok = h.PlayStageFile ? h.PlayStageFile(name, 0) : 0;
     if (mode == 1) ok = h.LoadReplayFile ? h.LoadReplayFile(name) : 0;
     // A replay that could not be written was told by its saver; play goes on.
     if (mode == 2 && h.SaveReplayFile) h.SaveReplayFile(which, name);
-    if (!ok) FailAndClose();
+    // A replay is the player's file: one refused was told, and the game goes
+    // on as if none was chosen. A stage file that fails closes the program.
+    if (!ok && mode == 1)
+      chosen = 0;
+    else if (!ok)
+      FailAndClose();
   }
   bReqChosen = chosen ? 1 : 0;
   bReqDone = 1;

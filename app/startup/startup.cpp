@@ -27,6 +27,7 @@
 #include "foundation/log.h"
 #include "foundation/path_scan.h"
 #include "foundation/paths.h"
+#include "foundation/player_file_read.h"
 #include "foundation/record_file.h"
 #include "foundation/system_report.h"
 #include "foundation/timer.h"
@@ -141,7 +142,7 @@ bool StepSystemIni(StartContext&) {
 
 bool StepDrawingMode(StartContext& c) {
   if (g_SysIni.m_nDirect3D >= 2) {
-    BootData.LoadFile(kBootDataFile);
+    LoadPlayerRecord(BootData, kBootDataFile, PlayerFileKind::Boot);
     if (!BootData.m_bNoAsk && !bNoDrawModeQuestion) {
       cDrawModeDlg dialog(IDD_DRAWMODE, &g_MainWnd, 1, &WindowList);
       if (dialog.Ask() != plat::IDOK) return false;
@@ -204,7 +205,7 @@ void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
 void PlaceMainWindow(StartContext& c) {
   if (g_SysIni.m_nWindowMode == 0) return;
   cWndPlacement& place = g_MainWnd.m_Placement;
-  if (!place.LoadFile(kWindowDatPath)) {
+  if (!LoadPlayerRecord(place, kWindowDatPath, PlayerFileKind::Window)) {
     g_MainWnd.ApplyMaxScale();
   } else if (g_SysIni.m_nWindowMode == 1) {
     g_MainWnd.Move(place.m_nX, place.m_nY);

@@ -90,25 +90,33 @@ TEST_F(CutFiles, ACutProjectFileStopsTheStartWithABoxNamingIt) {
 }
 
 // The player's options and list positions: the game plays on with their
-// defaults, the box names the file once, and the file is not saved over at
-// the close (which saves the lists' positions).
+// defaults, the file is named once (the options in a box too: the player's
+// settings are lost) and not saved over at the close (which saves the lists'
+// positions).
 TEST_F(CutFiles, ACutPlayerFileIsNamedOnceAndKept) {
   ASSERT_EQ(Run(), 0);
-  for (const char* path : {"user_data/Option.dat", "user_data/Free.dat", "user_data/Replay.dat"}) {
-    const std::string whole = ReadAll(path);
-    ASSERT_GT(whole.size(), 8u) << path;
+  const struct {
+    const char* path;
+    bool box;
+  } files[] = {{"user_data/Option.dat", true}, {"user_data/Free.dat", false}, {"user_data/Replay.dat", false}};
+  for (const auto& f : files) {
+    const std::string whole = ReadAll(f.path);
+    ASSERT_GT(whole.size(), 8u) << f.path;
     for (size_t cut : CutPoints(whole.size())) {
-      SCOPED_TRACE(std::string(path) + " cut to " + std::to_string(cut));
+      SCOPED_TRACE(std::string(f.path) + " cut to " + std::to_string(cut));
       const std::string damaged = whole.substr(0, cut);
-      WriteAll(path, damaged);
+      WriteAll(f.path, damaged);
       EXPECT_EQ(Run(), 0);
       EXPECT_GE(g_frames, 3);
-      EXPECT_EQ(Shown(std::string(path) + " が壊れています。\nこのファイルを削除してから起動し直して下さい。"), 1);
-      EXPECT_EQ(g_boxes.size(), 1u);
-      EXPECT_TRUE(Reported(std::string(path) + " の読み込みに失敗しました。このファイルは上書きしません。"));
-      EXPECT_EQ(ReadAll(path), damaged);
+      const std::string told = std::string(f.path) + " が壊れています。";
+      EXPECT_EQ(Shown(told), f.box ? 1 : 0);
+      EXPECT_EQ(g_boxes.size(), f.box ? 1u : 0u);
+      const std::string report = ReadAll("Report_Game.txt");
+      EXPECT_EQ(report.find(told), report.rfind(told));
+      EXPECT_TRUE(Reported(told + "\r\n"));
+      EXPECT_EQ(ReadAll(f.path), damaged);
     }
-    WriteAll(path, whole);
+    WriteAll(f.path, whole);
   }
   // A missing file is no fault: defaults, no box.
   fs::remove("user_data/Free.dat");

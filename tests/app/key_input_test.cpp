@@ -7,6 +7,7 @@
 
 #include "app/input/key_config.h"
 #include "foundation/log.h"
+#include "foundation/player_file_damage.h"
 #include "platform/input/joystick_scripted.h"
 #include "platform/input/keyboard.h"
 #include "support/temp_dir.h"
@@ -302,8 +303,6 @@ TEST_F(KeyInput, KeyConfigMissingOrDamaged) {
   TempDir dir;
   dir.ChangeInto();
   ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
-  KeyConfig defaults{};
-  DefaultKeyConfig(defaults);
 
   // Missing: 0, the configuration untouched (start-up applies the defaults).
   KeyConfig config{};
@@ -318,6 +317,7 @@ TEST_F(KeyInput, KeyConfigMissingOrDamaged) {
   negativeDevice[2] = {-1, 1};
   auto unusedBinding = kArrowsAndLetters;
   unusedBinding[11] = {5, 1};  // past the binding count: never read
+  const std::string whole = KeyConfigFile(kArrowsAndLetters, 12, 1, 1);
   struct Case {
     const char* what;
     std::string bytes;
@@ -329,21 +329,27 @@ TEST_F(KeyInput, KeyConfigMissingOrDamaged) {
       {"13 bindings", KeyConfigFile(kArrowsAndLetters, 13, 1, 1), false},
       {"two players", KeyConfigFile(kArrowsAndLetters, 12, 2, 1), false},
       {"no player", KeyConfigFile(kArrowsAndLetters, 12, 0, 1), false},
-      {"truncated", KeyConfigFile(kArrowsAndLetters, 12, 1, 1).substr(0, 60), false},
+      {"truncated", whole.substr(0, 60), false},
+      {"without its switch", whole.substr(0, 104), false},
+      {"a byte too long", whole + "x", false},
       {"bad binding past the count", KeyConfigFile(unusedBinding, 11, 1, 1), true},
   };
+  int refused = 0;
   for (const Case& c : cases) {
     WriteAll(dir.path() / "KeyConfig.dat", c.bytes);
+    ForgetRefusedPlayerFiles();  // each told as in a run of its own
     KeyConfig loaded{};
+    loaded.m_bOn = 7;
     EXPECT_EQ(LoadKeyConfig("KeyConfig.dat", loaded), c.valid ? 1 : 0) << c.what;
     if (!c.valid) {
-      EXPECT_EQ(std::memcmp(&loaded, &defaults, sizeof(KeyConfig)), 0) << c.what;
+      ++refused;
+      EXPECT_EQ(loaded.m_bOn, 7) << c.what;  // untouched: start-up applies the defaults
     } else {
       EXPECT_EQ(loaded.m_Player.m_nCount, 11);
     }
   }
   std::string report = ReadAll("Report_Game.txt");
   int lines = 0;
-  for (size_t at = 0; (at = report.find("KeyConfig.dat", at)) != std::string::npos; ++at) ++lines;
-  EXPECT_EQ(lines, 6);
+  for (size_t at = 0; (at = report.find("KeyConfig.dat が壊れています。", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, refused);
 }

@@ -207,9 +207,10 @@ TEST_F(SafeStart, DamagedPaletteBitmapIsNamed) {
   }
 }
 
-// A player's file with surplus blocks takes the fatal path: the player is told
-// which file to remove, and the file is kept as it was.
-TEST_F(SafeStart, DamagedPlayerFileIsNamedForRemoval) {
+// A player's file with surplus blocks (another kind of file, or flipped
+// bytes) is refused without the fatal path: the game plays on, the report
+// names the file once, and the file is kept as it was.
+TEST_F(SafeStart, DamagedPlayerFileIsRefusedAndPlayGoesOn) {
   ASSERT_EQ(Run(), 0);
   std::string bytes = ReadAll("user_data/Free.dat");
   ASSERT_GT(bytes.size(), 8u);
@@ -217,12 +218,12 @@ TEST_F(SafeStart, DamagedPlayerFileIsNamedForRemoval) {
   WriteAll("user_data/Free.dat", bytes);
   g_boxes.clear();
   g_frames = 0;
-  EXPECT_EQ(Run(), kExitFailed);
-  EXPECT_TRUE(Shown("user_data/Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。"));
-  EXPECT_TRUE(Reported("err V["));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_GE(g_frames, 3);
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+  EXPECT_FALSE(Reported("err V["));
   EXPECT_TRUE(Reported("user_data/Free.dat が壊れています。"));
   EXPECT_EQ(ReadAll("user_data/Free.dat"), bytes);
-  bQuit = 0;
 }
 
 // Temporary files of saves cut short by a kill go at the next start, those of

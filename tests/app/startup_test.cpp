@@ -100,15 +100,8 @@ TEST_F(StartupTest, FailedStartsEndTheProcessWithExitCodeOne) {
       {"a clean run", [] {}, 0},
       {"no report", [] { fs::create_directory("Report_Game.txt"); }, kExitFailed},
       {"data declined", [] { fs::rename("data", "default"); }, kExitFailed},
-      {"a refused player file",
-       [] {
-         ASSERT_EQ(testing_support::RunHeadless(), 0);
-         std::string bytes = ReadAll("user_data/Free.dat");
-         ASSERT_GT(bytes.size(), 8u);
-         bytes[4] = static_cast<char>(bytes[4] + 3);  // surplus member blocks: the fatal path
-         testing_support::WriteAll("user_data/Free.dat", bytes);
-       },
-       kExitFailed},
+      {"a refused project file",
+       [] { testing_support::WriteAll("data/System.dat", ReadAll("data/System.dat").substr(0, 7)); }, kExitFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

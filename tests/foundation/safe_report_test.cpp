@@ -137,31 +137,23 @@ TEST_F(SafeReport, ALostReportLineIsToldOnceAtTheEnd) {
   EXPECT_NE(g_boxes[0].find("Report_Game.txt に書き込めませんでした。"), std::string::npos);
 }
 
-// Surplus blocks take the fatal path once per file; the file is named in the report and a
-// box, once; a player's file is named for the player to remove.
+// Surplus blocks take the fatal path once per file; the file is named in the
+// report and a box, once. (A player's file is refused instead: player_file_test.)
 TEST_F(SafeReport, DamagedRecordFileOnTheFatalPathIsNamed) {
   testing_support::cSampleRecord good;
   fs::create_directories("data");
   ASSERT_EQ(good.SaveFile("data\\System.dat"), 1);
   std::string bytes = ReadAll("data/System.dat");
-  bytes[4] = 9;   // nine blocks for six declared
-  WriteAll("user_data/Free.dat", bytes);
+  bytes[4] = 9;  // nine blocks for six declared
   WriteAll("data/System.dat", bytes);
 
   testing_support::cSampleRecord r;
-  r.LoadFile("user_data\\Free.dat");
+  r.LoadFile("data\\System.dat");
   EXPECT_EQ(bQuit, 1);
   EXPECT_TRUE(Has("err V[6] ( 6 , "));
   EXPECT_FALSE(Has("err V[7] ( 6 , "));  // once per file
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "user_data/Free.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。");
-  EXPECT_TRUE(Has("user_data/Free.dat が壊れています。"));
-
-  g_boxes.clear();
-  r.LoadFile("data\\System.dat");
-  ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], "data/System.dat の読み込みに失敗しました！\nファイルが壊れています。");
-  EXPECT_EQ(ReadAll("user_data/Free.dat"), bytes);   // kept as it was
 
   // A bad index outside any file read names no file.
   g_boxes.clear();

@@ -1,7 +1,8 @@
 // The challenge progress file (user_data\challenge\Challenge.dat) in whole
 // headless runs: the title's challenge entry, the challenge list and a stage
 // that clears at once. A file that is there but cannot be read (cut, empty, a
-// folder, a pipe, another kind of file) is named in a box once and kept: the
+// folder, a pipe, another kind of file, a newer one) is named in a box once
+// and kept: the
 // clear does not save over it. A missing file starts the challenge afresh in
 // silence, and a whole one is read and saved again with the clear. The list's
 // ranking panel shows a name of any length as far as the screen reaches.
@@ -34,8 +35,8 @@ using testing_support::ReadAll;
 using testing_support::WriteAll;
 
 const char kChallengeFile[] = "user_data/challenge/Challenge.dat";
-const char kTold[] = "user_data/challenge/Challenge.dat が壊れています。\nこのファイルを削除してから起動し直して下さい。";
-const char kKept[] = "user_data/challenge/Challenge.dat の読み込みに失敗しました。このファイルは上書きしません。";
+// What the box and the report say after the file's name and why.
+const char kTold[] = "\nチャレンジは初めの状態で続けます。進み具合は保存されません。このファイルは上書きしません。\n";
 
 // From the title to the challenge list twice (the second time the file is
 // loaded again), the list's stage played to its clear (which waits for the
@@ -127,12 +128,11 @@ TEST_F(ChallengeFileTest, ADamagedFileIsNamedOnceAndKept) {
   ASSERT_EQ(Run(boxes), 0) << boxes;
   const std::string whole = ReadAll(kChallengeFile);
   ASSERT_GT(whole.size(), 12u);
-  enum Kind { kFile, kFolder, kPipe };
+  enum Kind { kFile, kFolder, kPipe, kNewer };
   struct Case {
     std::string name;
     std::string bytes;  // the file's bytes (for a plain file)
     Kind kind = kFile;
-    bool newer = false;  // its first four bytes read as a version above this program's
   };
   std::vector<Case> cases = {
       {"empty", ""},
@@ -143,8 +143,10 @@ TEST_F(ChallengeFileTest, ADamagedFileIsNamedOnceAndKept) {
       {"in the middle", whole.substr(0, whole.size() / 2)},
       {"before the last count", whole.substr(0, whole.size() - 4)},
       {"inside the last count", whole.substr(0, whole.size() - 1)},
-      {"a bitmap", std::string("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00", 12) + std::string(40, '\0'), kFile, true},
+      // Its first four bytes read as a version far above any: no newer file.
+      {"a bitmap", std::string("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00", 12) + std::string(40, '\0')},
       {"a version and text", whole.substr(0, 4) + "challenge progress\r\n"},
+      {"version 989", std::string("\xDD\x03\x00\x00", 4) + whole.substr(4), kNewer},
       {"a folder", "", kFolder},
       {"a pipe", "", kPipe},
   };
@@ -160,11 +162,12 @@ TEST_F(ChallengeFileTest, ADamagedFileIsNamedOnceAndKept) {
     }
     ASSERT_EQ(Run(boxes), 0) << boxes;
     const std::string report = ReadAll("Report_Game.txt");
-    const std::string told =
-        c.newer ? std::string("user_data/challenge/Challenge.dat の読み込みに失敗しました！\n実行ファイル")
-              : std::string(kTold);
+    const std::string why = c.kind == kFile ? " が壊れています。"
+                            : c.kind == kNewer ? " は新しいバージョンのプログラムで保存されたファイルです。"
+                                               : " はふつうのファイルではないため、読み込めません。";
+    const std::string told = std::string(kChallengeFile) + why + kTold;
     EXPECT_EQ(Count(boxes, told), 1) << boxes;
-    EXPECT_EQ(Count(report, kKept), 1) << report;
+    EXPECT_EQ(Count(report, "Challenge.dat" + why), 1) << report;
     if (c.kind == kFolder) {
       EXPECT_TRUE(fs::is_directory(fs::path(kChallengeFile) / "inside"));
     } else if (c.kind == kPipe) {

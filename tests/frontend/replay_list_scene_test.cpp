@@ -324,12 +324,16 @@ TEST_F(ReplayListTest, DecidePlaysALoadableReplayAndTheStageStepsThroughTheList)
   EXPECT_EQ(g_ReplayInfo.m_strLastFile, "gone.rpl4_988");
 }
 
-TEST_F(ReplayListTest, AReplayThatFailsToLoadClosesTheProgram) {
+// A replay that is refused (here no replay at all) is refused as a file that
+// is gone: the list stays and the game plays on.
+TEST_F(ReplayListTest, AReplayThatFailsToLoadIsRefusedAndTheListStays) {
   Replay("bad.rpl4_988");
   ToList();
   Step(0, kButtonDecide);
-  EXPECT_EQ(s_sounds, std::vector<int>{kSoundDecide});
-  EXPECT_EQ(bQuit, 1);
+  EXPECT_EQ(s_sounds, std::vector<int>{kSoundRefuse});
+  EXPECT_EQ(bQuit, 0);
+  ASSERT_NE(Scene(), nullptr);
+  EXPECT_EQ(Scene()->m_nState, kReplayListList);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The story's slot list in the whole demo, headless: a slot whose file is cut
 // short is listed as damaged (not with a date), and choosing it is refused
-// with the refusal sound and a report line naming the file and why.
+// with the refusal sound and a report line naming the file and why (a box
+// too, headless on the error output).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST_F(StorySlotListTest, ACutShortSlotIsListedDamagedAndRefusedWithAReportLine)
   const testing_support::BmpPixels japanese = testing_support::ReadBmp24("slots.bmp");
   ASSERT_EQ(japanese.width, 640);
   const std::string report = ReadAll("Report_Game.txt");
-  EXPECT_NE(report.find("user_data/story/Story02.dat を読み込めません：途中で切れているか、壊れています"),
+  EXPECT_NE(report.find("user_data/story/Story02.dat が壊れています。\r\nこのスロットのストーリーは続けられません。"),
             std::string::npos)
       << report;
   EXPECT_EQ(ReadAll("user_data/story/Story02.dat"), before);  // refused, not overwritten

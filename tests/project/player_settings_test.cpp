@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/layout_bytes.h"
+#include "foundation/player_file_damage.h"
 #include "progress_bytes.h"
 #include "project/progress_globals.h"
 #include "support/temp_dir.h"
@@ -94,9 +95,9 @@ TEST(PlayerSettings, StartUpLoadsAndShutDownKeepsRefusedFiles) {
   WriteAll("user_data/Free.dat", newer);
   WriteAll("user_data/Option.dat", I32(988) + Body({0, 1, 2, 3, 1, 1, 1, 4}, {"me"}));
   LoadPlayerSettings();
-  EXPECT_EQ(g_FreeData.m_bFileRefused, 1);
+  EXPECT_TRUE(IsRefusedPlayerFile("user_data\\Free.dat"));
   EXPECT_EQ(g_FreeData.m_nLastRow, 0);
-  EXPECT_EQ(g_ReplayInfo.m_bFileRefused, 0);
+  EXPECT_FALSE(IsRefusedPlayerFile("user_data\\Replay.dat"));
   EXPECT_EQ(g_ReplayInfo.m_strLastFile, "");
   EXPECT_EQ(g_OptionData.m_bJoystick, 0);
   EXPECT_EQ(g_OptionData.m_strRankName, "me");

@@ -346,7 +346,7 @@ TEST_F(ReplayEndToEndTest, AStageFileInAReplaysPlaceIsRefused) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunHeadlessGame(back), 1);
   const std::string told = ::testing::internal::GetCapturedStderr();
-  const std::string message = "user_data/rpl4/Copied.rpl4_988 の読み込みに失敗しました！";
+  const std::string message = "user_data/rpl4/Copied.rpl4_988 が壊れています。";
   EXPECT_NE(told.find(message), std::string::npos) << told;
   EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find(message), std::string::npos);
   EXPECT_EQ(testing_support::ReadAll("refused.txt"), "");

@@ -7,6 +7,7 @@
 #include "app/input/key_state.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
+#include "foundation/player_file_damage.h"
 #include "foundation/record_file.h"
 #include "platform/core/local_time.h"
 #include "platform/files/file.h"
@@ -135,6 +136,7 @@ TEST_F(ReplayFilesTest, DamagedFilesAreRefusedAndLeaveNoLogToPlay) {
     SCOPED_TRACE(c.what);
     WriteAll(m_dir.path() / "bad.rpl4_988", c.bytes(*this));
     s_boxes.clear();
+    ForgetRefusedPlayerFiles();  // each told as in a run of its own
     Record(g_ReplayCurrent, {{1, 1}});
     g_ReplayCurrent.m_bLoaded = 1;
     EXPECT_EQ(Load("bad.rpl4_988"), 0);
@@ -142,7 +144,12 @@ TEST_F(ReplayFilesTest, DamagedFilesAreRefusedAndLeaveNoLogToPlay) {
     EXPECT_TRUE(g_ReplayCurrent.m_vChoices.empty());
     EXPECT_EQ(g_ReplayCurrent.m_bLoaded, 0);
     ASSERT_EQ(s_boxes.size(), 1u);
-    EXPECT_NE(s_boxes[0].find("bad.rpl4_988 の読み込みに失敗しました！"), std::string::npos);
+    const bool newer = std::string(c.what) == "a newer version";
+    EXPECT_EQ(s_boxes[0].rfind(newer ? "bad.rpl4_988 は新しいバージョンのプログラムで保存されたファイルです。\n"
+                                     : "bad.rpl4_988 が壊れています。\n",
+                               0),
+              0u)
+        << s_boxes[0];
   }
   s_boxes.clear();
   EXPECT_EQ(Load("missing.rpl4_988"), 0);

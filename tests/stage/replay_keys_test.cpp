@@ -334,10 +334,20 @@ TEST_F(ReplayKeysTest, TheLoadRequestAnswersChosenOrCancelled) {
   EXPECT_EQ(CurrentReplayFileName(), "");
   EXPECT_EQ(bQuit, 0);
 
+  // A damaged replay chosen: refused, and the game goes on as if none was chosen.
+  const std::string cut = testing_support::ReadAll("user_data/rpl4/r.rpl4_988").substr(0, 100);
+  testing_support::WriteAll("user_data/rpl4/cut.rpl4_988", cut);
+  g_dialogName = "user_data\\rpl4\\cut.rpl4_988";
+  WhileServing([&] { result = RequestReplayLoad(); });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(bQuit, 0);  // a program closing would serve no request after
+  EXPECT_FALSE(TakePendingCloseRequest());
+  EXPECT_EQ(testing_support::ReadAll("user_data/rpl4/cut.rpl4_988"), cut);
+
   g_dialogName = "user_data\\rpl4\\r.rpl4_988";
   WhileServing([&] { result = RequestReplayLoad(); });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(g_dialogModes, (std::vector<int>{1, 1}));
+  EXPECT_EQ(g_dialogModes, (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(CurrentReplayFileName(), g_dialogName);
   EXPECT_EQ(g_ReplayCurrent.FrameCount(), 4);
   EXPECT_EQ(g_ReplayCurrent.m_nCleared, 1);

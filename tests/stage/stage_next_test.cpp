@@ -17,6 +17,7 @@
 #include "project/project_paths.h"
 #include "project/stage_globals.h"
 #include "stage/front_link.h"
+#include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/replay_step.h"
 #include "stage_play_fixture.h"
@@ -257,20 +258,22 @@ TEST_F(StageNextTest, StepReplayWalksTheListPastMissingFiles) {
   hooks.CurrentIndex = [] { return g_replayIndex; };
   hooks.SetCurrentIndex = [](int i) { g_replayIndex = i; };
   SetStageReplayListHooks(hooks);
-  testing_support::WriteAll("r0.rpl4", "x");
-  testing_support::WriteAll("r2.rpl4", "x");
+  // r0 and r2 are replays of this stage, r1 is damaged and r3 missing.
+  g_ReplayCurrent.Clear();
+  for (const char* name : {"r0.rpl4", "r2.rpl4"})
+    ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, name, g_PlayStage, g_SpareStage, g_Progress), 1);
+  testing_support::WriteAll("r1.rpl4", testing_support::ReadAll("r0.rpl4").substr(0, 100));
   cSaveData& p = g_Progress;
   struct Case {
     int explicitStep, step, order, fileDialogs, index, restored;
   } cases[] = {
-      {1, 1, 2, 0, 2, 0},   // r1 is missing
-      {1, 1, 2, 0, 0, 0},   // r3 is missing: round to the first
-      {1, -1, 2, 0, 2, 0},  // below the first: from the last
-      {0, 0, 0, 0, 0, 0},   // sorted order
-      {0, 0, 1, 0, 2, 0},   // sorted, cleared only
-      {0, 0, 2, 0, 2, 1},   // repeat: the same replay again
-      {0, 0, 7, 0, 2, 1},
-      {1, 1, 0, 1, 2, 1},   // chosen by file dialogs: the same again
+      {1, 1, 2, 0, 2, 0},                       // r1 is damaged: passed over
+      {1, 1, 2, 0, 0, 0},                       // r3 is missing: round to the first
+      {1, -1, 2, 0, 2, 0},                      // below the first: from the last
+      {0, 0, 0, 0, 0, 0},                       // sorted order
+      {0, 0, 1, 0, 2, 0},                       // sorted, cleared only
+      {0, 0, 2, 0, 2, 1},                       // repeat: the same replay again
+      {0, 0, 7, 0, 2, 1},  {1, 1, 0, 1, 2, 1},  // chosen by file dialogs: the same again
   };
   for (const Case& c : cases) {
     g_OptionData.m_nReplayOrder = c.order;

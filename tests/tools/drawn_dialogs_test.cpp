@@ -149,10 +149,14 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
   EXPECT_TRUE(game.WaitForEnd(kGuard));
 }
 
-// Boot.dat cannot be saved (a folder has its name): the box that tells so
-// comes once the drawing-mode dialog is gone, never over it; the game then starts.
+// Boot.dat cannot be saved (the player made it read-only): the box that tells
+// so comes once the drawing-mode dialog is gone, never over it; the game then starts.
 TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
-  fs::create_directories("user_data/Boot.dat");
+  fs::create_directories("user_data");
+  // Version 988, the mode Direct3D, asking at every start.
+  const char ask[] = "\xDC\x03\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0";
+  testing_support::WriteAll("user_data/Boot.dat", std::string(ask, sizeof ask - 1));
+  fs::permissions("user_data/Boot.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
@@ -323,6 +327,27 @@ TEST(DrawnBoxes, TheReplaySaveFailureBoxShowsItsWholeText) {
     ::kill(game.Pid(), SIGTERM);
     EXPECT_TRUE(game.WaitForEnd(kGuard));
   }
+}
+
+// A damaged Boot.dat (cut inside its drawing mode) is refused: the dialog
+// asks again, and the player's start keeps the choice in a new Boot.dat, the
+// damaged one set aside next to it.
+TEST_F(DrawnDialogsTest, ADamagedBootDatIsSetAsideWhenThePlayerStarts) {
+  const std::string cut("\xDC\x03\0\0\x02\0\0\0\x01", 9);
+  testing_support::WriteAll("user_data/Boot.dat", cut);
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown dialog;
+  ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
+  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
+  ::usleep(200000);
+  ASSERT_TRUE(user_.Key("Return"));  // Start, Direct3D chosen, asking again
+  EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start";
+  // Version 988, two blocks: Direct3D (1) and ask again (0); no strings.
+  const std::string chosen("\xDC\x03\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0", 20);
+  EXPECT_EQ(testing_support::ReadAll("user_data/Boot.dat"), chosen);
+  EXPECT_EQ(testing_support::ReadAll("user_data/Boot.dat.damaged"), cut);
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
 }
 
 }  // namespace
