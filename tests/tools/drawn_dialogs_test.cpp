@@ -187,7 +187,7 @@ struct BoxText {
 };
 
 BoxText ReadBox(const std::vector<uint32_t>& px, int w, int h, const TitleBar& bar) {
-  constexpr uint32_t kTitleBar = 0xD1D1D1, kBody = 0xF0F0F0;
+  constexpr uint32_t kBody = 0xF0F0F0;
   auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; };
   auto blue = [&](int x, int y) {
     const uint32_t c = at(x, y);
