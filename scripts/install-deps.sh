@@ -45,6 +45,8 @@ packages=(
   # display connection's errors)
   libimgui-dev
   libx11-dev
+  # the display probe's own connection reads the X authority file
+  libxau-dev
   # V in the replay list opens the replay folder through xdg-open
   xdg-utils
 )
