@@ -44,8 +44,7 @@ std::string Label(const std::string& cp932) { return Utf8(WithoutAccelerators(cp
 // Why nobody sees what is drawn in a window: the video driver shows no window
 // at all (named on purpose in SDL_VIDEODRIVER). Empty when it is shown.
 std::string WhyWindowIsUnseen() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0))
+  if (const char* driver = UnseenVideoDriver())
     return std::string("SDL's video driver \"") + driver + "\" shows no window";
   return {};
 }

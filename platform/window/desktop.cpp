@@ -92,10 +92,9 @@ bool OpenSdlVideo() {
     SetLastDisplayFailure(failure);
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = UnseenVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-  if (unseen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+  if (driver && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetError("no display is reachable");
     failure.detail = SDL_GetError();
@@ -104,6 +103,11 @@ bool OpenSdlVideo() {
   }
   SetLastDisplayFailure({});
   return true;
+}
+
+const char* UnseenVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) ? driver : nullptr;
 }
 
 bool OpenDesktop() { return OpenSdlVideo(); }

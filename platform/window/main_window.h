@@ -36,6 +36,9 @@ SDL_Window* GetMainSdlWindow();
 // driver (and the dummy one) counts as no display unless SDL_VIDEODRIVER names
 // it. False, with SDL's video ended, when there is no display.
 bool OpenSdlVideo();
+// The running SDL video driver when it shows no window at all ("dummy",
+// "offscreen"); null for a driver that shows its windows.
+const char* UnseenVideoDriver();
 // Ends SDL's video once no main SDL window is left: the desktop is the virtual
 // one again (the null back ends).
 void EndSdlVideo();
