@@ -24,6 +24,7 @@
 #include "project/player_settings.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
+#include "support/child_of_test.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
@@ -68,7 +69,7 @@ TEST(DisplayLost, SavesThePlayersFilesAndEndsWithoutExitHandlers) {
   boot.m_bNoAsk = 1;
   ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
 
-  const pid_t child = ::fork();
+  const pid_t child = testing_support::ForkChildOfTest();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::atexit([] { std::ofstream("exit_handlers_ran") << "x"; });

@@ -25,6 +25,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/messages.h"
 #include "platform/window/main_window.h"
+#include "support/child_of_test.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
@@ -83,7 +84,7 @@ class WindowPlaceTest : public ::testing::Test {
   // the place it stored at its close and where the SDL window was shown.
   bool StartOnce(Place* stored, Place* shown) {
     fs::remove("shown.txt");
-    const pid_t child = ::fork();
+    const pid_t child = testing_support::ForkChildOfTest();
     if (child == 0) {
       ::setenv("DISPLAY", Server().Display().c_str(), 1);
       plat::AudioOpen(plat::AudioBackend::Null);

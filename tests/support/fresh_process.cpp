@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/child_of_test.h"
+
 namespace testing_support {
 
 namespace {
@@ -19,7 +21,7 @@ bool RanInFreshProcess() {
   if (std::getenv(kFreshMark) || unit.test_to_run_count() == 1) return false;
   const testing::TestInfo& info = *unit.current_test_info();
   const std::string filter = std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
-  const pid_t child = ::fork();
+  const pid_t child = ForkChildOfTest();
   if (child < 0) {
     ADD_FAILURE() << "no fresh process could be started";
     return true;

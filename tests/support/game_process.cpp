@@ -3,17 +3,20 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/startup/win_main.h"
+#include "support/child_of_test.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
 #include "stage/stage_services.h"
 
 namespace testing_support {
 
-GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(::fork()) {
+GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(ForkChildOfTest()) {
   if (m_pid != 0) return;
   ::setenv("DISPLAY", display.c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -21,7 +24,9 @@ GameProcess::GameProcess(const std::string& display, const std::function<int()>&
 }
 
 GameProcess::~GameProcess() {
-  WaitForEnd(20);
+  // A game the test asked to end gets the time to end in order; after a
+  // failed assertion nothing will end it: at once.
+  if (!::testing::Test::HasFatalFailure()) WaitForEnd(20);
   if (Running()) {
     ::kill(m_pid, SIGKILL);
     ::waitpid(m_pid, &m_status, 0);

@@ -1,5 +1,7 @@
 #include "support/game_program.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/child_of_test.h"
 #include "support/temp_dir.h"
 
 // The sanitizers' settings of the test programs (support/test_main.cpp): a
@@ -44,7 +47,7 @@ namespace {
 
 pid_t StartGame(const std::vector<std::string>& args, const std::string& errorFile,
                 const std::vector<std::pair<std::string, std::string>>& environment) {
-  const pid_t child = ::fork();
+  const pid_t child = ForkChildOfTest();
   if (child == 0) ::_exit(ExecGameProgram(args, environment, errorFile));
   return child;
 }
@@ -54,6 +57,11 @@ pid_t StartGame(const std::vector<std::string>& args, const std::string& errorFi
 GameProgram::GameProgram(const std::vector<std::string>& args, const std::string& errorFile,
                          const std::vector<std::pair<std::string, std::string>>& environment)
     : m_pid(StartGame(args, errorFile, environment)), m_errorFile(errorFile) {}
+
+GameProgram::~GameProgram() {
+  // After a failed assertion nothing will end the program: at once.
+  Wait(::testing::Test::HasFatalFailure() ? 0 : 20);
+}
 
 bool GameProgram::Running() {
   if (m_pid > 0 && !m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;

@@ -37,7 +37,7 @@ class GameProgram {
  public:
   GameProgram(const std::vector<std::string>& args, const std::string& errorFile,
               const std::vector<std::pair<std::string, std::string>>& environment = {});
-  ~GameProgram() { Wait(20); }
+  ~GameProgram();
   GameProgram(const GameProgram&) = delete;
   GameProgram& operator=(const GameProgram&) = delete;
 

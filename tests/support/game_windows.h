@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <unistd.h>
 
 #include "support/game_process.h"
@@ -18,6 +20,7 @@ namespace testing_support {
 inline constexpr const char* kGameTitle = "Demo Quest";  // the game window's and the drawing-mode dialog's
 inline constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
 inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
+inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the drawn dialogs' and boxes' body
 
 class GameWindowTest : public ::testing::Test {
  protected:
@@ -39,13 +42,19 @@ class GameWindowTest : public ::testing::Test {
       return false;
     });
   }
+  // Waits while the copy runs for a dialog or box in its own window to be
+  // drawn (its body shows and holds still): it has started and takes keys. A
+  // key sent before that may be taken as held from before the dialog.
+  bool WaitForDrawnDialog(GameProcess& copy, const XInput::Shown& dialog) {
+    return copy.WaitFor(kGuard, [&] { return user_.DrawnAndStill(dialog, kDialogFace); });
+  }
   // The drawing-mode dialog answered with Return (Start), the pointer on it;
   // true once the game window shows.
   bool StartFromTheDrawingModeDialog(GameProcess& copy) {
     XInput::Shown dialog;
     if (!WaitForGameWindow(copy, false, &dialog)) return false;
     user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-    ::usleep(200000);
+    if (!WaitForDrawnDialog(copy, dialog)) return false;
     user_.Key("Return");
     return WaitForGameWindow(copy, true);
   }

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/child_of_test.h"
+
 namespace testing_support {
 
 OwnXServer::OwnXServer(int width, int height, const std::string& authFile) {
@@ -20,7 +22,8 @@ OwnXServer::OwnXServer(int width, int height, const std::string& authFile) {
 bool OwnXServer::Start(int width, int height, const std::string& authFile) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
-  m_pid = ::fork();
+  // SIGTERM when the test ends without Stop: the server removes its lock and socket.
+  m_pid = ForkChildOfTest(SIGTERM);
   if (m_pid == 0) {
     ::close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
@@ -62,6 +65,16 @@ bool OwnXServer::Start(int width, int height, const std::string& authFile) {
 void OwnXServer::Stop() {
   if (m_pid <= 0) return;
   ::kill(m_pid, SIGTERM);
+  // A server that does not end on SIGTERM within ten seconds is ended for good.
+  for (int i = 0; i < 500; ++i) {
+    const pid_t ended = ::waitpid(m_pid, nullptr, WNOHANG);
+    if (ended == m_pid || (ended < 0 && errno != EINTR)) {
+      m_pid = -1;
+      return;
+    }
+    ::usleep(20000);
+  }
+  ::kill(m_pid, SIGKILL);
   ::waitpid(m_pid, nullptr, 0);
   m_pid = -1;
 }

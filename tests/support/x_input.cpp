@@ -6,23 +6,63 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "support/x_error_trap.h"
+
 namespace testing_support {
+
+namespace {
+
+// A trap of the connection's errors that adds them to the user's count.
+class Trap {
+ public:
+  Trap(Display* display, int* errors) : m_trap(display), m_errors(errors) {}
+  ~Trap() { *m_errors += m_trap.Count(); }
+
+ private:
+  TrappedXErrors m_trap;
+  int* m_errors;
+};
+
+// The viewable top-level windows, in stacking order; a window that went
+// since the listing is left out.
+std::vector<std::pair<Window, XWindowAttributes>> TopWindows(Display* display) {
+  std::vector<std::pair<Window, XWindowAttributes>> shown;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return shown;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable) shown.push_back({children[i], a});
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
+}  // namespace
 
 XInput::XInput(const std::string& display) {
   m_display = XOpenDisplay(display.c_str());
+  if (!m_display) return;
+  Trap trap(m_display, &m_errors);
   int event = 0, error = 0, major = 0, minor = 0;
-  if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
+  if (!XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
     XCloseDisplay(m_display);
     m_display = nullptr;
   }
 }
 
 XInput::~XInput() {
-  if (m_display) XCloseDisplay(m_display);
+  if (!m_display) return;
+  Trap trap(m_display, &m_errors);
+  XCloseDisplay(m_display);
 }
 
 bool XInput::Press(const char* keysym, bool down) {
   if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
   const KeySym sym = XStringToKeysym(keysym);
   const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
   if (code == 0) return false;
@@ -39,6 +79,7 @@ bool XInput::Key(const char* keysym, int holdMs) {
 
 bool XInput::MoveTo(int x, int y) {
   if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
   XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
   XFlush(m_display);
   return true;
@@ -46,6 +87,7 @@ bool XInput::MoveTo(int x, int y) {
 
 bool XInput::Click(int x, int y, int button) {
   if (!MoveTo(x, y)) return false;
+  Trap trap(m_display, &m_errors);
   ::usleep(50000);
   XTestFakeButtonEvent(m_display, unsigned(button), True, CurrentTime);
   XFlush(m_display);
@@ -57,6 +99,7 @@ bool XInput::Click(int x, int y, int button) {
 
 bool XInput::FocusNone() {
   if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
   XSetInputFocus(m_display, None, RevertToNone, CurrentTime);
   XSync(m_display, False);
   return true;
@@ -65,20 +108,16 @@ bool XInput::FocusNone() {
 std::vector<XInput::Shown> XInput::ShownWindows() {
   std::vector<Shown> shown;
   if (!m_display) return shown;
-  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return shown;
+  Trap trap(m_display, &m_errors);
   const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(m_display, children[i], &a) || a.map_state != IsViewable) continue;
+  for (const auto& [window, a] : TopWindows(m_display)) {
     Shown s{"", a.x, a.y, a.width, a.height};
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, children[i], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+    if (XGetWindowProperty(m_display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
             Success &&
         data) {
       s.title.assign(reinterpret_cast<const char*>(data), items);
@@ -86,7 +125,6 @@ std::vector<XInput::Shown> XInput::ShownWindows() {
     }
     shown.push_back(s);
   }
-  if (children) XFree(children);
   return shown;
 }
 
@@ -110,18 +148,13 @@ bool XInput::Type(const std::string& text, int gapMs) {
 
 bool XInput::RequestClose() {
   if (!m_display) return false;
-  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return false;
+  Trap trap(m_display, &m_errors);
   Window best = 0;
   long bestArea = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(m_display, children[i], &a) || a.map_state != IsViewable) continue;
+  for (const auto& [window, a] : TopWindows(m_display)) {
     const long area = long(a.width) * a.height;
-    if (area > bestArea) best = children[i], bestArea = area;
+    if (area > bestArea) best = window, bestArea = area;
   }
-  if (children) XFree(children);
   if (!best) return false;
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -138,6 +171,7 @@ bool XInput::RequestClose() {
 std::vector<uint32_t> XInput::Grab(const Shown& window) {
   std::vector<uint32_t> pixels;
   if (!m_display || window.width <= 0 || window.height <= 0) return pixels;
+  Trap trap(m_display, &m_errors);
   XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), window.x, window.y, unsigned(window.width),
                             unsigned(window.height), AllPlanes, ZPixmap);
   if (!image) return pixels;
@@ -150,6 +184,13 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
     }
   XDestroyImage(image);
   return pixels;
+}
+
+bool XInput::DrawnAndStill(const Shown& window, uint32_t face, int gapMs) {
+  const std::vector<uint32_t> before = Grab(window);
+  if (before.empty() || size_t(std::count(before.begin(), before.end(), face)) * 3 < before.size()) return false;
+  ::usleep(useconds_t(gapMs) * 1000);
+  return Grab(window) == before;
 }
 
 }  // namespace testing_support

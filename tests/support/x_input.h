@@ -1,6 +1,21 @@
 // A user at an X server, for whole-program tests: keys sent through the
 // server's XTest extension (as a keyboard sends them, to the window with the
 // input focus), and the desktop's close request to a window.
+//
+// The connection's X errors are trapped (support/x_error_trap.h): a window
+// that goes while it is asked about (a dialog giving way to the game window)
+// is left out of the answer, never the end of the test.
+//
+// Waiting: a test waits for what it needs to see, never a fixed time that
+// stands for "it has happened by now" (a loaded machine takes longer). Poll
+// the thing itself with GameProcess::WaitFor and a generous limit (kGuard of
+// game_windows.h), e.g.
+//   game.WaitFor(kGuard, [&] { return user.FindShown(title, &window); })  // the window shown
+//   game.WaitFor(kGuard, [&] { return user.DrawnAndStill(box, kDialogFace); })  // drawn, taking keys
+//   game.WaitFor(kGuard, [&] { return !user.FindShown(title); })          // the window gone
+// or a file the game writes (its report, a script's shot). A window is
+// mapped before its program has drawn it: a key sent then may come before
+// the program listens (a dialog lets a key held from before its start go by).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +35,10 @@ class XInput {
 
   // False when the server cannot be reached or has no XTest extension.
   bool Ok() const { return m_display != nullptr; }
+  // The connection, for the test's own requests (keep them inside a
+  // TrappedXErrors of it), and the X errors it met so far.
+  _XDisplay* Connection() const { return m_display; }
+  int Errors() const { return m_errors; }
 
   // A key by its X keysym name ("Return", "Escape", "BackSpace", "x"), held
   // holdMs milliseconds; 0 lets it go at once (a tap shorter than a frame).
@@ -48,9 +67,14 @@ class XInput {
   bool FindShown(const std::string& title, Shown* found = nullptr);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
   std::vector<uint32_t> Grab(const Shown& window);
+  // The window drawn by its program: a third of its pixels or more are of the
+  // face colour (a window mapped but not yet drawn shows what lay beneath),
+  // and they are the same after gapMs.
+  bool DrawnAndStill(const Shown& window, uint32_t face, int gapMs = 100);
 
  private:
   _XDisplay* m_display = nullptr;
+  int m_errors = 0;
 };
 
 }  // namespace testing_support

@@ -36,6 +36,9 @@ using testing_support::XInput;
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
 const std::vector<std::string> kEditorStage = {"-editor", "data\\stg4\\Stage1.stg4"};
+// How long SDL's X11 video holds a focus change back before it tells it (its
+// PENDING_FOCUS_TIME), with room to spare.
+constexpr double kFocusHoldBack = 0.3;  // seconds
 
 // Where the sign's message writes its first line, in the game's 640x480
 // pixels: open sky (no cloud, no character) until the message shows.
@@ -97,18 +100,29 @@ class BackgroundCloseTest : public ::testing::Test {
     return shown;
   }
 
-  // The keyboard focus goes to none, as when the player clicks another
-  // program. SDL holds a focus change back a moment before it tells the game;
-  // a right click after that moment changes the window's scale, and once the
-  // window has its new size the game has taken in the lost focus.
-  bool MoveTheFocusAway(GameProcess& game, XInput::Shown window) {
-    if (!user_.FocusNone()) return false;
-    ::usleep(400000);
-    user_.Click(window.x + window.width / 2, window.y + window.height / 2, 3);
+  // A right click on the game window changes its scale: true once the
+  // window has its new size (the game has read every event sent before it).
+  bool ChangeTheScale(GameProcess& game, XInput::Shown* window) {
+    user_.Click(window->x + window->width / 2, window->y + window->height / 2, 3);
     return game.WaitFor(kGuard, [&] {
       XInput::Shown now;
-      return user_.FindShown(kGameTitle, &now) && now.width != window.width;
+      if (!user_.FindShown(kGameTitle, &now) || now.width == window->width) return false;
+      *window = now;
+      return true;
     });
+  }
+
+  // The keyboard focus goes to none, as when the player clicks another
+  // program. The game reads the focus change with the first right click's
+  // events. SDL holds a change it read back for kFocusHoldBack of its clock (a
+  // focus back within that time was never lost) and tells it after the
+  // events it reads next once that time is over: the second click, sent
+  // later than that, and the third, read after the focus loss was told, show
+  // by the window's size that the game has taken in the lost focus.
+  bool MoveTheFocusAway(GameProcess& game, XInput::Shown window) {
+    if (!user_.FocusNone() || !ChangeTheScale(game, &window)) return false;
+    game.WaitFor(kFocusHoldBack, [] { return false; });  // the hold-back, counted from the change read
+    return ChangeTheScale(game, &window) && ChangeTheScale(game, &window);
   }
 
   // The player's files an orderly close saves (the folder had none before):
@@ -157,9 +171,10 @@ TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
   XInput::Shown box{};
   ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
       << "the second copy did not ask";
-  // The question has the keyboard; Return answers Yes.
+  // The question has the keyboard once drawn; Return answers Yes.
   user_.MoveTo(box.x + box.width / 2, box.y + 4);
-  ::usleep(200000);
+  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.DrawnAndStill(box, testing_support::kDialogFace); }))
+      << "the question was not drawn";
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
   EXPECT_EQ(first.ExitCode(), 0);

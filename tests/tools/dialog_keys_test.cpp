@@ -16,6 +16,7 @@
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
+#include "support/x_error_trap.h"
 #include "support/x_input.h"
 
 namespace {
@@ -97,12 +98,15 @@ class DisplayFocus {
  public:
   explicit DisplayFocus(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
   ~DisplayFocus() {
-    if (m_display) XCloseDisplay(m_display);
+    if (!m_display) return;
+    testing_support::TrappedXErrors trap(m_display);
+    XCloseDisplay(m_display);
   }
   bool Away() { return Set(None); }
   // Onto the largest shown top-level window (the game window).
   bool OntoTheGame() {
     if (!m_display) return false;
+    testing_support::TrappedXErrors trap(m_display);  // a window that went is left out
     Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr, best = 0;
     unsigned count = 0;
     if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return false;
@@ -120,9 +124,10 @@ class DisplayFocus {
  private:
   bool Set(Window window) {
     if (!m_display) return false;
+    testing_support::TrappedXErrors trap(m_display);
     XSetInputFocus(m_display, window, RevertToNone, CurrentTime);
     XSync(m_display, False);
-    return true;
+    return trap.Count() == 0;  // false when the window went meanwhile
   }
   Display* m_display;
 };
@@ -213,8 +218,8 @@ TEST_F(DialogKeysTest, KeysLetGoElsewhereAreFreeInTheDialog) {
   ASSERT_TRUE(user.Press("x", false));
   ASSERT_TRUE(user.Press("Return", false));
 
+  // The server has moved the focus when OntoTheGame returns: the keys go to the game.
   ASSERT_TRUE(focus.OntoTheGame());
-  ::usleep(100000);
   ASSERT_TRUE(user.Type("abc", 30));
   ASSERT_TRUE(user.Key("Return"));
   const std::string entry("\x04\0\0\0abc\0", 8);  // the name as a record string

@@ -54,7 +54,7 @@ TEST_F(DrawnDialogsTest, RadioButtonCirclesHaveWholeOutlines) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
-  ::usleep(500000);  // a few frames drawn
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
   const std::vector<uint32_t> px = user_.Grab(dialog);
   ASSERT_EQ(px.size(), size_t(dialog.width) * size_t(dialog.height));
   // The buttons' places in the dialog (its window is the dialog's client area):
@@ -100,84 +100,6 @@ TitleBar FindNewTitleBar(const std::vector<uint32_t>& before, const std::vector<
   return {};
 }
 
-// The exit question (a Yes/No question: no cancel) is drawn without a close
-// box, which would light up under the pointer and do nothing.
-TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
-  testing_support::WriteNoAskBootData();
-  GameProcess game(server_.Display(), testing_support::RunGameEntry);
-  XInput::Shown window;
-  ASSERT_TRUE(WaitForGameWindow(game, true, &window));
-  user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
-  // From the title to the world map (Z twice), each step seen on the screen;
-  // there a close asks first.
-  std::vector<uint32_t> shown = user_.Grab(window);
-  for (double change : {0.02, 0.2}) {
-    ::usleep(300000);
-    const std::vector<uint32_t> before = user_.Grab(window);
-    ASSERT_TRUE(user_.Key("z", 30));
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Changed(before, shown = user_.Grab(window)) > change; }))
-        << "Z did not lead on from the title";
-  }
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-    ::usleep(300000);
-    const std::vector<uint32_t> last = shown;
-    return Changed(last, shown = user_.Grab(window)) < 0.01;
-  }));
-  ASSERT_TRUE(user_.RequestClose());
-  TitleBar bar;
-  std::vector<uint32_t> asked;
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-    asked = user_.Grab(window);
-    bar = FindNewTitleBar(shown, asked, window.width, window.height);
-    return bar.top >= 0;
-  })) << "no exit question";
-  ::usleep(300000);  // drawn a few times
-  asked = user_.Grab(window);
-  // The title bar's right end, where a close box would be: nothing dark there.
-  int dark = 0;
-  for (int y = bar.top + 1; y < bar.top + 18; ++y)
-    for (int x = bar.right - 24; x < bar.right - 1; ++x)
-      dark += Lightness(asked[size_t(y) * size_t(window.width) + size_t(x)]) < 100;
-  EXPECT_EQ(dark, 0) << "a close box at the title bar's end";
-  // No (Right moves to it, Return answers): the game goes on.
-  ASSERT_TRUE(user_.Key("Right"));
-  ::usleep(100000);
-  ASSERT_TRUE(user_.Key("Return"));
-  ::usleep(500000);
-  EXPECT_TRUE(game.Running()) << "No closed the game";
-  ::kill(game.Pid(), SIGTERM);
-  EXPECT_TRUE(game.WaitForEnd(kGuard));
-}
-
-// Boot.dat cannot be saved (the player made it read-only): the box that tells
-// so comes once the drawing-mode dialog is gone, never over it; the game then starts.
-TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
-  fs::create_directories("user_data");
-  // Version 988, the mode Direct3D, asking at every start.
-  const char ask[] = "\xDC\x03\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0";
-  testing_support::WriteAll("user_data/Boot.dat", std::string(ask, sizeof ask - 1));
-  fs::permissions("user_data/Boot.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  GameProcess game(server_.Display(), testing_support::RunGameEntry);
-  XInput::Shown dialog;
-  ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
-  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-  ::usleep(200000);
-  ASSERT_TRUE(user_.Key("Return"));
-  std::vector<XInput::Shown> shown;
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-    shown = user_.ShownWindows();
-    for (const XInput::Shown& s : shown)
-      if (s.title != kGameTitle) return true;
-    return false;
-  })) << "no box told that the choice was not saved";
-  for (const XInput::Shown& s : shown) EXPECT_NE(s.title, kGameTitle) << "shown together with the box";
-  ::usleep(200000);
-  ASSERT_TRUE(user_.Key("Return"));  // OK
-  EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start after the box";
-  ::kill(game.Pid(), SIGTERM);
-  EXPECT_TRUE(game.WaitForEnd(kGuard));
-}
-
 // The text of a drawn box as read back: the box's place below its title bar,
 // and its text's ink (dark pixels) between the title bar and the buttons.
 struct BoxText {
@@ -218,6 +140,104 @@ BoxText ReadBox(const std::vector<uint32_t>& px, int w, int h, const TitleBar& b
       if (!button && Lightness(at(x, y)) < 128) box.ink.push_back({x, y});
     }
   return box;
+}
+
+// The exit question (a Yes/No question: no cancel) is drawn without a close
+// box, which would light up under the pointer and do nothing.
+TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
+  testing_support::WriteNoAskBootData();
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown window;
+  ASSERT_TRUE(WaitForGameWindow(game, true, &window));
+  user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
+  // From the title to the world map (Z twice), each step seen on the screen
+  // once the screen before it settled; there a close asks first.
+  std::vector<uint32_t> shown = user_.Grab(window);
+  auto settled = [&] {
+    ::usleep(300000);
+    const std::vector<uint32_t> last = shown;
+    return Changed(last, shown = user_.Grab(window)) < 0.01;
+  };
+  for (double change : {0.02, 0.2}) {
+    ASSERT_TRUE(game.WaitFor(kGuard, settled)) << "the screen did not settle";
+    const std::vector<uint32_t> before = shown;
+    ASSERT_TRUE(user_.Key("z", 30));
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Changed(before, shown = user_.Grab(window)) > change; }))
+        << "Z did not lead on from the title";
+  }
+  ASSERT_TRUE(game.WaitFor(kGuard, settled));
+  ASSERT_TRUE(user_.RequestClose());
+  TitleBar bar;
+  std::vector<uint32_t> asked;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    asked = user_.Grab(window);
+    bar = FindNewTitleBar(shown, asked, window.width, window.height);
+    return bar.top >= 0;
+  })) << "no exit question";
+  // Its drawing holds still (the map behind it may move a little).
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    const std::vector<uint32_t> last = asked;
+    ::usleep(150000);
+    return Changed(last, asked = user_.Grab(window)) < 0.01;
+  }));
+  // The title bar's right end, where a close box would be: nothing dark there.
+  int dark = 0;
+  for (int y = bar.top + 1; y < bar.top + 18; ++y)
+    for (int x = bar.right - 24; x < bar.right - 1; ++x)
+      dark += Lightness(asked[size_t(y) * size_t(window.width) + size_t(x)]) < 100;
+  EXPECT_EQ(dark, 0) << "a close box at the title bar's end";
+  // No (Right moves to it, seen as the focused button's face moving; Return
+  // answers): the question goes and the game goes on, asking again at the
+  // next close.
+  const BoxText question = ReadBox(asked, window.width, window.height, bar);
+  ASSERT_GE(question.buttonTop, 0) << "no focused button";
+  ASSERT_TRUE(user_.Key("Right"));
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    const BoxText now = ReadBox(user_.Grab(window), window.width, window.height, bar);
+    return now.buttonLeft != question.buttonLeft;
+  })) << "Right did not move to No";
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    return FindNewTitleBar(shown, user_.Grab(window), window.width, window.height).top < 0;
+  })) << "No left the question up";
+  ASSERT_TRUE(user_.RequestClose());
+  EXPECT_TRUE(game.WaitFor(kGuard, [&] {
+    return FindNewTitleBar(shown, user_.Grab(window), window.width, window.height).top >= 0;
+  })) << "No closed the game";
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
+}
+
+// Boot.dat cannot be saved (the player made it read-only): the box that tells
+// so comes once the drawing-mode dialog is gone, never over it; the game then starts.
+TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
+  fs::create_directories("user_data");
+  // Version 988, the mode Direct3D, asking at every start.
+  const char ask[] = "\xDC\x03\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0";
+  testing_support::WriteAll("user_data/Boot.dat", std::string(ask, sizeof ask - 1));
+  fs::permissions("user_data/Boot.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  GameProcess game(server_.Display(), testing_support::RunGameEntry);
+  XInput::Shown dialog;
+  ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
+  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(user_.Key("Return"));
+  std::vector<XInput::Shown> shown;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    shown = user_.ShownWindows();
+    for (const XInput::Shown& s : shown)
+      if (s.title != kGameTitle) return true;
+    return false;
+  })) << "no box told that the choice was not saved";
+  for (const XInput::Shown& s : shown) EXPECT_NE(s.title, kGameTitle) << "shown together with the box";
+  const XInput::Shown box = *std::find_if(shown.begin(), shown.end(), [](const XInput::Shown& s) {
+    return s.title != kGameTitle;
+  });
+  ASSERT_TRUE(WaitForDrawnDialog(game, box)) << "the box was not drawn";
+  ASSERT_TRUE(user_.Key("Return"));  // OK
+  EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start after the box";
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
 }
 
 // Whether the text's last glyph, at the end of its lowest line, is a "！": the
@@ -339,7 +359,7 @@ TEST_F(DrawnDialogsTest, ADamagedBootDatIsSetAsideWhenThePlayerStarts) {
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
   user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-  ::usleep(200000);
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
   ASSERT_TRUE(user_.Key("Return"));  // Start, Direct3D chosen, asking again
   EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start";
   // Version 988, two blocks: Direct3D (1) and ask again (0); no strings.

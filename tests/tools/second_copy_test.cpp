@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -44,29 +45,38 @@ TEST_F(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     ASSERT_TRUE(user_.Press("Return", true));
     GameProcess second(server_.Display(), testing_support::RunGameEntry);
     XInput::Shown box{};
-    const bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); });
+    bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); });
     if (asked) {
-      // The pointer on the question; a second of the held key's repeats.
+      // The pointer on the question; once it is drawn (it listens), a second
+      // of the held key's repeats.
       user_.MoveTo(box.x + box.width / 2, box.y + 4);
+      asked = WaitForDrawnDialog(second, box);
       ::usleep(1000000);
     }
     user_.Press("Return", false);
     ASSERT_TRUE(asked) << "the second copy did not ask";
-    ::usleep(200000);
+    // Right moves the focus to No: once the question shows that, it has taken
+    // in every repeat sent before.
+    const std::vector<uint32_t> before = user_.Grab(box);
+    ASSERT_TRUE(user_.Key("Right"));
+    ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.Grab(box) != before; }))
+        << "the question went without an answer, or Right did not move to No";
     ASSERT_TRUE(user_.FindShown(kQuestion)) << "the question went without an answer";
     ASSERT_TRUE(first.Running()) << "the first copy closed without an answer";
 
     if (start < starts) {
-      // No (Right moves to it, Return answers): the second copy ends, the first runs on.
-      ASSERT_TRUE(user_.Key("Right"));
-      ::usleep(100000);
+      // No (Return answers): the second copy ends, the first runs on.
       ASSERT_TRUE(user_.Key("Return"));
       ASSERT_TRUE(second.WaitForEnd(kGuard)) << "No left the second copy running";
       EXPECT_EQ(second.ExitCode(), 1);
       ASSERT_TRUE(first.Running()) << "No closed the first copy";
       continue;
     }
-    // Yes: the first copy closes in order and the second starts in its place.
+    // Yes (Left moves back to it, Return answers): the first copy closes in
+    // order and the second starts in its place.
+    const std::vector<uint32_t> onNo = user_.Grab(box);
+    ASSERT_TRUE(user_.Key("Left"));
+    ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.Grab(box) != onNo; })) << "Left did not move to Yes";
     ASSERT_TRUE(user_.Key("Return"));
     ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
     EXPECT_EQ(first.ExitCode(), 0);

@@ -1,0 +1,22 @@
+#include "support/child_of_test.h"
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+pid_t ForkChildOfTest(int signal) {
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, signal);
+    // The test ended between the fork and the request: nothing will send it.
+    if (::getppid() != parent) {
+      ::raise(signal);
+      ::_exit(1);
+    }
+  }
+  return child;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,23 @@
+// A process a test starts (the game, an X server, a copy of the test program)
+// ends when the test process ends, however that ends: its normal end, a failed
+// assertion, an abort, Xlib's exit on an X error or ctest's SIGKILL at the
+// timeout. A child left running would keep ctest's output pipe open (ctest
+// then waits for the timeout) and go on using the machine.
+#pragma once
+
+#include <csignal>
+
+#include <sys/types.h>
+
+namespace testing_support {
+
+// fork() whose child gets the signal when the process that forked it ends
+// (also when it ended before the child could ask for that: the child then
+// ends at once). The signal stays asked for across exec. The child is tied to
+// the forking thread: fork from the test's own thread, not from a thread that
+// ends before the child should. A test still ends and reaps its children
+// itself (GameProcess, GameProgram and OwnXServer do in their destructors);
+// this is what holds when it cannot.
+pid_t ForkChildOfTest(int signal = SIGKILL);
+
+}  // namespace testing_support

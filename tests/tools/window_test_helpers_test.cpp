@@ -1,0 +1,194 @@
+// The window tests' own helpers hold on a loaded machine: an X error on a
+// helper's connection (a window that went while it was asked about) is no end
+// of the test, and the processes a test starts (its X server, the game) end
+// with the test however it ends, so that none keeps ctest's output open.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/child_of_test.h"
+#include "support/game_process.h"
+#include "support/game_program.h"
+#include "support/own_x_server.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+#include "support/x_error_trap.h"
+#include "support/x_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Top-level windows made, shown and destroyed again without pause by a
+// process of its own on the display, until it is ended.
+pid_t StartWindowsThatComeAndGo(const std::string& display) {
+  const pid_t child = testing_support::ForkChildOfTest();
+  if (child != 0) return child;
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) ::_exit(1);
+  for (;;) {
+    Window made[8];
+    for (Window& w : made) {
+      w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
+      XMapWindow(d, w);
+    }
+    XSync(d, False);
+    for (Window w : made) XDestroyWindow(d, w);
+    XSync(d, False);
+  }
+}
+
+TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
+  testing_support::OwnXServer server(640, 480);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  testing_support::XInput user(server.Display());
+  ASSERT_TRUE(user.Ok());
+
+  // A window id that is gone, asked about directly on the helper's connection.
+  Display* other = XOpenDisplay(server.Display().c_str());
+  ASSERT_NE(other, nullptr);
+  const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(other, gone);
+  XSync(other, False);
+  XCloseDisplay(other);
+  {
+    testing_support::TrappedXErrors trap(user.Connection());
+    XWindowAttributes a;
+    EXPECT_EQ(XGetWindowAttributes(user.Connection(), gone, &a), 0);
+    EXPECT_EQ(trap.Count(), 1);
+  }
+
+  // Windows listed and then asked about while they come and go: the helper
+  // answers with those still there until it has met windows that went.
+  const pid_t churn = StartWindowsThatComeAndGo(server.Display());
+  ASSERT_GT(churn, 0);
+  const std::time_t end = std::time(nullptr) + 30;
+  int rounds = 0;
+  while (user.Errors() < 20 && std::time(nullptr) < end) {
+    for (const testing_support::XInput::Shown& s : user.ShownWindows()) EXPECT_EQ(s.width, 40);
+    user.RequestClose();
+    ++rounds;
+  }
+  ::kill(churn, SIGKILL);
+  ::waitpid(churn, nullptr, 0);
+  EXPECT_GE(user.Errors(), 20) << "no window went between listing and asking in " << rounds << " rounds";
+}
+
+// The processes whose parent is pid.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ppid ...: the command may hold spaces and brackets.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(pid_t(std::atoi(name.c_str())));
+  }
+  return children;
+}
+
+// Running: there, and not a zombie waiting for its new parent to reap it.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// Reads the pipe until its every writer has closed it, for up to the seconds.
+bool ReadToTheEnd(int fd, int seconds) {
+  const std::time_t end = std::time(nullptr) + seconds;
+  char buffer[4096];
+  while (std::time(nullptr) < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+  }
+  return false;
+}
+
+// A test process that started an X server, the game forked from it and the
+// game program, then ended: killed as ctest kills it at its timeout, by
+// Xlib's exit on an X error, or by an abort. Its X server and games end with
+// it, and its output pipe (ctest's) is closed by all of them.
+TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
+  testing_support::TempDir dir;
+  dir.ChangeInto();
+  testing_support::WriteDemoPlayFolder();  // the games wait in the drawing-mode dialog
+  const struct {
+    const char* name;
+    int way;  // 0: SIGKILL from outside, 1: exit(1), 2: abort()
+  } ends[] = {{"killed", 0}, {"exit on an X error", 1}, {"aborted", 2}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    int output[2], ready[2], go[2];
+    ASSERT_EQ(::pipe(output), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t test = ::fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+      ::close(output[0]);
+      ::close(ready[0]);
+      ::close(go[1]);
+      ::dup2(output[1], STDOUT_FILENO);
+      ::dup2(output[1], STDERR_FILENO);
+      ::close(output[1]);
+      testing_support::OwnXServer server(640, 480);
+      if (server.Display().empty()) ::_exit(3);
+      testing_support::GameProcess game(server.Display(), testing_support::RunGameEntry);
+      testing_support::GameProgram program({}, "program_errors.txt", {{"DISPLAY", server.Display()}, {"SDL_AUDIODRIVER", "dummy"}});
+      char c = 0;
+      if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
+      if (e.way == 1) std::exit(1);
+      if (e.way == 2) std::abort();
+      for (;;) ::pause();
+    }
+    ::close(output[1]);
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the test process did not start its children";
+    ::close(ready[0]);
+    const std::vector<pid_t> started = ChildrenOf(test);
+    EXPECT_EQ(started.size(), 3u) << "the X server and two games";
+    if (e.way == 0)
+      ::kill(test, SIGKILL);
+    else
+      EXPECT_EQ(::write(go[1], "g", 1), 1);
+    ::close(go[1]);
+    ::waitpid(test, nullptr, 0);
+    EXPECT_TRUE(ReadToTheEnd(output[0], 30)) << "a process of the ended test kept its output open";
+    ::close(output[0]);
+    for (pid_t pid : started) {
+      const std::time_t end = std::time(nullptr) + 30;
+      while (Running(pid) && std::time(nullptr) < end) ::usleep(20000);
+      EXPECT_FALSE(Running(pid)) << "process " << pid << " outlived the test";
+      if (Running(pid)) ::kill(pid, SIGKILL);
+    }
+  }
+}
+
+}  // namespace
