@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,48 +109,52 @@ TEST_F(CommandLinePaths, ScriptFilesStayInsideTheProjectFolder) {
 // A script's digest and shot (a window run's shot: its window file too) are
 // never written through a link in their place, symbolic, dangling or hard:
 // the step fails naming the file as a link, and what it links to is left as
-// it was (a dangling link's target is not made).
-TEST_F(CommandLinePaths, ScriptFilesAreNeverWrittenThroughALink) {
-  testing_support::OwnXServer server(640, 480);
+// it was (a dangling link's target is not made). One test for each step, so
+// that each ends in good time on a loaded machine.
+struct LinkedStep {
+  const char* step;
+  const char* link;  // the file in the link's place
+  bool window;
+};
+
+class CommandLinePathsLinked : public CommandLinePaths, public ::testing::WithParamInterface<LinkedStep> {};
+
+TEST_P(CommandLinePathsLinked, ScriptFilesAreNeverWrittenThroughALink) {
+  const LinkedStep& s = GetParam();
+  std::unique_ptr<testing_support::OwnXServer> server;
+  if (s.window) {
+    server = std::make_unique<testing_support::OwnXServer>(640, 480);
+    ASSERT_FALSE(server->Display().empty()) << "no X server of its own (Xvfb)";
+  }
   const fs::path nowhere = root_.path() / "nowhere.bmp";
   enum class Link { Symbolic, Dangling, Hard };
-  const struct {
-    const char* step;
-    const char* link;  // the file in the link's place
-    bool window;
-  } steps[] = {
-      {"digest d.txt", "d.txt", false},
-      {"shot s.bmp", "s.bmp", false},
-      {"shot w.bmp", "w.bmp", true},
-      {"shot w.bmp", "w.window.bmp", true},
-  };
-  for (const auto& s : steps) {
-    for (Link kind : {Link::Symbolic, Link::Dangling, Link::Hard}) {
-      static const char* const kKinds[] = {" a symbolic link", " a dangling link", " a hard link"};
-      SCOPED_TRACE(std::string(s.step) + (s.window ? " in a window, " : ", ") + s.link + kKinds[int(kind)]);
-      if (s.window && server.Display().empty()) {
-        ADD_FAILURE() << "no X server of its own (Xvfb)";
-        continue;
-      }
-      for (const char* file : {"d.txt", "s.bmp", "w.bmp", "w.window.bmp"}) fs::remove(file);
-      if (kind == Link::Symbolic) fs::create_symlink(mine_, s.link);
-      if (kind == Link::Dangling) fs::create_symlink(nowhere, s.link);
-      if (kind == Link::Hard) fs::create_hard_link(mine_, s.link);
-      WriteAll("steps.txt", std::string("wait frames 5\n") + s.step + "\nwait frames 5\n");
-      std::vector<std::string> args = {"-stage", "data\\stg4\\Stage1.stg4", "-frames", "40", "-script", "steps.txt"};
-      if (!s.window) args.insert(args.begin(), "-headless");
-      const auto result = RunGameProgram(args, {{"DISPLAY", s.window ? server.Display() : ""}});
-      EXPECT_EQ(result.exitCode, 3) << result.errors;
-      const std::string what = std::string(s.step).rfind("digest", 0) == 0 ? "the digest" : "the frame";
-      EXPECT_NE(result.errors.find(what + " cannot be written to " + s.link + ": it is a link, never written through"),
-                std::string::npos)
-          << result.errors;
-      EXPECT_EQ(ReadAll(mine_), "mine\n");
-      EXPECT_FALSE(fs::exists(nowhere));
-      EXPECT_TRUE(kind == Link::Hard ? fs::hard_link_count(s.link) == 2 : fs::is_symlink(s.link));
-    }
+  for (Link kind : {Link::Symbolic, Link::Dangling, Link::Hard}) {
+    static const char* const kKinds[] = {" a symbolic link", " a dangling link", " a hard link"};
+    SCOPED_TRACE(std::string(s.step) + (s.window ? " in a window, " : ", ") + s.link + kKinds[int(kind)]);
+    for (const char* file : {"d.txt", "s.bmp", "w.bmp", "w.window.bmp"}) fs::remove(file);
+    if (kind == Link::Symbolic) fs::create_symlink(mine_, s.link);
+    if (kind == Link::Dangling) fs::create_symlink(nowhere, s.link);
+    if (kind == Link::Hard) fs::create_hard_link(mine_, s.link);
+    WriteAll("steps.txt", std::string("wait frames 5\n") + s.step + "\nwait frames 5\n");
+    std::vector<std::string> args = {"-stage", "data\\stg4\\Stage1.stg4", "-frames", "40", "-script", "steps.txt"};
+    if (!s.window) args.insert(args.begin(), "-headless");
+    const auto result = RunGameProgram(args, {{"DISPLAY", server ? server->Display() : ""}});
+    EXPECT_EQ(result.exitCode, 3) << result.errors;
+    const std::string what = std::string(s.step).rfind("digest", 0) == 0 ? "the digest" : "the frame";
+    EXPECT_NE(result.errors.find(what + " cannot be written to " + s.link + ": it is a link, never written through"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(ReadAll(mine_), "mine\n");
+    EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_TRUE(kind == Link::Hard ? fs::hard_link_count(s.link) == 2 : fs::is_symlink(s.link));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, CommandLinePathsLinked,
+                         ::testing::Values(LinkedStep{"digest d.txt", "d.txt", false},
+                                           LinkedStep{"shot s.bmp", "s.bmp", false},
+                                           LinkedStep{"shot w.bmp", "w.bmp", true},
+                                           LinkedStep{"shot w.bmp", "w.window.bmp", true}));
 
 // A report in the place of a link is made a plain file of its own: the start
 // goes on and the linked file keeps its bytes.
