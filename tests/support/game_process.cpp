@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "app/startup/win_main.h"
-#include "support/child_of_test.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
 #include "stage/stage_services.h"
+#include "support/child_of_test.h"
 
 namespace testing_support {
 
