@@ -26,13 +26,14 @@ namespace plat {
 
 namespace {
 
-// The close request of another copy arrives as SIGUSR1. SIGTERM and SIGINT
-// (the session ending, a kill, Ctrl+C) are the same request from the system:
-// nobody is there to answer an exit question, so they close in order without
-// one. They are taken before the window layer starts (it leaves a signal that
-// already has a handler alone), so they never reach the window as a player's close.
+// The close request of another copy arrives as SIGUSR1. SIGTERM, SIGINT and
+// SIGHUP (the session ending, a kill, Ctrl+C, the terminal that started the
+// program closing) are the same request from the system: nobody is there to
+// answer an exit question, so they close in order without one. They are taken
+// before the window layer starts (it leaves a signal that already has a
+// handler alone), so they never reach the window as a player's close.
 constexpr int kCloseSignal = SIGUSR1;
-constexpr int kCloseSignals[] = {kCloseSignal, SIGTERM, SIGINT};
+constexpr int kSystemCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Written by the signal handler, read by the watcher thread (lock-free, so
 // safe in a handler).
 std::atomic<int> g_closeRequested{0};
@@ -198,14 +199,24 @@ void WatchInstanceCloseRequests(bool (*onRequest)()) {
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : kCloseSignals) ::sigaction(signal, &action, nullptr);
+  ::sigaction(kCloseSignal, &action, nullptr);
+  for (int signal : kSystemCloseSignals) {
+    // A program started to outlive its terminal (nohup) keeps ignoring SIGHUP.
+    struct sigaction now {};
+    if (signal == SIGHUP && ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 void StopWatchingInstanceCloseRequests() {
   g_callback = nullptr;
-  // The system's signals end the process again as they do by default; a
-  // request of another copy that comes now finds the program closed already.
-  for (int signal : {SIGTERM, SIGINT}) ::signal(signal, SIG_DFL);
+  // The system's signals end the process again as they do by default (a
+  // SIGHUP ignored from the start stays ignored); a request of another copy
+  // that comes now finds the program closed already.
+  for (int signal : kSystemCloseSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) ::signal(signal, SIG_DFL);
+  }
   g_closeRequested = 0;
 }
 

@@ -53,7 +53,8 @@ int InstanceLockHolder(const char* notePath);
 // end) or when the request could not be sent.
 bool RequestInstanceClose(const char* notePath);
 
-// Close requests from another copy, and the system's own (SIGTERM, SIGINT):
+// Close requests from another copy, and the system's own (SIGTERM, SIGINT,
+// SIGHUP; a SIGHUP ignored from the start, as under nohup, stays ignored):
 // from this call on, a request is kept until
 // TakeInstanceCloseRequest reads it. With a callback, a watcher thread looks
 // for a request every 10 ms or so and calls it (on that thread), so that a
@@ -63,7 +64,8 @@ bool RequestInstanceClose(const char* notePath);
 void WatchInstanceCloseRequests(bool (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
 // The end of the watch: the callback is dropped, a pending request forgotten,
-// and SIGTERM and SIGINT get their default action back (ending the process).
+// and SIGTERM, SIGINT and SIGHUP get their default action back (ending the
+// process) where the watch had taken them.
 void StopWatchingInstanceCloseRequests();
 
 }  // namespace plat

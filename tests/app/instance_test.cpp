@@ -358,13 +358,22 @@ TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
   EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
 }
 
-// SIGTERM and SIGINT end the program as another copy's request does: in order
-// (files saved, every worker ended before AppMain returns) and without the
-// exit question, which nobody is there to answer. After AppMain they end the
-// process by default again.
+// SIGTERM, SIGINT and SIGHUP end the program as another copy's request does:
+// in order (files saved, every worker ended before AppMain returns) and
+// without the exit question, which nobody is there to answer. After AppMain
+// they end the process by default again. A program started with SIGHUP
+// ignored (nohup) leaves it ignored, and closes on SIGTERM.
 TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
-  for (int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal);
+  const struct {
+    const char* name;
+    std::vector<int> sent;
+    bool hangupIgnored;
+  } cases[] = {{"SIGTERM", {SIGTERM}, false},
+               {"SIGINT", {SIGINT}, false},
+               {"SIGHUP", {SIGHUP}, false},
+               {"SIGHUP ignored from the start, then SIGTERM", {SIGHUP, SIGTERM}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     fs::remove("user_data/Free.dat");
     fs::remove("child_boxes.txt");
     int fds[2];
@@ -375,22 +384,27 @@ TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
       ::close(fds[0]);
       g_readyFd = fds[1];
       g_boxFile = "child_boxes.txt";
+      ::signal(SIGHUP, c.hangupIgnored ? SIG_IGN : SIG_DFL);
       RunUntilOptions();
       const int code = Run();
       const bool saved = fs::exists("user_data/Free.dat");
       const bool noBox = plat::TakeUnansweredDialogs() == 0;
       // Once the program has closed, the signals end the process again.
-      struct sigaction now {};
-      ::sigaction(signal, nullptr, &now);
-      const bool defaultBack = now.sa_handler == SIG_DFL;
-      ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !defaultBack ? 14 : 0);
+      bool asBefore = true;
+      for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        asBefore &= now.sa_handler == (signal == SIGHUP && c.hangupIgnored ? SIG_IGN : SIG_DFL);
+      }
+      ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !asBefore ? 14 : 0);
     }
     ::close(fds[1]);
     const char ready = ReadByte(fds[0]);
     ::close(fds[0]);
-    if (ready == 'r') ::kill(child, signal);
-    // -1: the signal killed it (or it never closed); 11: nothing saved; 13: the
-    // exit question; 14: the signal's handler left behind.
+    if (ready == 'r')
+      for (int signal : c.sent) ::kill(child, signal);
+    // -1: a signal killed it (or it never closed); 11: nothing saved; 13: the
+    // exit question; 14: a signal's handler left behind (or SIGHUP's ignoring lost).
     EXPECT_EQ(EndChild(child), 0);
     EXPECT_EQ(ready, 'r') << "the program never ran its frames";
     EXPECT_FALSE(fs::exists("child_boxes.txt")) << testing_support::ReadAll("child_boxes.txt");
