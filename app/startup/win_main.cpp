@@ -91,7 +91,7 @@ int MessageLoop() {
   }
 }
 
-// Another copy (or SIGTERM, SIGINT) asked this one to close: in order, without
+// Another copy (or SIGTERM, SIGINT, SIGHUP) asked this one to close: in order, without
 // the exit question, every dialog still open or yet to open cancelled. Runs on
 // the window thread; leaves the request for later (result false) while the
 // program is still starting, or while the exit question is up: that question
@@ -204,7 +204,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   // A dialog that nobody can see is answered at once: the report says how.
   plat::SetUnseenDialogHook(WriteReportOrKeep);
 
-  // Close requests (another copy's, SIGTERM, SIGINT) and the display going away
+  // Close requests (another copy's, SIGTERM, SIGINT, SIGHUP) and the display going away
   // are taken by the program until AppMain returns; then the signals end the
   // process by default again.
   struct EndOfRun {

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -26,13 +27,14 @@ namespace plat {
 
 namespace {
 
-// The close request of another copy arrives as SIGUSR1. SIGTERM and SIGINT
-// (the session ending, a kill, Ctrl+C) are the same request from the system:
-// nobody is there to answer an exit question, so they close in order without
-// one. They are taken before the window layer starts (it leaves a signal that
-// already has a handler alone), so they never reach the window as a player's close.
+// The close request of another copy arrives as SIGUSR1. SIGTERM, SIGINT and
+// SIGHUP (the session ending, a kill, Ctrl+C, the terminal that started the
+// program closing) are the same request from the system: nobody is there to
+// answer an exit question, so they close in order without one. They are taken
+// before the window layer starts (it leaves a signal that already has a
+// handler alone), so they never reach the window as a player's close.
 constexpr int kCloseSignal = SIGUSR1;
-constexpr int kCloseSignals[] = {kCloseSignal, SIGTERM, SIGINT};
+constexpr int kSystemCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Written by the signal handler, read by the watcher thread (lock-free, so
 // safe in a handler).
 std::atomic<int> g_closeRequested{0};
@@ -53,21 +55,50 @@ int OpenFolder(const std::string& note) {
   return ::open(FolderOf(note).c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
 }
 
+// The note's folder (its device and inode).
+bool StatFolder(const char* notePath, struct stat* folder) {
+  const int fd = OpenFolder(ToNativePath(notePath ? notePath : ""));
+  if (fd < 0) return false;
+  const bool ok = ::fstat(fd, folder) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A process by its folder in /proc, taken before anything is asked of it:
+// what is read through the handle is that process's (once it has ended,
+// nothing is), and a signal sent through it reaches that process or nobody,
+// never one that was given the same id later. -1 when it cannot be opened.
+int OpenProcess(int pid) {
+  return ::open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // True when the process has a descriptor open on the file (same device and inode).
-bool HasOpen(int pid, const struct stat& file) {
-  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-  DIR* dir = ::opendir(fds.c_str());
-  if (!dir) return false;
+bool HasOpen(int process, const struct stat& file) {
+  const int fds = ::openat(process, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fds < 0) return false;
+  DIR* dir = ::fdopendir(fds);
+  if (!dir) {
+    ::close(fds);
+    return false;
+  }
   bool found = false;
   while (const dirent* entry = ::readdir(dir)) {
     struct stat st;
-    if (entry->d_name[0] != '.' && ::stat((fds + "/" + entry->d_name).c_str(), &st) == 0 &&
-        st.st_dev == file.st_dev && st.st_ino == file.st_ino) {
+    if (entry->d_name[0] != '.' && ::fstatat(fds, entry->d_name, &st, 0) == 0 && st.st_dev == file.st_dev &&
+        st.st_ino == file.st_ino) {
       found = true;
       break;
     }
   }
   ::closedir(dir);
+  return found;
+}
+
+bool HasOpenById(int pid, const struct stat& file) {
+  const int process = OpenProcess(pid);
+  if (process < 0) return false;
+  const bool found = HasOpen(process, file);
+  ::close(process);
   return found;
 }
 
@@ -90,17 +121,32 @@ int HolderOf(const struct stat& folder) {
     unsigned major = 0, minor = 0;
     unsigned long long inode = 0;
     if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != folder.st_ino) continue;
-    if ((major == ::major(folder.st_dev) && minor == ::minor(folder.st_dev)) || HasOpen(int(pid), folder))
+    if ((major == ::major(folder.st_dev) && minor == ::minor(folder.st_dev)) || HasOpenById(int(pid), folder))
       return int(pid);
   }
   return 0;
 }
 
+// True when the process runs this program: its executable is the very file
+// this process was started from (same device and inode). A copy started from
+// another file (another build, a program file replaced since the running copy
+// started) is not taken for this program.
+bool RunsThisProgram(int process) {
+  struct stat mine, theirs;
+  return ::stat("/proc/self/exe", &mine) == 0 && ::fstatat(process, "exe", &theirs, 0) == 0 &&
+         mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 // True when the process has a handler for the close request: a copy of the
-// game sets it before it takes the lock. Another program that locks the folder
-// (a script's flock) would be ended by the signal, and is never sent it.
-bool CatchesCloseSignal(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// game sets it before it takes the lock.
+bool CatchesCloseSignal(int process) {
+  const int fd = ::openat(process, "status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  ::close(fd);
+  std::istringstream status(text);
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("SigCgt:", 0) != 0) continue;
@@ -108,6 +154,11 @@ bool CatchesCloseSignal(int pid) {
     return (caught >> (kCloseSignal - 1)) & 1;
   }
   return false;
+}
+
+// The signal through the process's handle (a system without the call sends nothing).
+bool SendThrough(int process, int signal) {
+  return ::syscall(SYS_pidfd_send_signal, process, signal, nullptr, 0) == 0;
 }
 
 }  // namespace
@@ -157,18 +208,24 @@ void InstanceLock::Release() {
 }
 
 int InstanceLockHolder(const char* notePath) {
-  const int fd = OpenFolder(ToNativePath(notePath ? notePath : ""));
-  if (fd < 0) return 0;
   struct stat folder;
-  const int holder = ::fstat(fd, &folder) == 0 ? HolderOf(folder) : 0;
-  ::close(fd);
-  return holder;
+  return StatFolder(notePath, &folder) ? HolderOf(folder) : 0;
 }
 
+// The request goes only to a copy of this program holding the lock. The
+// holder's handle is taken first and every check is made after it: a holder
+// that ended meanwhile fails them (or, ending after them, gets no signal),
+// and a process given its id later is never asked.
 bool RequestInstanceClose(const char* notePath) {
-  const int holder = InstanceLockHolder(notePath);
-  if (holder <= 0 || !CatchesCloseSignal(holder)) return false;
-  return ::kill(holder, kCloseSignal) == 0;
+  struct stat folder;
+  const int holder = StatFolder(notePath, &folder) ? HolderOf(folder) : 0;
+  if (holder <= 0) return false;
+  const int process = OpenProcess(holder);
+  if (process < 0) return false;
+  const bool sent = HolderOf(folder) == holder && HasOpen(process, folder) && RunsThisProgram(process) &&
+                    CatchesCloseSignal(process) && SendThrough(process, kCloseSignal);
+  ::close(process);
+  return sent;
 }
 
 void WatchInstanceCloseRequests(bool (*onRequest)()) {
@@ -198,14 +255,24 @@ void WatchInstanceCloseRequests(bool (*onRequest)()) {
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : kCloseSignals) ::sigaction(signal, &action, nullptr);
+  ::sigaction(kCloseSignal, &action, nullptr);
+  for (int signal : kSystemCloseSignals) {
+    // A program started to outlive its terminal (nohup) keeps ignoring SIGHUP.
+    struct sigaction now {};
+    if (signal == SIGHUP && ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 void StopWatchingInstanceCloseRequests() {
   g_callback = nullptr;
-  // The system's signals end the process again as they do by default; a
-  // request of another copy that comes now finds the program closed already.
-  for (int signal : {SIGTERM, SIGINT}) ::signal(signal, SIG_DFL);
+  // The system's signals end the process again as they do by default (a
+  // SIGHUP ignored from the start stays ignored); a request of another copy
+  // that comes now finds the program closed already.
+  for (int signal : kSystemCloseSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) ::signal(signal, SIG_DFL);
+  }
   g_closeRequested = 0;
 }
 

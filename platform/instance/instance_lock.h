@@ -6,7 +6,9 @@
 // program's current one). The holder writes its process id into the note for
 // people who look; the note goes with the lock, and nothing reads it back:
 // the holder is found through the system's table of locks.
-// A second copy can ask the holder to close; nothing else is ever signalled.
+// A second copy can ask the holder to close when the holder is a copy of this
+// program (started from the same program file); no other process is ever
+// signalled, whether it locks the folder or not.
 #pragma once
 
 #include <string>
@@ -48,12 +50,17 @@ class InstanceLock {
 int InstanceLockHolder(const char* notePath);
 
 // Asks the process holding the lock on the note file's folder to close in
-// order. False when no process is known to hold it, when the holder does not
-// catch the request (a program other than the game, which the signal would
-// end) or when the request could not be sent.
+// order. Only a copy of this program is asked: one running the same program
+// file, with the folder open and catching the request. False, with nothing
+// sent, when no process is known to hold the lock, when the holder is another
+// program (a script's flock, whatever signals it catches) or a copy started
+// from another program file, or when the request could not be sent. The
+// holder is signalled through a handle taken before it is checked, so a
+// process that got its id after it ended is never reached.
 bool RequestInstanceClose(const char* notePath);
 
-// Close requests from another copy, and the system's own (SIGTERM, SIGINT):
+// Close requests from another copy, and the system's own (SIGTERM, SIGINT,
+// SIGHUP; a SIGHUP ignored from the start, as under nohup, stays ignored):
 // from this call on, a request is kept until
 // TakeInstanceCloseRequest reads it. With a callback, a watcher thread looks
 // for a request every 10 ms or so and calls it (on that thread), so that a
@@ -63,7 +70,8 @@ bool RequestInstanceClose(const char* notePath);
 void WatchInstanceCloseRequests(bool (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
 // The end of the watch: the callback is dropped, a pending request forgotten,
-// and SIGTERM and SIGINT get their default action back (ending the process).
+// and SIGTERM, SIGINT and SIGHUP get their default action back (ending the
+// process) where the watch had taken them.
 void StopWatchingInstanceCloseRequests();
 
 }  // namespace plat

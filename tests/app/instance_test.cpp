@@ -131,13 +131,23 @@ int EndChild(pid_t child) {
 // an earlier one's open.
 std::vector<int> g_releaseFds;
 
-// What a child holds: nothing, the game's lock, or a lock on the folder taken
-// by another program (a script's flock, which the close signal would end).
-enum class Hold { kNothing, kGameLock, kForeignFlock };
+// What a child holds: the game's lock; a lock on the note file
+// Game.lock, which the child also writes its process id into (all a lock
+// holder leaves in the folder, except the lock on the folder itself); a lock
+// on the folder taken without catching the close signal, which would end it;
+// or the folder locked by another program that catches the signal (a
+// script's `flock -F DIR sh -c 'trap ... USR1; ...'`).
+enum class Hold { kGameLock, kNoteLock, kFolderLockNotCatching, kScriptCatching };
 
-// A process that catches and blocks the close signal, as a copy of the game
-// catches it (a request stays pending and is seen), holding a lock or not,
-// until the test lets it go. The other program does neither.
+// The other program: a shell holding the folder's lock it was given, whose
+// handler of the close signal leaves a mark; it ends when its input ends.
+constexpr const char* kScriptMark = "script_was_signalled";
+const std::string kScript = std::string("trap ': > ") + kScriptMark + "' USR1; echo y; while read line; do :; done";
+
+// A process of this program that catches and blocks the close signal, as a
+// copy of the game catches it (a request stays pending and is seen), holding
+// a lock or not, until the test lets it go; or, as the Hold says, one that
+// does not catch it, or another program.
 class cBlockedChild {
  public:
   bool Start(Hold hold) {
@@ -148,15 +158,30 @@ class cBlockedChild {
       sigset_t set;
       sigemptyset(&set);
       sigaddset(&set, SIGUSR1);
-      ::signal(SIGUSR1, hold == Hold::kForeignFlock ? SIG_DFL : [](int) {});
-      if (hold != Hold::kForeignFlock) ::sigprocmask(SIG_BLOCK, &set, nullptr);
+      ::signal(SIGUSR1, hold == Hold::kFolderLockNotCatching ? SIG_DFL : [](int) {});
+      if (hold != Hold::kFolderLockNotCatching) ::sigprocmask(SIG_BLOCK, &set, nullptr);
       for (int fd : g_releaseFds) ::close(fd);
       ::close(ready[0]);
       ::close(release[1]);
       plat::InstanceLock lock;
       bool ok = true;
+      const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
       if (hold == Hold::kGameLock) ok = lock.Acquire(kInstanceLockFile) == plat::InstanceLockResult::kAcquired;
-      if (hold == Hold::kForeignFlock) ok = ::flock(::open(".", O_RDONLY | O_DIRECTORY), LOCK_EX | LOCK_NB) == 0;
+      if (hold == Hold::kNoteLock) {
+        const int note = ::open(kInstanceLockFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        ok = ::write(note, pid.data(), pid.size()) == ssize_t(pid.size()) && ::flock(note, LOCK_EX | LOCK_NB) == 0;
+      }
+      if (hold == Hold::kFolderLockNotCatching || hold == Hold::kScriptCatching)
+        ok = ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+      if (hold == Hold::kScriptCatching && ok) {
+        // The lock goes with the open folder to the shell, as with `flock -F`.
+        ::signal(SIGUSR1, SIG_DFL);
+        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        if (::dup2(release[0], 0) < 0 || ::dup2(ready[1], 1) < 0) ::_exit(3);
+        ::execl("/bin/sh", "sh", "-c", kScript.c_str(), static_cast<char*>(nullptr));
+        ::_exit(3);
+      }
       const char told = ok ? 'y' : 'n';
       if (::write(ready[1], &told, 1) != 1) ::_exit(3);
       char c;
@@ -254,6 +279,16 @@ class InstanceTest : public ::testing::Test {
     for (const std::string& b : boxes)
       if (b.find(text) != std::string::npos) return true;
     return false;
+  }
+  // A second copy is answered yes and then tells that the first could not be
+  // closed; it never runs.
+  static void ExpectYesToBeToldTheCloseFailed() {
+    g_answerYes = true;
+    AnswerNextBox(plat::IDOK);
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_TRUE(Has(g_boxes, kQuestion));
+    EXPECT_TRUE(Has(g_boxes, kCloseFailed));
+    EXPECT_EQ(g_frames, 0);
   }
   // whileFirstRuns acts on the folder once the first copy runs, before the second starts.
   static void YesClosesTheFirstCopy(const std::function<void()>& whileFirstRuns = {});
@@ -358,13 +393,22 @@ TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
   EXPECT_EQ(testing_support::ReadAll(target), "kept\n");
 }
 
-// SIGTERM and SIGINT end the program as another copy's request does: in order
-// (files saved, every worker ended before AppMain returns) and without the
-// exit question, which nobody is there to answer. After AppMain they end the
-// process by default again.
+// SIGTERM, SIGINT and SIGHUP end the program as another copy's request does:
+// in order (files saved, every worker ended before AppMain returns) and
+// without the exit question, which nobody is there to answer. After AppMain
+// they end the process by default again. A program started with SIGHUP
+// ignored (nohup) leaves it ignored, and closes on SIGTERM.
 TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
-  for (int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal);
+  const struct {
+    const char* name;
+    std::vector<int> sent;
+    bool hangupIgnored;
+  } cases[] = {{"SIGTERM", {SIGTERM}, false},
+               {"SIGINT", {SIGINT}, false},
+               {"SIGHUP", {SIGHUP}, false},
+               {"SIGHUP ignored from the start, then SIGTERM", {SIGHUP, SIGTERM}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     fs::remove("user_data/Free.dat");
     fs::remove("child_boxes.txt");
     int fds[2];
@@ -375,22 +419,27 @@ TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
       ::close(fds[0]);
       g_readyFd = fds[1];
       g_boxFile = "child_boxes.txt";
+      ::signal(SIGHUP, c.hangupIgnored ? SIG_IGN : SIG_DFL);
       RunUntilOptions();
       const int code = Run();
       const bool saved = fs::exists("user_data/Free.dat");
       const bool noBox = plat::TakeUnansweredDialogs() == 0;
       // Once the program has closed, the signals end the process again.
-      struct sigaction now {};
-      ::sigaction(signal, nullptr, &now);
-      const bool defaultBack = now.sa_handler == SIG_DFL;
-      ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !defaultBack ? 14 : 0);
+      bool asBefore = true;
+      for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        asBefore &= now.sa_handler == (signal == SIGHUP && c.hangupIgnored ? SIG_IGN : SIG_DFL);
+      }
+      ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !asBefore ? 14 : 0);
     }
     ::close(fds[1]);
     const char ready = ReadByte(fds[0]);
     ::close(fds[0]);
-    if (ready == 'r') ::kill(child, signal);
-    // -1: the signal killed it (or it never closed); 11: nothing saved; 13: the
-    // exit question; 14: the signal's handler left behind.
+    if (ready == 'r')
+      for (int signal : c.sent) ::kill(child, signal);
+    // -1: a signal killed it (or it never closed); 11: nothing saved; 13: the
+    // exit question; 14: a signal's handler left behind (or SIGHUP's ignoring lost).
     EXPECT_EQ(EndChild(child), 0);
     EXPECT_EQ(ready, 'r') << "the program never ran its frames";
     EXPECT_FALSE(fs::exists("child_boxes.txt")) << testing_support::ReadAll("child_boxes.txt");
@@ -472,45 +521,49 @@ TEST_F(InstanceTest, TerminationSignalDuringAQuestionDeclinesItAndCloses) {
 }
 
 // A holder that does not close in time: the second copy reports it and ends.
-// The file names another live process: only the real holder gets the request.
+// Only the process holding the folder's lock gets the request: not a copy of
+// the program that Game.lock names, has the folder open and locks Game.lock.
 TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked) {
   cBlockedChild holder, decoy;
   ASSERT_TRUE(holder.Start(Hold::kGameLock));
-  ASSERT_TRUE(decoy.Start(Hold::kNothing));
-  testing_support::WriteAll(kInstanceLockFile, std::to_string(decoy.Pid()) + "\n");
+  ASSERT_TRUE(decoy.Start(Hold::kNoteLock));
+  ASSERT_EQ(testing_support::ReadAll(kInstanceLockFile), std::to_string(decoy.Pid()) + "\n");
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
   SetInstanceCloseWait(100);
-  g_answerYes = true;
-  AnswerNextBox(plat::IDOK);
-  EXPECT_EQ(Run(), kExitFailed);
-  EXPECT_TRUE(Has(g_boxes, kQuestion));
-  EXPECT_TRUE(Has(g_boxes, kCloseFailed));
-  EXPECT_EQ(g_frames, 0);
+  ExpectYesToBeToldTheCloseFailed();
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
   EXPECT_EQ(holder.Finish(), 1);  // asked
   EXPECT_EQ(decoy.Finish(), 0);   // not asked
 }
 
-// Another program holding a lock on the folder keeps the copy from starting
-// (the second copy asks), but is never sent the close request: the signal
-// would end it. Yes then tells that the first could not be closed.
+// A process that holds a lock on the folder and is no copy of the game keeps
+// the copy from starting (the second copy asks), but is never sent the close
+// request, whether the signal would end it or another program catches it.
+// Yes then tells that the first could not be closed.
 TEST_F(InstanceTest, AnotherProgramLockingTheFolderIsNeverSignalled) {
-  cBlockedChild other;
-  ASSERT_TRUE(other.Start(Hold::kForeignFlock));
-  g_answerYes = true;
-  AnswerNextBox(plat::IDOK);
-  EXPECT_EQ(Run(), kExitFailed);
-  EXPECT_TRUE(Has(g_boxes, kQuestion));
-  EXPECT_TRUE(Has(g_boxes, kCloseFailed));
-  EXPECT_EQ(g_frames, 0);
-  EXPECT_EQ(other.Finish(), 0);
+  const struct {
+    const char* name;
+    Hold hold;
+  } cases[] = {{"a process that does not catch the request", Hold::kFolderLockNotCatching},
+               {"a script that catches it", Hold::kScriptCatching}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_boxes.clear();
+    cBlockedChild other;
+    ASSERT_TRUE(other.Start(c.hold));
+    ExpectYesToBeToldTheCloseFailed();
+    EXPECT_EQ(other.Finish(), 0);
+    EXPECT_FALSE(fs::exists(kScriptMark)) << "the script was sent the close request";
+  }
 }
 
-// A lock file left behind naming a live process is no lock: no question, nobody
-// is signalled, the copy starts; it takes the file over and removes it at its end.
+// Game.lock left behind naming a live copy of the program, which even locks
+// that file, is no lock: no question, nobody is signalled, the copy starts; it
+// takes the file over and removes it at its end.
 TEST_F(InstanceTest, StaleLockFileStartsWithoutAskingAnyone) {
   cBlockedChild decoy;
-  ASSERT_TRUE(decoy.Start(Hold::kNothing));
-  testing_support::WriteAll(kInstanceLockFile, std::to_string(decoy.Pid()) + "\n");
+  ASSERT_TRUE(decoy.Start(Hold::kNoteLock));
+  EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
   g_answerYes = true;
   EXPECT_EQ(Run(), 0);
   EXPECT_FALSE(Has(g_boxes, kQuestion));

@@ -3,8 +3,8 @@
 // program runs as the editor starts it, in a window on an X server of the
 // test's own: Right held through that server walks the hero to the sign,
 // whose message opens; the focus is then taken from the window, and the
-// system's close request (SIGTERM) or a second copy answered Yes closes the
-// game. The close goes on without the focus and ends the program in order.
+// system's close request (SIGTERM, SIGINT, SIGHUP) or a second copy answered
+// Yes closes the game. The close goes on without the focus and ends the program in order.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -62,7 +62,11 @@ class BackgroundCloseTest : public ::testing::Test {
   }
 
   GameProcess StartGame(const std::vector<std::string>& args) {
-    return GameProcess(server_.Display(), [args] { return testing_support::ExecGameProgram(args); });
+    // As started from a terminal, even when the tests run under nohup.
+    return GameProcess(server_.Display(), [args] {
+      ::signal(SIGHUP, SIG_DFL);
+      return testing_support::ExecGameProgram(args);
+    });
   }
 
   // The game window (wide), once shown while the copy runs.
@@ -141,7 +145,7 @@ TEST_F(BackgroundCloseTest, TheSystemsCloseRequestEndsTheGameWithoutTheFocus) {
   const struct {
     const char* name;
     int signal;  // 0: the window's close box, as a window manager sends it
-  } closes[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"the close box", 0}};
+  } closes[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"the close box", 0}};
   for (const auto& c : closes) {
     SCOPED_TRACE(c.name);
     fs::remove_all("user_data");
