@@ -221,8 +221,10 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   // 1 when the hero's death ended (what follows may set the stage up anew).
   int DrawHero(int hold);
   // The hero's death effect has ended: the next replay, game over, the retry
-  // menu or a restart.
-  void EndHeroDeath();
+  // menu or a restart. A death ends once: the retry menu, game over and the
+  // pause menu go on drawing the dead hero, whose effect stays ended, and
+  // only the next set-up lets a death end again. 1 when it ended now.
+  int EndHeroDeath();
   // 1 when a dead character's effect has ended (the caller erases it).
   int DrawNpc(cNpc& chara, int hold);
   void DrawHud();
@@ -277,6 +279,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   int32_t m_nCurrentFps = 0;
   int32_t m_bClearBanner = 0;
   int32_t m_bAutoReplaySaved = 0;
+  // The hero's death of this attempt has ended (see EndHeroDeath).
+  int32_t m_bDeathEnded = 0;
   // The hero's definition for this attempt (the heroes point at it).
   cVector<cCharaDef> m_vHeroDefs;
 

@@ -18,25 +18,29 @@ cDeathSteps DefaultDeathSteps() {
 }
 cDeathSteps g_DeathSteps = DefaultDeathSteps();
 
-void cStage::EndHeroDeath() {
+int cStage::EndHeroDeath() {
+  if (m_bDeathEnded) return 0;
+  // Set first: the set-up that follows clears it for the next attempt.
+  m_bDeathEnded = 1;
   if (IsReplayPlayback()) {
     g_DeathSteps.stepReplay(*this);
     g_DeathSteps.setupStage(*this, 1, 1);
     m_nState = kStageStateReady;
-    return;
+    return 1;
   }
   g_DeathSteps.autoSaveReplay();
   if (!g_DeathSteps.loseLife(*this)) {
     m_nState = kStageStateGameOver;
-    return;
+    return 1;
   }
   if (g_PlayStage.m_bTakeCarryOver) g_Progress.ClearCarryFlags();
   g_Progress.RestoreStageStart(0, g_SceneMgr.m_nPlayKind);
   if (IsStoryMode() && g_SystemData.m_bRetryMenu) {
     m_nPhase = 0;
     m_nState = kStageStateRetry;
-    return;
+    return 1;
   }
   g_DeathSteps.setupStage(*this, 1, 0);
   m_nState = kStageStateReady;
+  return 1;
 }

@@ -191,8 +191,7 @@ int cStage::DrawHero(int hold) {
     return 0;
   }
   if (!hero.DrawVanishing(&BackBuffer, hold != 0)) return 0;
-  EndHeroDeath();
-  return 1;
+  return EndHeroDeath();
 }
 
 void cStage::DrawPictures(int front, int hold) {

@@ -259,6 +259,7 @@ void cStage::SetupStage(int restore, int fresh) {
   cSaveData& p = g_Progress;
   // 1. Lists.
   m_bAutoReplaySaved = 0;
+  m_bDeathEnded = 0;
   m_bSaveAfterClear = 0;
   m_nMainFrames = 0;
   m_vFactionShots.resize(kFactionCount);

@@ -17,6 +17,8 @@
 #include "frontend/front_services.h"
 #include "graphics/dd_surface.h"
 #include "graphics/font.h"
+#include "objects/chara/hero.h"
+#include "objects/world/stage_lists.h"
 #include "platform/input/keyboard.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -27,6 +29,7 @@
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage.h"
+#include "stage/stage_death.h"
 #include "stage/stage_services.h"
 #include "support/draw_fixture.h"
 #include "support/scene_harness.h"
@@ -40,7 +43,7 @@ using testing_support::Argb;
 using testing_support::PaletteArgb;
 
 constexpr char kStagePath[] = "data\\stg4\\T.stg4";
-constexpr uint16_t kDown = 8, kDecide = 1, kCancel = 2;
+constexpr uint16_t kUp = 4, kDown = 8, kDecide = 1, kCancel = 2;
 constexpr uint32_t kClearBanner = 0x20A0E0, kGameOverBanner = 0xE0A020, kWordRest = 0x404040;
 constexpr uint32_t kCursorColour = 0x10F0A0, kAccessoryRest = 0x505050;
 constexpr int kBoxColour = 30, kFrameColour = 240, kInkColour = 241;
@@ -112,6 +115,7 @@ class StageMenusTest : public testing_support::SceneHarness {
     g_SystemData.m_vSysTexts.At(29) = g_SystemData.m_vSysTexts.At(30) = "";
   }
   void TearDown() override {
+    g_DeathSteps = DefaultDeathSteps();
     plat::ReleaseAllKeys();
     g_SceneMgr.DeleteScenes();
     ResetFont(&g_Fonts[1]);
@@ -550,6 +554,83 @@ TEST_F(StageMenusTest, GameOverBannerDecideAndSpaceToThePauseMenuAndBack) {
   EXPECT_EQ(stage->m_nState, kEnd);
   EXPECT_EQ(g_SceneMgr.m_nReqScene, kSceneTitle);
   EXPECT_EQ(s_sounds, std::vector<int>{1});
+}
+
+// The lives the end of a death took, counted through the real steps.
+int g_livesTaken = 0;
+
+// A death ends once. The retry menu, game over and the pause menu opened over
+// game over draw the dead hero on every frame, its vanishing long ended: none
+// of those draws takes a life again, puts the menu back on its first row or
+// closes the pause menu. The next set-up (the retry) lets a death end again.
+class DeathEndsOnceTest : public StageMenusTest {
+ protected:
+  // Story play with the retry menu, not test play (which takes no life), the
+  // lives given (those in reserve).
+  cStage* EnterWithLives(int lives) {
+    cStage* stage = Enter(0);
+    g_DeathSteps.loseLife = [](cStage& s) { return ++g_livesTaken, s.LoseLife(); };
+    g_livesTaken = 0;
+    bDirectStage = 0;
+    g_SystemData.m_bRetryMenu = 1;
+    g_Progress.m_nStartLives = 3;
+    g_Progress.m_nLives = lives;
+    return stage;
+  }
+  // The hero dies in play; play's drawing plays its vanishing out.
+  void Die(cStage& stage) {
+    ASSERT_EQ(stage.m_nState, 2);
+    ASSERT_FALSE(g_Heroes.empty());
+    g_Heroes[0].Die();
+    for (int f = 0; f < 200 && stage.m_nState == 2; ++f) Step();
+  }
+};
+
+TEST_F(DeathEndsOnceTest, TheRetryMenuTakesOneLifeAndKeepsItsRowTillTheRetry) {
+  cStage* stage = EnterWithLives(2);
+  ASSERT_TRUE(stage);
+  Die(*stage);
+  ASSERT_EQ(stage->m_nState, kRetry);
+  EXPECT_EQ(g_Progress.m_nLives, 1);
+  for (int f = 0; f < 40; ++f) Step();
+  Step(kDown);
+  for (int f = 0; f < 5; ++f) Step();
+  EXPECT_EQ(stage->m_nState, kRetry);
+  EXPECT_EQ(g_Cursor.Current().nRow, 1);
+  EXPECT_EQ(g_livesTaken, 1);
+  EXPECT_EQ(g_Progress.m_nLives, 1);
+
+  // Back up to the retry: the stage again on the lives the death left, and
+  // its next death ends as the first did.
+  Step(kUp);
+  Step(0, kDecide);
+  EXPECT_EQ(stage->m_nState, 1);
+  ASSERT_TRUE(StepUntilState(2, 200));
+  EXPECT_EQ(g_Progress.m_nLives, 1);
+  Die(*stage);
+  EXPECT_EQ(stage->m_nState, kRetry);
+  for (int f = 0; f < 10; ++f) Step();
+  EXPECT_EQ(g_livesTaken, 2);
+  EXPECT_EQ(g_Progress.m_nLives, 0);
+}
+
+TEST_F(DeathEndsOnceTest, GameOverEndsTheDeathOnceAndItsPauseMenuStaysOpen) {
+  cStage* stage = EnterWithLives(0);
+  ASSERT_TRUE(stage);
+  g_SystemData.m_bPauseHideStage = 0;  // the pause menu draws the stage (and the dead hero) too
+  Die(*stage);
+  ASSERT_EQ(stage->m_nState, kGameOver);
+  for (int f = 0; f < 40; ++f) Step();
+  EXPECT_EQ(stage->m_nState, kGameOver);
+  EXPECT_EQ(g_livesTaken, 1);
+  g_d.space = true;
+  Step();
+  g_d.space = false;
+  for (int f = 0; f < 5; ++f) Step();
+  EXPECT_EQ(stage->m_nState, kPause);
+  Step(0, kCancel);
+  EXPECT_EQ(stage->m_nState, kGameOver);
+  EXPECT_EQ(g_livesTaken, 1);
 }
 
 }  // namespace

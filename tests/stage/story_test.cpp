@@ -6,7 +6,8 @@
 // slots; run 2 continues from the second slot, whose world map looks as run 1
 // left it, and plays run 1's replay back from the replay list, frame for frame
 // as it was played. Two more runs (whole.txt, whole2.txt) play the whole
-// story to its end as a first-time player does and continue it from its slot.
+// story to its end as a first-time player does and continue it from its slot;
+// one (retry.txt) loses a stage again and again in a story of limited lives.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -184,7 +185,7 @@ class StoryTest : public ::testing::Test {
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();
     testing_support::TurnOffFrameRateText();
-    for (const char* script : {"run1.txt", "run2.txt", "whole.txt", "whole2.txt"})
+    for (const char* script : {"run1.txt", "run2.txt", "whole.txt", "whole2.txt", "retry.txt"})
       fs::copy_file(fs::path(GAME_TEST_DATA) / "story" / script, script);
   }
   void TearDown() override {
@@ -314,6 +315,42 @@ TEST_F(StoryTest, TheWholeStoryIsPlayedToItsEndAndKeptInItsSlot) {
   ASSERT_EQ(Run("whole2.txt"), 0);
   ExpectCleanReport("continued story");
   EXPECT_EQ(DifferingPixels(ReadPicture("cleared.bmp"), ReadPicture("continued.bmp"), kMapHeroCell), 0);
+}
+
+// The stage's states one after another as the readable digest gives them,
+// each with the lives it showed: a run of frames in one state with the same
+// lives is one entry.
+std::vector<std::string> StatesWithLives(const std::string& digest) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(digest)) {
+    const size_t lives = line.find(" lives="), state = line.find(" state=");
+    if (lives == std::string::npos || state == std::string::npos) continue;
+    const size_t end = line.find(' ', state + 1);
+    const std::string entry = line.substr(state + 7, end - state - 7) + " " + std::to_string(std::atoi(line.c_str() + lives + 7));
+    if (out.empty() || out.back() != entry) out.push_back(entry);
+  }
+  return out;
+}
+
+// A story of 3 lives whose every stage starts with the 3 anew (the hero in
+// play and 2 in reserve), lost on its second stage four times (retry.txt):
+// each death takes one life, once, however long the retry menu stands;
+// Down and Z on the menu go back to the map, Z alone retries on the lives
+// the death left, and the death with none left is game over, whose Z goes
+// to the title.
+TEST_F(StoryTest, TheRetryMenuGoesToTheMapOrRetriesOnTheLivesTheDeathLeft) {
+  builder::DemoOptions options;
+  options.storyLives = 3;
+  options.carryLives = false;
+  testing_support::WriteDemoPlayFolderWith(options);
+  testing_support::TurnOffFrameRateText();
+  ASSERT_EQ(Run("retry.txt", true), 0);
+  EXPECT_EQ(g_SceneMgr.m_nGameMode, 6);  // out by the title's last entry
+  ExpectCleanReport("retry");
+  const std::vector<std::string> expected = {
+      "ready 2", "main 2", "retry 1", "end 1",  "left 1", "fadein 2", "ready 2", "main 2", "retry 1",
+      "ready 1", "main 1", "retry 0", "ready 0", "main 0", "gameover 0", "end 0", "left 0"};
+  EXPECT_EQ(StatesWithLives(ReadAll("retry_digest.txt")), expected);
 }
 
 }  // namespace

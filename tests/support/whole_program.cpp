@@ -85,9 +85,12 @@ void WriteNoAskBootData() {
   ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
 }
 
-void WriteDemoPlayFolder() {
-  builder::WriteDemoGame(std::filesystem::current_path());
-  std::filesystem::copy("default", "data", std::filesystem::copy_options::recursive);
+void WriteDemoPlayFolder() { WriteDemoPlayFolderWith({}); }
+
+void WriteDemoPlayFolderWith(const builder::DemoOptions& options) {
+  builder::WriteDemoGame(std::filesystem::current_path(), options);
+  std::filesystem::copy("default", "data",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 void TurnOffFrameRateText() {

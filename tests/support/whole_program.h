@@ -8,6 +8,9 @@
 
 class cScene;
 class iStageLink;
+namespace builder {
+struct DemoOptions;
+}
 
 namespace testing_support {
 
@@ -30,8 +33,9 @@ bool BoxShown(const std::string& part);
 void WriteNoAskBootData();
 
 // The demo written into the current folder as after its first start, when
-// the player let data\ be made from default\.
+// the player let data\ be made from default\; with its options changed.
 void WriteDemoPlayFolder();
+void WriteDemoPlayFolderWith(const builder::DemoOptions& options);
 // System.ini of the current folder without the frame-rate text, which would
 // differ between runs of the same frames.
 void TurnOffFrameRateText();

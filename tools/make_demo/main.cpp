@@ -1,13 +1,46 @@
-// Writes the bundled demo game into a play folder: make_demo [folder] (default "play").
+// Writes the bundled demo game into a play folder:
+//   make_demo [folder] [--story-lives N] [--no-carried-lives]
+// The folder defaults to "play"; --story-lives gives the story N lives (the
+// hero in play included) where the demo's are unlimited; --no-carried-lives
+// starts every stage entered from the world map with the N lives again.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "tools/builder/demo/demo_game.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: make_demo [folder] [--story-lives N] [--no-carried-lives] (N from 1 to 99)\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const char* folder = argc > 1 ? argv[1] : "play";
+  const char* folder = "play";
+  builder::DemoOptions options;
+  bool folderGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--story-lives") == 0) {
+      if (i + 1 >= argc) return Usage();
+      char* end = nullptr;
+      const long lives = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || lives < 1 || lives > 99) return Usage();
+      options.storyLives = static_cast<int>(lives);
+    } else if (std::strcmp(argv[i], "--no-carried-lives") == 0) {
+      options.carryLives = false;
+    } else if (argv[i][0] == '-' || folderGiven) {
+      return Usage();
+    } else {
+      folder = argv[i];
+      folderGiven = true;
+    }
+  }
   try {
-    builder::WriteDemoGame(folder);
+    builder::WriteDemoGame(folder, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_demo: %s\n", e.what());
     return 1;

@@ -36,8 +36,14 @@ void FillDatabase(cDatabase& db) {
   }
 }
 
-void FillSystem(cSystemData& sys) {
+void FillSystem(cSystemData& sys, const DemoOptions& options) {
   sys.m_strTitle = "Demo Quest";
+  sys.m_bRetryMenu = 1;  // a death in the story asks: retry, or back to the map
+  if (options.storyLives > 0) {
+    sys.m_vUnlimitedLives.At(0) = 0;
+    sys.m_vStartLives.At(0) = options.storyLives;
+  }
+  sys.m_bCarryLives = options.carryLives ? 1 : 0;
   // Story slots and rankings (on in a new project too), one challenge stage,
   // and F1/F2 saving the play as a replay and the pause menu on SPACE (both
   // off in a new project).
@@ -306,10 +312,10 @@ void FillWorldMap(cProjectBuilder& p) {
 
 }  // namespace
 
-void WriteDemoGame(const std::filesystem::path& folder) {
+void WriteDemoGame(const std::filesystem::path& folder, const DemoOptions& options) {
   WriteDemoMedia(folder);
   cProjectBuilder p;
-  FillSystem(p.System());
+  FillSystem(p.System(), options);
   FillDatabase(p.Database());
   FillWorldMap(p);
   Stage1(p.AddStage(kDemoStoryStages[0], 60, 15));

@@ -19,9 +19,20 @@ inline constexpr const char* kStoryCompleteMessage = "YOU MADE IT THROUGH THE CA
 inline constexpr const char* kStoryEndTitle = "THE END - THANK YOU FOR PLAYING!";
 inline constexpr int kStoryEndColumn = 17;
 
+// What may be changed of the demo as written.
+struct DemoOptions {
+  // The lives of a story (the hero in play included); 0 leaves them
+  // unlimited, as the bundled demo has them. The retry menu after a death is
+  // on either way.
+  int storyLives = 0;
+  // Whether a stage entered from the world map starts with the lives the
+  // story has left (on, as in a new project) or with storyLives again.
+  bool carryLives = true;
+};
+
 // Writes the whole demo into the folder (made when missing; files there of the
 // same names are replaced).
-void WriteDemoGame(const std::filesystem::path& folder);
+void WriteDemoGame(const std::filesystem::path& folder, const DemoOptions& options = {});
 
 // Only the media: bitmaps, waves and music.
 void WriteDemoMedia(const std::filesystem::path& folder);
