@@ -336,6 +336,47 @@ TEST_F(SaveDataTest, AFailedSaveKeepsTheSlot) {
   EXPECT_EQ(g_SaveSlots[2].m_bUsed, 0);
 }
 
+// A slot that goes on inside a numbered series (data\stg4\w1-N) is read only
+// when the game has the stage it names; otherwise it is refused as a damaged
+// slot is: the progress is kept, the list shows it damaged, the registry has
+// it (so that no save goes over it unasked).
+TEST_F(SaveDataTest, ASlotInASeriesIsReadOnlyWhenTheGameHasItsStage) {
+  TempDir dir;
+  dir.ChangeInto();
+  std::filesystem::create_directories("user_data/story");
+  std::filesystem::create_directories("data/stg4");
+  WriteAll("data/stg4/w1-2.stg4_000", "");
+  struct Case {
+    const char* name;
+    int32_t byNumber, stageNo;
+    bool read;
+  } const cases[] = {
+      {"on the world map", 0, 7, true},
+      {"the series' second stage, there", 1, 2, true},
+      {"its third, missing", 1, 3, false},
+      {"no stage number", 1, 0, false},
+      {"a flag with a stray high byte", 0x04000000, 2, true},
+      {"that flag on a missing stage", 0x04000000, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetRefusedPlayerFiles();
+    const std::vector<int32_t> none(25, 0);
+    WriteAll("user_data/story/Story01.dat",
+             SaveFile(988, {{"byNumber", c.byNumber}, {"stageNo", c.stageNo}, {"totalScore", 55}}, none, {}, {}));
+    cSaveData progress;
+    progress.m_nTotalScore = 7;
+    EXPECT_EQ(progress.ReadSlot(0), c.read ? 1 : 0);
+    EXPECT_EQ(progress.m_nTotalScore, c.read ? 55 : 7);
+    EXPECT_EQ(IsRefusedPlayerFile("user_data\\story\\Story01.dat"), !c.read);
+    cVector<cSaveSlot> slots(1);
+    ScanSaveSlots(slots);
+    EXPECT_EQ(slots[0].m_bUsed, 1);
+    EXPECT_EQ(slots[0].m_bDamaged, c.read ? 0 : 1);
+  }
+  ForgetRefusedPlayerFiles();
+}
+
 TEST_F(SaveDataTest, StageStartMarks) {
   cSaveData save;
   save.m_vVars[3] = 10;
