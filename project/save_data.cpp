@@ -205,10 +205,16 @@ void cSaveData::Save(cDataFile& file) {
 
 void cSaveData::Normalize() {
   const cWorldMap& map = g_WorldMap;
-  if (m_nMapX >= map.m_nMapWidth) m_nMapX = map.m_nStartX;
-  if (m_nMapY >= map.m_nMapHeight) m_nMapY = map.m_nStartY;
-  if (m_nMapX < 0) m_nMapX = 0;
-  if (m_nMapY < 0) m_nMapY = 0;
+  // The hero's cell and the cell it came from (where a stage left by its menu
+  // puts it back) lie on the map: a column or row past it is the start's.
+  auto onMap = [](int32_t& value, int size, int start) {
+    if (value >= size) value = start;
+    if (value < 0) value = 0;
+  };
+  onMap(m_nMapX, map.m_nMapWidth, map.m_nStartX);
+  onMap(m_nMapY, map.m_nMapHeight, map.m_nStartY);
+  onMap(m_nPrevMapX, map.m_nMapWidth, map.m_nStartX);
+  onMap(m_nPrevMapY, map.m_nMapHeight, map.m_nStartY);
   const int challenges = std::max(ProgressRules().ChallengeStages(), 0);
   m_vChallenges.resize(challenges);
   if (m_nOpenChallenges > challenges) m_nOpenChallenges = challenges;

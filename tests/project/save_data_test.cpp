@@ -115,6 +115,8 @@ TEST_F(SaveDataTest, CurrentVersionLoadsEveryMember) {
   for (size_t i = 0; i < kLayout.size(); i++) values[kLayout[i].name] = static_cast<int32_t>(i + 1);
   values["mapX"] = 4;
   values["mapY"] = 5;
+  values["prevX"] = 6;  // cells on the map, which loading keeps
+  values["prevY"] = 3;
   values["open"] = 2;
   std::vector<int32_t> flags(1000, 0), vars(1001, 7), marks(1001, 8);
   flags[999] = 1;
@@ -209,7 +211,8 @@ TEST_F(SaveDataTest, CountsBeyondTheFileAreRefused) {
 TEST_F(SaveDataTest, ShortListsArePaddedAndPositionsNormalized) {
   rules.challenges = 2;
   cSaveData save;
-  layout_bytes::LoadFromBytes(save, SaveFile(988, {{"mapX", 50}, {"mapY", 3}, {"open", 9}}, {1, 1}, {0, 1}, {4}, {}));
+  layout_bytes::LoadFromBytes(
+      save, SaveFile(988, {{"mapX", 50}, {"mapY", 3}, {"prevX", 4}, {"prevY", 15}, {"open", 9}}, {1, 1}, {0, 1}, {4}, {}));
   EXPECT_EQ(save.m_vCarriedItems.Count(), 25);
   EXPECT_EQ(save.m_vCarriedItems[1], 1);
   EXPECT_EQ(save.m_vCarryOver.Count(), 1);
@@ -218,13 +221,19 @@ TEST_F(SaveDataTest, ShortListsArePaddedAndPositionsNormalized) {
   EXPECT_EQ(save.m_vVars.Count(), 1001);
   EXPECT_EQ(save.m_nMapX, 9);  // the map's start column
   EXPECT_EQ(save.m_nMapY, 3);
+  // The cell a stage left by its menu puts the hero back on: the same rule.
+  EXPECT_EQ(save.m_nPrevMapX, 4);
+  EXPECT_EQ(save.m_nPrevMapY, 7);  // the map's start row
   EXPECT_EQ(save.m_vChallenges.Count(), 2);
   EXPECT_EQ(save.m_nOpenChallenges, 2);
 
   cSaveData negative;
-  layout_bytes::LoadFromBytes(negative, SaveFile(988, {{"mapX", -5}, {"mapY", -1}}, {}, {}, {}));
+  layout_bytes::LoadFromBytes(negative,
+                              SaveFile(988, {{"mapX", -5}, {"mapY", -1}, {"prevX", -2}, {"prevY", -9}}, {}, {}, {}));
   EXPECT_EQ(negative.m_nMapX, 0);
   EXPECT_EQ(negative.m_nMapY, 0);
+  EXPECT_EQ(negative.m_nPrevMapX, 0);
+  EXPECT_EQ(negative.m_nPrevMapY, 0);
 }
 
 TEST_F(SaveDataTest, StageNamesAndRecords) {
