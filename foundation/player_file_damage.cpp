@@ -38,6 +38,7 @@ static_assert(std::size(kKinds) == static_cast<size_t>(PlayerFileKind::Replay) +
 struct Refused {
   PlayerFileKind kind = PlayerFileKind::Options;
   PlayerFileRefusal why = PlayerFileRefusal::Damaged;
+  std::string stage;      // the stage file of a NoStage refusal
   bool refused = false;   // by the file's last load
   bool reported = false;  // its report line written this run
   bool boxed = false;     // its box shown this run
@@ -77,6 +78,9 @@ std::string RefusalText(const std::string& path, const Refused& r) {
     case PlayerFileRefusal::NotAFile:
       FormatString(text, "%s はふつうのファイルではないため、読み込めません。\n", shown.c_str());
       break;
+    case PlayerFileRefusal::NoStage:
+      FormatString(text, "%s の続きのステージファイル %s がありません。\n", shown.c_str(), Shown(r.stage).c_str());
+      break;
   }
   text += kind.instead;
   int n = 1;
@@ -109,7 +113,8 @@ void Tell(const std::string& path, const Refused& r, bool report, bool box) {
 
 }  // namespace
 
-void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box) {
+void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box,
+                      const std::string& stage) {
   Refused copy;
   bool report = false, shown = false;
   {
@@ -117,6 +122,7 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
     Refused& r = g_files[Key(path)];
     r.kind = kind;
     r.why = why;
+    r.stage = stage;
     r.refused = true;
     if (!TakeTell(r, box, report, shown)) return;
     copy = r;

@@ -1,7 +1,8 @@
 // Files of the player's (under user_data\) that are there but refused by their
 // loader: damaged (cut, flipped bytes, another kind of file), of a newer
-// version, or no plain file at all (a folder, a pipe, a device). One registry
-// for all of them:
+// version, or no plain file at all (a folder, a pipe, a device); also a story
+// slot that reads whole but goes on in a stage file the game lacks. One
+// registry for all of them:
 // - each is told once a run: a report line always, and a box too where the
 //   player loses something of theirs (their settings, keys, progress,
 //   rankings, a replay); the text names the file, says why, what the game
@@ -34,13 +35,16 @@ enum class PlayerFileRefusal : int {
   Damaged,   // cut, damaged, another kind of file, no version
   Newer,     // written by a newer version of the program
   NotAFile,  // a folder, a pipe, a device, or no read permission
+  NoStage,   // read whole, but it goes on in a stage file the game lacks (named in the tell)
 };
 
 // Notes the file as refused by its load and tells it (once a run): the report
 // line, and the box where the kind has one. Without box, the box waits until
 // the player chooses the file (TellRefusedPlayerFile) or a save sets it aside:
-// a list that shows the file as damaged tells the player already.
-void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box = true);
+// a list that shows the file as damaged tells the player already. stage names
+// the missing stage file of a NoStage refusal.
+void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRefusal why, bool box = true,
+                      const std::string& stage = {});
 // Tells a refused file what is not told yet (once a run); nothing when it is not refused.
 void TellRefusedPlayerFile(const std::string& path);
 // The file's load took it (or found nothing there): it is no longer refused.

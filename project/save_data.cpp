@@ -10,6 +10,7 @@
 #include "project/progress_globals.h"
 #include "project/progress_rules.h"
 #include "project/project_paths.h"
+#include "project/series_stage.h"
 
 // ---- the stored parts ----
 
@@ -204,10 +205,16 @@ void cSaveData::Save(cDataFile& file) {
 
 void cSaveData::Normalize() {
   const cWorldMap& map = g_WorldMap;
-  if (m_nMapX >= map.m_nMapWidth) m_nMapX = map.m_nStartX;
-  if (m_nMapY >= map.m_nMapHeight) m_nMapY = map.m_nStartY;
-  if (m_nMapX < 0) m_nMapX = 0;
-  if (m_nMapY < 0) m_nMapY = 0;
+  // The hero's cell and the cell it came from (where a stage left by its menu
+  // puts it back) lie on the map: a column or row past it is the start's.
+  auto onMap = [](int32_t& value, int size, int start) {
+    if (value >= size) value = start;
+    if (value < 0) value = 0;
+  };
+  onMap(m_nMapX, map.m_nMapWidth, map.m_nStartX);
+  onMap(m_nMapY, map.m_nMapHeight, map.m_nStartY);
+  onMap(m_nPrevMapX, map.m_nMapWidth, map.m_nStartX);
+  onMap(m_nPrevMapY, map.m_nMapHeight, map.m_nStartY);
   const int challenges = std::max(ProgressRules().ChallengeStages(), 0);
   m_vChallenges.resize(challenges);
   if (m_nOpenChallenges > challenges) m_nOpenChallenges = challenges;
@@ -241,13 +248,32 @@ void cSaveData::ApplyLivesRule(int mode) {
   }
 }
 
+namespace {
+
+// Reads story slot n into the progress as a player's file (box as given): a
+// file that reads whole but goes on in a stage file the game lacks is
+// refused too, as it could not be played.
+PlayerRead ReadStorySlot(cSaveData& progress, int n, bool box) {
+  const std::string path = StoryFileName(n);
+  const PlayerRead read = ReadPlayerRecord(progress, path, PlayerFileKind::StorySlot, box);
+  std::string stage;
+  if (read != PlayerRead::Loaded || !StoryStageMissing(progress, stage)) return read;
+  RefusePlayerFile(path, PlayerFileKind::StorySlot, PlayerFileRefusal::NoStage, box, stage);
+  return PlayerRead::Refused;
+}
+
+}  // namespace
+
 int cSaveData::LoadSlot(int n) {
   ReadSlot(n);
   return 1;
 }
 
 int cSaveData::ReadSlot(int n) {
-  const int read = LoadPlayerRecord(*this, StoryFileName(n), PlayerFileKind::StorySlot);
+  // Only a slot that can be played replaces the progress.
+  cSaveData scratch = *this;
+  const int read = ReadStorySlot(scratch, n, true) == PlayerRead::Loaded;
+  if (read) *this = std::move(scratch);
   ApplyLivesRule(PLAY_STORY);
   return read;
 }
@@ -267,7 +293,7 @@ void ScanSaveSlots(cVector<cSaveSlot>& list) {
     cSaveSlot& slot = list[i];
     // The report tells now; the list shows the slot as damaged, and choosing it shows the box.
     auto scratch = std::make_unique<cSaveData>();
-    const PlayerRead read = ReadPlayerRecord(*scratch, StoryFileName(i), PlayerFileKind::StorySlot, false);
+    const PlayerRead read = ReadStorySlot(*scratch, i, false);
     slot.m_bUsed = read != PlayerRead::Missing;
     slot.m_bDamaged = read == PlayerRead::Refused;
     if (read == PlayerRead::Loaded) slot.m_Time = scratch->m_SaveTime;

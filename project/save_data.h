@@ -131,8 +131,8 @@ class cSaveData : public cRecord {
   // slot whose file was refused is saved only when the player asked for it
   // (its file set aside first).
   int SaveSlot(int n, PlayerSave how = PlayerSave::Automatic);
-  // The slot's file into the progress (a missing or refused one, told, leaves
-  // it as it was), then the story's lives rule; 1.
+  // The slot's file into the progress (a missing or refused one, also one whose stage
+  // file the game lacks, told, leaves it as it was), then the story's lives rule; 1.
   int LoadSlot(int n);
   // As LoadSlot: 1 when the slot's file read whole, else 0.
   int ReadSlot(int n);
@@ -179,7 +179,7 @@ void NormalizeStageName(std::string& s, int first, int second, int third);
 // One story slot as the slot lists show it.
 struct cSaveSlot {
   int32_t m_bUsed = 0;     // a story file is there
-  int32_t m_bDamaged = 0;  // it is there but cannot be read whole (no time then)
+  int32_t m_bDamaged = 0;  // it is there but refused: not read whole, or its stage missing (no time then)
   plat::SYSTEMTIME m_Time;
 };
 inline constexpr int kSaveSlotCount = 99;

@@ -97,7 +97,9 @@ void cStage::Init() {
     if (!MakeStageFileName(name, g_Progress.m_nStageNo, 1) ||
         !LoadStageForPlay(name, 0, &g_SpareStage, &g_CharaDefWork)) {
       ErrBoxF("ステージファイル %s が読み込めません！", ShownPath(name).c_str());
+      // Nothing is set up from a stage that did not load.
       FatalQuit();
+      return;
     }
     m_bNewPlay = 0;
   }

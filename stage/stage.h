@@ -286,6 +286,7 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
 
  private:
   void SetupAxes();
+  // False when the stage's map cannot be made (its size, or memory): told in a box.
   bool BuildBlockMap();
   void PlaceHero();
   void PlaceObjects();

@@ -10,13 +10,12 @@
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
-#include "foundation/text.h"
 #include "objects/chara/hero.h"
 #include "objects/world/stage_lists.h"
 #include "platform/core/messages.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
-#include "project/project_paths.h"
+#include "project/series_stage.h"
 #include "project/stage_globals.h"
 #include "project/stage_load.h"
 #include "stage/front_link.h"
@@ -31,11 +30,7 @@ std::string g_strPlayReplayTitle;
 
 namespace {
 
-constexpr size_t kMaxStageName = 260;
-
 enum eGameMode : int { MODE_STORY_A = 0, MODE_STORY_B = 1, MODE_CHALLENGE = 2, MODE_FREE = 3, MODE_REPLAY = 4 };
-
-std::string WithoutLast(const std::string& s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
 
 void ResetKeyLogs() {
   g_ReplayCurrent.Clear();
@@ -54,14 +49,8 @@ int cStage::MakeStageFileName(std::string& out, int stageNo, int keep) {
     return 0;
   }
   std::string name;
-  const char* ext = ExtTable[EXT_STAGE];
-  if (!p.m_strNextStage.empty())
-    FormatString(name, "%s.%s", WithoutLast(p.m_strNextStage).c_str(), ext);
-  else
-    FormatString(name, "%s-%d.%s", WithoutLast(p.m_strStage).c_str(), stageNo, ext);
-  std::string found;
-  if (name.size() < kMaxStageName && FindLastNumbered(found, name, ext)) {
-    out = found;
+  if (FindSeriesStageFile(p, stageNo, name)) {
+    out = name;
     return 1;
   }
   out = keep ? name : std::string();

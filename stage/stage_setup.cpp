@@ -6,6 +6,7 @@
 #include "app/scene/frame_requests.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
+#include "foundation/path_scan.h"
 #include "foundation/timer.h"
 #include "graphics/dd_context.h"
 #include "graphics/dd_palette.h"
@@ -68,6 +69,8 @@ bool ReloadReplay(cStage& stage) {
 constexpr int kMargin = kStageMarginBlocks;
 constexpr int kHeroCapacity = 4;
 const char kNoMemory[] = "メモリ不足により、ステージの初期設定に失敗しました！";
+// A stage of no blocks, or of more than a map can hold, is no fault of memory.
+const char kBadSize[] = "ステージファイル %s の大きさ（%d x %d）ではプレイできません！";
 
 int CentrePx(int block) { return ((block + kMargin) * 32) | 16; }
 
@@ -140,13 +143,16 @@ void cStage::SetupAxes() {
 bool cStage::BuildBlockMap() {
   const cStageData& st = g_PlayStage;
   g_BlockMap.clear();
-  if (st.m_nWidth < 1 || st.m_nHeight < 1) return false;
   const int64_t cells = static_cast<int64_t>(m_ScrollX.m_nPitch) * m_ScrollY.m_nPitch;
-  if (cells > (int64_t{1} << 26)) return false;
+  if (st.m_nWidth < 1 || st.m_nHeight < 1 || cells > (int64_t{1} << 26)) {
+    ErrBoxF(kBadSize, ShownPath(st.m_strPath).c_str(), st.m_nWidth, st.m_nHeight);
+    return false;
+  }
   try {
     g_BlockMap.resize(static_cast<size_t>(cells));
   } catch (const std::bad_alloc&) {
     g_BlockMap.clear();
+    ErrBoxF("%s", kNoMemory);
     return false;
   }
   for (cMapCell& c : g_BlockMap) {
@@ -327,7 +333,6 @@ void cStage::SetupStage(int restore, int fresh) {
   // 8, 9. Axes and the block map.
   SetupAxes();
   if (!BuildBlockMap()) {
-    ErrBoxF("%s", kNoMemory);
     FatalQuit();
     return;
   }

@@ -347,4 +347,79 @@ TEST_F(DamagedPlayerFiles, AStorySlotIsSetAsideWhenThePlayerSavesIntoIt) {
     Check({"user_data/story/Story01.dat", d, kSlots, true, true});
 }
 
+// A slot that reads whole but goes on in a stage the game lacks: the first
+// slot's stage-by-number flag (bytes 28 to 31, after the version, the block
+// count and five members) given a stray high byte, so that it names
+// data\stg4\Stage1-1.stg4, which the demo does not have. Continued, it is
+// refused and told once (the box names the slot and the stage), and kept as
+// it was; the player stays in the list and takes the second slot, or leaves
+// the list and starts a new story in the third.
+TEST_F(DamagedPlayerFiles, ASlotGoingOnInAStageTheGameLacksIsRefusedAndKept) {
+  const char kContinue[] =
+      "wait scene title\n"
+      "press DOWN\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press DOWN\n"
+      "press Z\n"
+      "wait scene map 900\n";
+  const char kNewStory[] =
+      "wait scene title\n"
+      "press DOWN\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press X\n"
+      "wait frames 10\n"
+      "press UP\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press Z\n"
+      "wait frames 10\n"
+      "press DOWN\n"
+      "press DOWN\n"
+      "press Z\n"
+      "wait scene map 900\n";
+  const std::string slot = "user_data/story/Story01.dat";
+  std::string bytes = g_pristine.at(slot);
+  ASSERT_EQ(bytes.substr(0, 8), I32(988) + I32(40));
+  ASSERT_EQ(bytes.substr(28, 4), I32(0));  // saved on the map
+  bytes[31] = 4;
+  const std::string told =
+      slot + " の続きのステージファイル data/stg4/Stage1-1.stg4 がありません。\n"
+             "このスロットのストーリーは続けられません。\n"
+             "このスロットに保存するときは、このファイルを " + slot + ".damaged に名前を変えて残してから保存します。\n"
+             "直すには、このファイルを削除するか名前を変えて下さい。";
+  std::string toldInReport = told;
+  for (size_t at = toldInReport.find('\n'); at != std::string::npos; at = toldInReport.find('\n', at + 2))
+    toldInReport.replace(at, 1, "\r\n");
+  for (const char* script : {kContinue, kNewStory}) {
+    SCOPED_TRACE(script);
+    fs::remove_all("play");
+    fs::create_directory("play");
+    fs::current_path("play");
+    testing_support::WriteDemoPlayFolder();
+    testing_support::WriteNoAskBootData();
+    WriteAll(slot, bytes);
+    WriteAll("user_data/story/Story02.dat", g_pristine.at("user_data/story/Story02.dat"));
+    WriteAll("script.txt", script);
+
+    const auto run = RunGameProgram({"-headless", "-script", "script.txt"});
+    const std::string report = ReadAll("Report_Game.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Count(run.errors, told), 1) << run.errors;
+    EXPECT_EQ(Count(report, toldInReport), 1) << report;
+    EXPECT_EQ(Count(run.errors + report, "メモリ不足"), 0);
+    EXPECT_EQ(Count(run.errors + report, "が読み込めません"), 0);
+    EXPECT_EQ(ReadAll(slot), bytes);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(slot + ".damaged")));
+    fs::current_path("..");
+  }
+}
+
 }  // namespace

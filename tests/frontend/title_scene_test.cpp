@@ -323,14 +323,26 @@ TEST_F(SlotListTest, ContinueOnlyFromASlotReadWhole) {
   EXPECT_EQ(g_SceneMgr.m_nReqScene, kSceneWorldMap);
 }
 
+// A slot inside a numbered series goes on in its stage when the game has the
+// stage's file; without it the slot is refused and the list stays.
 TEST_F(SlotListTest, ContinueIntoANumberedStageAsksForTheStage) {
   cSaveData numbered;
   numbered.ResetProgress(0);
   numbered.m_bStageByNumber = 1;
+  numbered.m_strStage = "data\\stg4\\w1.";
+  numbered.m_nStageNo = 2;
   ASSERT_EQ(numbered.SaveSlot(0), 1);
   OpenList(kEntryContinue);
   Decide();
+  EXPECT_EQ(s_sounds, std::vector<int>{kSoundRefuse});
+  EXPECT_EQ(Title()->m_nState, kTitleContinue);
+  EXPECT_EQ(g_Progress.m_nMapX, 99);
+  Step();
+  testing_support::WriteAll(m_dir.path() / "data" / "stg4" / "w1-2.stg4_000", "");
+  Decide();
+  EXPECT_EQ(s_sounds.back(), kSoundDecide);
   EXPECT_EQ(g_SceneMgr.m_nReqScene, kSceneStage);
+  EXPECT_EQ(g_Progress.m_nStageNo, 2);
 }
 
 }  // namespace

@@ -115,6 +115,8 @@ TEST_F(SaveDataTest, CurrentVersionLoadsEveryMember) {
   for (size_t i = 0; i < kLayout.size(); i++) values[kLayout[i].name] = static_cast<int32_t>(i + 1);
   values["mapX"] = 4;
   values["mapY"] = 5;
+  values["prevX"] = 6;  // cells on the map, which loading keeps
+  values["prevY"] = 3;
   values["open"] = 2;
   std::vector<int32_t> flags(1000, 0), vars(1001, 7), marks(1001, 8);
   flags[999] = 1;
@@ -209,7 +211,8 @@ TEST_F(SaveDataTest, CountsBeyondTheFileAreRefused) {
 TEST_F(SaveDataTest, ShortListsArePaddedAndPositionsNormalized) {
   rules.challenges = 2;
   cSaveData save;
-  layout_bytes::LoadFromBytes(save, SaveFile(988, {{"mapX", 50}, {"mapY", 3}, {"open", 9}}, {1, 1}, {0, 1}, {4}, {}));
+  layout_bytes::LoadFromBytes(
+      save, SaveFile(988, {{"mapX", 50}, {"mapY", 3}, {"prevX", 4}, {"prevY", 15}, {"open", 9}}, {1, 1}, {0, 1}, {4}, {}));
   EXPECT_EQ(save.m_vCarriedItems.Count(), 25);
   EXPECT_EQ(save.m_vCarriedItems[1], 1);
   EXPECT_EQ(save.m_vCarryOver.Count(), 1);
@@ -218,13 +221,19 @@ TEST_F(SaveDataTest, ShortListsArePaddedAndPositionsNormalized) {
   EXPECT_EQ(save.m_vVars.Count(), 1001);
   EXPECT_EQ(save.m_nMapX, 9);  // the map's start column
   EXPECT_EQ(save.m_nMapY, 3);
+  // The cell a stage left by its menu puts the hero back on: the same rule.
+  EXPECT_EQ(save.m_nPrevMapX, 4);
+  EXPECT_EQ(save.m_nPrevMapY, 7);  // the map's start row
   EXPECT_EQ(save.m_vChallenges.Count(), 2);
   EXPECT_EQ(save.m_nOpenChallenges, 2);
 
   cSaveData negative;
-  layout_bytes::LoadFromBytes(negative, SaveFile(988, {{"mapX", -5}, {"mapY", -1}}, {}, {}, {}));
+  layout_bytes::LoadFromBytes(negative,
+                              SaveFile(988, {{"mapX", -5}, {"mapY", -1}, {"prevX", -2}, {"prevY", -9}}, {}, {}, {}));
   EXPECT_EQ(negative.m_nMapX, 0);
   EXPECT_EQ(negative.m_nMapY, 0);
+  EXPECT_EQ(negative.m_nPrevMapX, 0);
+  EXPECT_EQ(negative.m_nPrevMapY, 0);
 }
 
 TEST_F(SaveDataTest, StageNamesAndRecords) {
@@ -334,6 +343,47 @@ TEST_F(SaveDataTest, AFailedSaveKeepsTheSlot) {
   plat::ClearFileFaults();
   EXPECT_EQ(ReadAll("user_data/story/Story01.dat"), before);
   EXPECT_EQ(g_SaveSlots[2].m_bUsed, 0);
+}
+
+// A slot that goes on inside a numbered series (data\stg4\w1-N) is read only
+// when the game has the stage it names; otherwise it is refused as a damaged
+// slot is: the progress is kept, the list shows it damaged, the registry has
+// it (so that no save goes over it unasked).
+TEST_F(SaveDataTest, ASlotInASeriesIsReadOnlyWhenTheGameHasItsStage) {
+  TempDir dir;
+  dir.ChangeInto();
+  std::filesystem::create_directories("user_data/story");
+  std::filesystem::create_directories("data/stg4");
+  WriteAll("data/stg4/w1-2.stg4_000", "");
+  struct Case {
+    const char* name;
+    int32_t byNumber, stageNo;
+    bool read;
+  } const cases[] = {
+      {"on the world map", 0, 7, true},
+      {"the series' second stage, there", 1, 2, true},
+      {"its third, missing", 1, 3, false},
+      {"no stage number", 1, 0, false},
+      {"a flag with a stray high byte", 0x04000000, 2, true},
+      {"that flag on a missing stage", 0x04000000, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetRefusedPlayerFiles();
+    const std::vector<int32_t> none(25, 0);
+    WriteAll("user_data/story/Story01.dat",
+             SaveFile(988, {{"byNumber", c.byNumber}, {"stageNo", c.stageNo}, {"totalScore", 55}}, none, {}, {}));
+    cSaveData progress;
+    progress.m_nTotalScore = 7;
+    EXPECT_EQ(progress.ReadSlot(0), c.read ? 1 : 0);
+    EXPECT_EQ(progress.m_nTotalScore, c.read ? 55 : 7);
+    EXPECT_EQ(IsRefusedPlayerFile("user_data\\story\\Story01.dat"), !c.read);
+    cVector<cSaveSlot> slots(1);
+    ScanSaveSlots(slots);
+    EXPECT_EQ(slots[0].m_bUsed, 1);
+    EXPECT_EQ(slots[0].m_bDamaged, c.read ? 0 : 1);
+  }
+  ForgetRefusedPlayerFiles();
 }
 
 TEST_F(SaveDataTest, StageStartMarks) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/scene/cursor.h"
+#include "graphics/err_box.h"
 #include "objects/chara/item.h"
 #include "objects/fx/popup.h"
 #include "objects/world/stage_lists.h"
+#include "platform/video/message_box.h"
 #include "project/global_records.h"
 #include "project/project_paths.h"
 #include "project/stage_globals.h"
@@ -241,6 +243,38 @@ TEST_F(StageNextTest, AStorySeriesIsPlayedToItsEndAndContinuedFromASlot) {
   Step();
   EXPECT_FALSE(bQuit);
   EXPECT_TRUE(PlaysStage("S-2.")) << g_PlayStage.m_strPath;
+}
+
+std::vector<std::string> g_boxes;
+int RecordBox(const char* text, const char*, int) {
+  g_boxes.push_back(text ? text : "");
+  return 0;
+}
+
+// A story that goes on in a stage of its series which is gone (the title
+// refuses such a slot; the file may still go meanwhile): the stage scene
+// tells it once and closes the program, and nothing is set up from the stage
+// that did not load (no second box).
+TEST_F(StageNextTest, AStoryStageThatDoesNotLoadIsToldOnceAndNothingIsSetUp) {
+  ASSERT_TRUE(EnterSeries(0));
+  g_SceneMgr.DeleteScenes();
+  g_Heroes.clear();
+  g_PlayStage.m_nWidth = 0;  // as before any stage was loaded
+  g_Progress.m_bStageByNumber = 1;
+  g_Progress.m_nStageNo = 9;
+  g_boxes.clear();
+  plat::SetMessageBoxBackend(RecordBox);
+  SetDDMesBox(RecordBox);
+  g_SceneMgr.m_nScene = kSceneStage;
+  g_SceneMgr.m_nPrevScene = kSceneTitle;
+  g_SceneMgr.m_nGameMode = 0;
+  Step();
+  plat::SetMessageBoxBackend(nullptr);
+  SetDDMesBox(nullptr);
+  EXPECT_TRUE(bQuit);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "ステージファイル data/stg4/S-9.stg4 が読み込めません！");
+  EXPECT_TRUE(g_Heroes.empty());
 }
 
 std::vector<std::string> g_replayFiles;

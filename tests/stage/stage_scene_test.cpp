@@ -12,8 +12,10 @@
 #include "database/cond.h"
 #include "database/ed_shot.h"
 #include "foundation/fatal.h"
+#include "graphics/err_box.h"
 #include "objects/fx/overlay_surfaces.h"
 #include "objects/world/stage_lists.h"
+#include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -441,6 +443,38 @@ TEST_F(StageSceneTest, PlayStageFileRefusesALongPathAndADamagedStageClosesInOrde
   EXPECT_TRUE(bQuit);
   EXPECT_GE(s_closes, 1);
   EXPECT_EQ(testing_support::ReadAll(m_dir.path() / "user_data" / "Free.dat"), "player's file");
+}
+
+std::vector<std::string> g_boxes;
+int RecordBox(const char* text, const char*, int) {
+  g_boxes.push_back(text ? text : "");
+  return 0;
+}
+
+// A stage whose size no map can have (read whole from a damaged file) is told
+// by its size, not as a lack of memory, and the program closes.
+TEST_F(StageSceneTest, AStageOfASizeNoMapCanHaveIsToldByItsSize) {
+  struct Case {
+    int w, h;
+  } const cases[] = {{0, 15}, {20, -3}, {100000, 100000}};
+  builder::cStageBuilder& s = NewStage(20, 15);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    s.Data().m_nWidth = c.w;
+    s.Data().m_nHeight = c.h;
+    g_boxes.clear();
+    plat::SetMessageBoxBackend(RecordBox);
+    SetDDMesBox(RecordBox);
+    bQuit = 0;
+    Enter();
+    plat::SetMessageBoxBackend(nullptr);
+    SetDDMesBox(nullptr);
+    EXPECT_TRUE(bQuit);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "ステージファイル data/stg4/T.stg4_000 の大きさ（" + std::to_string(c.w) + " x " +
+                              std::to_string(c.h) + "）ではプレイできません！");
+    g_SceneMgr.DeleteScenes();
+  }
 }
 
 }  // namespace
