@@ -15,9 +15,7 @@
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
-#include "stage/replay.h"
-#include "stage/replay_file.h"
-#include "stage/replay_save.h"
+#include "stage/chosen_replay.h"
 
 namespace {
 
@@ -81,13 +79,13 @@ void cReplayListScene::Decide() {
   }
   // A replay that is refused has been told (once a run): the list stays, as
   // for a file that is gone.
-  if (!LoadReplayFile(g_ReplayCurrent, entry->m_strPath, g_PlayStage, g_SpareStage, g_Progress)) {
+  if (!ChooseReplay(entry->m_strPath)) {
     PlaySysSound(kSoundRefuse);
     return;
   }
   PlaySysSound(kSoundDecide);
+  PutChosenReplayInPlay(g_SpareStage);
   g_PlayStage.m_strPath = entry->m_strPath;
-  SetCurrentReplayFileName(entry->m_strPath);
   g_SceneMgr.m_nPrevScene = kSceneReplayList;
   RequestScene(kSceneStage);
   g_ReplayInfo.m_nLastRow = g_Cursor.Current().nRow;

@@ -39,11 +39,11 @@
 #include "project/project_paths.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
+#include "stage/chosen_replay.h"
 #include "stage/headless_steps.h"
 #include "stage/play_stage_file.h"
 #include "stage/replay.h"
 #include "stage/replay_digest.h"
-#include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage.h"
 
@@ -227,13 +227,13 @@ void EnterPlay() {
   } else {
     // A refused file is not played: the program closes in order and, under
     // the quit flag, saves nothing.
-    if (!LoadReplayFile(g_ReplayCurrent, run.strReplay, g_PlayStage, g_SpareStage, g_Progress)) {
+    if (!ChooseReplay(run.strReplay)) {
       g_run.notPlayed = true;
       bQuit = 1;
       EndRun();
       return;
     }
-    SetCurrentReplayFileName(run.strReplay);
+    PutChosenReplayInPlay(g_SpareStage);
     g_SceneMgr.m_nGameMode = kReplayGameMode;
     g_SceneMgr.m_nPlayKind = kReplayPlayKind;
   }

@@ -17,6 +17,7 @@
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
+#include "stage/chosen_replay.h"
 #include "stage/front_link.h"
 #include "stage/play_flags.h"
 #include "stage/replay.h"
@@ -34,7 +35,6 @@ constexpr int kOfferSound = 1;
 
 int g_nChosenPlay = 0;
 int g_nRefusalCool = 0;
-std::string g_strReplayFile;
 
 cReplay& PlayLog(int which) { return which == 1 ? g_ReplayPrevious : g_ReplayCurrent; }
 cSaveData& PlaySnapshot(int which) { return which == 1 ? g_ProgressBackup : g_ProgressSnapshot; }
@@ -55,9 +55,9 @@ void WaitUntilSet(const std::atomic<int>& flag) {
 }
 
 int LoadFromDialog(const char* path) {
-  const int ok = LoadReplayFile(g_ReplayCurrent, path ? path : "", g_PlayStage, g_SpareStage, g_Progress);
-  if (ok) g_strReplayFile = path;
-  return ok;
+  if (!ChooseReplay(path ? path : "")) return 0;
+  PutChosenReplayInPlay(g_SpareStage);
+  return 1;
 }
 
 int ProposeName(int which, char* name) {
@@ -89,8 +89,6 @@ bool ReplaySavingAllowed() {
 }
 
 int ReplayChosenPlay() { return g_nChosenPlay; }
-const std::string& CurrentReplayFileName() { return g_strReplayFile; }
-void SetCurrentReplayFileName(const std::string& path) { g_strReplayFile = path; }
 
 int AutoSaveReplay() {
   cStage* stage = LiveStage();
@@ -157,6 +155,6 @@ void InstallReplayServices() {
 void ResetReplaySaveState() {
   g_nChosenPlay = 0;
   g_nRefusalCool = 0;
-  g_strReplayFile.clear();
+  ForgetChosenReplay();
   bReplaySaveDone = 0;
 }

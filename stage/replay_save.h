@@ -22,11 +22,6 @@ int CheckReplaySaveKeys();
 bool ReplaySavingAllowed();
 // The play the last offer or save chose: 0 current, 1 previous.
 int ReplayChosenPlay();
-// The replay file being played: the one chosen through the file dialog
-// (message 1027), the next one of the replay list, or the headless run's. A
-// replay playback's set-up reads it again each time.
-const std::string& CurrentReplayFileName();
-void SetCurrentReplayFileName(const std::string& path);
 // Set by the window thread once the replay-save dialog of message 1033 ended.
 extern std::atomic<int> bReplaySaveDone;
 

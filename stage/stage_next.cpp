@@ -2,7 +2,6 @@
 // challenge list, the title, the next replay or the same stage again; and the
 // file names of the stages of a series.
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "app/main_wnd/main_wnd.h"
@@ -18,10 +17,10 @@
 #include "project/series_stage.h"
 #include "project/stage_globals.h"
 #include "project/stage_load.h"
+#include "stage/chosen_replay.h"
 #include "stage/front_link.h"
 #include "stage/play_flags.h"
 #include "stage/replay.h"
-#include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/replay_step.h"
 #include "stage/stage.h"
@@ -74,16 +73,6 @@ int LoadNextStage(cStage& stage) {
   std::string name;
   if (!stage.MakeStageFileName(name, p.m_nStageNo, 1)) return 0;
   return LoadStageForPlay(name, 0, &g_SpareStage, &g_CharaDefWork) ? 1 : 0;
-}
-
-// A replay of the list that can be played: one that is refused is told (once
-// a run) and passed over, as one that is gone.
-bool ReplayReadsWhole(const std::string& file) {
-  auto log = std::make_unique<cReplay>();
-  auto stage = std::make_unique<cStageData>();
-  auto settings = std::make_unique<cStageData>();
-  auto progress = std::make_unique<cSaveData>();
-  return LoadReplayFile(*log, file, *stage, *settings, *progress) != 0;
 }
 
 }  // namespace
@@ -171,11 +160,12 @@ void cStage::StepReplay(int explicitStep, int step) {
     index += step > 0 ? 1 : -1;
     if (index >= count) index = 0;
     if (index < 0) index = count - 1;
+    // A replay that is refused is told (once a run) and passed over, as one
+    // that is gone. The one chosen is played from what was read here.
     const std::string file = StageReplayFile(index);
-    if (!FileExists(file) || !ReplayReadsWhole(file)) continue;
+    if (!FileExists(file) || !ChooseReplay(file)) continue;
     StageSetReplayIndex(index);
     g_strPlayReplayTitle = StageReplayTitle(index);
-    SetCurrentReplayFileName(file);
     g_ReplayCurrent.m_bLoaded = 1;
     return;
   }

@@ -22,9 +22,9 @@
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
+#include "stage/chosen_replay.h"
 #include "stage/play_flags.h"
 #include "stage/replay.h"
-#include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage.h"
 #include "stage/stage_work.h"
@@ -41,15 +41,15 @@ void TakeStageSettings(cStageData& st, const cStageData& from) {
   st.m_vResultLines = from.m_vResultLines;
 }
 
-// Replay playback starts from the file each time: a replay only just loaded
-// keeps its as-loaded copy and brings its stage's backgrounds; a restart takes
-// the settings back from a fresh copy. A failed read closes the program.
+// Replay playback starts from the replay as it was read when chosen, each
+// time: a replay only just chosen keeps its as-loaded copy and brings its
+// stage's backgrounds; a restart takes the settings back from a fresh copy.
 bool ReloadReplay(cStage& stage) {
   const bool fresh = g_ReplayCurrent.m_bLoaded != 0;
-  const std::string path = CurrentReplayFileName();
   cStageData scratch;
   cStageData& copy = fresh ? g_SpareStage : scratch;
-  if (!LoadReplayFile(g_ReplayCurrent, path, g_PlayStage, copy, g_Progress)) {
+  // (A playback is entered only with a replay chosen.)
+  if (!PutChosenReplayInPlay(copy)) {
     FatalQuit();
     return false;
   }

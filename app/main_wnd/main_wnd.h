@@ -19,8 +19,8 @@ inline constexpr plat::UINT WM_SYS_SOUND = 1029;
 inline constexpr plat::UINT WM_BGM = 1030;
 inline constexpr plat::UINT WM_REPLAY_SAVE_DIALOG = 1033;
 inline constexpr plat::UINT WM_RESTORE_DISPLAY = 1124;
-// Posted from any thread: the folder asked of the file manager was not
-// opened (wParam: how, as TellFolderNotOpened takes it).
+// Posted from any thread: a folder asked of the file manager was not opened
+// (wParam: the failure, as TellFolderNotOpened takes it).
 inline constexpr plat::UINT WM_FOLDER_NOT_OPENED = 1125;
 
 inline constexpr int kMaxWindowScale = 20;

@@ -22,13 +22,14 @@ int SaveFileDlg(plat::HWND owner, char* file, const char* filter, const char* ti
 
 // Opens the folder of the file in the desktop's file manager, without
 // waiting for it. When the opener cannot be started, or ends in failure, the
-// main window is told (WM_FOLDER_NOT_OPENED) and tells the player.
+// main window is told (WM_FOLDER_NOT_OPENED, naming that failure) and tells
+// the player.
 void ShowInExplorer(const char* path, plat::HWND owner);
-// The box and report line that say the folder ShowInExplorer was last asked
-// for could not be opened, and why: how is the opener's exit status (1 to
-// 255), kOpenerSignalled or kOpenerNotStarted.
-inline constexpr int kOpenerSignalled = -1, kOpenerNotStarted = -2;
-void TellFolderNotOpened(int how);
+// The box and report line of the failure a WM_FOLDER_NOT_OPENED names: the
+// folder its request was for could not be opened, and why (xdg-open missing,
+// ended by a signal, or its exit status). Each failure is told once; a number
+// told before, or never given, tells nothing.
+void TellFolderNotOpened(int failure);
 // Tests: ShowInExplorer calls this instead (null: the file manager again).
 using ShowInExplorerFn = void (*)(const char* path, plat::HWND owner);
 void SetShowInExplorerForTests(ShowInExplorerFn fn);

@@ -1,5 +1,6 @@
 // Showing a file's folder in the desktop's file manager, and telling the
 // player when it could not be opened.
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -16,14 +17,32 @@ namespace {
 
 ShowInExplorerFn g_showInExplorerForTests = nullptr;
 
-std::mutex g_folderMutex;
-std::string g_folder;  // the folder last asked for, as the player reads it
+constexpr int kOpenerSignalled = -1, kOpenerNotStarted = -2;
+
+// A request whose folder could not be opened: the folder as the player reads
+// it, and how the opener failed (its exit status 1 to 255, kOpenerSignalled
+// or kOpenerNotStarted).
+struct NotOpened {
+  std::string folder;
+  int how = 0;
+};
+
+// The failures posted to the window thread and not told yet, by the number
+// their message carries.
+std::mutex g_notOpenedMutex;
+std::map<int, NotOpened> g_notOpened;
+int g_lastFailure = 0;
 
 // Any thread (the opener's is reaped on one of its own): the window thread
 // tells, so that nothing waits here and a box is shown where boxes are.
-void OnOpenerFailed(int how) {
+void OnOpenerFailed(const std::string& folder, int how) {
   const plat::HWND window = hMainWnd.load();
-  if (window) plat::PostMessage(window, WM_FOLDER_NOT_OPENED, plat::WPARAM(intptr_t(how)), 0);
+  if (!window) return;
+  std::lock_guard<std::mutex> lock(g_notOpenedMutex);
+  const int failure = ++g_lastFailure;
+  g_notOpened[failure] = NotOpened{folder, how};
+  if (!plat::PostMessage(window, WM_FOLDER_NOT_OPENED, plat::WPARAM(intptr_t(failure)), 0))
+    g_notOpened.erase(failure);
 }
 
 }  // namespace
@@ -37,23 +56,27 @@ void ShowInExplorer(const char* path, plat::HWND owner) {
   }
   std::string folder = path ? path : "";
   StripFileName(folder);
-  {
-    std::string full = folder.empty() ? "." : folder;
-    ToFullPath(full);
-    std::string shown = ShownPath(full);
-    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();  // ('/' is never a trail byte)
-    std::lock_guard<std::mutex> lock(g_folderMutex);
-    g_folder = shown;
-  }
-  if (!plat::OpenFolderInFileManager(folder, OnOpenerFailed)) OnOpenerFailed(kOpenerNotStarted);
+  std::string shown = folder.empty() ? "." : folder;
+  ToFullPath(shown);
+  shown = ShownPath(shown);
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();  // ('/' is never a trail byte)
+  if (!plat::OpenFolderInFileManager(folder, [shown](int status) {
+        OnOpenerFailed(shown, status < 0 ? kOpenerSignalled : status);
+      }))
+    OnOpenerFailed(shown, kOpenerNotStarted);
 }
 
-void TellFolderNotOpened(int how) {
-  std::string folder;
+void TellFolderNotOpened(int failure) {
+  NotOpened told;
   {
-    std::lock_guard<std::mutex> lock(g_folderMutex);
-    folder = g_folder;
+    std::lock_guard<std::mutex> lock(g_notOpenedMutex);
+    auto it = g_notOpened.find(failure);
+    if (it == g_notOpened.end()) return;
+    told = std::move(it->second);
+    g_notOpened.erase(it);
   }
+  const std::string& folder = told.folder;
+  const int how = told.how;
   std::string japanese, english;
   if (how == kOpenerNotStarted) {
     japanese = "フォルダを開くプログラム xdg-open がありません（Debian では xdg-utils パッケージに入っています）。";

@@ -65,6 +65,15 @@ bool CloseFaults() {
   return gFaults.failClose;
 }
 
+void BeforeRead(const std::string& native) {
+  std::function<void(const std::string&)> observer;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    observer = gFaults.beforeRead;
+  }
+  if (observer) observer(native);
+}
+
 int64_t FreeSpaceFault() {
   std::lock_guard<std::mutex> lock(gMutex);
   return gFaults.freeSpace;

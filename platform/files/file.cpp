@@ -69,6 +69,7 @@ std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) {
   std::string native = fs::Resolve(path);
   if (native.empty()) return nullptr;
   const bool writing = mode != FileMode::Read;
+  if (!writing) fs::BeforeRead(native);
   // Reading follows links; writing never follows a link at the end of the path.
   struct stat st;
   bool exists = (writing ? ::lstat(native.c_str(), &st) : ::stat(native.c_str(), &st)) == 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -15,6 +16,10 @@ struct FileFaults {
   int64_t freeSpace = -1;       // the free disk space GetFreeDiskSpace answers; -1 off (the disk's own)
   std::string failCreateIn;     // a game path: creating it or anything inside it fails (that folder
                                 // alone cannot be written); empty off
+  // Called with the native path of every file about to be opened for reading,
+  // on the opening thread, before the layer looks at it: a test counts the
+  // reads of a file with it, or changes the file just before one. Empty off.
+  std::function<void(const std::string& native)> beforeRead;
 };
 
 void SetFileFaults(const FileFaults& faults);

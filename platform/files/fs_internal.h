@@ -64,5 +64,7 @@ bool WriteFits(size_t n);
 bool CloseFaults();
 // The free space the switches set, -1 when off.
 int64_t FreeSpaceFault();
+// Calls the observer of reads, if any, for a file about to be opened for reading.
+void BeforeRead(const std::string& native);
 
 }  // namespace plat::fs

@@ -22,7 +22,7 @@ bool OpenFolderInFileManager(const std::string& folderCp932, FileManagerFailed w
   std::vector<char*> argv{program.data(), native.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  std::thread([pid, whenFailed] {
+  std::thread([pid, whenFailed = std::move(whenFailed)] {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !whenFailed) return;
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) whenFailed(WEXITSTATUS(status));

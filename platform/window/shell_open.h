@@ -1,13 +1,14 @@
 // Opening a folder in the desktop's file manager.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace plat {
 
 // How the opener ended when it did not open the folder: its exit status
 // (1 to 255), or -1 when a signal ended it.
-using FileManagerFailed = void (*)(int status);
+using FileManagerFailed = std::function<void(int status)>;
 
 // Starts "xdg-open <folder>" directly (posix_spawnp, no shell between: the
 // path is one argument whatever it holds) and does not wait for it; the child

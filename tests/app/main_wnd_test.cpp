@@ -2,7 +2,9 @@
 // question, Window.dat, window scales and the answers of the file requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -14,10 +16,12 @@
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
 #include "app/scene/stage_link.h"
+#include "app/shell_ops/shell_ops.h"
 #include "database/database.h"
 #include "foundation/thread.h"
 #include "project/global_records.h"
 #include "foundation/fatal.h"
+#include "foundation/log.h"
 #include "graphics/dd_context.h"
 #include "platform/core/clock.h"
 #include "platform/core/messages.h"
@@ -284,6 +288,48 @@ TEST_F(MainWndTest, RequestsGoOneAPassInPriority) {
   EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(bReqDone, 1);
   EXPECT_EQ(bReqChosen, 0);
+}
+
+std::vector<std::string> g_errorBoxes;
+
+// Two requests in a row for two folders, neither of which opens (the stand-in
+// for xdg-open fails only once both were made): each box names the folder of
+// its own request.
+TEST_F(MainWndTest, EachFolderNotOpenedIsToldWithItsOwnName) {
+  const std::string go = m_dir.str() + "/go";
+  testing_support::WriteAll("bin/xdg-open", "#!/bin/sh\ni=0\nwhile [ ! -e '" + go +
+                                                "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\nexit 4\n");
+  std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (m_dir.str() + "/bin:" + path).c_str(), 1);
+  for (const char* folder : {"first", "second"}) std::filesystem::create_directories(folder);
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  g_errorBoxes.clear();
+  SetErrorBoxHook([](const char* text) { g_errorBoxes.push_back(text); });
+  ShowInExplorer("first\\a.rpl4_988", m_window);
+  ShowInExplorer("second\\b.rpl4_988", m_window);
+  testing_support::WriteAll(go, "");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (g_errorBoxes.size() < 2 && std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessage(&msg);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  SetErrorBoxHook(nullptr);
+  setenv("PATH", path.c_str(), 1);
+  const std::string report = testing_support::ReadAll("Report_Game.txt");
+  ForgetReport();
+  ASSERT_EQ(g_errorBoxes.size(), 2u);
+  for (const char* folder : {"first", "second"}) {
+    const std::string named = "「" + (m_dir.path() / folder).string() + "」";
+    EXPECT_EQ(std::count_if(g_errorBoxes.begin(), g_errorBoxes.end(),
+                            [&](const std::string& box) { return box.find(named) != std::string::npos; }),
+              1)
+        << g_errorBoxes[0] << "\n" << g_errorBoxes[1];
+    EXPECT_NE(report.find(named), std::string::npos) << report;
+  }
 }
 
 }  // namespace

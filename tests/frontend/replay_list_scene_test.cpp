@@ -315,7 +315,6 @@ TEST_F(ReplayListTest, DecidePlaysALoadableReplayAndTheStageStepsThroughTheList)
   EXPECT_EQ(g_SceneMgr.m_nReqScene, kSceneStage);
   EXPECT_EQ(g_SceneMgr.m_nPrevScene, kSceneReplayList);
   EXPECT_EQ(g_PlayStage.m_strPath, "user_data\\rpl4\\good.rpl4_988");
-  EXPECT_EQ(CurrentReplayFileName(), "user_data\\rpl4\\good.rpl4_988");
   EXPECT_EQ(g_ReplayCurrent.m_bLoaded, 1);
   EXPECT_EQ(g_ReplayInfo.m_nLastRow, 1);
   EXPECT_EQ(g_ReplayInfo.m_strLastFile, "good.rpl4_988");

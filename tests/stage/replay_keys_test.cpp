@@ -22,6 +22,7 @@
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
 #include "replay_fixture.h"
+#include "stage/chosen_replay.h"
 #include "stage/front_link.h"
 #include "stage/replay.h"
 #include "stage/replay_file.h"
@@ -331,7 +332,8 @@ TEST_F(ReplayKeysTest, TheLoadRequestAnswersChosenOrCancelled) {
   int result = -1;
   WhileServing([&] { result = RequestReplayLoad(); });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(CurrentReplayFileName(), "");
+  cStageData settings;
+  EXPECT_FALSE(PutChosenReplayInPlay(settings));  // none chosen
   EXPECT_EQ(bQuit, 0);
 
   // A damaged replay chosen: refused, and the game goes on as if none was chosen.
@@ -343,12 +345,13 @@ TEST_F(ReplayKeysTest, TheLoadRequestAnswersChosenOrCancelled) {
   ASSERT_EQ(bQuit, 0);  // a program closing would serve no request after
   EXPECT_FALSE(TakePendingCloseRequest());
   EXPECT_EQ(testing_support::ReadAll("user_data/rpl4/cut.rpl4_988"), cut);
+  EXPECT_FALSE(PutChosenReplayInPlay(settings));
 
   g_dialogName = "user_data\\rpl4\\r.rpl4_988";
   WhileServing([&] { result = RequestReplayLoad(); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(g_dialogModes, (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(CurrentReplayFileName(), g_dialogName);
+  EXPECT_EQ(g_PlayStage.m_strPath, g_dialogName);
   EXPECT_EQ(g_ReplayCurrent.FrameCount(), 4);
   EXPECT_EQ(g_ReplayCurrent.m_nCleared, 1);
 }

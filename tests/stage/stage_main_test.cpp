@@ -19,9 +19,12 @@
 #include "objects/world/stage_lists.h"
 #include "platform/input/keyboard.h"
 #include "project/global_records.h"
+#include "project/progress_globals.h"
 #include "project/stage_globals.h"
+#include "stage/chosen_replay.h"
 #include "stage/play_stage_file.h"
 #include "stage/replay.h"
+#include "stage/replay_file.h"
 #include "stage/stage.h"
 #include "stage/stage_services.h"
 #include "support/draw_fixture.h"
@@ -177,6 +180,9 @@ TEST_F(StageMainTest, PlaybackFillsTheWordsFromTheLogAndStartsAgainAtItsEnd) {
   g_SceneMgr.m_nGameMode = 4;
   cStage* stage = Play();
   ASSERT_TRUE(stage);
+  // The replay being played, as chosen from its file.
+  ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, "r.rpl4_988", g_PlayStage, g_SpareStage, g_Progress), 1);
+  ASSERT_EQ(ChooseReplay("r.rpl4_988"), 1);
   const cKeyState& keys = g_KeyStates.At(0);
   // The live words are ignored.
   Step(kDirLeft, 1);
@@ -192,6 +198,8 @@ TEST_F(StageMainTest, PlaybackFillsTheWordsFromTheLogAndStartsAgainAtItsEnd) {
   EXPECT_EQ(stage->m_nState, 1);
   // Set up again: the log plays from its start.
   EXPECT_EQ(g_ReplayCurrent.m_nDirIndex, 0);
+  EXPECT_EQ(g_ReplayCurrent.FrameCount(), 3);
+  EXPECT_FALSE(bQuit);
 }
 
 TEST_F(StageMainTest, SpacePausesOnlyInPlaybackOrWithTheSwitch) {

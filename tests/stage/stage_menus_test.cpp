@@ -25,6 +25,7 @@
 #include "project/stage_globals.h"
 #include "stage/front_link.h"
 #include "stage/play_stage_file.h"
+#include "stage/chosen_replay.h"
 #include "stage/replay.h"
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
@@ -268,12 +269,12 @@ TEST_F(StageMenusTest, PauseChoicesAndCancel) {
   g_Progress.m_nClearFlag = 3;
   g_Progress.m_vClearFlags.At(3) = 1;
   g_d.replays = 2;
-  // A playback restart reads the current replay file again: the stage as
-  // entered, with the progress the cases start from.
+  // A playback restart takes the chosen replay again: the stage as entered,
+  // with the progress the cases start from.
   g_Progress.m_nLives = 3;
   g_Progress.m_nTotalScore = 80;
   ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, "menu.rpl4_988", g_PlayStage, g_SpareStage, g_Progress), 1);
-  SetCurrentReplayFileName("menu.rpl4_988");
+  ASSERT_EQ(ChooseReplay("menu.rpl4_988"), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_SceneMgr.m_nGameMode = c.mode;

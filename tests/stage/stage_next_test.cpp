@@ -18,6 +18,7 @@
 #include "project/global_records.h"
 #include "project/project_paths.h"
 #include "project/stage_globals.h"
+#include "stage/chosen_replay.h"
 #include "stage/front_link.h"
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
@@ -320,7 +321,9 @@ TEST_F(StageNextTest, StepReplayWalksTheListPastMissingFiles) {
     EXPECT_EQ(g_ReplayCurrent.m_bLoaded, c.restored ? 0 : 1);
     EXPECT_EQ(p.m_nLives, c.restored ? 4 : 1);
     if (!c.restored) {
-      EXPECT_EQ(CurrentReplayFileName(), g_replayFiles[size_t(c.index)]);
+      cStageData settings;
+      ASSERT_TRUE(PutChosenReplayInPlay(settings));
+      EXPECT_EQ(g_PlayStage.m_strPath, g_replayFiles[size_t(c.index)]);
       EXPECT_EQ(g_strPlayReplayTitle, "t" + std::to_string(c.index));
     }
   }

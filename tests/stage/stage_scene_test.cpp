@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
 #include "stage/play_stage_file.h"
+#include "stage/chosen_replay.h"
 #include "stage/replay.h"
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
@@ -192,16 +194,18 @@ TEST_F(StageSceneTest, ReadyBannersShowForTheirFramesAndNotForTheEditor) {
   }
 }
 
-TEST_F(StageSceneTest, ReplayPlaybackReadsItsFileAgainAtEachSetUp) {
+TEST_F(StageSceneTest, ReplayPlaybackSetsUpFromTheReplayAsItWasChosen) {
   NewStage(20, 15);
   cStage* stage = Enter();
   ASSERT_TRUE(stage);
   const std::string file = "r.rpl4_988";
   g_ReplayCurrent.m_nSeed = 1234;
   ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, file, g_PlayStage, g_SpareStage, g_Progress), 1);
-  SetCurrentReplayFileName(file);
+  ASSERT_EQ(ChooseReplay(file), 1);
+  // The file is gone after the choice: every set-up takes the replay as read.
+  std::filesystem::remove(file);
   g_SceneMgr.m_nGameMode = 4;
-  // Just loaded: the file is read, the flag cleared, the as-loaded copy kept.
+  // Just chosen: the flag cleared, the as-loaded copy kept.
   g_ReplayCurrent.m_nSeed = 1;
   g_ReplayCurrent.m_bLoaded = 1;
   g_SpareStage.m_vResultLines.clear();
@@ -215,7 +219,7 @@ TEST_F(StageSceneTest, ReplayPlaybackReadsItsFileAgainAtEachSetUp) {
   EXPECT_FALSE(bQuit);
   ASSERT_TRUE(StepUntilState(1, 200));
   EXPECT_EQ(FramesToPlay(), 80);
-  // A restart reads it again; the as-loaded copy stays as it is.
+  // A restart takes it again; the as-loaded copy stays as it is.
   g_ReplayCurrent.m_nSeed = 1;
   g_PlayStage.m_vResultLines.push_back(77);
   g_SpareStage.m_vResultLines.push_back(78);
@@ -224,11 +228,6 @@ TEST_F(StageSceneTest, ReplayPlaybackReadsItsFileAgainAtEachSetUp) {
   EXPECT_EQ(g_PlayStage.m_vResultLines.Count(), lines);
   EXPECT_EQ(g_SpareStage.m_vResultLines.Count(), lines + 1);
   EXPECT_FALSE(bQuit);
-  // A file gone: the program closes.
-  SetCurrentReplayFileName("gone.rpl4_988");
-  stage->SetupStage(1, 0);
-  EXPECT_TRUE(bQuit);
-  EXPECT_TRUE(g_ReplayCurrent.m_vDirWords.empty());
 }
 
 TEST_F(StageSceneTest, EndWithTheStageAgainKeepsTheObjectAndAnotherSceneDeletesIt) {
@@ -549,9 +548,9 @@ TEST_F(StageSceneTest, StageMusicIsRequestedByReplayFreshnessKeepSwitchAndIndex)
     g_PlayStage.m_bBgmKeep = c.keep;
     g_PlayStage.m_nBgm = c.index;
     g_Progress.m_nBgmNow = c.playing;
-    if (c.replay) {  // playback reads the stage again from its file
+    if (c.replay) {  // playback takes the stage again from the replay chosen
       ASSERT_EQ(SaveReplayFile(g_ReplayCurrent, "m.rpl4_988", g_PlayStage, g_SpareStage, g_Progress), 1);
-      SetCurrentReplayFileName("m.rpl4_988");
+      ASSERT_EQ(ChooseReplay("m.rpl4_988"), 1);
     }
     s_music.clear();
     stage->SetupStage(1, c.fresh);

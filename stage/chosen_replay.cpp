@@ -1,0 +1,45 @@
+#include "stage/chosen_replay.h"
+
+#include <memory>
+
+#include "project/progress_globals.h"
+#include "project/save_data.h"
+#include "project/stage_data.h"
+#include "project/stage_globals.h"
+#include "stage/replay.h"
+#include "stage/replay_file.h"
+
+namespace {
+
+struct ReadReplay {
+  cReplay log;
+  cStageData stage;
+  cStageData settings;
+  cSaveData progress;
+  bool hasProgress = false;
+};
+
+std::unique_ptr<ReadReplay> g_chosen;
+
+}  // namespace
+
+int ChooseReplay(const std::string& path) {
+  auto read = std::make_unique<ReadReplay>();
+  if (!LoadReplayFile(read->log, path, read->stage, read->settings, read->progress)) return 0;
+  read->hasProgress = LastReplayDataVersion() > kReplayNoProgressVersion;
+  g_chosen = std::move(read);
+  return 1;
+}
+
+bool PutChosenReplayInPlay(cStageData& settings) {
+  if (!g_chosen) return false;
+  g_ReplayCurrent = g_chosen->log;
+  g_ReplayCurrent.Rewind();
+  g_ReplayCurrent.m_bLoaded = 1;
+  g_PlayStage = g_chosen->stage;
+  settings = g_chosen->settings;
+  if (g_chosen->hasProgress) g_Progress = g_chosen->progress;
+  return true;
+}
+
+void ForgetChosenReplay() { g_chosen.reset(); }
