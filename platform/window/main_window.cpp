@@ -232,6 +232,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
 
 HWND GetMainWindow() { return g_main.load(); }
 SDL_Window* GetMainSdlWindow() { return g_main.load() ? g_sdl : nullptr; }
+bool MainWindowIsSeen() { return GetMainSdlWindow() && !UnseenVideoDriver(); }
 
 void EndSdlVideo() {
   if (GetMainSdlWindow() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
