@@ -21,6 +21,7 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_font.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/static_text_room.h"
 #include "platform/core/clock.h"
 #include "platform/input/held_keys.h"
 #include "platform/input/sdl_keys.h"
@@ -646,9 +647,14 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   switch (c->kind) {
     case DlgItemKind::Static: {
-      // Wrapped at the control's right edge (the position is the window's own).
-      ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + size.x);
-      ImGui::TextUnformatted(Label(text).c_str());
+      // Wrapped at the control's right edge (the position is the window's own),
+      // unless a line of it is wider: that takes the free room beside it first.
+      const std::string label = Label(text);
+      float wrap = size.x;
+      const float widest = ImGui::CalcTextSize(label.c_str()).x;
+      if (widest > size.x) wrap = std::min(std::ceil(widest), std::max(size.x, float(StaticTextRoom(control))));
+      ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + wrap);
+      ImGui::TextUnformatted(label.c_str());
       ImGui::PopTextWrapPos();
       break;
     }
