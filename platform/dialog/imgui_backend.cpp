@@ -21,7 +21,7 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_font.h"
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/static_text_room.h"
+#include "platform/dialog/static_text_fit.h"
 #include "platform/core/clock.h"
 #include "platform/input/held_keys.h"
 #include "platform/input/sdl_keys.h"
@@ -439,7 +439,8 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
 // The dialogs with a layout of their own for their texts (message boxes) are
 // laid out for the texts as this font draws them, within the room they have:
 // the output below a title bar, or the work area for a window of their own,
-// which then takes the client area's new size. True when that window changed.
+// which then takes the client area's new size; the others' labels take the
+// width their texts need. True when that window changed.
 bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   ImFont* font = atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
@@ -453,17 +454,20 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
   for (HWND dialog : m_stack) {
     const DialogState* d = FindDialogState(dialog);
     auto it = m_hosts.find(dialog);
-    if (!d || !d->dialogTemplate || !d->dialogTemplate->fitTexts || it == m_hosts.end() ||
-        it->second.window != host.window)
-      continue;
-    int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
-    if (host.own) {
-      RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
-      SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-      roomW = area.right - area.left - in.left - in.right;
-      roomH = area.bottom - area.top - in.top - in.bottom;
+    if (!d || it == m_hosts.end() || it->second.window != host.window) continue;
+    if (!d->dialogTemplate || !d->dialogTemplate->fitTexts) {
+      // A template's own layout: its labels take the width their texts need.
+      if (!FitStaticTexts(dialog, measure)) continue;
+    } else {
+      int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
+      if (host.own) {
+        RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+        roomW = area.right - area.left - in.left - in.right;
+        roomH = area.bottom - area.top - in.top - in.bottom;
+      }
+      d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
     }
-    d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
     if (!host.own) continue;
     RECT client;
     GetClientRect(dialog, &client);
@@ -647,14 +651,9 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   switch (c->kind) {
     case DlgItemKind::Static: {
-      // Wrapped at the control's right edge (the position is the window's own),
-      // unless a line of it is wider: that takes the free room beside it first.
-      const std::string label = Label(text);
-      float wrap = size.x;
-      const float widest = ImGui::CalcTextSize(label.c_str()).x;
-      if (widest > size.x) wrap = std::min(std::ceil(widest), std::max(size.x, float(StaticTextRoom(control))));
-      ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + wrap);
-      ImGui::TextUnformatted(label.c_str());
+      // Wrapped at the control's right edge (the position is the window's own).
+      ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + size.x);
+      ImGui::TextUnformatted(Label(text).c_str());
       ImGui::PopTextWrapPos();
       break;
     }
