@@ -455,17 +455,17 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
     const DialogState* d = FindDialogState(dialog);
     auto it = m_hosts.find(dialog);
     if (!d || it == m_hosts.end() || it->second.window != host.window) continue;
+    int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
+    if (host.own) {
+      RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
+      SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+      roomW = area.right - area.left - in.left - in.right;
+      roomH = area.bottom - area.top - in.top - in.bottom;
+    }
     if (!d->dialogTemplate || !d->dialogTemplate->fitTexts) {
       // A template's own layout: its labels take the width their texts need.
-      if (!FitStaticTexts(dialog, measure)) continue;
+      if (!FitStaticTexts(dialog, measure, roomW)) continue;
     } else {
-      int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
-      if (host.own) {
-        RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
-        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-        roomW = area.right - area.left - in.left - in.right;
-        roomH = area.bottom - area.top - in.top - in.bottom;
-      }
       d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
     }
     if (!host.own) continue;

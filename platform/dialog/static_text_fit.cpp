@@ -16,7 +16,7 @@ bool SharesRows(const RECT& a, const RECT& b) { return a.top < b.bottom && b.top
 
 }  // namespace
 
-bool FitStaticTexts(HWND dialog, const DialogTextMeasure& measure) {
+bool FitStaticTexts(HWND dialog, const DialogTextMeasure& measure, int roomWidth) {
   const DialogState* d = FindDialogState(dialog);
   if (!d || (d->dialogTemplate && d->dialogTemplate->fitTexts)) return false;
   const int line = std::max(1, measure("X", 0).cy);
@@ -32,26 +32,28 @@ bool FitStaticTexts(HWND dialog, const DialogTextMeasure& measure) {
     const RECT r = self->rect;  // in the dialog's client area
     const int width = r.right - r.left, rows = std::max(1, int(r.bottom - r.top) / line);
     if (text.empty() || measure(text, width).cy <= rows * line) continue;
-    const int need = measure(text, 0).cx;
-    if (need <= width) continue;
     // What lies to its right on its rows, and how far the row reaches now.
     std::vector<WindowInfo*> right;
-    int shift = 0, reach = r.right;
+    int reach = r.right;
     for (HWND o : d->controls) {
       WindowInfo* other = o == c ? nullptr : FindWindowInfo(o);
       if (!other || !IsWindowVisible(o) || !SharesRows(r, other->rect) || other->rect.left <= r.left) continue;
       right.push_back(other);
-      shift = std::max(shift, int(r.left) + need + 1 + kGap - int(other->rect.left));
       reach = std::max(reach, int(other->rect.right));
     }
+    const int margin = std::min(int(r.left), int(client.right) - reach);
     // One pixel over: a line exactly as wide as its wrap width would break.
-    self->rect.right = r.left + need + 1;
+    const int most = std::max(roomWidth, int(client.right)) - margin - (reach - int(r.right)) - int(r.left);
+    const int need = std::min(measure(text, 0).cx + 1, most);
+    if (need <= width) continue;
+    int shift = 0;
+    for (WindowInfo* other : right) shift = std::max(shift, int(r.left) + need + kGap - int(other->rect.left));
+    self->rect.right = r.left + need;
     for (WindowInfo* other : right) {
       other->rect.left += shift;
       other->rect.right += shift;
     }
     const int reachNow = std::max(int(self->rect.right), reach + (right.empty() ? 0 : shift));
-    const int margin = std::min(int(r.left), int(client.right) - reach);
     widen = std::max(widen, reachNow + margin - int(client.right));
     moved = true;
   }

@@ -14,9 +14,11 @@ namespace plat {
 // controls that begin to its right on its rows move right by as much as it
 // now reaches into them (a small gap kept), and the dialog widens when
 // they, or the static itself, would come nearer its right edge than the
-// static's own left margin (or than they were, when nearer already). A static
-// that fits its box, and a dialog with a layout of its own for its texts
-// (a message box), are left as they are. True when anything moved.
-bool FitStaticTexts(HWND dialog, const DialogTextMeasure& measure);
+// static's own left margin (or than they were, when nearer already). The
+// dialog's client area grows to roomWidth pixels at most: a static whose line
+// is wider still takes what room there is, and wraps in it. A static that
+// fits its box, and a dialog with a layout of its own for its texts (a message
+// box), are left as they are. True when anything moved.
+bool FitStaticTexts(HWND dialog, const DialogTextMeasure& measure, int roomWidth);
 
 }  // namespace plat

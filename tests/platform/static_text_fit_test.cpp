@@ -1,7 +1,8 @@
 // A drawn dialog's labels laid out to their texts: a static whose lines wrap
 // into more rows than its height holds takes its widest line's width, the
 // controls to its right on its rows move right, and the dialog widens when the
-// row would come nearer its right edge than the static's left margin.
+// row would come nearer its right edge than the static's left margin, as far
+// as the room there is for it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +60,7 @@ TEST(FitStaticTexts, ALabelTakesTheWidthOfItsTextAndMovesWhatIsBesideIt) {
     RECT before{};
     GetClientRect(dialog, &before);
     EXPECT_EQ(before.right, 280);
-    EXPECT_TRUE(FitStaticTexts(dialog, Measure));
+    EXPECT_TRUE(FitStaticTexts(dialog, Measure, 1000));
     EXPECT_EQ(InDialog(dialog, 20).right, 14 + 84 + 1);
     EXPECT_EQ(InDialog(dialog, 10).left, 14 + 84 + 1 + 3);  // a gap of 3 after the label
     EXPECT_EQ(InDialog(dialog, 10).right - InDialog(dialog, 10).left, 70);
@@ -70,7 +71,19 @@ TEST(FitStaticTexts, ALabelTakesTheWidthOfItsTextAndMovesWhatIsBesideIt) {
     RECT after{};
     GetClientRect(dialog, &after);
     EXPECT_EQ(after.right, 14 + 280 + 1 + 14);  // the static's left margin kept on its right
-    EXPECT_FALSE(FitStaticTexts(dialog, Measure));  // laid out: nothing moves again
+    EXPECT_FALSE(FitStaticTexts(dialog, Measure, 1000));  // laid out: nothing moves again
+    ClickItem(dialog, IDOK);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, EndOnOk, 0), IDOK);
+
+  // With room for a client area of 300 pixels only, the long line takes what
+  // there is (its margins kept) and wraps in it.
+  PushDialogScript([&](HWND dialog, int) {
+    EXPECT_TRUE(FitStaticTexts(dialog, Measure, 300));
+    EXPECT_EQ(InDialog(dialog, 21).right, 300 - 14);
+    RECT after{};
+    GetClientRect(dialog, &after);
+    EXPECT_EQ(after.right, 300);
     ClickItem(dialog, IDOK);
   });
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, nullptr, EndOnOk, 0), IDOK);
