@@ -32,7 +32,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void cMainWnd::ResetState() {
-  m_bFirstMessage = m_bCreatedFlag = m_bExitConfirmed = m_bAskingExit = 0;
+  m_bFirstMessage = m_bCreatedFlag = m_bExitConfirmed = m_bAskingExit = m_bPlaceSeen = 0;
   m_bScaleItemsBuilt = 0;
   m_vScaleItems.clear();
 }
@@ -138,7 +138,8 @@ void cMainWnd::OnClose() {
   // From here the close goes on whether or not the window has the focus.
   bCloseUnderWay = 1;
 
-  if (g_SysIni.m_nWindowMode != 0 && bStarted == 1 && bQuit == 0 && !IsIconic(m_hWnd)) SavePlacement();
+  if (m_bPlaceSeen && g_SysIni.m_nWindowMode != 0 && bStarted == 1 && bQuit == 0 && !IsIconic(m_hWnd))
+    SavePlacement();
 
   if (thPause.IsRunning()) {
     WriteLogF("WM_CLOSE thPause.m_hThread");

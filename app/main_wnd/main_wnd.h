@@ -53,6 +53,10 @@ class cMainWnd : public cWnd {
   int m_bCreatedFlag = 0;
   int m_bExitConfirmed = 0;  // the exit question was answered yes in this close
   int m_bAskingExit = 0;     // the exit question is up
+  // The window is seen on a screen, so its place is the player's and the close
+  // keeps it in Window.dat; a window nobody sees (a headless run, SDL's dummy
+  // or offscreen driver) leaves the file as it was. Set when the window is made.
+  int m_bPlaceSeen = 0;
   cWndPlacement m_Placement;
 
  private:

@@ -41,6 +41,7 @@ plat::HWND CreateGameWindow(bool headless) {
   plat::HWND window = plat::CreateMainWindow(desc);
   if (!window) return nullptr;
   g_MainWnd.m_hWnd = window;
+  g_MainWnd.m_bPlaceSeen = plat::MainWindowIsSeen() ? 1 : 0;
   // Frames go to the window (a headless window keeps the presenter it has).
   if (!headless && !plat::UseMainWindowPresenter()) {
     plat::DestroyWindow(window);

@@ -21,6 +21,7 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_font.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/static_text_fit.h"
 #include "platform/core/clock.h"
 #include "platform/input/held_keys.h"
 #include "platform/input/sdl_keys.h"
@@ -438,7 +439,8 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
 // The dialogs with a layout of their own for their texts (message boxes) are
 // laid out for the texts as this font draws them, within the room they have:
 // the output below a title bar, or the work area for a window of their own,
-// which then takes the client area's new size. True when that window changed.
+// which then takes the client area's new size; the others' labels take the
+// width their texts need. True when that window changed.
 bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   ImFont* font = atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
@@ -452,9 +454,7 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
   for (HWND dialog : m_stack) {
     const DialogState* d = FindDialogState(dialog);
     auto it = m_hosts.find(dialog);
-    if (!d || !d->dialogTemplate || !d->dialogTemplate->fitTexts || it == m_hosts.end() ||
-        it->second.window != host.window)
-      continue;
+    if (!d || it == m_hosts.end() || it->second.window != host.window) continue;
     int roomW = outputWidth, roomH = outputHeight - int(kFontPixels + 2 * ImGui::GetStyle().FramePadding.y);
     if (host.own) {
       RECT area{}, in = NonClientInsets(DWORD(GetWindowLongPtr(dialog, GWL_STYLE)), false);
@@ -462,7 +462,12 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
       roomW = area.right - area.left - in.left - in.right;
       roomH = area.bottom - area.top - in.top - in.bottom;
     }
-    d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
+    if (!d->dialogTemplate || !d->dialogTemplate->fitTexts) {
+      // A template's own layout: its labels take the width their texts need.
+      if (!FitStaticTexts(dialog, measure, roomW)) continue;
+    } else {
+      d->dialogTemplate->fitTexts(dialog, measure, roomW, roomH);
+    }
     if (!host.own) continue;
     RECT client;
     GetClientRect(dialog, &client);

@@ -12,6 +12,7 @@
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/keyboard_hook.h"
+#include "platform/window/screen_fit.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -65,7 +66,30 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-// The window rectangle pushed to SDL: SDL places and sizes the client area.
+// The SDL window wholly on the usable area of its screen, with the decorations
+// the window manager gives it (none known before it is first shown, or without
+// a window manager); the layer's rectangle follows it.
+void KeepOnScreen(WindowInfo& info) {
+  SDL_Rect client{};
+  SDL_GetWindowPosition(g_sdl, &client.x, &client.y);
+  SDL_GetWindowSize(g_sdl, &client.w, &client.h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(g_sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  SDL_Rect area{};
+  const int display = SDL_GetRectDisplayIndex(&client);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+  const int x = KeepSpanOnScreen(client.x, client.w, left, right, area.x, area.x + area.w);
+  const int y = KeepSpanOnScreen(client.y, client.h, top, bottom, area.y, area.y + area.h);
+  if (x == client.x && y == client.y) return;
+  SDL_SetWindowPosition(g_sdl, x, y);
+  info.rect.left += x - client.x;
+  info.rect.right += x - client.x;
+  info.rect.top += y - client.y;
+  info.rect.bottom += y - client.y;
+}
+
+// The window rectangle pushed to SDL: SDL places and sizes the client area,
+// kept on the screen.
 void Apply(WindowInfo& info) {
   if (!g_sdl || g_fullScreen) return;
   const RECT in = NonClientInsets(info.style, false);
@@ -73,9 +97,10 @@ void Apply(WindowInfo& info) {
   SDL_SetWindowSize(g_sdl, info.rect.right - info.rect.left - in.left - in.right,
                     info.rect.bottom - info.rect.top - in.top - in.bottom);
   SDL_SetWindowResizable(g_sdl, (info.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+  if (!(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) KeepOnScreen(info);
 }
 
-void Show(WindowInfo&, int command) {
+void Show(WindowInfo& info, int command) {
   if (!g_sdl) return;
   switch (command) {
     case SW_HIDE: SDL_HideWindow(g_sdl); break;
@@ -97,6 +122,8 @@ void Show(WindowInfo&, int command) {
     // (a bare X server) nothing else would ever give it the focus.
     SDL_RaiseWindow(g_sdl);
     SDL_SetWindowInputFocus(g_sdl);
+    // Shown, it has the window manager's decorations to keep on the screen too.
+    if (!g_fullScreen && !(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) KeepOnScreen(info);
   }
 }
 
@@ -232,6 +259,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
 
 HWND GetMainWindow() { return g_main.load(); }
 SDL_Window* GetMainSdlWindow() { return g_main.load() ? g_sdl : nullptr; }
+bool MainWindowIsSeen() { return GetMainSdlWindow() && !UnseenVideoDriver(); }
 
 void EndSdlVideo() {
   if (GetMainSdlWindow() || !SDL_WasInit(SDL_INIT_VIDEO)) return;

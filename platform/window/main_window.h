@@ -30,6 +30,10 @@ HWND CreateMainWindow(const MainWindowDesc& desc);
 HWND GetMainWindow();
 // Null for a headless main window.
 SDL_Window* GetMainSdlWindow();
+// True when the main window is one a person sees on a screen: an SDL window on
+// a driver that shows its windows (not a headless window, nor one of the dummy
+// or offscreen driver's).
+bool MainWindowIsSeen();
 // Starts SDL's video on a display a player can see. SDL falls back to its
 // offscreen driver when no display is reachable: windows and dialogs would then
 // exist where nobody sees them and a question would wait for ever, so that

@@ -243,6 +243,8 @@ class DamagedPlayerFiles : public ::testing::Test {
     for (int code : {37, 39, 38, 40, int('Z'), int('X'), int('C'), int('V'), int('A'), int('S'), int('D'), int('F')})
       keys += I32(8) + std::string{char(code), 0, 0, 0};
     g_pristine["user_data/KeyConfig.dat"] = keys + I32(12) + I32(1) + I32(1);
+    // Nor is the window's place ever a headless run's: at 200%, at (300, 200).
+    g_pristine["user_data/Window.dat"] = I32(988) + I32(5) + I32(300) + I32(200) + I32(1280) + I32(960) + I32(0) + I32(0);
   }
   void SetUp() override { root_.ChangeInto(); }
   void TearDown() override { fs::current_path(root_.path()); }

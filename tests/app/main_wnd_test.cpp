@@ -59,6 +59,8 @@ HWND OpenHeadlessMainWindow() {
   if (!window) return nullptr;
   g_MainWnd.m_hWnd = window;
   hMainWnd = window;
+  // The virtual desktop stands for the player's screen here: the place is kept.
+  g_MainWnd.m_bPlaceSeen = 1;
   g_MainWnd.SetLayout(640, 480, 100, 100, 640, 480, desc.style, 0, 0, 0, 0, 0);
   g_MainWnd.UpdateLayout();
   return window;
@@ -204,6 +206,12 @@ TEST_F(MainWndTest, NoQuestionOrPlacementWhenNotAsked) {
       {"full screen", [] { DDSet.nWindowMode = 0; }, true},
       {"test play", [] { bEditorStart = 1; }, true},
       {"fatal error", [] { bQuit = 1; }, false},
+      {"title, in a window nobody sees",
+       [] {
+         g_SceneMgr.m_nScene = kSceneTitle;
+         g_MainWnd.m_bPlaceSeen = 0;
+       },
+       false},
   };
   for (const Case& c : cases) {
     TearDown();

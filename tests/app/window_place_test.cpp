@@ -1,7 +1,8 @@
 // The main window's stored place across starts, in real windows on an X server
 // of its own (large enough for a window at twice the size away from its edges):
 // a window at scale 2 comes back where it was closed, with its size, start after
-// start; a stored place off the work area is pulled back onto it.
+// start; a stored place off the work area is pulled back onto it. On a screen
+// just as wide as the window at twice the size, that window stays wholly on it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -113,7 +114,7 @@ class WindowPlaceTest : public ::testing::Test {
   }
 
   // Started by the first test that needs it.
-  static testing_support::OwnXServer& Server() {
+  virtual testing_support::OwnXServer& Server() {
     static testing_support::OwnXServer server(kScreenW, kScreenH);
     return server;
   }
@@ -153,6 +154,31 @@ TEST_F(WindowPlaceTest, PlaceAndWholeScaleSurviveRestartsAndStayOnTheWorkArea) {
   EXPECT_GE(shown.y + shown.h, kScreenH - 16);
   EXPECT_EQ(shown.x - stored.x, frameLeft);
   EXPECT_EQ(shown.y - stored.y, frameTop);
+}
+
+// A screen as wide as the window at twice the size, as a player's 1280x1024.
+class WindowPlaceNarrowScreenTest : public WindowPlaceTest {
+ protected:
+  testing_support::OwnXServer& Server() override {
+    static testing_support::OwnXServer server(1280, 1024);
+    return server;
+  }
+};
+
+TEST_F(WindowPlaceNarrowScreenTest, TwiceTheSizeStaysWhollyOnTheScreenStartAfterStart) {
+  auto onScreen = [](Place p) { return p.x >= 0 && p.y >= 0 && p.x + p.w <= 1280 && p.y + p.h <= 1024; };
+  // The first start has no Window.dat (a fresh folder): the largest scale,
+  // centred; then the place that start closed at, and one stored off the far corner.
+  Place stored{}, shown{};
+  for (int start = 0; start < 3; ++start) {
+    if (start == 2) Store({1100, 900, 1280, 960});
+    ASSERT_TRUE(StartOnce(&stored, &shown)) << "start " << start;
+    EXPECT_EQ(shown.w, 1280) << "start " << start;
+    EXPECT_EQ(shown.h, 960) << "start " << start;
+    EXPECT_TRUE(onScreen(shown)) << "start " << start << ": shown at " << shown.x << ", " << shown.y;
+    EXPECT_EQ(stored.w, 1280);
+    EXPECT_EQ(stored.h, 960);
+  }
 }
 
 }  // namespace
