@@ -229,7 +229,14 @@ int WriteReportErrF(const char* format, ...) {
   }
   std::unique_lock<std::mutex> lock(g_appendMutex);
   auto file = OpenReportForAppend();
-  if (!file) return 0;
+  if (!file) {
+    // The report is gone (removed, or its disk full): the line is lost, but
+    // the player still reads what went wrong.
+    lock.unlock();
+    WriteLog(text.c_str());
+    ShowErrorBox(text.c_str());
+    return 0;
+  }
   // Handed to the system before the box: lines written while the box is up
   // (how a box nobody sees was answered) follow it, not under it.
   bool ok = WriteLine(*file, text.c_str()) && file->Flush();

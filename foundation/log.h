@@ -34,7 +34,8 @@ int WriteReport(const char* text);
 int WriteReportF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats into 1,023 bytes at most, appends it as a report line, then to the debug log.
 int WriteReportLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// As WriteReportLogF, then shows the same text in the error box.
+// As WriteReportLogF, then shows the same text in the error box; the box is
+// shown also when the report cannot be opened (0 then).
 int WriteReportErrF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The formatted writers write the control characters of their text arguments
 // (%s) as escapes, so a name cannot start a line of its own.

@@ -55,6 +55,19 @@ TEST(ReportLog, ErrorTextGoesToTheBoxAndIsCut) {
   EXPECT_EQ(ReadAll(path), "bad file\r\n" + std::string(1023, 'y') + "\r\n");
 }
 
+TEST(ReportLog, ErrorTextIsShownEvenWhenTheReportCannotBeOpened) {
+  TempDir dir;
+  std::string path = (dir.path() / "Report_Game.txt").string();
+  ASSERT_EQ(OpenReport(path.c_str()), 1);
+  std::filesystem::remove(path);
+  g_boxText.clear();
+  SetErrorBoxHook(RecordBox);
+  EXPECT_EQ(WriteReportErrF("bad %s", "file"), 0);
+  SetErrorBoxHook(nullptr);
+  EXPECT_EQ(g_boxText, "bad file");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(ReportLog, OneFormatWritesAThousandLinesAtMost) {
   TempDir dir;
   std::string path = (dir.path() / "Report_Game.txt").string();
