@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -63,6 +64,15 @@ bool WriteFits(size_t n) {
 bool CloseFaults() {
   std::lock_guard<std::mutex> lock(gMutex);
   return gFaults.failClose;
+}
+
+void AfterNameChange(const std::string& native) {
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    hook = gFaults.afterNameChange;
+  }
+  if (hook) hook(native);
 }
 
 int64_t FreeSpaceFault() {

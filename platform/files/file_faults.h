@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -15,6 +16,10 @@ struct FileFaults {
   int64_t freeSpace = -1;       // the free disk space GetFreeDiskSpace answers; -1 off (the disk's own)
   std::string failCreateIn;     // a game path: creating it or anything inside it fails (that folder
                                 // alone cannot be written); empty off
+  // Called after each change of names the layer makes on disk (a rename, a
+  // link, a save's rename over its target) with the native path it gave a
+  // name: the files then lie as a process killed at that moment leaves them.
+  std::function<void(const std::string& native)> afterNameChange;
 };
 
 void SetFileFaults(const FileFaults& faults);

@@ -68,6 +68,7 @@ class StdSaveFile : public SaveFile {
     }
     fs::DropParentListing(target_);
     committed_ = true;
+    fs::AfterNameChange(target_);
     SyncFolderOf(target_);
     return true;
   }
