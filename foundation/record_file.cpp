@@ -69,8 +69,8 @@ cDataFile::cDataFile(std::unique_ptr<plat::File> reading, std::string path)
   t_pReading = this;
 }
 
-cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path)
-    : m_pSave(std::move(writing)), m_pFile(m_pSave.get()), m_strPath(std::move(path)) {}
+cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path, plat::SaveFile::AsideNames keepOldAs)
+    : m_pSave(std::move(writing)), m_pFile(m_pSave.get()), m_strPath(std::move(path)), m_keepOldAs(std::move(keepOldAs)) {}
 
 // Without Close, a file being written is dropped and the old file stays.
 cDataFile::~cDataFile() {
@@ -182,7 +182,9 @@ bool cDataFile::Close() {
   if (m_bClosed) return !m_bFailed;
   m_bClosed = true;
   if (m_pSave) {
-    if (m_bFailed || !m_pSave->Commit()) m_bFailed = true;
+    const bool committed =
+        !m_bFailed && (m_keepOldAs ? m_pSave->CommitKeepingOld(m_keepOldAs, m_strKeptAs) : m_pSave->Commit());
+    if (!committed) m_bFailed = true;
     m_pSave.reset();  // removes the temporary file when not committed
     if (m_bFailed) ReportSaveFailure(m_strPath);
   } else if (m_pRead) {
@@ -215,14 +217,14 @@ std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const s
   return file;
 }
 
-std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
+std::unique_ptr<cDataFile> CreateDataFile(const std::string& path, plat::SaveFile::AsideNames keepOldAs) {
   if (bQuit) return nullptr;
-  std::unique_ptr<plat::SaveFile> raw = plat::BeginSave(path);
+  std::unique_ptr<plat::SaveFile> raw = keepOldAs ? plat::BeginSaveKeepingOld(path) : plat::BeginSave(path);
   if (!raw) {
     ReportSaveFailure(path);
     return nullptr;
   }
-  auto file = std::make_unique<cDataFile>(std::move(raw), path);
+  auto file = std::make_unique<cDataFile>(std::move(raw), path, std::move(keepOldAs));
   file->WriteInt32(nDataVersion);
   return file;
 }

@@ -35,7 +35,9 @@ class cDataFile {
   // The path names the file in the report: a file being read whose body
   // takes the fatal path, and a save that fails.
   explicit cDataFile(std::unique_ptr<plat::File> reading, std::string path = "");
-  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path = "");
+  // With keepOldAs, Close commits keeping the old file (CreateDataFile).
+  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path = "",
+                     plat::SaveFile::AsideNames keepOldAs = {});
   cDataFile(const cDataFile&) = delete;
   cDataFile& operator=(const cDataFile&) = delete;
   ~cDataFile();
@@ -95,12 +97,17 @@ class cDataFile {
 
   // Closes the file; when writing, commits it. False when anything failed.
   bool Close();
+  // Of a file begun by CreateDataFile with aside names: after Close, the name
+  // the old file was kept under ("" when there was none to keep).
+  const std::string& KeptAs() const { return m_strKeptAs; }
 
  private:
   std::unique_ptr<plat::File> m_pRead;
   std::unique_ptr<plat::SaveFile> m_pSave;
   plat::File* m_pFile;
   std::string m_strPath;
+  plat::SaveFile::AsideNames m_keepOldAs;  // set: the commit keeps the old file under one of these names
+  std::string m_strKeptAs;
   cDataFile* m_pOuterReading = nullptr;   // the file this thread was reading before this one
   bool m_bFailed = false;
   bool m_bClosed = false;
@@ -129,8 +136,11 @@ std::unique_ptr<cDataFile> OpenDataFile(const std::string& path);
 // reports call it.
 std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name);
 // Starts saving a record file and writes nDataVersion; null while bQuit is set
-// (nothing on disk is touched) or when the file cannot be created.
-std::unique_ptr<cDataFile> CreateDataFile(const std::string& path);
+// (nothing on disk is touched) or when the file cannot be created. With
+// keepOldAs, whatever is at path is replaced without being written over:
+// the close keeps it under the first free one of the names
+// (plat::SaveFile::CommitKeepingOld) and KeptAs tells which.
+std::unique_ptr<cDataFile> CreateDataFile(const std::string& path, plat::SaveFile::AsideNames keepOldAs = {});
 // A failed save of a player's file (under user_data\) is reported, and the
 // first of a run also tells the player in a box that their settings and
 // progress cannot be saved. A new run tells again.
