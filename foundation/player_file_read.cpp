@@ -40,9 +40,10 @@ std::unique_ptr<cDataFile> OpenPlayerDataFile(const std::string& path, PlayerFil
                                               PlayerRead& result) {
   std::unique_ptr<plat::File> raw = OpenPlayerFile(path, kind, box, result);
   if (!raw) return nullptr;
-  std::unique_ptr<cDataFile> file = OpenDataFile(std::move(raw), path);
+  DataFileHead head;
+  std::unique_ptr<cDataFile> file = OpenDataFile(std::move(raw), path, &head);
   if (!file) {
-    const bool newer = bNewerFile && nFileVersion > nDataVersion && nFileVersion <= kLastLikelyVersion;
+    const bool newer = head.newer && head.version > nDataVersion && head.version <= kLastLikelyVersion;
     result = Refuse(path, kind, newer ? PlayerFileRefusal::Newer : PlayerFileRefusal::Damaged, box);
     return nullptr;
   }
