@@ -41,7 +41,7 @@ const cAnime& cAnimeSet::Anime(int i) const {
 void cAnimeSet::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vAnime);
-  if (nFileVersion < 128) {
+  if (file.Version() < 128) {
     // Older sets always held exactly the four basic animations; the two flying
     // ones were renamed later. Those the file lacks are the shared defaults.
     if (m_vAnime.Count() > kAnimeSetBasicCount) m_vAnime.resize(kAnimeSetBasicCount);

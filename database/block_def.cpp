@@ -47,7 +47,7 @@ int64_t cBlockDef::MinStoredSize(int version) {
 
 void cBlockDef::Load(cDataFile& file) {
   LoadPlacedDef(file, *this);
-  ShiftOldShotGraphic(m_cSheet, m_sGraphic);
+  ShiftOldShotGraphic(file.Version(), m_cSheet, m_sGraphic);
   ApplyInheritance();
   ValidatePaletteLink();
 }

@@ -16,7 +16,7 @@ void cBmpCharaExc::Declare(int version) {
 
 void cBmpCharaExc::Load(cDataFile& file) {
   cRecord::Load(file);
-  ClearTagOfOldFile(m_nTag);
+  ClearTagOfOldFile(file.Version(), m_nTag);
   // The cell layout divides 16 by the size: only 1 to 16 are usable.
   m_nSize = std::clamp<int32_t>(m_nSize, 1, 16);
 }

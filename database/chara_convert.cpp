@@ -36,6 +36,6 @@ void cCharaDef::ConvertOldVersion(int version) {
     m_cSyncScroll = 0;
     InsertInheritGroup(m_vInherit, 21);
   }
-  if (version < kShotSheetShiftVersion) ShiftOldShotGraphic(m_cSheet, m_sGraphic);
+  if (version < kShotSheetShiftVersion) ShiftOldShotGraphic(version, m_cSheet, m_sGraphic);
   if (version < 285) m_cInvDisplay = 1;
 }

@@ -102,7 +102,7 @@ void cCharaDef::Load(cDataFile& file) {
   LoadCondList(file, m_vCond);
   LoadFlowVector(file, m_vFlow);
   DropTestPlayFlowsUnlessKept(m_vFlow);
-  if (nFileVersion < DATA_VERSION) ConvertOldVersion(nFileVersion);
+  if (file.Version() < DATA_VERSION) ConvertOldVersion(file.Version());
   ApplyInheritance();
   Validate();
 }

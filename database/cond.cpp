@@ -39,7 +39,7 @@ void cCond::Declare(int version) {
 
 void cCond::Load(cDataFile& file) {
   cRecord::Load(file);
-  if (nFileVersion < DATA_VERSION) Convert(nFileVersion);
+  if (file.Version() < DATA_VERSION) Convert(file.Version());
 }
 
 void cCond::Save(cDataFile& file) { cRecord::Save(file); }
@@ -123,7 +123,7 @@ int64_t cCondList::MinStoredSize(int version) {
 
 void cCondList::Load(cDataFile& file) {
   cRecord::Load(file);
-  if (nFileVersion > 765) LoadCondList(file, m_vCond);
+  if (file.Version() > 765) LoadCondList(file, m_vCond);
 }
 
 void cCondList::Save(cDataFile& file) {

@@ -27,13 +27,15 @@ const char kBgmFile[] = "data\\database\\Bgm.dat";
 // rest of the file cannot hold at the records' smallest stored size, or a
 // record stored shorter than that); a damaged file leaves the list as it was.
 template <typename T>
-bool LoadList(const char* path, cVector<T>& list) {
-  std::unique_ptr<cDataFile> file = OpenDataFile(path);
+bool LoadList(const char* path, cVector<T>& list, int* fileVersion = nullptr) {
+  DataFileHead head;
+  std::unique_ptr<cDataFile> file = OpenDataFile(path, &head);
   if (!file) {
-    ShowLoadFailure(path);
+    ShowLoadFailure(path, head);
     return false;
   }
-  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  if (fileVersion) *fileVersion = file->Version();
+  const int64_t minSize = MinBodySize<T>(file->Version());
   const int32_t count = file->ReadInt32();
   if (count > 0 && count > file->BytesLeft() / minSize) file->Fail();
   cVector<T> loaded;
@@ -82,8 +84,9 @@ int cDatabase::LoadDatabase() {
   if (!LoadList(kAnimeSetFile, m_vAnimeSet)) return 0;
   if (!LoadList(kAnimeFile, m_vAnime)) return 0;
   if (!LoadList(kBmpCharaExcFile, m_vBmpCharaExc)) return 0;
-  if (!LoadList(kSwordTypeFile, m_vSwordType)) return 0;
-  if (nFileVersion < kSwordLimitVersion && m_vSwordType.Count() > kOldSwordLimit) {
+  int swordVersion = 0;
+  if (!LoadList(kSwordTypeFile, m_vSwordType, &swordVersion)) return 0;
+  if (swordVersion < kSwordLimitVersion && m_vSwordType.Count() > kOldSwordLimit) {
     m_vSwordType.resize(kOldSwordLimit);
   }
   if (!LoadList(kEffectFile, m_vEffect)) return 0;

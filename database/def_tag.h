@@ -6,6 +6,6 @@
 
 #include "foundation/record_file.h"
 
-inline void ClearTagOfOldFile(int32_t& tag) {
-  if (nFileVersion < 153) tag = 0;
+inline void ClearTagOfOldFile(int fileVersion, int32_t& tag) {
+  if (fileVersion < 153) tag = 0;
 }

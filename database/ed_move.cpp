@@ -54,7 +54,7 @@ void cEdMove::SetDefault() {
 
 void cEdMove::Load(cDataFile& file) {
   cRecord::Load(file);
-  const int v = nFileVersion;
+  const int v = file.Version();
   if (v >= DATA_VERSION) return;
   if (v < 158) m_cAngleMirror = 0;
   if (v < 159) m_cDistUnit = 0;

@@ -103,7 +103,7 @@ void cEdShot::CheckValues() {
 
 void cEdShot::Load(cDataFile& file) {
   cRecord::Load(file);
-  const int v = nFileVersion;
+  const int v = file.Version();
   if (v < DATA_VERSION) {
     if (v < 158) m_cAngleMirror = 0;
     if (v < 197) m_cShotOpt27 = m_cShotOpt26;

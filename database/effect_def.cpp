@@ -32,7 +32,7 @@ int64_t cEffectDef::MinStoredSize(int version) {
 void cEffectDef::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vFrame);
-  ClearTagOfOldFile(m_nTag);
+  ClearTagOfOldFile(file.Version(), m_nTag);
 }
 
 void cEffectDef::Save(cDataFile& file) {

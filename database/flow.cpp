@@ -87,7 +87,7 @@ void cFlow::Load(cDataFile& file) {
   LoadCondList(file, m_vCond);
   LoadKeyStepVector(file, m_vKeyStep);
   LoadCmdVector(file, m_vCmd);
-  if (nFileVersion < DATA_VERSION) ConvertTrigger(nFileVersion);
+  if (file.Version() < DATA_VERSION) ConvertTrigger(file.Version());
   m_strName.clear();  // the runtime keeps no flow names
   CheckValues();
 }

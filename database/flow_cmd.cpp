@@ -76,7 +76,7 @@ template <typename T>
 void LoadSettings(cDataFile& file, boost::shared_ptr<T>& settings, void (*make)(boost::shared_ptr<T>&)) {
   settings.reset();
   if (file.ReadInt32() == 0 || file.Failed()) return;
-  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  const int64_t minSize = MinBodySize<T>(file.Version());
   if (file.BytesLeft() < minSize) {
     file.Fail();
     return;
@@ -106,7 +106,7 @@ void cFlowCmd::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadSettings(file, m_spMove, MakeEdMove);
   LoadSettings(file, m_spShot, MakeEdShot);
-  if (nFileVersion >= kCondListVersion) LoadSettings(file, m_spCond, MakeCondList);
+  if (file.Version() >= kCondListVersion) LoadSettings(file, m_spCond, MakeCondList);
   LoadFlowVector(file, m_vFlow);
   const int32_t n = file.ReadInt32();
   if (n > file.BytesLeft() / 4) {
@@ -115,7 +115,7 @@ void cFlowCmd::Load(cDataFile& file) {
     m_vParam.resize(static_cast<size_t>(n));
     for (int32_t& p : m_vParam) p = file.ReadInt32();
   }
-  if (nFileVersion < DATA_VERSION) ConvertOldCmd(*this, nFileVersion);
+  if (file.Version() < DATA_VERSION) ConvertOldCmd(*this, file.Version());
   DropTestPlayFlowsUnlessKept(m_vFlow);
   CheckValues();
 }

@@ -27,8 +27,8 @@ void cCharaEffectDef::Declare(int /*version*/) {
   AddMember32(m_nParam, kFxParamCount);
 }
 
-void cCharaEffectDef::ConvertOld(bool screen) {
-  if (nFileVersion > 510) return;
+void cCharaEffectDef::ConvertOld(int fileVersion, bool screen) {
+  if (fileVersion > 510) return;
   for (const AddedParam& p : kAddedParams) {
     if (p.screen != screen || p.kind != m_nKind) continue;
     const cFxParam* param = screen ? ScrFxParam(p.kind, p.index) : CharaFxParam(p.kind, p.index);
@@ -38,10 +38,10 @@ void cCharaEffectDef::ConvertOld(bool screen) {
 
 void cCharaEffectDef::Load(cDataFile& file) {
   cRecord::Load(file);
-  ConvertOld(false);
+  ConvertOld(file.Version(), false);
 }
 
 void cScrEffectDef::Load(cDataFile& file) {
   cRecord::Load(file);
-  ConvertOld(true);
+  ConvertOld(file.Version(), true);
 }

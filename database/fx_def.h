@@ -29,7 +29,7 @@ class cCharaEffectDef : public cRecord {
   void Declare(int version) override;
   // Fills the parameter that later versions added to the kind, for files of
   // version 510 or older.
-  void ConvertOld(bool screen);
+  void ConvertOld(int fileVersion, bool screen);
 };
 
 // The same members and layout; the kinds are those of the screen effects.

@@ -17,5 +17,5 @@ enum eGraphicSheet : uint8_t {
 // adds 1, up to the sheet's last graphic.
 inline constexpr int kShotSheetShiftVersion = 219;
 inline constexpr int kShotSheetLastGraphic = 119;
-// (Reads nFileVersion: call it while loading.)
-void ShiftOldShotGraphic(uint8_t sheet, int16_t& graphic);
+// fileVersion: the version of the file the graphic was read from.
+void ShiftOldShotGraphic(int fileVersion, uint8_t sheet, int16_t& graphic);

@@ -47,7 +47,7 @@ int64_t cItemDef::MinStoredSize(int version) {
 void cItemDef::Load(cDataFile& file) {
   LoadPlacedDef(file, *this);
   LoadCmdVector(file, m_vCmd);
-  ShiftOldShotGraphic(m_cSheet, m_sGraphic);
+  ShiftOldShotGraphic(file.Version(), m_cSheet, m_sGraphic);
   Inherit();
   Validate();
 }

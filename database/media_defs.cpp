@@ -10,7 +10,7 @@ void cPictureDef::Declare(int version) {
 
 void cPictureDef::Load(cDataFile& file) {
   cRecord::Load(file);
-  ClearTagOfOldFile(m_nTag);
+  ClearTagOfOldFile(file.Version(), m_nTag);
 }
 
 void cSoundDef::Declare(int version) {
@@ -21,7 +21,7 @@ void cSoundDef::Declare(int version) {
 
 void cSoundDef::Load(cDataFile& file) {
   cRecord::Load(file);
-  ClearTagOfOldFile(m_nTag);
+  ClearTagOfOldFile(file.Version(), m_nTag);
 }
 
 void cBgmDef::Declare(int version) {
@@ -33,5 +33,5 @@ void cBgmDef::Declare(int version) {
 
 void cBgmDef::Load(cDataFile& file) {
   cRecord::Load(file);
-  ClearTagOfOldFile(m_nTag);
+  ClearTagOfOldFile(file.Version(), m_nTag);
 }

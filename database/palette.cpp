@@ -14,7 +14,7 @@ namespace {
 template <typename Def>
 void LoadPaletteList(cDataFile& file, cVector<Def>& list) {
   list.clear();
-  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  const int64_t minSize = MinBodySize<Def>(file.Version());
   const int32_t count = file.ReadCount(minSize);
   list.resize(count);
   for (Def& def : list) LoadElement(file, def, minSize);

@@ -40,7 +40,7 @@ int64_t cSwordType::MinStoredSize(int version) {
 void cSwordType::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadRecordList(file, m_vSub);
-  ClearTagOfOldFile(m_nTag);
+  ClearTagOfOldFile(file.Version(), m_nTag);
 }
 
 void cSwordType::Save(cDataFile& file) {

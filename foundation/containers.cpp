@@ -4,19 +4,18 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
-#include "foundation/record_file.h"
 #include "foundation/text.h"
 
+std::string BadIndexText(bool isList, int index, int size, int elementSize) {
+  std::string line;
+  FormatString(line, isList ? "err L[%d] ( %d , %d )" : "err V[%d] ( %d , %d )", index, size, elementSize);
+  return line;
+}
+
 void ReportBadIndex(bool isList, int index, int size, int elementSize) {
-  std::string message;
-  FormatString(message, isList ? "err L[%d] ( %d , %d )" : "err V[%d] ( %d , %d )", index, size,
-               elementSize);
-  WriteLog(message.c_str());
-  // Read from a player's file: that file is refused by its loader and the game plays on.
-  if (RefuseFileBeingRead()) return;
-  WriteReport(message.c_str());
-  // Read from a damaged file: the player is told which, before the close starts.
-  ReportDamagedFileBeingRead();
+  const std::string line = BadIndexText(isList, index, size, elementSize);
+  WriteLog(line.c_str());
+  WriteReport(line.c_str());
   FatalQuit();
 }
 

@@ -1,15 +1,20 @@
 // Bounds-tested containers. Every indexed access in the program goes through At;
 // a bad index takes the fatal-error path (report line, quit flag, close request)
 // and hands back a harmless element so the caller can carry on until the window closes.
+// (A record file's stored index past its record's members is no At: the
+// file reports it, and a player's file is refused instead: cDataFile::RefuseBadIndex.)
 #pragma once
 
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <string>
 #include <vector>
 
-// Reports a bad index: "err V[%d] ( %d , %d )" or "err L[%d] ( %d , %d )" with the
-// index, the size and the element size, to the debug and report logs; sets the
+// The line a bad index is reported with: "err V[%d] ( %d , %d )" or
+// "err L[%d] ( %d , %d )" with the index, the size and the element size.
+std::string BadIndexText(bool isList, int index, int size, int elementSize);
+// Reports a bad index (BadIndexText) to the debug and report logs; sets the
 // quit flag and asks the main window to close.
 void ReportBadIndex(bool isList, int index, int size, int elementSize);
 

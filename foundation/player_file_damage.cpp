@@ -42,6 +42,7 @@ struct Refused {
   bool refused = false;   // by the file's last load
   bool reported = false;  // its report line written this run
   bool boxed = false;     // its box shown this run
+  std::string boxedAside; // the set-aside name the box told (empty: none)
 };
 
 std::mutex g_lock;
@@ -51,22 +52,26 @@ std::string Key(const std::string& path) { return plat::ToNativePath(path); }
 
 const KindText& TextOf(PlayerFileKind kind) { return kKinds[static_cast<int>(kind)]; }
 
-// The name the file is set aside under: the first of "<path><suffix>",
-// "<path><suffix>2", ... from number n on that names nothing; n becomes its number.
-std::string AsideName(const std::string& path, PlayerFileRefusal why, int& n) {
-  const char* suffix = why == PlayerFileRefusal::Newer ? ".newer" : ".damaged";
-  for (;; ++n) {
-    std::string name = path + suffix;
-    if (n > 1) name += std::to_string(n);
-    if (!FileExists(name) || n >= 999) return name;
-  }
+std::string AsideName(const std::string& path, PlayerFileRefusal why, int n) {
+  std::string name = path + (why == PlayerFileRefusal::Newer ? ".newer" : ".damaged");
+  if (n > 1) name += std::to_string(n);
+  return name;
+}
+
+// The name a set-aside would take now: the first aside name that names
+// nothing (a link to nothing takes its name).
+std::string FreeAsideName(const std::string& path, PlayerFileRefusal why) {
+  int n = 1;
+  while (n < 999 && plat::NameTaken(AsideName(path, why, n))) ++n;
+  return AsideName(path, why, n);
 }
 
 // A name in the text cannot start a line of its own.
 std::string Shown(const std::string& path) { return EscapeControlChars(ShownPath(path).c_str()); }
 
-// The text of the refusal: what is wrong, what the game does, what the player can do.
-std::string RefusalText(const std::string& path, const Refused& r) {
+// The text of the refusal: what is wrong, what the game does, what the
+// player can do; aside is the name a save the player asks for sets it aside under.
+std::string RefusalText(const std::string& path, const Refused& r, const std::string& aside) {
   const std::string shown = Shown(path);
   const KindText& kind = TextOf(r.kind);
   std::string text;
@@ -83,10 +88,9 @@ std::string RefusalText(const std::string& path, const Refused& r) {
       break;
   }
   text += kind.instead;
-  int n = 1;
   if (kind.savedOn)
     AppendFormatString(text, "\n%sときは、このファイルを %s に名前を変えて残してから保存します。", kind.savedOn,
-                       Shown(AsideName(path, r.why, n)).c_str());
+                       Shown(aside).c_str());
   else
     text += "このファイルは上書きしません。";
   text += r.why == PlayerFileRefusal::Newer
@@ -96,17 +100,21 @@ std::string RefusalText(const std::string& path, const Refused& r) {
 }
 
 // Marks what is to be told now (the report line, the box when wanted and the
-// kind has one); false when nothing is left to tell.
-bool TakeTell(Refused& r, bool box, bool& report, bool& shown) {
+// kind has one); false when nothing is left to tell. aside is the set-aside
+// name to tell: when empty, the one a set-aside would take now.
+bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, std::string& aside) {
   report = !r.reported;
   shown = box && TextOf(r.kind).box && !r.boxed;
   r.reported = r.reported || report;
   r.boxed = r.boxed || shown;
-  return report || shown;
+  if (!report && !shown) return false;
+  if (aside.empty() && TextOf(r.kind).savedOn) aside = FreeAsideName(path, r.why);
+  if (shown) r.boxedAside = aside;
+  return true;
 }
 
-void Tell(const std::string& path, const Refused& r, bool report, bool box) {
-  const std::string text = RefusalText(path, r);
+void Tell(const std::string& path, const Refused& r, bool report, bool box, const std::string& aside) {
+  const std::string text = RefusalText(path, r, aside);
   if (report) WriteReport(text.c_str());
   if (box) ShowErrorBox(text.c_str());
 }
@@ -117,6 +125,7 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
                       const std::string& stage) {
   Refused copy;
   bool report = false, shown = false;
+  std::string aside;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     Refused& r = g_files[Key(path)];
@@ -124,22 +133,25 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
     r.why = why;
     r.stage = stage;
     r.refused = true;
-    if (!TakeTell(r, box, report, shown)) return;
+    if (!TakeTell(path, r, box, report, shown, aside)) return;
     copy = r;
   }
-  Tell(path, copy, report, shown);
+  Tell(path, copy, report, shown, aside);
 }
 
 void TellRefusedPlayerFile(const std::string& path) {
   Refused copy;
   bool report = false, shown = false;
+  std::string aside;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
-    if (found == g_files.end() || !found->second.refused || !TakeTell(found->second, true, report, shown)) return;
+    if (found == g_files.end() || !found->second.refused ||
+        !TakeTell(path, found->second, true, report, shown, aside))
+      return;
     copy = found->second;
   }
-  Tell(path, copy, report, shown);
+  Tell(path, copy, report, shown, aside);
 }
 
 void AcceptPlayerFile(const std::string& path) {
@@ -154,37 +166,50 @@ bool IsRefusedPlayerFile(const std::string& path) {
   return found != g_files.end() && found->second.refused;
 }
 
-bool ClearPlayerFileForSave(const std::string& path, PlayerSave how) {
-  Refused r;
+PlayerSaveClearance ClearPlayerFileForSave(const std::string& path, PlayerSave how) {
+  if (!IsRefusedPlayerFile(path)) return PlayerSaveClearance::Write;
+  if (!FileExists(path)) {
+    AcceptPlayerFile(path);  // gone meanwhile: nothing to keep
+    return PlayerSaveClearance::Write;
+  }
+  return how == PlayerSave::Asked ? PlayerSaveClearance::SetAside : PlayerSaveClearance::Skip;
+}
+
+std::string PlayerFileAsideName(const std::string& path, int n) {
+  PlayerFileRefusal why = PlayerFileRefusal::Damaged;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
-    if (found == g_files.end() || !found->second.refused) return true;
-    r = found->second;
+    if (found != g_files.end()) why = found->second.why;
   }
-  if (!FileExists(path)) {
-    AcceptPlayerFile(path);  // gone meanwhile: nothing to keep
-    return true;
+  return AsideName(path, why, n);
+}
+
+void PlayerFileSetAside(const std::string& path, bool saved, const std::string& kept) {
+  if (!saved) {
+    TellRefusedPlayerFile(path);
+    return;
   }
-  if (how == PlayerSave::Automatic) return false;
-  TellRefusedPlayerFile(path);
-  const std::string shown = ShownPath(path);
-  // A name found free may still be taken by a link to nothing: the next is tried.
-  int n = 1;
-  for (int tries = 0; tries < 8; ++tries, ++n) {
-    const std::string aside = AsideName(path, r.why, n);
-    if (plat::RenameFile(path, aside)) {
-      AcceptPlayerFile(path);
-      WriteReportF("%s を %s に名前を変えて残し、新しく保存します。", shown.c_str(), ShownPath(aside).c_str());
-      return true;
-    }
+  Refused copy;
+  bool report = false, shown = false, namedAnother = false;
+  std::string aside = kept;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto found = g_files.find(Key(path));
+    if (found == g_files.end()) return;
+    Refused& r = found->second;
+    r.refused = false;
+    if (kept.empty()) return;
+    namedAnother = r.boxed && r.boxedAside != kept;
+    TakeTell(path, r, true, report, shown, aside);
+    copy = r;
   }
-  const char* format = "%s の名前を変えられないため、保存しませんでした。";
-  if (TextOf(r.kind).box)
-    WriteReportErrF(format, shown.c_str());
-  else
-    WriteReportF(format, shown.c_str());
-  return false;
+  Tell(path, copy, report, shown, aside);
+  std::string text;
+  FormatString(text, "%s を %s に名前を変えて残し、新しく保存します。", Shown(path).c_str(), Shown(kept).c_str());
+  WriteReport(text.c_str());
+  // The box told another name (one taken since): the player is told the one used.
+  if (namedAnother) ShowErrorBox(text.c_str());
 }
 
 void ForgetRefusedPlayerFiles() {

@@ -10,9 +10,12 @@
 // - play goes on with the defaults (the loader keeps them);
 // - no save writes over it. A save the player asks for (leaving the options
 //   screen, a ranking registration, saving into a story slot, the
-//   drawing-mode dialog's start) first sets the old file aside next to it,
-//   renamed with ".damaged" (".newer" for a newer one, a number added when
-//   the name is taken), and tells so; any other save leaves it as it is.
+//   drawing-mode dialog's start) sets the old file aside next to it under
+//   its name with ".damaged" (".newer" for a newer one, a number added when
+//   the name is taken), and tells the name used; any other save leaves it as
+//   it is. The new file is written whole first; then the old one gets its
+//   second name; then the new one takes the old one's name: a run killed at
+//   any step leaves the name to the old file or the new whole one.
 #pragma once
 
 #include <string>
@@ -54,13 +57,28 @@ bool IsRefusedPlayerFile(const std::string& path);
 
 enum class PlayerSave : int {
   Automatic,  // a save the program makes by itself: skipped while the file is refused
-  Asked,      // a save the player asked for: a refused file is set aside first
+  Asked,      // a save the player asked for: a refused file is set aside
 };
-// Before a save of the file: true when it may be written. A refused file is
-// never written over: an Automatic save is skipped; an Asked save first sets
-// it aside (told in the report, and in a box when its refusal had not been
-// told in one) and is skipped when it cannot be.
-bool ClearPlayerFileForSave(const std::string& path, PlayerSave how);
+enum class PlayerSaveClearance : int {
+  Write,    // not refused (or gone): saved as any file
+  Skip,     // refused, and the save is Automatic: nothing is written
+  SetAside, // refused, and the save is Asked: the save keeps the old file
+            // under one of its aside names (PlayerFileAsideName), then
+            // tells PlayerFileSetAside
+};
+// Before a save of the file: how it may be written. A refused file is never
+// written over.
+PlayerSaveClearance ClearPlayerFileForSave(const std::string& path, PlayerSave how);
+// The names the refused file may be set aside under, n from 1: "<path>.damaged"
+// (".newer"), then "<path>.damaged2" and so on.
+std::string PlayerFileAsideName(const std::string& path, int n);
+// After the save of a SetAside clearance: when saved, the file is no longer
+// refused and kept is the name the old one was set aside under ("" when it
+// was gone meanwhile). The report says it, and a box where the refusal was
+// not told in one, or told in one that named another name. A save that
+// failed changed nothing: the file stays refused, and its refusal is told
+// where it was not yet.
+void PlayerFileSetAside(const std::string& path, bool saved, const std::string& kept);
 
 // A new run knows no refused file and tells again.
 void ForgetRefusedPlayerFiles();

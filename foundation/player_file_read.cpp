@@ -40,9 +40,10 @@ std::unique_ptr<cDataFile> OpenPlayerDataFile(const std::string& path, PlayerFil
                                               PlayerRead& result) {
   std::unique_ptr<plat::File> raw = OpenPlayerFile(path, kind, box, result);
   if (!raw) return nullptr;
-  std::unique_ptr<cDataFile> file = OpenDataFile(std::move(raw), path);
+  DataFileHead head;
+  std::unique_ptr<cDataFile> file = OpenDataFile(std::move(raw), path, &head);
   if (!file) {
-    const bool newer = bNewerFile && nFileVersion > nDataVersion && nFileVersion <= kLastLikelyVersion;
+    const bool newer = head.newer && head.version > nDataVersion && head.version <= kLastLikelyVersion;
     result = Refuse(path, kind, newer ? PlayerFileRefusal::Newer : PlayerFileRefusal::Damaged, box);
     return nullptr;
   }
@@ -80,6 +81,20 @@ PlayerRead ReadPlayerBytes(void* dst, size_t size, const std::string& path, Play
 
 int SavePlayerRecord(cRecord& record, const std::string& path, PlayerSave how) {
   // Nothing is saved while the program closes on a fatal error: nor set aside.
-  if (bQuit || !ClearPlayerFileForSave(path, how)) return 0;
-  return record.SaveFile(path);
+  if (bQuit) return 0;
+  switch (ClearPlayerFileForSave(path, how)) {
+    case PlayerSaveClearance::Skip: return 0;
+    case PlayerSaveClearance::Write: return record.SaveFile(path);
+    case PlayerSaveClearance::SetAside: break;
+  }
+  std::unique_ptr<cDataFile> file =
+      CreateDataFile(path, [path](int n) { return PlayerFileAsideName(path, n); });
+  if (file) {
+    record.Save(*file);
+    file->Close();
+  }
+  const std::string kept = file ? file->KeptAs() : std::string();
+  const int saved = CloseDataFile(file);
+  PlayerFileSetAside(path, saved != 0, kept);
+  return saved;
 }

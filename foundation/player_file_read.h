@@ -1,8 +1,8 @@
 // The one loader and saver of the player's files (under user_data\): a file
 // is read into a scratch record and taken only when it read whole, so that a
-// refused file leaves the defaults (nothing of what was read before the
-// damage). A refusal goes to the registry of player_file_damage.h, which tells
-// it and keeps the file from being saved over.
+// refused file leaves the record as it was before the load (nothing of what
+// was read before the damage). A refusal goes to the registry of
+// player_file_damage.h, which tells it and keeps the file from being saved over.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ enum class PlayerRead : int {
 };
 
 // Reads the file into the record as a player's file: a damaged body (a count
-// of this version other than its declaration, a bad index while reading) fails
+// of this version other than its declaration, a surplus member index) fails
 // the file rather than closing the program. The record is left as the read
 // left it: callers read into a scratch record (LoadPlayerRecord).
 PlayerRead ReadPlayerRecord(cRecord& record, const std::string& path, PlayerFileKind kind, bool box = true);

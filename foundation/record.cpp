@@ -115,12 +115,13 @@ void cRecord::StripCR() {
 namespace {
 
 // The entry a stored index reads into: its own, or for a surplus index the
-// first one (none when the table is empty). A surplus index takes the fatal
-// path, once per file: a damaged file cannot flood the report.
+// first one (none when the table is empty). A surplus index is a bad index
+// of the file (RefuseBadIndex), once per file: a damaged file cannot flood
+// the report.
 template <typename Entry>
 const Entry* EntryFor(const cVector<Entry>& table, int32_t index, cDataFile& file) {
   if (index < table.Count()) return &table[index];
-  if (file.TakeSurplusReport()) table.At(index);
+  if (file.TakeSurplusReport()) file.RefuseBadIndex(index, table.Count(), static_cast<int>(sizeof(Entry)));
   return table.empty() ? nullptr : &table[0];
 }
 
@@ -131,13 +132,13 @@ namespace {
 // A player's file of this version holds exactly what this version writes: a
 // count of another size is another kind of file, or damage.
 void CheckPlayerCount(cDataFile& file, int32_t count, int declared) {
-  if (file.IsPlayerFile() && nFileVersion == nDataVersion && count != declared) file.Fail();
+  if (file.IsPlayerFile() && file.Version() == nDataVersion && count != declared) file.Fail();
 }
 
 }  // namespace
 
 void cRecord::Load(cDataFile& file) {
-  DeclareFor(nFileVersion);
+  DeclareFor(file.Version());
   int32_t blocks = file.ReadCount();
   CheckPlayerCount(file, blocks, MemberTable().Count());
   for (int32_t i = 0; i < blocks && !file.Failed(); i++) {
@@ -163,7 +164,7 @@ void cRecord::Load(cDataFile& file) {
     }
   }
   if (bStripCR) StripCR();
-  if (nDataVersion != nFileVersion) DeclareFor(nDataVersion);
+  if (nDataVersion != file.Version()) DeclareFor(nDataVersion);
 }
 
 void cRecord::Save(cDataFile& file) {

@@ -16,7 +16,7 @@
 //     void Load(cDataFile& file) override {
 //       cRecord::Load(file);                    // the body at the file's version
 //       LoadRecordList(file, m_vFrame);         // int32 count, then each child
-//       if (nFileVersion < 153) m_nTag = 0;     // conversions by file version
+//       if (file.Version() < 153) m_nTag = 0;   // conversions by file version
 //     }
 //     void Save(cDataFile& file) override {
 //       cRecord::Save(file);                    // always the current layout
@@ -91,8 +91,9 @@ class cRecord {
 
   // An empty hook taking a version; no record class uses it.
   virtual void VersionHook(int version) { (void)version; }
-  // Reads the record body (at the version nFileVersion). Classes that store
-  // more call this first, then read their additions and convert by nFileVersion.
+  // Reads the record body (at the file's version, file.Version()). Classes
+  // that store more call this first, then read their additions and convert
+  // by the file's version.
   virtual void Load(cDataFile& file);
   // Writes the record body in the current layout. Classes that store more call
   // this first, then write their additions.
@@ -219,7 +220,7 @@ void LoadRecordList(cDataFile& file, List& list,
   // The old children and their storage go: a record made with default
   // children would otherwise keep room for them beside what the file holds.
   list = List();
-  const int64_t minSize = MinBodySize<T>(nFileVersion);
+  const int64_t minSize = MinBodySize<T>(file.Version());
   int32_t count = file.ReadCount(minSize);
   if constexpr (requires { list.reserve(count); }) list.reserve(count);
   for (int32_t i = 0; i < count && !file.Failed(); i++) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "foundation/fatal.h"
+#include "foundation/containers.h"
 #include "foundation/log.h"
 #include "foundation/path_scan.h"
 #include "foundation/paths.h"
@@ -14,14 +15,9 @@
 #include "foundation/text.h"
 
 int nDataVersion = DATA_VERSION;
-int nFileVersion = 0;
-int bNewerFile = 0;
 int bStripCR = 0;
 
 namespace {
-
-// The record file this thread reads now (files read inside another stack up).
-thread_local cDataFile* t_pReading = nullptr;
 
 bool StartsWithFolder(const std::string& path, size_t at, const char* folder) {
   const size_t n = std::strlen(folder);
@@ -64,36 +60,30 @@ void ReportSaveFailure(const std::string& path) {
 }  // namespace
 
 cDataFile::cDataFile(std::unique_ptr<plat::File> reading, std::string path)
-    : m_pRead(std::move(reading)), m_pFile(m_pRead.get()), m_strPath(std::move(path)) {
-  m_pOuterReading = t_pReading;
-  t_pReading = this;
-}
+    : m_pRead(std::move(reading)), m_pFile(m_pRead.get()), m_strPath(std::move(path)), m_nVersion(nDataVersion) {}
 
-cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path)
-    : m_pSave(std::move(writing)), m_pFile(m_pSave.get()), m_strPath(std::move(path)) {}
+cDataFile::cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path, plat::SaveFile::AsideNames keepOldAs)
+    : m_pSave(std::move(writing)),
+      m_pFile(m_pSave.get()),
+      m_strPath(std::move(path)),
+      m_keepOldAs(std::move(keepOldAs)),
+      m_nVersion(nDataVersion) {}
 
 // Without Close, a file being written is dropped and the old file stays.
-cDataFile::~cDataFile() {
-  for (cDataFile** link = &t_pReading; *link; link = &(*link)->m_pOuterReading) {
-    if (*link == this) {
-      *link = m_pOuterReading;
-      break;
-    }
+cDataFile::~cDataFile() = default;
+
+void cDataFile::RefuseBadIndex(int index, int size, int entrySize) {
+  const std::string line = BadIndexText(false, index, size, entrySize);
+  WriteLog(line.c_str());
+  // A player's file is refused by its loader and the game plays on.
+  if (m_bPlayerFile) {
+    Fail();
+    return;
   }
-}
-
-void ReportDamagedFileBeingRead() {
-  cDataFile* file = t_pReading;
-  if (!file || file->m_bDamageShown) return;
-  file->m_bDamageShown = true;
-  WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", ShownPath(file->m_strPath).c_str());
-}
-
-bool RefuseFileBeingRead() {
-  cDataFile* file = t_pReading;
-  if (!file || !file->m_bPlayerFile) return false;
-  file->Fail();
-  return true;
+  WriteReport(line.c_str());
+  // The player is told which file is damaged before the close starts.
+  WriteReportErrF("%s の読み込みに失敗しました！\nファイルが壊れています。", ShownPath(m_strPath).c_str());
+  FatalQuit();
 }
 
 size_t cDataFile::Read(void* dst, size_t n) {
@@ -182,7 +172,9 @@ bool cDataFile::Close() {
   if (m_bClosed) return !m_bFailed;
   m_bClosed = true;
   if (m_pSave) {
-    if (m_bFailed || !m_pSave->Commit()) m_bFailed = true;
+    const bool committed =
+        !m_bFailed && (m_keepOldAs ? m_pSave->CommitKeepingOld(m_keepOldAs, m_strKeptAs) : m_pSave->Commit());
+    if (!committed) m_bFailed = true;
     m_pSave.reset();  // removes the temporary file when not committed
     if (m_bFailed) ReportSaveFailure(m_strPath);
   } else if (m_pRead) {
@@ -191,38 +183,35 @@ bool cDataFile::Close() {
   return !m_bFailed;
 }
 
-std::unique_ptr<cDataFile> OpenDataFile(const std::string& path) {
+std::unique_ptr<cDataFile> OpenDataFile(const std::string& path, DataFileHead* head) {
   const std::string name = path.empty() ? "err" : path;
-  return OpenDataFile(plat::OpenFile(name, plat::FileMode::Read), name);
+  return OpenDataFile(plat::OpenFile(name, plat::FileMode::Read), name, head);
 }
 
-std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name) {
+std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name, DataFileHead* head) {
+  DataFileHead told;
+  if (head) *head = told;
   if (!raw) return nullptr;
   auto file = std::make_unique<cDataFile>(std::move(raw), name);
-  unsigned char head[4];
-  if (file->Read(head, 4) != 4) {
-    // Too short to hold a version: not a record file.
-    bNewerFile = 0;
-    return nullptr;
-  }
-  nFileVersion = static_cast<int32_t>(head[0] | head[1] << 8 | head[2] << 16 |
-                                      static_cast<uint32_t>(head[3]) << 24);
-  if (static_cast<uint32_t>(nFileVersion) > static_cast<uint32_t>(nDataVersion)) {
-    bNewerFile = 1;
-    return nullptr;
-  }
-  bNewerFile = 0;
+  unsigned char bytes[4];
+  // Too short to hold a version: not a record file.
+  if (file->Read(bytes, 4) != 4) return nullptr;
+  told.version = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+  told.newer = static_cast<uint32_t>(told.version) > static_cast<uint32_t>(nDataVersion);
+  if (head) *head = told;
+  if (told.newer) return nullptr;
+  file->m_nVersion = told.version;
   return file;
 }
 
-std::unique_ptr<cDataFile> CreateDataFile(const std::string& path) {
+std::unique_ptr<cDataFile> CreateDataFile(const std::string& path, plat::SaveFile::AsideNames keepOldAs) {
   if (bQuit) return nullptr;
-  std::unique_ptr<plat::SaveFile> raw = plat::BeginSave(path);
+  std::unique_ptr<plat::SaveFile> raw = keepOldAs ? plat::BeginSaveKeepingOld(path) : plat::BeginSave(path);
   if (!raw) {
     ReportSaveFailure(path);
     return nullptr;
   }
-  auto file = std::make_unique<cDataFile>(std::move(raw), path);
+  auto file = std::make_unique<cDataFile>(std::move(raw), path, std::move(keepOldAs));
   file->WriteInt32(nDataVersion);
   return file;
 }
@@ -239,8 +228,8 @@ int CloseDataFile(std::unique_ptr<cDataFile>& file) {
   return ok ? 1 : 0;
 }
 
-void ShowLoadFailure(const std::string& name) {
-  if (bNewerFile) {
+void ShowLoadFailure(const std::string& name, const DataFileHead& head) {
+  if (head.newer) {
     WriteReportErrF("%s の読み込みに失敗しました！\n実行ファイル(.exe)より上位のバージョンのファイルは使用できません。",
                     ShownPath(name).c_str());
   } else {

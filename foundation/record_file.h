@@ -22,12 +22,14 @@ inline constexpr int DATA_VERSION = 988;
 // The current data version: files are written with it. Start-up sets it to
 // DATA_VERSION (already its value before start-up) and nothing changes it.
 extern int nDataVersion;
-// The version read from the head of the file OpenDataFile opened last.
-extern int nFileVersion;
-// 1 when OpenDataFile refused the last file for its newer version; 0 when it accepted one.
-extern int bNewerFile;
 // When set, loading removes carriage returns from strings. Start-up sets it.
 extern int bStripCR;
+
+// What the head of a record file told its opener.
+struct DataFileHead {
+  int version = 0;     // the data version read (0 when none could be)
+  bool newer = false;  // refused for that version: newer than nDataVersion
+};
 
 // An open record file, either being read or being written.
 class cDataFile {
@@ -35,10 +37,16 @@ class cDataFile {
   // The path names the file in the report: a file being read whose body
   // takes the fatal path, and a save that fails.
   explicit cDataFile(std::unique_ptr<plat::File> reading, std::string path = "");
-  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path = "");
+  // With keepOldAs, Close commits keeping the old file (CreateDataFile).
+  explicit cDataFile(std::unique_ptr<plat::SaveFile> writing, std::string path = "",
+                     plat::SaveFile::AsideNames keepOldAs = {});
   cDataFile(const cDataFile&) = delete;
   cDataFile& operator=(const cDataFile&) = delete;
   ~cDataFile();
+
+  // The data version of the file: read from its head (OpenDataFile), or
+  // nDataVersion for a file being written. Loaders convert by it.
+  int Version() const { return m_nVersion; }
 
   // Reading.
   // n bytes into dst; a file that ends before them fails (the bytes not read
@@ -79,10 +87,15 @@ class cDataFile {
   void ReportBytesLeftOver();
 
   // A file of the player's: damage found while reading it (a count of this
-  // version other than its declaration, a bad index) fails the file instead
-  // of taking the fatal path, and its loader refuses it: play goes on.
+  // version other than its declaration, a surplus member) fails the file
+  // instead of taking the fatal path, and its loader refuses it: play goes on.
   void MarkPlayerFile() { m_bPlayerFile = true; }
   bool IsPlayerFile() const { return m_bPlayerFile; }
+
+  // A stored member index past the record's declared ones (a bad index into
+  // a table of entrySize bytes of the size): a player's file fails; any
+  // other takes the fatal path, its report line naming the file as damaged.
+  void RefuseBadIndex(int index, int size, int entrySize);
 
   // Marks the file as failed (a damaged body).
   void Fail() { m_bFailed = true; }
@@ -95,42 +108,42 @@ class cDataFile {
 
   // Closes the file; when writing, commits it. False when anything failed.
   bool Close();
+  // Of a file begun by CreateDataFile with aside names: after Close, the name
+  // the old file was kept under ("" when there was none to keep).
+  const std::string& KeptAs() const { return m_strKeptAs; }
 
  private:
   std::unique_ptr<plat::File> m_pRead;
   std::unique_ptr<plat::SaveFile> m_pSave;
   plat::File* m_pFile;
   std::string m_strPath;
-  cDataFile* m_pOuterReading = nullptr;   // the file this thread was reading before this one
+  plat::SaveFile::AsideNames m_keepOldAs;  // set: the commit keeps the old file under one of these names
+  std::string m_strKeptAs;
+  int m_nVersion;
   bool m_bFailed = false;
   bool m_bClosed = false;
-  bool m_bDamageShown = false;
   bool m_bSurplusReported = false;
   bool m_bPlayerFile = false;
 
-  friend void ReportDamagedFileBeingRead();
-  friend bool RefuseFileBeingRead();
+  friend std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File>, const std::string&, DataFileHead*);
 };
-
-// While a bad index takes the fatal path: when this thread is reading a record
-// file, a report line and an error box name it (once per file).
-void ReportDamagedFileBeingRead();
-// Before a bad index takes the fatal path: when this thread is reading a
-// player's file (MarkPlayerFile), that file fails, to be refused by its
-// loader, and true is returned: the fatal path is not taken.
-bool RefuseFileBeingRead();
 
 // Opens a record file for reading, positioned after the version; null when it
 // cannot be opened, when its version cannot be read, or when it is newer than
-// nDataVersion (compared unsigned, so a negative version is newer; bNewerFile 1).
+// nDataVersion (compared unsigned, so a negative version is newer). head,
+// when given, receives what the head told, also of a refused file.
 // An empty path opens the file "err".
-std::unique_ptr<cDataFile> OpenDataFile(const std::string& path);
+std::unique_ptr<cDataFile> OpenDataFile(const std::string& path, DataFileHead* head = nullptr);
 // The same over a file already opened (a file in memory); name is what
 // reports call it.
-std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name);
+std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const std::string& name,
+                                        DataFileHead* head = nullptr);
 // Starts saving a record file and writes nDataVersion; null while bQuit is set
-// (nothing on disk is touched) or when the file cannot be created.
-std::unique_ptr<cDataFile> CreateDataFile(const std::string& path);
+// (nothing on disk is touched) or when the file cannot be created. With
+// keepOldAs, whatever is at path is replaced without being written over:
+// the close keeps it under the first free one of the names
+// (plat::SaveFile::CommitKeepingOld) and KeptAs tells which.
+std::unique_ptr<cDataFile> CreateDataFile(const std::string& path, plat::SaveFile::AsideNames keepOldAs = {});
 // A failed save of a player's file (under user_data\) is reported, and the
 // first of a run also tells the player in a box that their settings and
 // progress cannot be saved. A new run tells again.
@@ -141,5 +154,5 @@ void ForgetPlayerSaveFailure();
 int CloseDataFile(std::unique_ptr<cDataFile>& file);
 
 // Reports a failed load of a data file (report log and error box), naming the
-// newer-version reason when the last OpenDataFile refused the file for it.
-void ShowLoadFailure(const std::string& name);
+// newer-version reason when its open refused the file for it (head.newer).
+void ShowLoadFailure(const std::string& name, const DataFileHead& head = {});

@@ -89,7 +89,7 @@ void cRankSet::Load(cDataFile& file) {
   cRankTable blank;
   blank.m_vEntries.clear();
   LoadRecordList(file, m_vTables, blank);
-  const bool old = nFileVersion < kRankSetVersion;
+  const bool old = file.Version() < kRankSetVersion;
   if (old && m_vTables.Count() > kRankTables) m_vTables.resize(kRankTables);
   // Old files held fewer tables; a damaged one may too. Registering indexes
   // all five, so the missing ones are made.

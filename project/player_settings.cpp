@@ -36,7 +36,7 @@ void cOptionData::Declare(int version) {
 
 void cOptionData::Load(cDataFile& file) {
   cRecord::Load(file);
-  const int version = nFileVersion;
+  const int version = file.Version();
   if (version < 932) {
     m_nReplayAutoSave = 0;
     m_nReplayOrder = 2;

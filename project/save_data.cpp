@@ -49,7 +49,7 @@ void cStageScore::Declare(int version) {
 
 void cStageScore::Load(cDataFile& file) {
   cRecord::Load(file);
-  if (nFileVersion < 759) {
+  if (file.Version() < 759) {
     m_strFullName = m_strBase;
     m_nVar1 = 0;
   }
@@ -160,7 +160,7 @@ void cSaveData::PadToResetSizes() {
 }
 
 void cSaveData::Load(cDataFile& file) {
-  const int version = nFileVersion;
+  const int version = file.Version();
   ResetProgress(0);
   cRecord::Load(file);
   file.Read(&m_SaveTime, sizeof m_SaveTime);

@@ -8,7 +8,7 @@ namespace {
 // loading sees the stage's own lists (with defaults where not yet read).
 template <typename Def>
 void LoadPalette(cDataFile& file, cVector<Def>& list) {
-  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  const int64_t minSize = MinBodySize<Def>(file.Version());
   int32_t count = file.ReadCount(minSize);
   list.clear();
   list.resize(count);
@@ -18,7 +18,7 @@ void LoadPalette(cDataFile& file, cVector<Def>& list) {
 // A placement list: the count, then for each an int32 (not used) and the body.
 template <typename Def>
 void LoadPlacementList(cDataFile& file, cVector<Def>& list) {
-  const int64_t minSize = MinBodySize<Def>(nFileVersion);
+  const int64_t minSize = MinBodySize<Def>(file.Version());
   int32_t count = file.ReadCount(4 + minSize);
   list.clear();
   list.resize(count);
@@ -57,7 +57,7 @@ void cStageData::LoadPlacements(cDataFile& file) {
 }
 
 void cStageData::Load(cDataFile& file) {
-  const int version = nFileVersion;
+  const int version = file.Version();
   // What the file does not store takes its default, never what the previous
   // stage left, so that a file always loads the same.
   SetDefault();

@@ -53,7 +53,7 @@ int PumpMessagesWhileRunning(cThread& worker) {
 int CheckStageEndMark(const std::string& path) {
   std::unique_ptr<cDataFile> file = OpenDataFile(path);
   if (!file) return 1;
-  if (nFileVersion < kStageEndMarkTestVersion) {
+  if (file->Version() < kStageEndMarkTestVersion) {
     CloseDataFile(file);
     return 1;
   }

@@ -60,7 +60,7 @@ void cMenuItem::Declare(int version) {
 
 void cMenuItem::Load(cDataFile& file) {
   cRecord::Load(file);
-  if (nFileVersion < 204) m_bShowValue = 1;
+  if (file.Version() < 204) m_bShowValue = 1;
 }
 
 // --- cSysIntRec
@@ -112,7 +112,7 @@ void cOptionEntry::SetString(const char* name, const char* text) {
 cSystemData::cSystemData() { SetDefault(); }
 
 void cSystemData::Load(cDataFile& file) {
-  const int v = nFileVersion;
+  const int v = file.Version();
   cRecord::Load(file);
   LoadValueList(file, m_vCarryFlags);
   if (v >= 501) LoadValueList(file, m_vCarryFlags2);

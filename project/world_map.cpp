@@ -39,7 +39,7 @@ void cWorldMapRec::Declare(int version) {
 
 void cWorldMapRec::Load(cDataFile& file) {
   cRecord::Load(file);
-  if (nFileVersion <= 208) m_nNeedTotal = 0;
+  if (file.Version() <= 208) m_nNeedTotal = 0;
 }
 
 cWorldMapEntry::cWorldMapEntry() {
@@ -188,7 +188,7 @@ void cWorldMap::Load(cDataFile& file) {
   m_nMapHeight = height;
   RebuildGrid(cells, cellsShift, cellsWidth, cellsHeight);
 
-  if (nFileVersion < 812) {
+  if (file.Version() < 812) {
     m_vChips.resize(10);
     for (int i = 0; i < 10; i++) {
       cWorldChip& chip = m_vChips[i];

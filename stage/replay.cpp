@@ -123,7 +123,7 @@ void cReplay::Load(cDataFile& file) {
   cRecord::Load(file);
   LoadVector(file, m_vDirWords);
   LoadVector(file, m_vButtonWords);
-  if (nFileVersion > kReplayNoChoicesVersion) LoadVector(file, m_vChoices);
+  if (file.Version() > kReplayNoChoicesVersion) LoadVector(file, m_vChoices);
   LoadVector(file, m_vDirRuns);
   LoadVector(file, m_vButtonRuns);
 }

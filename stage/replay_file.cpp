@@ -65,7 +65,7 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
     if (result == PlayerRead::Missing) ShowLoadFailure(path);
     return 0;
   }
-  const int version = nFileVersion;
+  const int version = file->Version();
   stage.Load(*file);
   // A replay goes on after its stage with the key log; a stage file (copied
   // or renamed in a replay's place) ends there and is no replay.

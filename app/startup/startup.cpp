@@ -81,7 +81,6 @@ bool StepClockAndVersion(StartContext&) {
   plat::srand(plat::timeGetTime());
   nDataVersion = kDataVersion;
   bStripCR = 1;
-  bNewerFile = 0;
   ConnectStartupHooks();
   if (g_StartupServices.InitCmdParamTable) g_StartupServices.InitCmdParamTable();
   return true;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -65,14 +66,21 @@ bool CloseFaults() {
   return gFaults.failClose;
 }
 
-void BeforeRead(const std::string& native) {
-  std::function<void(const std::string&)> observer;
+namespace {
+// A watcher of the test's, called outside the lock: it may look at the files.
+void CallWatcher(std::function<void(const std::string&)> FileFaults::*watcher, const std::string& native) {
+  std::function<void(const std::string&)> call;
   {
     std::lock_guard<std::mutex> lock(gMutex);
-    observer = gFaults.beforeRead;
+    call = gFaults.*watcher;
   }
-  if (observer) observer(native);
+  if (call) call(native);
 }
+}  // namespace
+
+void BeforeRead(const std::string& native) { CallWatcher(&FileFaults::beforeRead, native); }
+
+void AfterNameChange(const std::string& native) { CallWatcher(&FileFaults::afterNameChange, native); }
 
 int64_t FreeSpaceFault() {
   std::lock_guard<std::mutex> lock(gMutex);

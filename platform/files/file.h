@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +57,29 @@ class SaveFile : public File {
  public:
   // Checks every write and the close, then renames. False leaves the old file.
   virtual bool Commit() = 0;
+  // Names the old file may be kept under: asideName(1), asideName(2), ...
+  using AsideNames = std::function<std::string(int n)>;
+  // Commits a save begun by BeginSaveKeepingOld: the new file is first
+  // written whole and on disk; then what the target names gets a second name,
+  // the first of the aside names (n up to 999) that names nothing (a link
+  // to nothing counts as a name); then the new file is renamed over the
+  // target. So the target names the old file or the new whole one at every
+  // step. Only what cannot have two names is renamed away just before the
+  // new file takes its place: a folder, or anything on a file system without
+  // hard links. kept receives the name used ("" when nothing was at the
+  // target any more). False when anything failed: the old file then has its
+  // own name alone, as before.
+  virtual bool CommitKeepingOld(const AsideNames& asideName, std::string& kept) = 0;
 };
 
 // Starts saving to path; null when the folder is missing, the temporary file
 // cannot be created, or the target is read-only or a folder.
 std::unique_ptr<SaveFile> BeginSave(const std::string& path);
+// Starts a save that replaces whatever is at path, to be kept under another
+// name by CommitKeepingOld: a read-only file or a folder there is no
+// obstacle, and the new file takes the old one's modes only from a writable
+// plain file. Null when the folder is missing or the temporary file cannot be created.
+std::unique_ptr<SaveFile> BeginSaveKeepingOld(const std::string& path);
 
 // Removes the temporary files that saves cut short left (their process has
 // ended) in the folder and its sub-folders, links not followed; the number
@@ -96,6 +115,8 @@ struct FileInfo {
 // Fills info for what the path names; false when nothing is there (a dangling
 // link counts as nothing).
 bool GetFileInfo(const std::string& path, FileInfo& info);
+// True when anything has the name, a link to nothing included.
+bool NameTaken(const std::string& path);
 
 enum class EntryKind { File, Folder, Link };
 

@@ -20,6 +20,10 @@ struct FileFaults {
   // on the opening thread, before the layer looks at it: a test counts the
   // reads of a file with it, or changes the file just before one. Empty off.
   std::function<void(const std::string& native)> beforeRead;
+  // Called after each change of names the layer makes on disk (a rename, a
+  // link, a save's rename over its target) with the native path it gave a
+  // name: the files then lie as a process killed at that moment leaves them.
+  std::function<void(const std::string& native)> afterNameChange;
 };
 
 void SetFileFaults(const FileFaults& faults);

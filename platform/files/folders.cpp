@@ -130,6 +130,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
     ok = ::lstat(nativeTo.c_str(), &st) != 0 && ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
   }
   fs::DropAllListings();
+  if (ok) fs::AfterNameChange(nativeTo);
   return ok;
 }
 

@@ -62,6 +62,8 @@ bool CreateFaults(const std::string& native);
 // Takes n bytes from the write budget; false when they do not fit.
 bool WriteFits(size_t n);
 bool CloseFaults();
+// Calls the afterNameChange switch, when set, outside the switches' lock.
+void AfterNameChange(const std::string& native);
 // The free space the switches set, -1 when off.
 int64_t FreeSpaceFault();
 // Calls the observer of reads, if any, for a file about to be opened for reading.

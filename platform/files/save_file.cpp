@@ -54,25 +54,105 @@ class StdSaveFile : public SaveFile {
   bool Flush() override { return file_.Flush(); }
   bool Commit() override {
     if (committed_) return true;
-    if (failed_ || !file_.stream()) {
+    if (!Flushed()) return false;
+    if (HoldsTheTargetsBytes()) return KeepTheTarget();
+    return OnDisk() && Replace();
+  }
+
+  bool CommitKeepingOld(const AsideNames& asideName, std::string& kept) override {
+    kept.clear();
+    if (committed_) return true;
+    if (!Flushed() || !OnDisk()) return false;
+    std::string name, aside;
+    bool moved = false;
+    Keep result = Keep::Taken;
+    for (int n = 1; n <= 999 && result == Keep::Taken; ++n) {
+      name = asideName(n);
+      aside = fs::Resolve(name);
+      result = aside.empty() ? Keep::Failed : KeepOldAs(aside, moved);
+    }
+    if (result != Keep::Kept && result != Keep::Gone) {
+      failed_ = true;
+      return false;
+    }
+    if (result == Keep::Gone) return Replace();
+    fs::AfterNameChange(aside);
+    if (Replace()) {
+      kept = name;
+      return true;
+    }
+    // The new file did not take the target's place: the old one goes back
+    // to its own name alone.
+    if (moved)
+      ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+    else
+      ::unlink(aside.c_str());
+    fs::DropAllListings();
+    return false;
+  }
+
+ private:
+  enum class Keep { Kept, Taken, Gone, Failed };
+
+  // True when every write succeeded and the stream's buffer went to the file.
+  bool Flushed() {
+    if (failed_ || !file_.stream() || std::fflush(file_.stream()) != 0) {
+      failed_ = true;
       file_.Close();
       return false;
     }
-    bool ok = std::fflush(file_.stream()) == 0;
-    if (ok && HoldsTheTargetsBytes()) return KeepTheTarget();
-    ok = ok && ::fsync(fileno(file_.stream())) == 0;
+    return true;
+  }
+
+  // Syncs and closes the written file; false (the save failed) when either failed.
+  bool OnDisk() {
+    bool ok = ::fsync(fileno(file_.stream())) == 0;
     ok = file_.Close() && ok;
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    failed_ = !ok;
+    return ok;
+  }
+
+  // Renames the written file over the target.
+  bool Replace() {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
       failed_ = true;
       return false;
     }
     fs::DropParentListing(target_);
     committed_ = true;
+    fs::AfterNameChange(target_);
     SyncFolderOf(target_);
     return true;
   }
 
- private:
+  // Gives what the target names the name aside too: a hard link, or where
+  // it cannot have two names (a folder, a file system without hard links) a
+  // rename (moved set).
+  Keep KeepOldAs(const std::string& aside, bool& moved) {
+    struct stat st;
+    if (::lstat(target_.c_str(), &st) != 0) return errno == ENOENT ? Keep::Gone : Keep::Failed;
+    moved = false;
+    if (!S_ISDIR(st.st_mode)) {
+      if (::link(target_.c_str(), aside.c_str()) == 0) {
+        fs::DropParentListing(aside);
+        return Keep::Kept;
+      }
+      if (errno == EEXIST) return Keep::Taken;
+      if (errno == ENOENT) return Keep::Gone;
+    }
+    moved = true;
+    bool ok = ::renameat2(AT_FDCWD, target_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+    if (!ok && errno == EINVAL) {
+      // A file system without the no-replace flag: check, then rename.
+      struct stat taken;
+      if (::lstat(aside.c_str(), &taken) == 0) return Keep::Taken;
+      ok = ::rename(target_.c_str(), aside.c_str()) == 0;
+    }
+    if (!ok) return errno == EEXIST ? Keep::Taken : errno == ENOENT ? Keep::Gone : Keep::Failed;
+    fs::DropAllListings();
+    return Keep::Kept;
+  }
+
   // True when the target is a plain file of its own (no other name links to
   // it) that already holds exactly the bytes written.
   bool HoldsTheTargetsBytes() {
@@ -116,15 +196,19 @@ class StdSaveFile : public SaveFile {
 
 }  // namespace
 
-std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
+namespace {
+
+std::unique_ptr<SaveFile> StartSave(const std::string& path, bool keepOld) {
   std::string native = fs::Resolve(path);
   if (native.empty()) return nullptr;
   struct stat st;
   // A link in the target's place is replaced by the rename, never written through.
   bool exists = ::lstat(native.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+  const bool writable = exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0;
   // Opening for writing fails on a read-only file and on a folder: a player
   // marks a file read-only to keep it, and the save must then report failure.
-  if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)) return nullptr;
+  // A save that keeps the old file under another name writes nothing over it.
+  if (exists && !keepOld && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)) return nullptr;
   if (!fs::WriteAllowed(native)) return nullptr;
   if (fs::CreateFaults(native)) return nullptr;
   static std::atomic<unsigned> counter{0};
@@ -136,7 +220,7 @@ std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
     if (fd < 0 && errno != EEXIST) return nullptr;
   }
   if (fd < 0) return nullptr;
-  if (exists) ::fchmod(fd, st.st_mode & 07777);   // the saved file keeps the old one's modes
+  if (exists && (writable || !keepOld)) ::fchmod(fd, st.st_mode & 07777);  // the saved file keeps the old one's modes
   std::FILE* f = ::fdopen(fd, "w+b");
   fs::DropParentListing(temp);
   if (!f) {
@@ -146,5 +230,11 @@ std::unique_ptr<SaveFile> BeginSave(const std::string& path) {
   }
   return std::make_unique<StdSaveFile>(native, temp, f);
 }
+
+}  // namespace
+
+std::unique_ptr<SaveFile> BeginSave(const std::string& path) { return StartSave(path, false); }
+
+std::unique_ptr<SaveFile> BeginSaveKeepingOld(const std::string& path) { return StartSave(path, true); }
 
 }  // namespace plat

@@ -70,7 +70,6 @@ class RecordFile : public ::testing::Test {
     ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
     nDataVersion = DATA_VERSION;
     bStripCR = 1;
-    bNewerFile = 0;
   }
   void TearDown() override {
     bQuit = 0;
@@ -96,8 +95,6 @@ TEST_F(RecordFile, LoadsTheStoredBytes) {
   r.m_nNotStored = 8;
   r.m_strNote = "old";
   ASSERT_EQ(r.LoadFile("rec.dat"), 1);
-  EXPECT_EQ(nFileVersion, 988);
-  EXPECT_EQ(bNewerFile, 0);
   EXPECT_EQ(r.m_cByte, -1);
   EXPECT_EQ(r.m_asPair[0], 0x1234);
   EXPECT_EQ(r.m_asPair[1], -2);
@@ -136,20 +133,26 @@ TEST_F(RecordFile, CarriageReturnsAreStrippedWhenAsked) {
   }
 }
 
+// The same record as a file of version 900 holds it.
+const std::string kVersion900File = Bytes({
+    0x84, 0x03, 0x00, 0x00,  // data version 900
+    0x05, 0x00, 0x00, 0x00,  // 5 blocks: no int32 of version 968
+    0x01, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // 1.0
+    0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // int64 9
+    0x00, 0x00, 0x00, 0x00,                          // no strings
+    0x00, 0x00, 0x00, 0x00,                          // no children
+});
+
 TEST_F(RecordFile, OlderVersionKeepsDefaultsAndSavesTheCurrentLayout) {
-  WriteAll("old.dat", Bytes({
-                          0x84, 0x03, 0x00, 0x00,  // data version 900
-                          0x05, 0x00, 0x00, 0x00,  // 5 blocks: no int32 of version 968
-                          0x01, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00,
-                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // 1.0
-                          0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // int64 9
-                          0x00, 0x00, 0x00, 0x00,                          // no strings
-                          0x00, 0x00, 0x00, 0x00,                          // no children
-                      }));
+  WriteAll("old.dat", kVersion900File);
   cSampleRecord r;
   r.m_strName = "kept";
+  DataFileHead head;
+  EXPECT_EQ(OpenDataFile("old.dat", &head)->Version(), 900);
+  EXPECT_EQ(head.version, 900);
+  EXPECT_FALSE(head.newer);
   ASSERT_EQ(r.LoadFile("old.dat"), 1);
-  EXPECT_EQ(nFileVersion, 900);
   EXPECT_EQ(r.m_nAdded, 99);
   EXPECT_EQ(r.m_nValue, 4);
   EXPECT_EQ(r.m_llBig, 9);
@@ -166,29 +169,53 @@ TEST_F(RecordFile, OlderVersionKeepsDefaultsAndSavesTheCurrentLayout) {
                    0x00, 0x00, 0x00, 0x00}));
 }
 
+// Files open at once (another opened while one is read, on this thread or
+// another) are each read at their own version.
+TEST_F(RecordFile, EachOpenFileIsReadAtItsOwnVersion) {
+  WriteAll("old.dat", kVersion900File);
+  WriteAll("rec.dat", kCurrentFile);
+  std::unique_ptr<cDataFile> older = OpenDataFile("old.dat");
+  std::unique_ptr<cDataFile> current = OpenDataFile("rec.dat");
+  ASSERT_TRUE(older && current);
+  cSampleRecord a, b;
+  a.Load(*older);
+  b.Load(*current);
+  EXPECT_EQ(CloseDataFile(older), 1);
+  EXPECT_EQ(CloseDataFile(current), 1);
+  EXPECT_EQ(a.m_nAdded, 99);  // not stored at version 900
+  EXPECT_EQ(a.m_nValue, 4);
+  EXPECT_EQ(a.m_llBig, 9);
+  EXPECT_EQ(b.m_nAdded, 5);
+  EXPECT_EQ(b.m_llBig, -2);
+}
+
 TEST_F(RecordFile, NewerVersionsAreRefused) {
   SetErrorBoxHook(CatchBox);
   for (const std::string& head : {Bytes({0xDD, 0x03, 0x00, 0x00}), Bytes({0xFF, 0xFF, 0xFF, 0xFF})}) {
     WriteAll("new.dat", head + Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
-    bNewerFile = 0;
     cSampleRecord r;
     r.m_nValue = 12;
     EXPECT_EQ(r.LoadFile("new.dat"), 0);
-    EXPECT_EQ(bNewerFile, 1);
     EXPECT_EQ(r.m_nValue, 12);
+    DataFileHead told;
+    EXPECT_EQ(OpenDataFile("new.dat", &told), nullptr);
+    EXPECT_TRUE(told.newer);
+    EXPECT_EQ(static_cast<uint32_t>(told.version), static_cast<uint32_t>(head[0] & 0xFF) | (head[1] & 0xFF) << 8 |
+                                                       (head[2] & 0xFF) << 16 | uint32_t(head[3] & 0xFF) << 24);
+    ShowLoadFailure("data\\new.dat", told);
+    EXPECT_EQ(g_box,
+              "data/new.dat の読み込みに失敗しました！\n"
+              "実行ファイル(.exe)より上位のバージョンのファイルは使用できません。");
   }
-  ShowLoadFailure("data\\new.dat");
-  EXPECT_EQ(g_box,
-            "data/new.dat の読み込みに失敗しました！\n"
-            "実行ファイル(.exe)より上位のバージョンのファイルは使用できません。");
 
-  // A missing file leaves the flag as it was; an accepted one clears it.
+  // A missing file tells nothing of a version; an empty path opens "err".
+  DataFileHead told{5, true};
+  EXPECT_EQ(OpenDataFile("missing.dat", &told), nullptr);
+  EXPECT_EQ(told.version, 0);
+  EXPECT_FALSE(told.newer);
   cSampleRecord r;
-  EXPECT_EQ(r.LoadFile("missing.dat"), 0);
-  EXPECT_EQ(bNewerFile, 1);
-  WriteAll("err", kCurrentFile);  // an empty path opens "err"
+  WriteAll("err", kCurrentFile);
   EXPECT_EQ(r.LoadFile(""), 1);
-  EXPECT_EQ(bNewerFile, 0);
   ShowLoadFailure("");
   EXPECT_EQ(g_box, " の読み込みに失敗しました！");
   EXPECT_NE(ReadAll("Report_Game.txt").find(" の読み込みに失敗しました！\r\n"), std::string::npos);

@@ -12,6 +12,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
+#include "foundation/player_file_read.h"
 #include "foundation/record_file.h"
 #include "foundation/report_text.h"
 #include "foundation/write_limits.h"
@@ -160,6 +161,24 @@ TEST_F(SafeReport, DamagedRecordFileOnTheFatalPathIsNamed) {
   cVector<int32_t> v(2);
   v.At(5);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// A bad index of the program's own while a player's file is open is no
+// damage of that file: it takes the fatal path, and the file reads on.
+TEST_F(SafeReport, ABadIndexWhileAPlayersFileIsOpenIsNoDamageOfTheFile) {
+  testing_support::cSampleRecord good;
+  fs::create_directories("user_data");
+  ASSERT_EQ(good.SaveFile("user_data\\Option.dat"), 1);
+  PlayerRead result = PlayerRead::Loaded;
+  std::unique_ptr<cDataFile> file = OpenPlayerDataFile("user_data\\Option.dat", PlayerFileKind::Options, true, result);
+  ASSERT_TRUE(file);
+  cVector<int32_t> v(2);
+  v.At(5);
+  EXPECT_EQ(bQuit, 1);
+  EXPECT_TRUE(Has("err V[5] ( 2 , 4 )"));
+  EXPECT_FALSE(file->Failed());
+  EXPECT_TRUE(g_boxes.empty());
+  CloseDataFile(file);
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ void ReplayFileTest::SetUp() {
   std::filesystem::create_directories("user_data/rpl4");
   ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
   nDataVersion = DATA_VERSION;
-  bNewerFile = 0;
   bQuit = 0;
   s_boxes.clear();
   SetErrorBoxHook(RecordBox);
