@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options_script.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -24,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kOptionsAndOutScript;
 using testing_support::ReadAll;
 using testing_support::RunGameProgram;
 using testing_support::WriteAll;
@@ -38,17 +40,6 @@ std::string I32(int32_t v) {
 const char kQuit[] =
     "wait scene title\n"
     "press UP\n"
-    "press Z\n";
-// Into the options and out again (which saves Option.dat).
-const char kOptions[] =
-    "wait scene title\n"
-    "press UP\n"
-    "press UP\n"
-    "press Z\n"
-    "wait scene options\n"
-    "press X\n"
-    "wait scene title\n"
-    "press DOWN\n"
     "press Z\n";
 // The free-play list, then the replay list, whose first replay is chosen;
 // the close saves Free.dat and Replay.dat.
@@ -230,7 +221,7 @@ class DamagedPlayerFiles : public ::testing::Test {
     dir.ChangeInto();
     testing_support::WriteDemoPlayFolder();
     testing_support::WriteNoAskBootData();
-    for (const std::string& script : {std::string(kChallenge), std::string(kOptions), ReadAll(kStory)}) {
+    for (const std::string& script : {std::string(kChallenge), std::string(kOptionsAndOutScript), ReadAll(kStory)}) {
       WriteAll("script.txt", script);
       const auto run = RunGameProgram({"-headless", "-script", "script.txt"});
       ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -244,7 +235,8 @@ class DamagedPlayerFiles : public ::testing::Test {
       keys += I32(8) + std::string{char(code), 0, 0, 0};
     g_pristine["user_data/KeyConfig.dat"] = keys + I32(12) + I32(1) + I32(1);
     // Nor is the window's place ever a headless run's: at 200%, at (300, 200).
-    g_pristine["user_data/Window.dat"] = I32(988) + I32(5) + I32(300) + I32(200) + I32(1280) + I32(960) + I32(0) + I32(0);
+    g_pristine["user_data/Window.dat"] =
+        I32(988) + I32(5) + I32(300) + I32(200) + I32(1280) + I32(960) + I32(0) + I32(0);
   }
   void SetUp() override { root_.ChangeInto(); }
   void TearDown() override { fs::current_path(root_.path()); }
@@ -298,12 +290,12 @@ class DamagedPlayerFiles : public ::testing::Test {
 
 TEST_F(DamagedPlayerFiles, OptionsAreKeptUntilThePlayerLeavesTheOptionsScreen) {
   for (Damage d : {Damage::SurplusBlocks, Damage::Pipe, Damage::Newer, Damage::StageFile})
-    Check({"user_data/Option.dat", d, kOptions, true, true});
+    Check({"user_data/Option.dat", d, kOptionsAndOutScript, true, true});
 
   // Cut before its ranking name, with every value changed: nothing of what
   // was read is taken, and the options screen saves the defaults.
   const std::string cut = I32(988) + I32(8) + I32(0) + I32(5) + I32(3) + I32(2) + I32(1) + I32(2) + I32(1) + I32(4);
-  Check({"user_data/Option.dat", Damage::CutLastByte, kOptions, true, true, cut});
+  Check({"user_data/Option.dat", Damage::CutLastByte, kOptionsAndOutScript, true, true, cut});
   const std::string defaults = I32(988) + I32(8) + I32(1) + I32(0) + I32(7) + I32(7) + I32(0) + I32(0) + I32(0) +
                                I32(21) + I32(1) + I32(4) + "aaa" + std::string(1, '\0');
   EXPECT_EQ(ReadAll("play/user_data/Option.dat"), defaults);
@@ -392,11 +384,13 @@ TEST_F(DamagedPlayerFiles, ASlotGoingOnInAStageTheGameLacksIsRefusedAndKept) {
   ASSERT_EQ(bytes.substr(0, 8), I32(988) + I32(40));
   ASSERT_EQ(bytes.substr(28, 4), I32(0));  // saved on the map
   bytes[31] = 4;
-  const std::string told =
-      slot + " の続きのステージファイル data/stg4/Stage1-1.stg4 がありません。\n"
-             "このスロットのストーリーは続けられません。\n"
-             "このスロットに保存するときは、このファイルを " + slot + ".damaged に名前を変えて残してから保存します。\n"
-             "直すには、このファイルを削除するか名前を変えて下さい。";
+  const std::string told = slot +
+                           " の続きのステージファイル data/stg4/Stage1-1.stg4 がありません。\n"
+                           "このスロットのストーリーは続けられません。\n"
+                           "このスロットに保存するときは、このファイルを " +
+                           slot +
+                           ".damaged に名前を変えて残してから保存します。\n"
+                           "直すには、このファイルを削除するか名前を変えて下さい。";
   std::string toldInReport = told;
   for (size_t at = toldInReport.find('\n'); at != std::string::npos; at = toldInReport.find('\n', at + 2))
     toldInReport.replace(at, 1, "\r\n");

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/options_script.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -28,20 +29,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kOptionsAndOutScript;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
-
-// Into the options and out again, which saves Option.dat.
-const char kOptions[] =
-    "wait scene title\n"
-    "press UP\n"
-    "press UP\n"
-    "press Z\n"
-    "wait scene options\n"
-    "press X\n"
-    "wait scene title\n"
-    "press DOWN\n"
-    "press Z\n";
 
 const char kOption[] = "user_data/Option.dat";
 const std::string kDamaged = "\xDC\x03";  // no whole version
@@ -88,7 +78,7 @@ TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
   dir.ChangeInto();
   testing_support::WriteDemoPlayFolder();
   testing_support::WriteNoAskBootData();
-  WriteAll("script.txt", kOptions);
+  WriteAll("script.txt", kOptionsAndOutScript);
   fs::create_directories("user_data");
   const int rounds = Rounds();
   int kills = 0, missing = 0, other = 0;
@@ -113,8 +103,8 @@ TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
     const std::string held = ReadAll(kOption);
     if (held != kDamaged && held.compare(0, 4, kVersion) != 0) ++other;
   }
-  std::printf("set-aside kills: %d, %s missing: %d, neither the refused nor a new file: %d\n", kills, kOption,
-              missing, other);
+  std::printf("set-aside kills: %d, %s missing: %d, neither the refused nor a new file: %d\n", kills, kOption, missing,
+              other);
   EXPECT_EQ(kills, rounds);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(other, 0);
