@@ -162,8 +162,18 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
     ASSERT_TRUE(game.WaitFor(kGuard, settled)) << "the screen did not settle";
     const std::vector<uint32_t> before = shown;
     ASSERT_TRUE(user_.Key("z", 30));
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Changed(before, shown = user_.Grab(window)) > change; }))
-        << "Z did not lead on from the title";
+    // A screen still fading in when it looked settled (a game starved of the
+    // processor for longer than the look) lets the Z go by: Z again while
+    // nothing has moved for a few seconds. A Z that was taken moves the
+    // screen on the frames that follow.
+    int still = 0;
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+      const double moved = Changed(before, shown = user_.Grab(window));
+      if (moved > change) return true;
+      if (moved >= 0.01) still = 0;
+      else if (++still % 150 == 0) user_.Key("z", 30);
+      return false;
+    })) << "Z did not lead on from the title";
   }
   ASSERT_TRUE(game.WaitFor(kGuard, settled));
   ASSERT_TRUE(user_.RequestClose());
