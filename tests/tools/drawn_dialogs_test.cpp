@@ -163,15 +163,19 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
     const std::vector<uint32_t> before = shown;
     ASSERT_TRUE(user_.Key("z", 30));
     // A screen still fading in when it looked settled (a game starved of the
-    // processor for longer than the look) lets the Z go by: Z again while
-    // nothing has moved for a few seconds. A Z that was taken moves the
-    // screen on the frames that follow.
+    // processor for longer than the look) lets the Z go by: Z again once the
+    // screen has stood still for a few seconds without leading on. A Z that
+    // was taken moves the screen on the frames that follow.
+    std::vector<uint32_t> last = before;
     int still = 0;
     ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-      const double moved = Changed(before, shown = user_.Grab(window));
-      if (moved > change) return true;
-      if (moved >= 0.01) still = 0;
-      else if (++still % 150 == 0) user_.Key("z", 30);
+      shown = user_.Grab(window);
+      if (Changed(before, shown) > change) return true;
+      if (Changed(last, shown) >= 0.01)
+        still = 0;
+      else if (++still % 150 == 0)
+        user_.Key("z", 30);
+      last = shown;
       return false;
     })) << "Z did not lead on from the title";
   }
