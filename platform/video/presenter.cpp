@@ -56,15 +56,18 @@ std::string FrameBmpBytes(const Frame& f) {
   Put32(out, 2835);
   Put32(out, 0);
   Put32(out, 0);
-  for (int y = f.height - 1; y >= 0; --y) {
-    size_t start = out.size();
+  // The rows bottom up, each padded to four bytes with zeros: written in
+  // place (a shot of a large window in a sanitized build, byte by byte
+  // appended, took a good part of a second).
+  out.resize(54 + size_t(dataSize), '\0');
+  char* row = out.data() + 54;
+  for (int y = f.height - 1; y >= 0; --y, row += rowBytes) {
+    const uint32_t* in = f.pixels.data() + size_t(y) * size_t(f.width);
     for (int x = 0; x < f.width; ++x) {
-      uint32_t p = f.At(x, y);
-      out += char(p & 0xFF);
-      out += char(p >> 8 & 0xFF);
-      out += char(p >> 16 & 0xFF);
+      row[3 * x] = char(in[x] & 0xFF);
+      row[3 * x + 1] = char(in[x] >> 8 & 0xFF);
+      row[3 * x + 2] = char(in[x] >> 16 & 0xFF);
     }
-    out.append(rowBytes - (out.size() - start), '\0');
   }
   return out;
 }

@@ -78,28 +78,34 @@ TEST_F(CommandLinePaths, CommandLineDigestIsNeverWrittenThroughALink) {
   }
 }
 
-TEST_F(CommandLinePaths, ScriptFilesStayInsideTheProjectFolder) {
+// A script's file outside the project folder (up out of it, or through a
+// folder linked out of it) fails its step and is not written. Each step is a
+// test of its own.
+struct OutsideStep {
+  const char* step;
+  const char* written;  // where it would land, in the folder above the project's
+};
+
+class CommandLinePathsOutside : public CommandLinePaths, public ::testing::WithParamInterface<OutsideStep> {};
+
+TEST_P(CommandLinePathsOutside, ScriptFilesStayInsideTheProjectFolder) {
   fs::create_directory_symlink(root_.path(), "linked_out");
-  const struct {
-    const char* step;
-    fs::path written;  // where it would land
-  } cases[] = {
-      {"digest ..\\script_digest.txt", root_.path() / "script_digest.txt"},
-      {"digest linked_out\\script_digest.txt", root_.path() / "script_digest.txt"},
-      {"shot ..\\shot.bmp", root_.path() / "shot.bmp"},
-      {"shot linked_out\\shot.bmp", root_.path() / "shot.bmp"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.step);
-    WriteAll("steps.txt", std::string("wait frames 5\n") + c.step + "\n");
-    const auto result = Play({"-script", "steps.txt"});
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.errors.find("it lies outside the project folder, where a script writes nothing"),
-              std::string::npos)
-        << result.errors;
-    EXPECT_FALSE(fs::exists(c.written));
-  }
-  // An absolute path inside the folder is inside.
+  WriteAll("steps.txt", std::string("wait frames 5\n") + GetParam().step + "\n");
+  const auto result = Play({"-script", "steps.txt"});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_NE(result.errors.find("it lies outside the project folder, where a script writes nothing"), std::string::npos)
+      << result.errors;
+  EXPECT_FALSE(fs::exists(root_.path() / GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CommandLinePathsOutside,
+                         ::testing::Values(OutsideStep{"digest ..\\script_digest.txt", "script_digest.txt"},
+                                           OutsideStep{"digest linked_out\\script_digest.txt", "script_digest.txt"},
+                                           OutsideStep{"shot ..\\shot.bmp", "shot.bmp"},
+                                           OutsideStep{"shot linked_out\\shot.bmp", "shot.bmp"}));
+
+// An absolute path inside the folder is inside.
+TEST_F(CommandLinePaths, ScriptFilesStayInsideTheProjectFolder) {
   WriteAll("steps.txt", "digest " + (fs::current_path() / "inside.txt").string() + "\nwait frames 20\n");
   const auto inside = Play({"-script", "steps.txt"});
   EXPECT_EQ(inside.exitCode, 0) << inside.errors;

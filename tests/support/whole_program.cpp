@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/boot/boot_data.h"
 #include "app/headless/headless_run.h"
@@ -87,10 +91,52 @@ void WriteNoAskBootData() {
 
 void WriteDemoPlayFolder() { WriteDemoPlayFolderWith({}); }
 
+namespace {
+
+// The demo as written by this build of the test program with the options,
+// kept in the build's folder: writing it (its pictures and music made anew)
+// takes a sanitized build over a second of a processor, copying it a few
+// milliseconds, and a test program runs once for each test. Written whole
+// under a name of its own and then renamed into place, so that tests started
+// side by side never copy a half-written one. Empty when it cannot be kept.
+std::filesystem::path KeptDemo(const builder::DemoOptions& options) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const auto built = fs::last_write_time(program, error).time_since_epoch().count();
+  const auto size = fs::file_size(program, error);
+  if (error) return {};
+  const std::string name = program.filename().string() + "-";
+  const fs::path kept = fs::path(GAME_TEST_DEMO_CACHE) /
+                        (name + std::to_string(built) + "-" + std::to_string(size) + "-lives" +
+                         std::to_string(options.storyLives) + (options.carryLives ? "-carried" : "-anew"));
+  if (fs::is_directory(kept, error)) return kept;
+  fs::create_directories(GAME_TEST_DEMO_CACHE, error);
+  // The copies of this program's earlier builds go.
+  for (const auto& entry : fs::directory_iterator(GAME_TEST_DEMO_CACHE, error)) {
+    const std::string other = entry.path().filename().string();
+    if (other.rfind(name, 0) == 0 && other.rfind(name + std::to_string(built) + "-", 0) != 0)
+      fs::remove_all(entry.path(), error);
+  }
+  const fs::path part = kept.string() + ".part" + std::to_string(::getpid());
+  fs::remove_all(part, error);
+  builder::WriteDemoGame(part, options);
+  fs::rename(part, kept, error);
+  if (error) fs::remove_all(part, error);  // another test's came first
+  return fs::is_directory(kept, error) ? kept : fs::path();
+}
+
+}  // namespace
+
 void WriteDemoPlayFolderWith(const builder::DemoOptions& options) {
-  builder::WriteDemoGame(std::filesystem::current_path(), options);
-  std::filesystem::copy("default", "data",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+  const std::filesystem::path kept = KeptDemo(options);
+  if (kept.empty())
+    builder::WriteDemoGame(std::filesystem::current_path(), options);
+  else
+    std::filesystem::copy(kept, std::filesystem::current_path(), replace);
+  std::filesystem::copy("default", "data", replace);
 }
 
 void TurnOffFrameRateText() {

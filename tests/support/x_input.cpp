@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "support/x_error_trap.h"
@@ -175,13 +176,29 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
   XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), window.x, window.y, unsigned(window.width),
                             unsigned(window.height), AllPlanes, ZPixmap);
   if (!image) return pixels;
-  pixels.reserve(size_t(window.width) * size_t(window.height));
-  for (int y = 0; y < window.height; ++y)
-    for (int x = 0; x < window.width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
-      pixels.push_back(uint32_t(((p & image->red_mask) >> 16 & 0xFF) << 16 | ((p & image->green_mask) >> 8 & 0xFF) << 8 |
-                                (p & image->blue_mask & 0xFF)));
+  pixels.resize(size_t(window.width) * size_t(window.height));
+  uint32_t* out = pixels.data();
+  // A test polls the screen with grabs of whole windows: the usual layout of
+  // a 24-bit screen (32-bit pixels 0x00RRGGBB in the machine's byte order) is
+  // copied row by row, any other read pixel by pixel.
+  const int hostOrder = [] {
+    const uint16_t one = 1;
+    return *reinterpret_cast<const uint8_t*>(&one) == 1 ? LSBFirst : MSBFirst;
+  }();
+  if (image->bits_per_pixel == 32 && image->byte_order == hostOrder && image->red_mask == 0xFF0000 &&
+      image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
+    for (int y = 0; y < window.height; ++y, out += window.width) {
+      std::memcpy(out, image->data + size_t(y) * size_t(image->bytes_per_line), size_t(window.width) * 4);
+      for (uint32_t *p = out, *end = out + window.width; p != end; ++p) *p &= 0xFFFFFF;
     }
+  } else {
+    for (int y = 0; y < window.height; ++y)
+      for (int x = 0; x < window.width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        *out++ = uint32_t(((p & image->red_mask) >> 16 & 0xFF) << 16 | ((p & image->green_mask) >> 8 & 0xFF) << 8 |
+                          (p & image->blue_mask & 0xFF));
+      }
+  }
   XDestroyImage(image);
   return pixels;
 }

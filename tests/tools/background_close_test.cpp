@@ -141,28 +141,33 @@ class BackgroundCloseTest : public ::testing::Test {
   XInput user_{server_.Display()};
 };
 
-TEST_F(BackgroundCloseTest, TheSystemsCloseRequestEndsTheGameWithoutTheFocus) {
-  const struct {
-    const char* name;
-    int signal;  // 0: the window's close box, as a window manager sends it
-  } closes[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"the close box", 0}};
-  for (const auto& c : closes) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all("user_data");
-    GameProcess game = StartGame(kEditorStage);
-    XInput::Shown window;
-    ASSERT_TRUE(WaitForGameWindow(game, &window)) << "the game did not start";
-    ASSERT_TRUE(OpenTheSignsMessage(game, window)) << "the sign's message did not show";
-    ASSERT_TRUE(MoveTheFocusAway(game, window)) << "the game did not take the click after the focus went";
-    if (c.signal)
-      ::kill(game.Pid(), c.signal);
-    else
-      ASSERT_TRUE(user_.RequestClose());
-    ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the close waited for the focus to come back";
-    EXPECT_EQ(game.ExitCode(), 0);
-    ExpectPlayerFilesSaved();
-  }
+// Each way to close is a game start of its own.
+struct Close {
+  const char* name;
+  int signal;  // 0: the window's close box, as a window manager sends it
+};
+const Close kCloses[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"TheCloseBox", 0}};
+
+class BackgroundCloseWay : public BackgroundCloseTest, public ::testing::WithParamInterface<Close> {};
+
+TEST_P(BackgroundCloseWay, TheSystemsCloseRequestEndsTheGameWithoutTheFocus) {
+  const Close& c = GetParam();
+  GameProcess game = StartGame(kEditorStage);
+  XInput::Shown window;
+  ASSERT_TRUE(WaitForGameWindow(game, &window)) << "the game did not start";
+  ASSERT_TRUE(OpenTheSignsMessage(game, window)) << "the sign's message did not show";
+  ASSERT_TRUE(MoveTheFocusAway(game, window)) << "the game did not take the click after the focus went";
+  if (c.signal)
+    ::kill(game.Pid(), c.signal);
+  else
+    ASSERT_TRUE(user_.RequestClose());
+  ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the close waited for the focus to come back";
+  EXPECT_EQ(game.ExitCode(), 0);
+  ExpectPlayerFilesSaved();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BackgroundCloseWay, ::testing::ValuesIn(kCloses),
+                         [](const ::testing::TestParamInfo<Close>& info) { return std::string(info.param.name); });
 
 TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
   GameProcess first = StartGame(kEditorStage);

@@ -74,7 +74,7 @@ TEST_F(DrawnDialogsTest, RadioButtonCirclesHaveWholeOutlines) {
 double Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   if (a.size() != b.size() || a.empty()) return 1;
   size_t n = 0;
-  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  for (const uint32_t *p = a.data(), *q = b.data(), *end = p + a.size(); p != end; ++p, ++q) n += *p != *q;
   return double(n) / double(a.size());
 }
 
@@ -162,8 +162,22 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
     ASSERT_TRUE(game.WaitFor(kGuard, settled)) << "the screen did not settle";
     const std::vector<uint32_t> before = shown;
     ASSERT_TRUE(user_.Key("z", 30));
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Changed(before, shown = user_.Grab(window)) > change; }))
-        << "Z did not lead on from the title";
+    // A screen still fading in when it looked settled (a game starved of the
+    // processor for longer than the look) lets the Z go by: Z again once the
+    // screen has stood still for a few seconds without leading on. A Z that
+    // was taken moves the screen on the frames that follow.
+    std::vector<uint32_t> last = before;
+    int still = 0;
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+      shown = user_.Grab(window);
+      if (Changed(before, shown) > change) return true;
+      if (Changed(last, shown) >= 0.01)
+        still = 0;
+      else if (++still % 150 == 0)
+        user_.Key("z", 30);
+      last = shown;
+      return false;
+    })) << "Z did not lead on from the title";
   }
   ASSERT_TRUE(game.WaitFor(kGuard, settled));
   ASSERT_TRUE(user_.RequestClose());
@@ -289,65 +303,71 @@ int PlayFirstStage() {
 // box) and 2, the box lies inside the window, its text inside the box: the
 // text's ink keeps clear of the box's right edge and of its button's row, and
 // the text's last glyph, at the end of its last line, is the "！".
-TEST(DrawnBoxes, TheReplaySaveFailureBoxShowsItsWholeText) {
-  for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 1024}}) {
-    SCOPED_TRACE(width);
-    testing_support::OwnXServer server(width, height);
-    if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-    XInput user(server.Display());
-    ASSERT_TRUE(user.Ok());
-    testing_support::TempDir dir;
-    dir.ChangeInto();
-    const fs::path play = dir.path() / "a_play_folder_whose_long_name_makes_a_long_path";
-    fs::create_directory(play);
-    fs::current_path(play);
-    testing_support::WriteDemoPlayFolder();
-    testing_support::WriteNoAskBootData();
-    testing_support::WriteAll("user_data/rpl4", "a file where the replays' folder belongs");
+// Each screen size is a game start of its own.
+class DrawnBoxes : public ::testing::TestWithParam<std::pair<int, int>> {};
 
-    GameProcess game(server.Display(), PlayFirstStage);
-    XInput::Shown window;
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user.FindShown(kGameTitle, &window); }));
-    user.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
-    const std::vector<uint32_t> before = user.Grab(window);
-    // F1 until the replay-save dialog shows (the stage's start refuses it).
-    TitleBar offer;
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-      user.Key("F1", 100);
-      ::usleep(500000);
-      offer = FindNewTitleBar(before, user.Grab(window), window.width, window.height);
-      return offer.top >= 0;
-    })) << "F1 offered no replay save";
-    ASSERT_TRUE(user.Key("Return"));  // saved as a cleared play: the save fails
-    // The box in the dialog's place, once its drawing holds still.
-    std::vector<uint32_t> shown = user.Grab(window), last;
-    TitleBar bar;
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-      ::usleep(300000);
-      last = shown;
-      shown = user.Grab(window);
-      bar = FindNewTitleBar(before, shown, window.width, window.height);
-      return bar.top >= 0 && (bar.top != offer.top || bar.left != offer.left) && shown == last;
-    })) << "no box";
-    EXPECT_NE(ReadAll("Report_Game.txt").find("の保存に失敗しました！"), std::string::npos);
-    const BoxText box = ReadBox(shown, window.width, window.height, bar);
-    ASSERT_GE(box.buttonTop, 0) << "no button";
-    EXPECT_LT(box.right, window.width) << "the box runs past the window";
-    EXPECT_LT(box.bottom, window.height) << "the box runs past the window";
-    ASSERT_FALSE(box.ink.empty());
-    int right = 0, below = 0;
-    for (const auto& [x, y] : box.ink) {
-      right = std::max(right, x);
-      below += y >= box.buttonTop - 3;
-    }
-    EXPECT_LT(right, box.right - 8) << "the text runs to the box's edge";
-    EXPECT_EQ(below, 0) << "text in the button's row";
-    EXPECT_TRUE(EndsWithExclamation(box)) << "the text's end is not shown";
-    ASSERT_TRUE(user.Key("Return"));
-    ::kill(game.Pid(), SIGTERM);
-    EXPECT_TRUE(game.WaitForEnd(kGuard));
+TEST_P(DrawnBoxes, TheReplaySaveFailureBoxShowsItsWholeText) {
+  const auto [width, height] = GetParam();
+  testing_support::OwnXServer server(width, height);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  XInput user(server.Display());
+  ASSERT_TRUE(user.Ok());
+  testing_support::TempDir dir;
+  dir.ChangeInto();
+  const fs::path play = dir.path() / "a_play_folder_whose_long_name_makes_a_long_path";
+  fs::create_directory(play);
+  fs::current_path(play);
+  testing_support::WriteDemoPlayFolder();
+  testing_support::WriteNoAskBootData();
+  testing_support::WriteAll("user_data/rpl4", "a file where the replays' folder belongs");
+
+  GameProcess game(server.Display(), PlayFirstStage);
+  XInput::Shown window;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user.FindShown(kGameTitle, &window); }));
+  user.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
+  const std::vector<uint32_t> before = user.Grab(window);
+  // F1 until the replay-save dialog shows (the stage's start refuses it).
+  TitleBar offer;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    user.Key("F1", 100);
+    ::usleep(500000);
+    offer = FindNewTitleBar(before, user.Grab(window), window.width, window.height);
+    return offer.top >= 0;
+  })) << "F1 offered no replay save";
+  ASSERT_TRUE(user.Key("Return"));  // saved as a cleared play: the save fails
+  // The box in the dialog's place, once its drawing holds still.
+  std::vector<uint32_t> shown = user.Grab(window), last;
+  TitleBar bar;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    ::usleep(300000);
+    last = shown;
+    shown = user.Grab(window);
+    bar = FindNewTitleBar(before, shown, window.width, window.height);
+    return bar.top >= 0 && (bar.top != offer.top || bar.left != offer.left) && shown == last;
+  })) << "no box";
+  EXPECT_NE(ReadAll("Report_Game.txt").find("の保存に失敗しました！"), std::string::npos);
+  const BoxText box = ReadBox(shown, window.width, window.height, bar);
+  ASSERT_GE(box.buttonTop, 0) << "no button";
+  EXPECT_LT(box.right, window.width) << "the box runs past the window";
+  EXPECT_LT(box.bottom, window.height) << "the box runs past the window";
+  ASSERT_FALSE(box.ink.empty());
+  int right = 0, below = 0;
+  for (const auto& [x, y] : box.ink) {
+    right = std::max(right, x);
+    below += y >= box.buttonTop - 3;
   }
+  EXPECT_LT(right, box.right - 8) << "the text runs to the box's edge";
+  EXPECT_EQ(below, 0) << "text in the button's row";
+  EXPECT_TRUE(EndsWithExclamation(box)) << "the text's end is not shown";
+  ASSERT_TRUE(user.Key("Return"));
+  ::kill(game.Pid(), SIGTERM);
+  EXPECT_TRUE(game.WaitForEnd(kGuard));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawnBoxes, ::testing::Values(std::pair{800, 600}, std::pair{1280, 1024}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 // A damaged Boot.dat (cut inside its drawing mode) is refused: the dialog
 // asks again, and the player's start keeps the choice in a new Boot.dat, the

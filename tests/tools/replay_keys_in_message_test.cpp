@@ -191,29 +191,39 @@ TEST_F(ReplayKeysInMessageWindowTest, EscapeClosesTheOfferAndTheMessageAndPlayGo
 }
 
 // An offer nobody answers holds the run no longer than its frames, or than
-// the system's request to close.
-TEST_F(ReplayKeysInMessageWindowTest, AnUnansweredOfferEndsWithTheFramesOrTheCloseRequest) {
-  {
-    EnterFreshFolder("frames");
-    GameProcess game = Start(600);
+// the system's request to close. Each ending is a game start of its own.
+struct Ending {
+  const char* name;
+  int signal;  // 0: the run's frames
+};
+const Ending kEndings[] = {{"TheFrames", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+
+class UnansweredOfferTest : public ReplayKeysInMessageWindowTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(UnansweredOfferTest, AnUnansweredOfferEndsWithTheFramesOrTheCloseRequest) {
+  const Ending& e = GetParam();
+  if (!e.signal) {
+    // The offer opens near frame 120: the run's frames end with it open for
+    // as many again.
+    GameProcess game = Start(240);
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
     EXPECT_TRUE(game.WaitForEnd(120)) << "the frame limit did not end the run";
     EXPECT_EQ(game.ExitCode(), 3);  // the steps after the offer were left
+    return;
   }
-  for (int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
-    EnterFreshFolder(std::to_string(signal));
-    GameProcess game = Start(20000);
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
-    ::kill(game.Pid(), signal);
-    EXPECT_TRUE(game.WaitForEnd(60)) << "the close request did not end the run";
-    // Closed in order, the player's files saved (the window's place is saved
-    // at the close), with the steps after the offer left: a failed run.
-    EXPECT_EQ(game.ExitCode(), 3);
-    EXPECT_TRUE(fs::exists("user_data/Window.dat"));
-  }
+  GameProcess game = Start(20000);
+  ASSERT_TRUE(game.Started());
+  ASSERT_TRUE(game.WaitFor(120, [] { return fs::exists("offer.bmp"); }));
+  ::kill(game.Pid(), e.signal);
+  EXPECT_TRUE(game.WaitForEnd(60)) << "the close request did not end the run";
+  // Closed in order, the player's files saved (the window's place is saved
+  // at the close), with the steps after the offer left: a failed run.
+  EXPECT_EQ(game.ExitCode(), 3);
+  EXPECT_TRUE(fs::exists("user_data/Window.dat"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, UnansweredOfferTest, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,15 +27,17 @@ using testing_support::XInput;
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
 
-// The second-copy starts of a run: twenty, or GAME_SECOND_COPY_STARTS.
+// The second-copy starts of each run: five, or GAME_SECOND_COPY_STARTS. The
+// runs are four tests of their own (twenty starts in all), each with its own
+// server and first copy, so that each ends within a minute on a loaded machine.
 int Starts() {
   const char* n = std::getenv("GAME_SECOND_COPY_STARTS");
-  return n && std::atoi(n) >= 1 ? std::atoi(n) : 20;
+  return n && std::atoi(n) >= 1 ? std::atoi(n) : 5;
 }
 
-class SecondCopyTest : public testing_support::GameWindowTest {};
+class SecondCopyTest : public testing_support::GameWindowTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) {
+TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) {
   GameProcess first(server_.Display(), testing_support::RunGameEntry);
   ASSERT_TRUE(StartFromTheDrawingModeDialog(first)) << "the first copy did not start";
 
@@ -86,5 +88,7 @@ TEST_F(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     EXPECT_EQ(second.ExitCode(), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, SecondCopyTest, ::testing::Range(1, 5));
 
 }  // namespace

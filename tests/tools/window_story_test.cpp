@@ -15,6 +15,7 @@
 #include "platform/window/window_readback.h"
 #include "stage/headless_play.h"
 #include "support/bmp_fixture.h"
+#include "support/game_process.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -109,10 +110,14 @@ TEST_F(WindowStoryTest, TheWindowShowsTheHeadlessFramesAtTheStillPoints) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   const std::string script = testing_support::ReadAll(kScript);
   const fs::path root = fs::current_path();
-  ASSERT_EQ(Play(root / "headless", script, false), 0);
+  // The headless run in a process of its own, beside the run in the window.
+  testing_support::GameProcess headless("", [&] { return Play(root / "headless", script, false); });
+  ASSERT_TRUE(headless.Started());
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(Play(root / "window", script, true), 0);
   fs::current_path(root);
+  ASSERT_TRUE(headless.WaitForEnd(120)) << "the headless run did not end";
+  ASSERT_EQ(headless.ExitCode(), 0);
   // At each still point (the title menu, the ranking list, the map after the
   // return and its ranking panel) the window shows the frame presented, and
   // it is the headless frame.
