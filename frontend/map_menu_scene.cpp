@@ -188,12 +188,14 @@ void cMapMenuScene::StateAutoSave() {
     const int answer = AskTwo(14, kMapMenuQuestionY);
     if (answer >= 0) {
       PlaySysSound(kSoundDecide);
-      if (answer == 0) {
+      // The slot's file holds the switch as the question leaves it: ON saves
+      // the progress with it at once; OFF sets it in the file alone, the
+      // progress there kept (a continued story then saves nothing by itself).
+      g_Progress.m_bSlotActive = answer == 0 ? 1 : 0;
+      if (answer == 0)
         g_Progress.SaveSlot(g_Progress.m_nSlot, PlayerSave::Asked);
-        g_Progress.m_bSlotActive = 1;
-      } else {
-        g_Progress.m_bSlotActive = 0;
-      }
+      else
+        cSaveData::StoreSlotSwitch(g_Progress.m_nSlot, 0);
     }
     if (answer != -2) {
       ToMenu();

@@ -239,6 +239,15 @@ int cSaveData::SaveSlot(int n, PlayerSave how) {
   return 1;
 }
 
+int cSaveData::StoreSlotSwitch(int n, int32_t active) {
+  const std::string path = StoryFileName(n);
+  auto stored = std::make_unique<cSaveData>();
+  if (ReadPlayerRecord(*stored, path, PlayerFileKind::StorySlot, false) != PlayerRead::Loaded) return 0;
+  if (stored->m_bSlotActive == active) return 1;
+  stored->m_bSlotActive = active;
+  return SavePlayerRecord(*stored, path, PlayerSave::Automatic);
+}
+
 void cSaveData::ApplyLivesRule(int mode) {
   const iProgressRules& rules = ProgressRules();
   if (rules.UnlimitedLives(mode)) {

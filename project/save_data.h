@@ -131,6 +131,10 @@ class cSaveData : public cRecord {
   // slot whose file was refused is saved only when the player asked for it
   // (its file set aside first).
   int SaveSlot(int n, PlayerSave how = PlayerSave::Automatic);
+  // Slot n's file with its automatic-saving switch set to active, the
+  // progress and save time it holds kept: 1 when the file holds that switch
+  // now. A missing file is not made; a refused one is kept as it is.
+  static int StoreSlotSwitch(int n, int32_t active);
   // The slot's file into the progress (a missing or refused one, also one whose stage
   // file the game lacks, told, leaves it as it was), then the story's lives rule; 1.
   int LoadSlot(int n);

@@ -3,6 +3,7 @@
 // without a slot, and the ways back to the map and the title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,46 @@ TEST_F(MapMenuSceneTest, SwitchingAutomaticSavingOnWritesAtOnce) {
   Up();
   Step(0, kButtonDecide);
   EXPECT_EQ(g_Progress.m_bSlotActive, 1);
-  EXPECT_TRUE(FileThere("user_data/story/Story05.dat"));
+  cSaveData stored;
+  ASSERT_TRUE(stored.LoadFile((m_dir.path() / "user_data/story/Story05.dat").string()));
+  EXPECT_EQ(stored.m_bSlotActive, 1);  // continued, the story saves by itself
   EXPECT_EQ(Menu()->m_nState, kMapMenuMenu);
   EXPECT_EQ(g_Cursor.Current().nRow, 1);
+}
+
+// OFF sets the switch in the slot's file alone: the progress saved there stays
+// as it was saved, not the progress played since. A slot without a file yet
+// gets none.
+TEST_F(MapMenuSceneTest, SwitchingAutomaticSavingOffSetsOnlyTheSwitchInTheSlot) {
+  const std::filesystem::path file = m_dir.path() / "user_data/story/Story05.dat";
+  g_Progress.m_nSlot = 4;
+  g_Progress.m_bSlotActive = 1;
+  g_Progress.m_nScore = 70;
+  ASSERT_TRUE(g_Progress.SaveSlot(4));
+  std::string expected = testing_support::ReadAll(file);
+  // The slot's head: the version, the count of blocks, block 32 the switch.
+  ASSERT_GE(expected.size(), 140u);
+  ASSERT_EQ(expected.substr(136, 4), std::string("\1\0\0\0", 4));
+  expected[136] = 0;
+  g_Progress.m_nScore = 90;  // played on since, not saved
+  for (int slot : {4, 5}) {
+    g_SceneMgr.DeleteScenes();
+    g_Progress.m_nSlot = slot;
+    g_Progress.m_bSlotActive = 1;
+    ToMenu();
+    Choose(1);
+    Step();
+    EXPECT_EQ(g_Cursor.Current().nRow, 0);  // on: the first answer
+    Step(kDirDown);
+    Step();
+    Step(0, kButtonDecide);
+    EXPECT_EQ(g_Progress.m_bSlotActive, 0);
+  }
+  const std::string after = testing_support::ReadAll(file);
+  EXPECT_EQ(after.size(), expected.size());
+  const auto differ = std::mismatch(after.begin(), after.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(after == expected) << "first differing byte at " << differ.first - after.begin();
+  EXPECT_FALSE(FileThere("user_data/story/Story06.dat"));
 }
 
 TEST_F(MapMenuSceneTest, WithoutASlotTheAutomaticSaveOnlyTellsSo) {
