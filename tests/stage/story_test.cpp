@@ -7,7 +7,9 @@
 // left it, and plays run 1's replay back from the replay list, frame for frame
 // as it was played. Two more runs (whole.txt, whole2.txt) play the whole
 // story to its end as a first-time player does and continue it from its slot;
-// one (retry.txt) loses a stage again and again in a story of limited lives.
+// one (retry.txt) loses a stage again and again in a story of limited lives;
+// two (autosave.txt, autosave2.txt) switch automatic saving off and on and
+// continue the story.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -185,7 +187,8 @@ class StoryTest : public ::testing::Test {
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();
     testing_support::TurnOffFrameRateText();
-    for (const char* script : {"run1.txt", "run2.txt", "whole.txt", "whole2.txt", "retry.txt"})
+    for (const char* script : {"run1.txt", "run2.txt", "whole.txt", "whole2.txt", "retry.txt", "autosave.txt",
+                               "autosave2.txt"})
       fs::copy_file(fs::path(GAME_TEST_DATA) / "story" / script, script);
   }
   void TearDown() override {
@@ -351,6 +354,79 @@ TEST_F(StoryTest, TheRetryMenuGoesToTheMapOrRetriesOnTheLivesTheDeathLeft) {
       "ready 2", "main 2", "retry 1", "end 1",  "left 1", "fadein 2", "ready 2", "main 2", "retry 1",
       "ready 1", "main 1", "retry 0", "ready 0", "main 0", "gameover 0", "end 0", "left 0"};
   EXPECT_EQ(StatesWithLives(ReadAll("retry_digest.txt")), expected);
+}
+
+// The head of a story slot as this version stores it: the data version, the
+// count of its blocks (40 of four bytes), then the blocks in their order;
+// block 15 is the total of the best scores, 31 the slot, 32 the
+// automatic-saving switch.
+struct SlotHead {
+  int32_t version = 0, blocks = 0, total = 0, slot = 0, autoSave = 0;
+  bool read = false;
+};
+SlotHead ReadSlotHead(const std::string& bytes) {
+  ByteReader r{bytes};
+  SlotHead h;
+  h.version = r.Int();
+  h.blocks = r.Int();
+  std::vector<int32_t> block;
+  for (int i = 0; i < 40; ++i) block.push_back(r.Int());
+  h.total = block[15];
+  h.slot = block[31];
+  h.autoSave = block[32];
+  h.read = !r.failed;
+  return h;
+}
+
+// A slot's stage scores holding the first stage alone: the list's count, then
+// the record's four blocks (three variation values and the best score) and
+// its two strings (the stage file's path without its extension, and with the
+// variation's suffix, here none), each its length with the zero, the text
+// and the zero.
+std::string StageScoreBytes(int32_t best) {
+  std::string bytes;
+  auto put = [&bytes](int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes += char(uint32_t(v) >> (8 * i) & 0xff);
+  };
+  put(1);
+  put(4);
+  put(0);
+  put(0);
+  put(0);
+  put(best);
+  put(2);
+  for (int i = 0; i < 2; ++i) {
+    put(18);
+    bytes += std::string("data\\stg4\\Stage1.\0", 18);
+  }
+  return bytes;
+}
+
+// Automatic saving switched OFF, then ON from the world-map menu of a new
+// story (autosave.txt): ON writes the slot with the switch on, so the story
+// continued from it saves the first stage's clear on the way back to the map.
+// A new start (autosave2.txt) finds the clear in the slot: the map as the
+// clear left it, and the menu's question with its cursor on ON as the new
+// story had it.
+TEST_F(StoryTest, AutomaticSavingSwitchedOffAndOnAgainSavesTheNextClear) {
+  ASSERT_EQ(Run("autosave.txt"), 0);
+  ExpectCleanReport("off and on");
+  const std::string slot = ReadAll("user_data/story/Story01.dat");
+  const SlotHead head = ReadSlotHead(slot);
+  ASSERT_TRUE(head.read);
+  EXPECT_EQ(head.version, 988);
+  EXPECT_EQ(head.blocks, 40);
+  EXPECT_EQ(head.slot, 0);
+  EXPECT_EQ(head.autoSave, 1);
+  EXPECT_EQ(head.total, kStage1ClearScore);
+  EXPECT_NE(slot.find(StageScoreBytes(kStage1ClearScore)), std::string::npos);
+
+  ASSERT_EQ(Run("autosave2.txt"), 0);
+  ExpectCleanReport("continued");
+  EXPECT_EQ(DifferingPixels(ReadPicture("cleared.bmp"), ReadPicture("continued.bmp"), kMapHeroCell), 0);
+  const Picture onNew = ReadPicture("switch_new.bmp"), onContinued = ReadPicture("switch_continued.bmp");
+  ASSERT_EQ(onNew.width, 640);
+  EXPECT_EQ(DifferingPixels(onNew, onContinued, {0, 0, 0, 0}), 0);
 }
 
 }  // namespace
