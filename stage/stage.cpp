@@ -18,6 +18,7 @@
 #include "objects/chara/npc.h"
 #include "objects/fx/popup.h"
 #include "objects/world/stage_lists.h"
+#include "platform/core/messages.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
@@ -87,7 +88,16 @@ int cStage::StageFps() const { return g_PlayStage.m_nFps; }
 
 int cStage::FrameRate() const { return g_PlayStage.m_nFps; }
 
-void cStage::Run() { RunStates(); }
+void cStage::Run() {
+  // A close that came while a sub-loop ran (a message, a wait, the bonus)
+  // ended the sub-loop and left play in whatever state it went on in: the
+  // close is asked for again from every state until the window closes.
+  if (m_bCloseRequest && !bQuit) {
+    plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+    return;
+  }
+  RunStates();
+}
 
 void cStage::Init() {
   RedrawScreen();
