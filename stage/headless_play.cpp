@@ -105,8 +105,9 @@ struct RunState {
   bool inStage = false;  // the stage scene has run
   bool ending = false;   // the close was asked for
   uint32_t startPresented = 0;
-  int endedPlaybacks = 0;  // the count when the run started
   uint32_t endedAt = 0;  // the presented frame the close was asked on
+  // The playbacks that had ended when the run started (EndedPlaybacks).
+  int endedPlaybacks = 0;
   cDigestFile digest;
   std::string digestFailure;
   // The readable digest wrote a line of the stage, and the play frame of the

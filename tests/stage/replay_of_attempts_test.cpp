@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,10 @@ class ReplayOfAttemptsTest : public ::testing::Test {
   // The replay played back into the digest, at most the frames: the exit
   // code (-1 when the run did not end within its wall time).
   static int PlayBack(const std::string& name, const std::string& digest, int frames) {
-    const testing_support::GameProgramResult run = testing_support::RunGameProgram(
-        {"-headless", "-replay", "user_data\\rpl4\\" + name, "-digest", digest, "-digest-text", "-frames",
-         std::to_string(frames)},
-        {}, kPlaybackSeconds);
+    const testing_support::GameProgramResult run =
+        testing_support::RunGameProgram({"-headless", "-replay", "user_data\\rpl4\\" + name, "-digest", digest,
+                                         "-digest-text", "-frames", std::to_string(frames)},
+                                        {}, kPlaybackSeconds);
     EXPECT_EQ(run.exitCode, 0) << name << (run.exitCode == -1 ? ": the run did not end" : "") << "\n" << run.errors;
     return run.exitCode;
   }
@@ -101,6 +102,8 @@ struct Story {
   // The lives each of the four attempts at the second stage starts with.
   int startLives[4];
 };
+
+void PrintTo(const Story& story, std::ostream* out) { *out << story.name; }
 
 class RetriedAttemptTest : public ReplayOfAttemptsTest, public ::testing::WithParamInterface<Story> {};
 
