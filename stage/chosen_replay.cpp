@@ -42,4 +42,6 @@ bool PutChosenReplayInPlay(cStageData& settings) {
   return true;
 }
 
+bool ChosenReplayHoldsProgress() { return g_chosen && g_chosen->hasProgress; }
+
 void ForgetChosenReplay() { g_chosen.reset(); }

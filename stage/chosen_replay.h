@@ -20,5 +20,9 @@ int ChooseReplay(const std::string& path);
 // 172, its progress into g_Progress. False when none was chosen.
 bool PutChosenReplayInPlay(cStageData& settings);
 
+// True when the replay being played holds the progress its play started with
+// (files above version 172): its playback starts from that progress.
+bool ChosenReplayHoldsProgress();
+
 // No replay is being played (the program's start).
 void ForgetChosenReplay();

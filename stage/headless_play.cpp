@@ -45,6 +45,7 @@
 #include "stage/replay.h"
 #include "stage/replay_digest.h"
 #include "stage/replay_save.h"
+#include "stage/replay_step.h"
 #include "stage/stage.h"
 
 namespace {
@@ -105,6 +106,8 @@ struct RunState {
   bool ending = false;   // the close was asked for
   uint32_t startPresented = 0;
   uint32_t endedAt = 0;  // the presented frame the close was asked on
+  // The playbacks that had ended when the run started (EndedPlaybacks).
+  int endedPlaybacks = 0;
   cDigestFile digest;
   std::string digestFailure;
   // The readable digest wrote a line of the stage, and the play frame of the
@@ -281,9 +284,12 @@ void WriteWaitLine() {
   g_run.lastPlayFrame = stage->m_nPlayFrames;
 }
 
-bool LogPlayedOut() {
+// The played-back key log has run out, or the playback came to its end (the
+// death that ended the log sets the stage up again with the log rewound).
+bool PlaybackEnded() {
   const cReplay& log = g_ReplayCurrent;
-  return log.m_nDirIndex >= log.m_vDirWords.Count() || log.m_nButtonIndex >= log.m_vButtonWords.Count();
+  return log.m_nDirIndex >= log.m_vDirWords.Count() || log.m_nButtonIndex >= log.m_vButtonWords.Count() ||
+         EndedPlaybacks() != g_run.endedPlaybacks;
 }
 
 void AfterFrame() {
@@ -293,8 +299,9 @@ void AfterFrame() {
   cStage* stage = LiveStage();
   const bool stageNow = g_SceneMgr.m_nScene == kSceneStage && stage;
   WriteDigest(stageNow ? stage : nullptr);
-  // Also when the log ran out on the clear, which would wait for a viewer's key.
-  if (stageNow && !g_run.run->strReplay.empty() && LogPlayedOut()) EndRun();
+  // Also when the log ran out on the clear, which would wait for a viewer's
+  // key, or on a death, after which the next playback would start.
+  if (stageNow && !g_run.run->strReplay.empty() && PlaybackEnded()) EndRun();
   if (!PlaysOneStage()) return;
   if (stageNow) g_run.inStage = true;
   const bool left = g_run.inStage && (!stageNow || stage->StateIndex() == kStageEndState);
@@ -409,6 +416,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   g_frameThread = 0;
   g_run.run = &run;
   g_run.startPresented = g_SceneMgr.m_nPresented;
+  g_run.endedPlaybacks = EndedPlaybacks();
   // The command line's digest goes where it names, inside the project folder
   // or not (the person's own choice), but never through a link.
   TakeRefusedWriteCause();

@@ -11,8 +11,9 @@ struct HeadlessRun;
 // Runs the program and returns its exit code; 2 when a script cannot be read
 // or the digest cannot be written, 3 when a step failed. A run of one stage
 // ends after the stage was left (after its clear and automatic save) or when a
-// played-back key log has run out; every run after its last step or the frame
-// limit (presented frames, the stage's sub-loops included).
+// played-back key log has run out (also at the death it ended with); every run
+// after its last step or the frame limit (presented frames, the stage's
+// sub-loops included), wherever it stands.
 int RunHeadlessGame(const HeadlessRun& run);
 
 // Puts the program's state back as at start (keys let go, the program's

@@ -18,10 +18,12 @@
 #include "objects/chara/npc.h"
 #include "objects/fx/popup.h"
 #include "objects/world/stage_lists.h"
+#include "platform/core/messages.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
 #include "project/stage_load.h"
+#include "stage/chosen_replay.h"
 #include "stage/front_link.h"
 #include "stage/play_flags.h"
 #include "stage/play_stage_file.h"
@@ -38,6 +40,11 @@ constexpr int kBannerFrames = 80;
 constexpr int kRankTables = 5;
 
 cStage* g_pLiveStageObj = nullptr;
+
+// A replay that holds the progress its attempt started with is played back
+// from that progress as it stands (the lives a death or a retry left, the
+// totals of the stages before): a new play's lives and totals are not set.
+bool PlaybackKeepsItsProgress() { return IsReplayPlayback() && ChosenReplayHoldsProgress(); }
 
 }  // namespace
 
@@ -87,7 +94,16 @@ int cStage::StageFps() const { return g_PlayStage.m_nFps; }
 
 int cStage::FrameRate() const { return g_PlayStage.m_nFps; }
 
-void cStage::Run() { RunStates(); }
+void cStage::Run() {
+  // A close that came while a sub-loop ran (a message, a wait, the bonus)
+  // ended the sub-loop and left play in whatever state it went on in: the
+  // close is asked for again from every state until the window closes.
+  if (m_bCloseRequest && !bQuit) {
+    plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
+    return;
+  }
+  RunStates();
+}
 
 void cStage::Init() {
   RedrawScreen();
@@ -119,7 +135,7 @@ void cStage::Init() {
     LoadEffectGraphics();
     if (m_bNewPlay) {
       ResetPlay();
-      LoseLife();
+      if (!PlaybackKeepsItsProgress()) LoseLife();
     }
   } else if (!LoadSurfaceEntries(g_Surfaces, BackgroundSurfaceEntries())) {
     FatalQuit();
@@ -134,11 +150,13 @@ void cStage::Init() {
 void cStage::ResetPlay() {
   cSaveData& p = g_Progress;
   if (!IsReplayPlayback() && p.m_nVariation1 != 0) p.m_vVars.At(p.m_nVariation2) = p.m_nVariation3;
-  p.m_nScore = 0;
-  p.m_nLives = p.m_nStartLives;
-  p.m_nTotalScore = 0;
-  p.m_nResult1 = p.m_nResult2 = p.m_nResult3 = p.m_nResult4 = 0;
-  p.m_bNextPos = 0;
+  if (!PlaybackKeepsItsProgress()) {
+    p.m_nScore = 0;
+    p.m_nLives = p.m_nStartLives;
+    p.m_nTotalScore = 0;
+    p.m_nResult1 = p.m_nResult2 = p.m_nResult3 = p.m_nResult4 = 0;
+    p.m_bNextPos = 0;
+  }
   m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
   m_nPhase = 0;
   m_nReadyCount = m_nSecondCount = 0;

@@ -52,7 +52,8 @@ class cStage : public cScene, public iStageWorld, public iStageLink {
   ~cStage() override;
 
   // cScene. Run does neither key repeat nor the press latch: the main frame
-  // records raw key words and the menu states apply both themselves.
+  // records raw key words and the menu states apply both themselves. While
+  // the close request is set, Run asks for the close again and runs no state.
   void Run() override;
   void Init() override;
   void Begin() override;

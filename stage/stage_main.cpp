@@ -15,7 +15,6 @@
 #include "objects/flow/trigger_kinds.h"
 #include "objects/shot/shot_walk.h"
 #include "objects/world/stage_lists.h"
-#include "platform/core/messages.h"
 #include "platform/input/keyboard.h"
 #include "project/global_records.h"
 #include "project/stage_globals.h"
@@ -288,10 +287,6 @@ class cFrame {
 
   // 1 when the frame is to be drawn.
   int Run() {
-    if (s_.m_bCloseRequest) {
-      plat::PostMessage(hMainWnd, plat::WM_CLOSE, 0, 0);
-      return 0;
-    }
     if (s_.CheckPauseKey()) {
       s_.m_nPhase = 0;
       s_.m_nState = kPauseState;

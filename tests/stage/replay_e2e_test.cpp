@@ -30,6 +30,7 @@
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage_services.h"
+#include "support/digest_text.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "tools/builder/demo/replay_stage.h"
@@ -38,24 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-// The frames of play of a readable digest without their presented-frame
-// numbers: a playback's banners and waits take other frames than the play's,
-// and its other lines (fade-in, banners, clear) differ with them.
-std::vector<std::string> PlayFrames(const std::vector<std::string>& lines) {
-  std::vector<std::string> out;
-  for (const std::string& line : lines) {
-    const size_t at = line.find(" state=main ");
-    if (at != std::string::npos) out.push_back(line.substr(0, at));
-  }
-  return out;
-}
+using testing_support::Lines;
+using testing_support::PlayFrames;
 
 // The play-frame number a digest line starts with.
 int FrameOf(const std::string& line) { return std::atoi(line.c_str()); }

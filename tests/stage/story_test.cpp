@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "objects/world/object_services.h"
 #include "stage/headless_play.h"
 #include "stage/stage_services.h"
+#include "support/digest_text.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -33,14 +33,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Lines;
 using testing_support::ReadAll;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 // A little-endian reader of a file's bytes; reading past the end fails the
 // reader and answers zeros.

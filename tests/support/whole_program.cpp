@@ -140,11 +140,25 @@ void WriteDemoPlayFolderWith(const builder::DemoOptions& options) {
 }
 
 void TurnOffFrameRateText() {
-  std::string ini = ReadAll("System.ini");
-  const size_t at = ini.find("ShowFps=");
-  ASSERT_NE(at, std::string::npos);
-  ini.replace(at, ini.find('\n', at) - at, "ShowFps=0");
-  WriteAll("System.ini", ini);
+  ASSERT_NE(ReadAll("System.ini").find("\nShowFps="), std::string::npos);
+  SetSystemIniValues({{"ShowFps", "0"}});
+}
+
+void SetSystemIniValues(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string ini = "\n" + ReadAll("System.ini");
+  for (const auto& [name, value] : values) {
+    const std::string line = value.empty() ? std::string() : name + "=" + value + "\n";
+    const size_t at = ini.find("\n" + name + "=");
+    if (at != std::string::npos) {
+      const size_t end = ini.find('\n', at + 1);
+      ini.replace(at + 1, end == std::string::npos ? std::string::npos : end + 1 - (at + 1), line);
+      continue;
+    }
+    const size_t exit = ini.find("\nExit\n");
+    ASSERT_NE(exit, std::string::npos) << "System.ini has no Exit line";
+    ini.insert(exit + 1, line);
+  }
+  WriteAll("System.ini", ini.substr(1));
 }
 
 int RunHeadless(std::vector<const char*> args) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class cScene;
@@ -39,6 +40,10 @@ void WriteDemoPlayFolderWith(const builder::DemoOptions& options);
 // System.ini of the current folder without the frame-rate text, which would
 // differ between runs of the same frames.
 void TurnOffFrameRateText();
+// Sets lines of the current folder's System.ini: a NAME=VALUE line replaces
+// the line of that name, or goes before the closing "Exit" line; an empty
+// value takes the line of that name out.
+void SetSystemIniValues(const std::vector<std::pair<std::string, std::string>>& values);
 
 // Runs AppMain headless on null audio with the given arguments after "game".
 int RunHeadless(std::vector<const char*> args = {});

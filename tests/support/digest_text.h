@@ -1,0 +1,23 @@
+// Reading the readable digest (`-digest-text`) of a run: its lines, the frames
+// of play among them and the attempts those frames make up, so that a play and
+// its replay can be compared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The text's lines, without their line feeds.
+std::vector<std::string> Lines(const std::string& text);
+
+// The lines of the frames of play (state main), each up to its " state=": the
+// play-frame number and the play's fields. A playback's banners and waits take
+// other frames than the play's, and its other lines differ with them.
+std::vector<std::string> PlayFrames(const std::vector<std::string>& lines);
+
+// The frames of play grouped by attempt: a new attempt starts where the
+// play-frame number does not go on (the stage was set up again).
+std::vector<std::vector<std::string>> PlayAttempts(const std::vector<std::string>& lines);
+
+}  // namespace testing_support
