@@ -20,5 +20,9 @@ int ChooseReplay(const std::string& path);
 // 172, its progress into g_Progress. False when none was chosen.
 bool PutChosenReplayInPlay(cStageData& settings);
 
+// The data version of the replay being played, as its file was read (the
+// program's own while none was chosen).
+int ChosenReplayDataVersion();
+
 // No replay is being played (the program's start).
 void ForgetChosenReplay();

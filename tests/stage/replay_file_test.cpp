@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/input/key_state.h"
+#include "database/flow_services.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/player_file_damage.h"
@@ -16,9 +17,11 @@
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
 #include "replay_fixture.h"
+#include "stage/chosen_replay.h"
 #include "stage/replay.h"
 #include "stage/replay_file.h"
 #include "stage/replay_names.h"
+#include "stage/replay_save.h"
 
 namespace replay_test {
 namespace {
@@ -36,8 +39,8 @@ void Record(cReplay& log, std::initializer_list<std::pair<uint16_t, uint16_t>> f
   }
 }
 
-int Load(const std::string& path) {
-  return LoadReplayFile(g_ReplayCurrent, path, g_PlayStage, g_SpareStage, g_Progress);
+int Load(const std::string& path, int* version = nullptr) {
+  return LoadReplayFile(g_ReplayCurrent, path, g_PlayStage, g_SpareStage, g_Progress, version);
 }
 
 using ReplayFilesTest = ReplayFileTest;
@@ -162,20 +165,52 @@ TEST_F(ReplayFilesTest, OldFilesKeepTheProgressTheClearedFlagAndGiveNoChoices) {
   g_Progress.m_nLap = 42;
   g_ReplayCurrent.m_nCleared = 1;
   g_ReplayCurrent.PushChoice(4);
-  ASSERT_EQ(Load("old.rpl4_172"), 1);
+  int version = 0;
+  ASSERT_EQ(Load("old.rpl4_172", &version), 1);
+  EXPECT_EQ(version, 172);
   EXPECT_EQ(g_Progress.m_nLap, 42);
   EXPECT_EQ(g_ReplayCurrent.m_nCleared, 1);
   EXPECT_EQ(g_ReplayCurrent.m_nSeed, 77);
   EXPECT_EQ(g_ReplayCurrent.PopChoice(), 0);
-  EXPECT_EQ(LastReplayDataVersion(), 172);
 
   // Version 973 after a play that made choices: none leak into the playback.
   WriteAll(m_dir.path() / "old.rpl4_973", FileOf(973, LogBytes{}));
   g_ReplayCurrent.PushChoice(2);
-  ASSERT_EQ(Load("old.rpl4_973"), 1);
+  ASSERT_EQ(Load("old.rpl4_973", &version), 1);
+  EXPECT_EQ(version, 973);
   EXPECT_EQ(g_ReplayCurrent.PopChoice(), 0);
   EXPECT_EQ(g_ReplayCurrent.FrameCount(), 5);
-  EXPECT_EQ(LastReplayDataVersion(), 973);
+
+  // A refused file hands back no version.
+  WriteAll(m_dir.path() / "cut.rpl4_988", FileOf(988, LogBytes{}).substr(0, 40));
+  version = 0;
+  EXPECT_EQ(Load("cut.rpl4_988", &version), 0);
+  EXPECT_EQ(version, 0);
+}
+
+// The playback converts by the data version of the replay chosen, as its file
+// was read: a refused choice keeps the one being played, and with none chosen
+// it is the program's own.
+TEST_F(ReplayFilesTest, ThePlaybackTakesTheDataVersionOfTheChosenReplay) {
+  const cFlowServices kept = g_FlowServices;
+  InstallReplayServices();
+  EXPECT_EQ(ReplayDataVersion(), DATA_VERSION);
+  WriteAll(m_dir.path() / "old.rpl4_973", FileOf(973, LogBytes{}));
+  WriteAll(m_dir.path() / "new.rpl4_988", FileOf(988, LogBytes{}));
+  WriteAll(m_dir.path() / "cut.rpl4_988", FileOf(988, LogBytes{}).substr(0, 40));
+  ASSERT_EQ(ChooseReplay("old.rpl4_973"), 1);
+  EXPECT_EQ(ReplayDataVersion(), 973);
+  // Another replay file read meanwhile changes nothing.
+  ASSERT_EQ(Load("new.rpl4_988"), 1);
+  EXPECT_EQ(ReplayDataVersion(), 973);
+  EXPECT_EQ(ChooseReplay("cut.rpl4_988"), 0);
+  EXPECT_EQ(ReplayDataVersion(), 973);
+  ASSERT_EQ(ChooseReplay("new.rpl4_988"), 1);
+  EXPECT_EQ(ReplayDataVersion(), 988);
+  ASSERT_EQ(ChooseReplay("old.rpl4_973"), 1);
+  ForgetChosenReplay();
+  EXPECT_EQ(ReplayDataVersion(), DATA_VERSION);
+  g_FlowServices = kept;
 }
 
 // Names, with the clock fixed at 2023-11-30 23:59:58.
