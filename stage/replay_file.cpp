@@ -11,6 +11,7 @@
 #include "project/stage_data.h"
 #include "project/stage_load.h"
 #include "stage/replay.h"
+#include "stage/stage_map_size.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   return 1;
 }
 
-int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings,
-                   cSaveData& progress, int* version) {
+int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress,
+                   int* version) {
   EmptyLog(log);
   PlayerRead result = PlayerRead::Loaded;
   std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, PlayerFileKind::Replay, true, result);
@@ -72,7 +73,8 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   // The progress is taken only from a file that reads whole.
   cSaveData start = progress;
   if (fileVersion > kReplayNoProgressVersion) start.Load(*file);
-  const bool whole = logFollows && KeyLogHolds(log) && stage.HasHero();
+  const bool whole =
+      logFollows && KeyLogHolds(log) && stage.HasHero() && StageSizePlayable(stage.m_nWidth, stage.m_nHeight);
   if (ClosePlayerDataFile(file, PlayerFileKind::Replay, whole, true) != PlayerRead::Loaded) {
     EmptyLog(log);
     return 0;

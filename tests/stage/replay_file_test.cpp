@@ -22,6 +22,7 @@
 #include "stage/replay_file.h"
 #include "stage/replay_names.h"
 #include "stage/replay_save.h"
+#include "stage/stage_map_size.h"
 
 namespace replay_test {
 namespace {
@@ -211,6 +212,54 @@ TEST_F(ReplayFilesTest, ThePlaybackTakesTheDataVersionOfTheChosenReplay) {
   ForgetChosenReplay();
   EXPECT_EQ(ReplayDataVersion(), DATA_VERSION);
   g_FlowServices = kept;
+}
+
+// A stage is played only at a size its block map may have: at least one block
+// each way, and no more cells than the bound. A replay whose stage has
+// another size (its width at byte 8 or its height at byte 20 damaged) is
+// refused as damaged when it is read, before any play; the file is kept.
+TEST_F(ReplayFilesTest, AStageOfASizeItCannotBePlayedAtIsADamagedReplay) {
+  // Width 44 gives rows of 64 cells: the most rows the bound allows, and one
+  // more; width 45 rows of 128.
+  const int tallest = static_cast<int>(kStageMapCellsMax / 64) - 20;
+  struct Case {
+    int32_t width, height;
+    bool taken;
+  } const cases[] = {
+      {0, 15, false},
+      {40, 0, false},
+      {-3, 15, false},
+      {40, -15, false},
+      {40, 65551, false},
+      {40, 15 + (1 << 24), false},
+      {INT32_MAX, INT32_MAX, false},
+      {44, tallest + 1, false},
+      {45, tallest, false},
+      {44, tallest, true},
+      {1, 1, true},
+  };
+  const std::string whole = FileOf(988, LogBytes{});
+  ASSERT_EQ(whole.substr(8, 4), I32(40));
+  ASSERT_EQ(whole.substr(20, 4), I32(15));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::string bytes = whole;
+    bytes.replace(8, 4, I32(c.width));
+    bytes.replace(20, 4, I32(c.height));
+    WriteAll(m_dir.path() / "sized.rpl4_988", bytes);
+    s_boxes.clear();
+    ForgetRefusedPlayerFiles();
+    EXPECT_EQ(Load("sized.rpl4_988"), c.taken ? 1 : 0);
+    if (c.taken) {
+      EXPECT_TRUE(s_boxes.empty());
+      EXPECT_EQ(g_PlayStage.m_nHeight, c.height);
+      continue;
+    }
+    EXPECT_EQ(g_ReplayCurrent.FrameCount(), 0);
+    ASSERT_EQ(s_boxes.size(), 1u);
+    EXPECT_EQ(s_boxes[0].rfind("sized.rpl4_988 が壊れています。\n", 0), 0u) << s_boxes[0];
+    EXPECT_EQ(ReadAll(m_dir.path() / "sized.rpl4_988"), bytes);
+  }
 }
 
 // Names, with the clock fixed at 2023-11-30 23:59:58.
