@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/record_file.h"
 #include "project/progress_globals.h"
 #include "project/save_data.h"
 #include "project/stage_data.h"
@@ -16,7 +17,7 @@ struct ReadReplay {
   cStageData stage;
   cStageData settings;
   cSaveData progress;
-  bool hasProgress = false;
+  int version = DATA_VERSION;
 };
 
 std::unique_ptr<ReadReplay> g_chosen;
@@ -25,8 +26,7 @@ std::unique_ptr<ReadReplay> g_chosen;
 
 int ChooseReplay(const std::string& path) {
   auto read = std::make_unique<ReadReplay>();
-  if (!LoadReplayFile(read->log, path, read->stage, read->settings, read->progress)) return 0;
-  read->hasProgress = LastReplayDataVersion() > kReplayNoProgressVersion;
+  if (!LoadReplayFile(read->log, path, read->stage, read->settings, read->progress, &read->version)) return 0;
   g_chosen = std::move(read);
   return 1;
 }
@@ -38,10 +38,11 @@ bool PutChosenReplayInPlay(cStageData& settings) {
   g_ReplayCurrent.m_bLoaded = 1;
   g_PlayStage = g_chosen->stage;
   settings = g_chosen->settings;
-  if (g_chosen->hasProgress) g_Progress = g_chosen->progress;
+  if (g_chosen->version > kReplayNoProgressVersion) g_Progress = g_chosen->progress;
   return true;
 }
 
-bool ChosenReplayHoldsProgress() { return g_chosen && g_chosen->hasProgress; }
+bool ChosenReplayHoldsProgress() { return g_chosen && g_chosen->version > kReplayNoProgressVersion; }
+int ChosenReplayDataVersion() { return g_chosen ? g_chosen->version : DATA_VERSION; }
 
 void ForgetChosenReplay() { g_chosen.reset(); }

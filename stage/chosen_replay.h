@@ -24,5 +24,9 @@ bool PutChosenReplayInPlay(cStageData& settings);
 // (files above version 172): its playback starts from that progress.
 bool ChosenReplayHoldsProgress();
 
+// The data version of the replay being played, as its file was read (the
+// program's own while none was chosen).
+int ChosenReplayDataVersion();
+
 // No replay is being played (the program's start).
 void ForgetChosenReplay();

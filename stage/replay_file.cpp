@@ -11,10 +11,9 @@
 #include "project/stage_data.h"
 #include "project/stage_load.h"
 #include "stage/replay.h"
+#include "stage/stage_map_size.h"
 
 namespace {
-
-int g_lastVersion = DATA_VERSION;
 
 // Words and runs pair up, every run is at least one frame, and both lists
 // cover the same number of frames.
@@ -55,8 +54,8 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   return 1;
 }
 
-int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings,
-                   cSaveData& progress) {
+int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress,
+                   int* version) {
   EmptyLog(log);
   PlayerRead result = PlayerRead::Loaded;
   std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, PlayerFileKind::Replay, true, result);
@@ -65,7 +64,7 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
     if (result == PlayerRead::Missing) ShowLoadFailure(path);
     return 0;
   }
-  const int version = file->Version();
+  const int fileVersion = file->Version();
   stage.Load(*file);
   // A replay goes on after its stage with the key log; a stage file (copied
   // or renamed in a replay's place) ends there and is no replay.
@@ -73,8 +72,9 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   log.Load(*file);
   // The progress is taken only from a file that reads whole.
   cSaveData start = progress;
-  if (version > kReplayNoProgressVersion) start.Load(*file);
-  const bool whole = logFollows && KeyLogHolds(log) && stage.HasHero();
+  if (fileVersion > kReplayNoProgressVersion) start.Load(*file);
+  const bool whole =
+      logFollows && KeyLogHolds(log) && stage.HasHero() && StageSizePlayable(stage.m_nWidth, stage.m_nHeight);
   if (ClosePlayerDataFile(file, PlayerFileKind::Replay, whole, true) != PlayerRead::Loaded) {
     EmptyLog(log);
     return 0;
@@ -85,11 +85,9 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   progress = start;
   log.Rewind();
   log.m_bLoaded = 1;
-  g_lastVersion = version;
+  if (version) *version = fileVersion;
   return 1;
 }
-
-int LastReplayDataVersion() { return g_lastVersion; }
 
 void ReportReplaySaveFailure(const std::string& path) {
   WriteReportErrF("リプレイファイル %s の保存に失敗しました！", ShownPath(path).c_str());

@@ -21,15 +21,14 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 // progress into `progress`. A replay is a player's file: one that is newer,
 // damaged as a record file, of another kind (ends after its stage part, as a
 // stage file does), holds a key log whose words and runs do not pair up or do
-// not add up to one length, or a stage without a hero, is refused (told once
-// a run, never closing the program) and gives 0, the log left empty; a
-// missing one gives 0 with the load failure shown. The key log is emptied
-// before reading (a file without choices gives none).
-int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress);
-
-// The data version of the replay file last accepted by LoadReplayFile (the
-// program's own before any).
-int LastReplayDataVersion();
+// not add up to one length, a stage without a hero, or a stage of a size it
+// cannot be played at (StageSizePlayable), is refused (told once a run, never
+// closing the program) and gives 0, the log left empty; a missing one gives 0
+// with the load failure shown. The key log is emptied before reading (a file
+// without choices gives none). version, when given, receives the data version
+// of an accepted file (the playback converts by it).
+int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress,
+                   int* version = nullptr);
 
 // The error box and report line of a replay that could not be written.
 void ReportReplaySaveFailure(const std::string& path);

@@ -149,7 +149,7 @@ void InstallReplayServices() {
   hooks.SetReplaySaveDone = [] { bReplaySaveDone = 1; };
   SetProgramMessageHooks(hooks);
   SetReplayLoadRequest(RequestLoadThroughWindow);
-  g_FlowServices.ReplayDataVersion = LastReplayDataVersion;
+  g_FlowServices.ReplayDataVersion = ChosenReplayDataVersion;
 }
 
 void ResetReplaySaveState() {

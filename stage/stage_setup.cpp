@@ -27,6 +27,7 @@
 #include "stage/replay.h"
 #include "stage/replay_save.h"
 #include "stage/stage.h"
+#include "stage/stage_map_size.h"
 #include "stage/stage_work.h"
 
 cVector<cMapCell> g_BlockMap;
@@ -69,8 +70,13 @@ bool ReloadReplay(cStage& stage) {
 constexpr int kMargin = kStageMarginBlocks;
 constexpr int kHeroCapacity = 4;
 const char kNoMemory[] = "メモリ不足により、ステージの初期設定に失敗しました！";
-// A stage of no blocks, or of more than a map can hold, is no fault of memory.
+// A stage of no blocks, or of more than a map may hold, is no fault of memory.
 const char kBadSize[] = "ステージファイル %s の大きさ（%d x %d）ではプレイできません！";
+
+// What a cell takes beside itself: the heap block of its 11 inheritance flags.
+constexpr int64_t kCellHeapBytes = 32;
+static_assert(kStageMapCellsMax * (int64_t{sizeof(cMapCell)} + kCellHeapBytes) <= kStageMapBytesMax,
+              "the block map's bound keeps it within its bytes");
 
 int CentrePx(int block) { return ((block + kMargin) * 32) | 16; }
 
@@ -143,11 +149,11 @@ void cStage::SetupAxes() {
 bool cStage::BuildBlockMap() {
   const cStageData& st = g_PlayStage;
   g_BlockMap.clear();
-  const int64_t cells = static_cast<int64_t>(m_ScrollX.m_nPitch) * m_ScrollY.m_nPitch;
-  if (st.m_nWidth < 1 || st.m_nHeight < 1 || cells > (int64_t{1} << 26)) {
+  if (!StageSizePlayable(st.m_nWidth, st.m_nHeight)) {
     ErrBoxF(kBadSize, ShownPath(st.m_strPath).c_str(), st.m_nWidth, st.m_nHeight);
     return false;
   }
+  const int64_t cells = static_cast<int64_t>(m_ScrollX.m_nPitch) * m_ScrollY.m_nPitch;
   try {
     g_BlockMap.resize(static_cast<size_t>(cells));
   } catch (const std::bad_alloc&) {

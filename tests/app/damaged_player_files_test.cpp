@@ -146,6 +146,8 @@ enum class Damage {
   LinkToZero,  // a symbolic link to /dev/zero
   Newer,       // version 989
   StageFile,   // another kind of record file in its place: a stage file
+  NoWidth,     // a replay's stage 0 blocks wide (bytes 8 to 11)
+  TallStage,   // a replay's stage 65,551 blocks high, not 15 (byte 22 of its height at 20 to 23)
 };
 
 // What the tell says after the file's name.
@@ -176,6 +178,11 @@ std::string Damaged(Damage d, const std::string& whole) {
       return bytes;
     case Damage::Newer: return I32(989) + whole.substr(4);
     case Damage::StageFile: return ReadAll("data/stg4/Stage1.stg4");
+    case Damage::NoWidth: bytes.replace(8, 4, I32(0)); return bytes;
+    case Damage::TallStage:
+      EXPECT_EQ(bytes.substr(20, 4), I32(15));
+      bytes[22] = char(bytes[22] + 1);
+      return bytes;
     default: return "";
   }
 }
@@ -320,8 +327,13 @@ TEST_F(DamagedPlayerFiles, ListPositionsAndReplaysAreKeptAndPlayGoesOn) {
   for (const auto& [path, bytes] : g_pristine)
     if (path.find("/rpl4/") != std::string::npos) replay = path;
   ASSERT_FALSE(replay.empty());
-  for (Damage d : {Damage::CutHalf, Damage::SurplusBlocks, Damage::StageFile})
+  // A stage of no width closed the game; one 65,551 blocks high took
+  // gigabytes for its map: both are refused before play, the list stays and
+  // the close saves the lists' positions.
+  for (Damage d : {Damage::CutHalf, Damage::SurplusBlocks, Damage::StageFile, Damage::NoWidth, Damage::TallStage}) {
     Check({replay.c_str(), d, kLists, true, false});
+    EXPECT_TRUE(fs::is_regular_file("play/user_data/Replay.dat"));
+  }
 }
 
 TEST_F(DamagedPlayerFiles, ChallengeProgressIsKeptAndItsRankingSetAsideAtARegistration) {

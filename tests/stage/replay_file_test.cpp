@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/input/key_state.h"
+#include "database/flow_services.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/player_file_damage.h"
@@ -16,9 +17,12 @@
 #include "project/progress_globals.h"
 #include "project/stage_globals.h"
 #include "replay_fixture.h"
+#include "stage/chosen_replay.h"
 #include "stage/replay.h"
 #include "stage/replay_file.h"
 #include "stage/replay_names.h"
+#include "stage/replay_save.h"
+#include "stage/stage_map_size.h"
 
 namespace replay_test {
 namespace {
@@ -36,8 +40,8 @@ void Record(cReplay& log, std::initializer_list<std::pair<uint16_t, uint16_t>> f
   }
 }
 
-int Load(const std::string& path) {
-  return LoadReplayFile(g_ReplayCurrent, path, g_PlayStage, g_SpareStage, g_Progress);
+int Load(const std::string& path, int* version = nullptr) {
+  return LoadReplayFile(g_ReplayCurrent, path, g_PlayStage, g_SpareStage, g_Progress, version);
 }
 
 using ReplayFilesTest = ReplayFileTest;
@@ -162,20 +166,100 @@ TEST_F(ReplayFilesTest, OldFilesKeepTheProgressTheClearedFlagAndGiveNoChoices) {
   g_Progress.m_nLap = 42;
   g_ReplayCurrent.m_nCleared = 1;
   g_ReplayCurrent.PushChoice(4);
-  ASSERT_EQ(Load("old.rpl4_172"), 1);
+  int version = 0;
+  ASSERT_EQ(Load("old.rpl4_172", &version), 1);
+  EXPECT_EQ(version, 172);
   EXPECT_EQ(g_Progress.m_nLap, 42);
   EXPECT_EQ(g_ReplayCurrent.m_nCleared, 1);
   EXPECT_EQ(g_ReplayCurrent.m_nSeed, 77);
   EXPECT_EQ(g_ReplayCurrent.PopChoice(), 0);
-  EXPECT_EQ(LastReplayDataVersion(), 172);
 
   // Version 973 after a play that made choices: none leak into the playback.
   WriteAll(m_dir.path() / "old.rpl4_973", FileOf(973, LogBytes{}));
   g_ReplayCurrent.PushChoice(2);
-  ASSERT_EQ(Load("old.rpl4_973"), 1);
+  ASSERT_EQ(Load("old.rpl4_973", &version), 1);
+  EXPECT_EQ(version, 973);
   EXPECT_EQ(g_ReplayCurrent.PopChoice(), 0);
   EXPECT_EQ(g_ReplayCurrent.FrameCount(), 5);
-  EXPECT_EQ(LastReplayDataVersion(), 973);
+
+  // A refused file hands back no version.
+  WriteAll(m_dir.path() / "cut.rpl4_988", FileOf(988, LogBytes{}).substr(0, 40));
+  version = 0;
+  EXPECT_EQ(Load("cut.rpl4_988", &version), 0);
+  EXPECT_EQ(version, 0);
+}
+
+// The playback converts by the data version of the replay chosen, as its file
+// was read: a refused choice keeps the one being played, and with none chosen
+// it is the program's own.
+TEST_F(ReplayFilesTest, ThePlaybackTakesTheDataVersionOfTheChosenReplay) {
+  const cFlowServices kept = g_FlowServices;
+  InstallReplayServices();
+  EXPECT_EQ(ReplayDataVersion(), DATA_VERSION);
+  WriteAll(m_dir.path() / "old.rpl4_973", FileOf(973, LogBytes{}));
+  WriteAll(m_dir.path() / "new.rpl4_988", FileOf(988, LogBytes{}));
+  WriteAll(m_dir.path() / "cut.rpl4_988", FileOf(988, LogBytes{}).substr(0, 40));
+  ASSERT_EQ(ChooseReplay("old.rpl4_973"), 1);
+  EXPECT_EQ(ReplayDataVersion(), 973);
+  // Another replay file read meanwhile changes nothing.
+  ASSERT_EQ(Load("new.rpl4_988"), 1);
+  EXPECT_EQ(ReplayDataVersion(), 973);
+  EXPECT_EQ(ChooseReplay("cut.rpl4_988"), 0);
+  EXPECT_EQ(ReplayDataVersion(), 973);
+  ASSERT_EQ(ChooseReplay("new.rpl4_988"), 1);
+  EXPECT_EQ(ReplayDataVersion(), 988);
+  ASSERT_EQ(ChooseReplay("old.rpl4_973"), 1);
+  ForgetChosenReplay();
+  EXPECT_EQ(ReplayDataVersion(), DATA_VERSION);
+  g_FlowServices = kept;
+}
+
+// A stage is played only at a size its block map may have: at least one block
+// each way, and no more cells than the bound. A replay whose stage has
+// another size (its width at byte 8 or its height at byte 20 damaged) is
+// refused as damaged when it is read, before any play; the file is kept.
+TEST_F(ReplayFilesTest, AStageOfASizeItCannotBePlayedAtIsADamagedReplay) {
+  // Width 44 gives rows of 64 cells: the most rows the bound allows, and one
+  // more; width 45 rows of 128.
+  const int tallest = static_cast<int>(kStageMapCellsMax / 64) - 20;
+  struct Case {
+    int32_t width, height;
+    bool taken;
+  } const cases[] = {
+      {0, 15, false},
+      {40, 0, false},
+      {-3, 15, false},
+      {40, -15, false},
+      {40, 65551, false},
+      {40, 15 + (1 << 24), false},
+      {INT32_MAX, INT32_MAX, false},
+      {44, tallest + 1, false},
+      {45, tallest, false},
+      {44, tallest, true},
+      {1, 1, true},
+  };
+  const std::string whole = FileOf(988, LogBytes{});
+  ASSERT_EQ(whole.substr(8, 4), I32(40));
+  ASSERT_EQ(whole.substr(20, 4), I32(15));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::string bytes = whole;
+    bytes.replace(8, 4, I32(c.width));
+    bytes.replace(20, 4, I32(c.height));
+    WriteAll(m_dir.path() / "sized.rpl4_988", bytes);
+    s_boxes.clear();
+    ForgetRefusedPlayerFiles();
+    EXPECT_EQ(Load("sized.rpl4_988"), c.taken ? 1 : 0);
+    if (c.taken) {
+      EXPECT_TRUE(s_boxes.empty());
+      EXPECT_EQ(g_PlayStage.m_nHeight, c.height);
+      continue;
+    }
+    EXPECT_EQ(g_ReplayCurrent.FrameCount(), 0);
+    ASSERT_EQ(s_boxes.size(), 1u);
+    EXPECT_EQ(s_boxes[0].rfind("sized.rpl4_988 が壊れています。\n", 0), 0u) << s_boxes[0];
+    EXPECT_EQ(ReadAll(m_dir.path() / "sized.rpl4_988"), bytes);
+  }
 }
 
 // Names, with the clock fixed at 2023-11-30 23:59:58.

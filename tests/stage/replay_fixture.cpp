@@ -78,6 +78,7 @@ void ReplayFileTest::MakeStage(bool hero) {
   st.SetDefault();
   st.m_strName = "Cave";
   st.m_nWidth = 40;
+  st.m_nHeight = 15;
   st.m_vCharas.clear();
   cCharaDef c;
   c.m_sSrcIndex = 3;

@@ -35,7 +35,8 @@ class ReplayFileTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The play stage with a hero (or without), its settings copy and a name.
+  // The play stage of 40 x 15 blocks with a hero (or without), its settings
+  // copy and a name.
   void MakeStage(bool hero = true);
   // The stage part as the stage writer stores it at the version (no version,
   // no end mark below 173).

@@ -27,6 +27,7 @@
 #include "stage/replay_file.h"
 #include "stage/replay_save.h"
 #include "stage/stage.h"
+#include "stage/stage_map_size.h"
 #include "stage/stage_services.h"
 #include "support/scene_harness.h"
 #include "tools/builder/demo/demo_game.h"
@@ -450,12 +451,18 @@ int RecordBox(const char* text, const char*, int) {
   return 0;
 }
 
-// A stage whose size no map can have (read whole from a damaged file) is told
-// by its size, not as a lack of memory, and the program closes.
+// A stage whose size no map may have (read whole from a damaged file, or past
+// the map's bound) is told by its size, not as a lack of memory, and the
+// program closes.
 TEST_F(StageSceneTest, AStageOfASizeNoMapCanHaveIsToldByItsSize) {
   struct Case {
     int w, h;
-  } const cases[] = {{0, 15}, {20, -3}, {100000, 100000}};
+  } const cases[] = {
+      {0, 15},
+      {20, -3},
+      {100000, 100000},
+      {44, static_cast<int>(kStageMapCellsMax / 64) - 19},  // rows of 64 cells, one row past the bound
+  };
   builder::cStageBuilder& s = NewStage(20, 15);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
