@@ -295,6 +295,10 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
         m_quitFollows = true;
         return true;
       }
+      // The window the dialogs are drawn in was uncovered: each pass draws it
+      // whole (the frame and the dialogs over it), so the game window's own
+      // answer, the frame alone, is left out.
+      if (e.window.windowID == hostId && e.window.event == SDL_WINDOWEVENT_EXPOSED) return true;
       return host.own && e.window.windowID == hostId;
     case SDL_MOUSEMOTION:
       if (e.motion.windowID != hostId) return true;

@@ -120,6 +120,15 @@ bool SdlPresenter::ShowPending() {
   return true;
 }
 
+void SdlPresenter::ShowAgain() {
+  if (!m_renderer) return;
+  // Before the first frame, black in place of what lay over the window.
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  Draw();
+  SDL_RenderPresent(m_renderer);
+}
+
 void SdlPresenter::DrawBackdrop() {
   uint64_t seq = 0;
   {

@@ -45,6 +45,10 @@ class SdlPresenter : public Presenter {
 
   // Main thread: shows the newest handed-over frame; false when there was none.
   bool ShowPending();
+  // Main thread: shows the frame the window shows now once more (the window
+  // was uncovered and lost its pixels). The mailbox is left alone: no frame is
+  // taken, and a present waiting for its frame to be shown waits on.
+  void ShowAgain();
   // Main thread: desktop full screen on or off.
   bool SetFullScreen(bool on);
   // Main thread: draws the newest frame (taking a pending one) without showing

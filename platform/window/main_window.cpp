@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "platform/core/threads.h"
 #include "platform/input/keyboard.h"
@@ -30,6 +31,9 @@ SdlEventObserver g_observer;
 bool g_fullScreen = false;
 std::atomic<bool> g_ignoreFocus{false};
 std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
+// The window thread's: the system asked for the window's pixels again (it was
+// uncovered) since the last pass showed them.
+bool g_exposed = false;
 
 struct RunRequest {
   void (*fn)(void*);
@@ -162,6 +166,12 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!g_fullScreen) MainWindowClientChanged(*info, SdlClient(), IsZoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // Nothing keeps the pixels of a window that was covered (no compositing
+      // window manager): the pass shows the last frame again, though the game
+      // stands still in the background and hands over no new one.
+      if (g_sdl && e.windowID == SDL_GetWindowID(g_sdl)) g_exposed = true;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
       info->style |= WS_MINIMIZE;
       SendMessage(main, WM_SIZE, SIZE_MINIMIZED, 0);
@@ -291,7 +301,9 @@ void PumpWindowEvents() {
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
-  if (SdlPresenter* p = g_presenter.load()) p->ShowPending();
+  const bool exposed = std::exchange(g_exposed, false);
+  if (SdlPresenter* p = g_presenter.load())
+    if (!p->ShowPending() && exposed) p->ShowAgain();
 }
 
 void SetMainWindowFullScreen(bool on) {

@@ -56,7 +56,8 @@ SdlPresenter* GetMainPresenter();
 bool UseMainWindowPresenter();
 
 // The window thread's pass over the SDL events. Also shows the presenter's
-// newest frame.
+// newest frame, or the frame shown last again when the window was uncovered
+// (the dialog layer, drawing over the frame, takes that request itself).
 void PumpWindowEvents();
 
 // Desktop full screen on or off (a top-most popup without frame in the game's terms).

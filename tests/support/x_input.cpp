@@ -42,6 +42,24 @@ std::vector<std::pair<Window, XWindowAttributes>> TopWindows(Display* display) {
   return shown;
 }
 
+// A window's title as SDL sets it (UTF-8); empty when it has none.
+std::string Title(Display* display, Window window) {
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  std::string title;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+          Success &&
+      data) {
+    title.assign(reinterpret_cast<const char*>(data), items);
+    XFree(data);
+  }
+  return title;
+}
+
 }  // namespace
 
 XInput::XInput(const std::string& display) {
@@ -106,26 +124,53 @@ bool XInput::FocusNone() {
   return true;
 }
 
+std::string XInput::FocusedTitle() {
+  if (!m_display) return {};
+  Trap trap(m_display, &m_errors);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(m_display, &focus, &revert);
+  const Window root = DefaultRootWindow(m_display);
+  if (focus == None || focus == PointerRoot || focus == root) return {};
+  // The focus may be on a window inside a top-level one: up to the root's child.
+  for (;;) {
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, focus, &r, &parent, &children, &count)) return {};
+    if (children) XFree(children);
+    if (parent == root || parent == None) break;
+    focus = parent;
+  }
+  return Title(m_display, focus);
+}
+
+bool XInput::CoverAndUncover(const Shown& area, uint32_t colour) {
+  if (!m_display || area.width <= 0 || area.height <= 0) return false;
+  Window cover = None;
+  {
+    Trap trap(m_display, &m_errors);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = colour;  // the pixel of a 24-bit TrueColor screen
+    cover = XCreateWindow(m_display, DefaultRootWindow(m_display), area.x, area.y, unsigned(area.width),
+                          unsigned(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(m_display, cover);
+    XSync(m_display, False);
+  }
+  const std::vector<uint32_t> shown = Grab(area);
+  Trap trap(m_display, &m_errors);
+  XDestroyWindow(m_display, cover);
+  XSync(m_display, False);
+  return !shown.empty() && size_t(std::count(shown.begin(), shown.end(), colour)) == shown.size();
+}
+
 std::vector<XInput::Shown> XInput::ShownWindows() {
   std::vector<Shown> shown;
   if (!m_display) return shown;
   Trap trap(m_display, &m_errors);
-  const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
-  for (const auto& [window, a] : TopWindows(m_display)) {
-    Shown s{"", a.x, a.y, a.width, a.height};
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-            Success &&
-        data) {
-      s.title.assign(reinterpret_cast<const char*>(data), items);
-      XFree(data);
-    }
-    shown.push_back(s);
-  }
+  for (const auto& [window, a] : TopWindows(m_display))
+    shown.push_back({Title(m_display, window), a.x, a.y, a.width, a.height});
   return shown;
 }
 

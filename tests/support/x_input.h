@@ -56,6 +56,9 @@ class XInput {
   // The close box of the largest shown top-level window (WM_DELETE_WINDOW,
   // as a window manager sends it); false when there is none.
   bool RequestClose();
+  // The title of the top-level window that has the keyboard focus; empty
+  // when none has it (the focus on none or on the screen's root).
+  std::string FocusedTitle();
 
   // The shown top-level windows: title (UTF-8) and place on the screen.
   struct Shown {
@@ -63,6 +66,11 @@ class XInput {
     int x, y, width, height;
   };
   std::vector<Shown> ShownWindows();
+  // A window of one colour (0x00RRGGBB) laid over the area, as another
+  // program's window over it, and taken away again: the server has shown the
+  // colour there, and asked the windows beneath to draw what it uncovered,
+  // when this returns. Without a compositing manager nothing else draws it.
+  bool CoverAndUncover(const Shown& area, uint32_t colour);
   // The shown window with the title; false when there is none.
   bool FindShown(const std::string& title, Shown* found = nullptr);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
