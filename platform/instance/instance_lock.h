@@ -60,7 +60,8 @@ int InstanceLockHolder(const char* notePath);
 bool RequestInstanceClose(const char* notePath);
 
 // Close requests from another copy, and the system's own (SIGTERM, SIGINT,
-// SIGHUP; a SIGHUP ignored from the start, as under nohup, stays ignored):
+// SIGHUP; SIGINT or SIGHUP ignored from the start, as for a script's
+// background job or under nohup, stays ignored; SIGTERM is taken even then):
 // from this call on, a request is kept until
 // TakeInstanceCloseRequest reads it. With a callback, a watcher thread looks
 // for a request every 10 ms or so and calls it (on that thread), so that a
@@ -70,8 +71,8 @@ bool RequestInstanceClose(const char* notePath);
 void WatchInstanceCloseRequests(bool (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
 // The end of the watch: the callback is dropped, a pending request forgotten,
-// and SIGTERM, SIGINT and SIGHUP get their default action back (ending the
-// process) where the watch had taken them.
+// and SIGTERM, SIGINT and SIGHUP get back what they did before the watch took
+// them (their default action, ending the process, or ignored).
 void StopWatchingInstanceCloseRequests();
 
 }  // namespace plat

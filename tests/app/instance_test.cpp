@@ -396,17 +396,22 @@ TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
 // SIGTERM, SIGINT and SIGHUP end the program as another copy's request does:
 // in order (files saved, every worker ended before AppMain returns) and
 // without the exit question, which nobody is there to answer. After AppMain
-// they end the process by default again. A program started with SIGHUP
-// ignored (nohup) leaves it ignored, and closes on SIGTERM.
+// they end the process by default again. SIGHUP ignored from the start
+// (nohup) and SIGINT ignored from the start (a script's background job) stay
+// ignored: the signal leaves the program running, and SIGTERM then closes it.
+// SIGTERM ignored from the start still closes the program in order (a shut
+// down sends it before it kills), and is ignored again after AppMain.
 TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
   const struct {
     const char* name;
-    std::vector<int> sent;
-    bool hangupIgnored;
-  } cases[] = {{"SIGTERM", {SIGTERM}, false},
-               {"SIGINT", {SIGINT}, false},
-               {"SIGHUP", {SIGHUP}, false},
-               {"SIGHUP ignored from the start, then SIGTERM", {SIGHUP, SIGTERM}, true}};
+    int ignoredAtStart;    // 0: none
+    std::vector<int> sent;  // an ignored signal sent first is checked to leave the program running
+  } cases[] = {{"SIGTERM", 0, {SIGTERM}},
+               {"SIGINT", 0, {SIGINT}},
+               {"SIGHUP", 0, {SIGHUP}},
+               {"SIGHUP ignored from the start, then SIGTERM", SIGHUP, {SIGHUP, SIGTERM}},
+               {"SIGINT ignored from the start, then SIGTERM", SIGINT, {SIGINT, SIGTERM}},
+               {"SIGTERM ignored from the start", SIGTERM, {SIGTERM}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("user_data/Free.dat");
@@ -419,28 +424,39 @@ TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
       ::close(fds[0]);
       g_readyFd = fds[1];
       g_boxFile = "child_boxes.txt";
-      ::signal(SIGHUP, c.hangupIgnored ? SIG_IGN : SIG_DFL);
+      for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, signal == c.ignoredAtStart ? SIG_IGN : SIG_DFL);
       RunUntilOptions();
       const int code = Run();
       const bool saved = fs::exists("user_data/Free.dat");
       const bool noBox = plat::TakeUnansweredDialogs() == 0;
-      // Once the program has closed, the signals end the process again.
+      // Once the program has closed, the signals are as they were at the start.
       bool asBefore = true;
       for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction now {};
         ::sigaction(signal, nullptr, &now);
-        asBefore &= now.sa_handler == (signal == SIGHUP && c.hangupIgnored ? SIG_IGN : SIG_DFL);
+        asBefore &= now.sa_handler == (signal == c.ignoredAtStart ? SIG_IGN : SIG_DFL);
       }
       ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !asBefore ? 14 : 0);
     }
     ::close(fds[1]);
     const char ready = ReadByte(fds[0]);
     ::close(fds[0]);
-    if (ready == 'r')
-      for (int signal : c.sent) ::kill(child, signal);
+    bool ranOn = true;
+    for (size_t i = 0; ready == 'r' && i < c.sent.size(); ++i) {
+      ::kill(child, c.sent[i]);
+      if (i + 1 == c.sent.size()) break;
+      // The program acts on a request within a few milliseconds; a second
+      // with it still running is the proof that the signal asked nothing.
+      for (int waited = 0; waited < 1000 && ranOn; waited += 10) {
+        ::usleep(10000);
+        siginfo_t ended{};
+        ranOn = ::waitid(P_PID, child, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+      }
+    }
     // -1: a signal killed it (or it never closed); 11: nothing saved; 13: the
-    // exit question; 14: a signal's handler left behind (or SIGHUP's ignoring lost).
+    // exit question; 14: a signal's handler left behind (or its ignoring lost).
     EXPECT_EQ(EndChild(child), 0);
+    EXPECT_TRUE(ranOn) << "the signal ignored from the start closed the program";
     EXPECT_EQ(ready, 'r') << "the program never ran its frames";
     EXPECT_FALSE(fs::exists("child_boxes.txt")) << testing_support::ReadAll("child_boxes.txt");
   }
