@@ -145,6 +145,15 @@ bool RunsThisProgram(int process) {
          mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
+// The process's program file as a game path; empty when it cannot be read
+// (another user's process).
+std::string ProgramOf(int process) {
+  char path[4096];
+  const ssize_t n = ::readlinkat(process, "exe", path, sizeof path);
+  if (n <= 0 || size_t(n) >= sizeof path) return "";
+  return FromNativePath(std::string(path, size_t(n)));
+}
+
 // True when the process has a handler for the close request: a copy of the
 // game sets it before it takes the lock.
 bool CatchesCloseSignal(int process) {
@@ -224,16 +233,22 @@ int InstanceLockHolder(const char* notePath) {
 // holder's handle is taken first and every check is made after it: a holder
 // that ended meanwhile fails them (or, ending after them, gets no signal),
 // and a process given its id later is never asked.
-bool RequestInstanceClose(const char* notePath) {
+InstanceCloseRequest RequestInstanceClose(const char* notePath) {
+  InstanceCloseRequest request;
   struct stat folder;
   const int holder = StatFolder(notePath, &folder) ? HolderOf(folder) : 0;
-  if (holder <= 0) return false;
-  const int process = OpenProcess(holder);
-  if (process < 0) return false;
-  const bool sent = HolderOf(folder) == holder && HasOpen(process, folder) && RunsThisProgram(process) &&
-                    CatchesCloseSignal(process) && SendThrough(process, kCloseSignal);
+  const int process = holder > 0 ? OpenProcess(holder) : -1;
+  if (process < 0) return request;
+  if (HolderOf(folder) == holder && HasOpen(process, folder)) {
+    request.holder = holder;
+    request.program = ProgramOf(process);
+    request.result = !RunsThisProgram(process)                ? CloseRequestResult::kOtherProgram
+                     : !CatchesCloseSignal(process)           ? CloseRequestResult::kNotListening
+                     : !SendThrough(process, kCloseSignal)    ? CloseRequestResult::kNotSent
+                                                              : CloseRequestResult::kSent;
+  }
   ::close(process);
-  return sent;
+  return request;
 }
 
 void WatchInstanceCloseRequests(bool (*onRequest)()) {

@@ -49,15 +49,35 @@ class InstanceLock {
 // user's, another process namespace's).
 int InstanceLockHolder(const char* notePath);
 
+// What became of a request to close the holder of the lock.
+enum class CloseRequestResult {
+  kSent,           // the holder, a copy of this program, was asked
+  kHolderUnknown,  // no process is known to hold the lock: free by now, or one
+                   // this process cannot look into (another user's, another
+                   // process namespace's)
+  kOtherProgram,   // the holder runs another program file: another program, or
+                   // a copy of the game started from another file
+  kNotListening,   // the holder runs this program file but does not catch the request
+  kNotSent,        // the holder is a copy of this program, and the request could
+                   // not be sent (it ended meanwhile, or the system refused)
+};
+
+struct InstanceCloseRequest {
+  CloseRequestResult result = CloseRequestResult::kHolderUnknown;
+  int holder = 0;       // the holder's process id; 0 with kHolderUnknown
+  std::string program;  // the holder's program file (a game path); empty when it cannot be read
+};
+
 // Asks the process holding the lock on the note file's folder to close in
 // order. Only a copy of this program is asked: one running the same program
-// file, with the folder open and catching the request. False, with nothing
-// sent, when no process is known to hold the lock, when the holder is another
-// program (a script's flock, whatever signals it catches) or a copy started
-// from another program file, or when the request could not be sent. The
+// file, with the folder open and catching the request. Nothing is sent when
+// no process is known to hold the lock, when the holder is another program (a
+// script's flock, whatever signals it catches) or a copy started from another
+// program file, or when the request could not be sent: the result says which,
+// with the holder's process id and program file where they can be read. The
 // holder is signalled through a handle taken before it is checked, so a
 // process that got its id after it ended is never reached.
-bool RequestInstanceClose(const char* notePath);
+InstanceCloseRequest RequestInstanceClose(const char* notePath);
 
 // Close requests from another copy, and the system's own (SIGTERM, SIGINT,
 // SIGHUP; SIGINT or SIGHUP ignored from the start, as for a script's

@@ -281,13 +281,13 @@ class InstanceTest : public ::testing::Test {
     return false;
   }
   // A second copy is answered yes and then tells that the first could not be
-  // closed; it never runs.
-  static void ExpectYesToBeToldTheCloseFailed() {
+  // closed, and why (the lines after the first); it never runs.
+  static void ExpectYesToBeToldTheCloseFailed(const std::string& why) {
     g_answerYes = true;
     AnswerNextBox(plat::IDOK);
     EXPECT_EQ(Run(), kExitFailed);
     EXPECT_TRUE(Has(g_boxes, kQuestion));
-    EXPECT_TRUE(Has(g_boxes, kCloseFailed));
+    EXPECT_TRUE(Has(g_boxes, std::string(kCloseFailed) + "\n" + why)) << (g_boxes.empty() ? "" : g_boxes.back());
     EXPECT_EQ(g_frames, 0);
   }
   // whileFirstRuns acts on the folder once the first copy runs, before the second starts.
@@ -546,7 +546,9 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
   ASSERT_EQ(testing_support::ReadAll(kInstanceLockFile), std::to_string(decoy.Pid()) + "\n");
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
   SetInstanceCloseWait(100);
-  ExpectYesToBeToldTheCloseFailed();
+  ExpectYesToBeToldTheCloseFailed("実行中のプログラム（プロセスID " + std::to_string(holder.Pid()) +
+                                  "）が時間内に終了しませんでした。\n"
+                                  "終了するのを待つか、終了させてから、もう一度起動して下さい。");
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
   EXPECT_EQ(holder.Finish(), 1);  // asked
   EXPECT_EQ(decoy.Finish(), 0);   // not asked
@@ -555,19 +557,32 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
 // A process that holds a lock on the folder and is no copy of the game keeps
 // the copy from starting (the second copy asks), but is never sent the close
 // request, whether the signal would end it or another program catches it.
-// Yes then tells that the first could not be closed.
+// Yes then tells that the first could not be closed, why, with the holder's
+// process id and program file, and what the player can do.
 TEST_F(InstanceTest, AnotherProgramLockingTheFolderIsNeverSignalled) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string shell = fs::canonical("/bin/sh").string();
   const struct {
     const char* name;
     Hold hold;
-  } cases[] = {{"a process that does not catch the request", Hold::kFolderLockNotCatching},
-               {"a script that catches it", Hold::kScriptCatching}};
+    std::string why;  // "PID" stands for the holder's process id
+  } cases[] = {{"a process of this program file that does not catch the request", Hold::kFolderLockNotCatching,
+                "このフォルダを使用しているプロセス（プロセスID PID、" + self +
+                    "）は、終了の依頼を受け付けていません。\n"
+                    "そのプロセスを終了してから、もう一度起動して下さい。"},
+               {"a script of another program file that catches it", Hold::kScriptCatching,
+                "このフォルダは、ほかのプログラム（プロセスID PID、" + shell +
+                    "）が使用しています。\n"
+                    "このプログラムファイルから起動したゲームではないため、終了を依頼できません。\n"
+                    "そのプログラムを終了してから、もう一度起動して下さい。"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     g_boxes.clear();
     cBlockedChild other;
     ASSERT_TRUE(other.Start(c.hold));
-    ExpectYesToBeToldTheCloseFailed();
+    std::string why = c.why;
+    why.replace(why.find("PID"), 3, std::to_string(other.Pid()));
+    ExpectYesToBeToldTheCloseFailed(why);
     EXPECT_EQ(other.Finish(), 0);
     EXPECT_FALSE(fs::exists(kScriptMark)) << "the script was sent the close request";
   }
