@@ -28,7 +28,8 @@ std::string Why(const plat::InstanceCloseRequest& request) {
       return "実行中のプログラム" + Holder(request, false) + "に終了の依頼を送れませんでした。\n" + kCloseIt;
     case CloseRequestResult::kHolderUnknown: break;
   }
-  return std::string("このフォルダを使用しているプログラムが分かりません（ほかのユーザーのプログラムなど）。\n") + kCloseIt;
+  return std::string("このフォルダを使用しているプログラムが分かりません（ほかのユーザーのプログラムなど）。\n") +
+         kCloseIt;
 }
 
 }  // namespace

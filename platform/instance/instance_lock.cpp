@@ -242,10 +242,10 @@ InstanceCloseRequest RequestInstanceClose(const char* notePath) {
   if (HolderOf(folder) == holder && HasOpen(process, folder)) {
     request.holder = holder;
     request.program = ProgramOf(process);
-    request.result = !RunsThisProgram(process)                ? CloseRequestResult::kOtherProgram
-                     : !CatchesCloseSignal(process)           ? CloseRequestResult::kNotListening
-                     : !SendThrough(process, kCloseSignal)    ? CloseRequestResult::kNotSent
-                                                              : CloseRequestResult::kSent;
+    request.result = !RunsThisProgram(process)             ? CloseRequestResult::kOtherProgram
+                     : !CatchesCloseSignal(process)        ? CloseRequestResult::kNotListening
+                     : !SendThrough(process, kCloseSignal) ? CloseRequestResult::kNotSent
+                                                           : CloseRequestResult::kSent;
   }
   ::close(process);
   return request;

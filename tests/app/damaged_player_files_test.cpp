@@ -244,10 +244,10 @@ class DamagedPlayerFiles : public ::testing::Test {
   struct Case {
     const char* path;  // the player's file, as the report names it
     Damage damage;
-    const char* script;      // a script, or the story's file (kStory)
-    bool box;                // told in a box as well as the report
-    bool setAside;           // the script's save is the player's own: the file is set aside and written anew
-    std::string bytes = {};  // the damaged bytes when not made from the pristine file
+    const char* script;       // a script, or the story's file (kStory)
+    bool box;                 // told in a box as well as the report
+    bool setAside;            // the script's save is the player's own: the file is set aside and written anew
+    std::string bytes = {};   // the damaged bytes when not made from the pristine file
     bool readerGone = false;  // the error output goes into a pipe whose reader has gone: the box is lost
   };
 

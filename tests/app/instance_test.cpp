@@ -404,7 +404,7 @@ TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
 TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
   const struct {
     const char* name;
-    int ignoredAtStart;    // 0: none
+    int ignoredAtStart;     // 0: none
     std::vector<int> sent;  // an ignored signal sent first is checked to leave the program running
   } cases[] = {{"SIGTERM", 0, {SIGTERM}},
                {"SIGINT", 0, {SIGINT}},
