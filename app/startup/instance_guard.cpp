@@ -1,5 +1,6 @@
 #include "app/startup/instance_guard.h"
 
+#include "app/startup/close_failure_text.h"
 #include "foundation/question_box.h"
 #include "platform/dialog/dialog_box.h"
 
@@ -23,10 +24,12 @@ bool GuardSingleInstance(plat::InstanceLock& lock, bool (*onCloseRequest)()) {
                 "二重起動"))
     return false;
   // The request goes to the process holding the lock. One that cannot be asked
-  // (another user's) is not waited for; one that ended meanwhile left the lock free.
-  const bool asked = plat::RequestInstanceClose(kInstanceLockFile);
+  // (another program, another user's) is not waited for; one that ended
+  // meanwhile left the lock free. The box says why the holder did not close.
+  const plat::InstanceCloseRequest request = plat::RequestInstanceClose(kInstanceLockFile);
+  const bool asked = request.result == plat::CloseRequestResult::kSent;
   if (lock.Acquire(kInstanceLockFile, asked ? g_closeWaitMs : 0) != plat::InstanceLockResult::kAcquired) {
-    plat::MessageBox(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
+    plat::MessageBox(nullptr, CloseFailureText(request).c_str(), "二重起動", plat::MB_OK);
     return false;
   }
   return true;

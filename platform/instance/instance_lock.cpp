@@ -32,9 +32,17 @@ namespace {
 // program closing) are the same request from the system: nobody is there to
 // answer an exit question, so they close in order without one. They are taken
 // before the window layer starts (it leaves a signal that already has a
-// handler alone), so they never reach the window as a player's close.
+// handler alone), so they never reach the window as a player's close. SIGINT
+// and SIGHUP ignored from the start stay ignored: the shell ignores SIGINT
+// for a script's background job, nohup SIGHUP. SIGTERM is taken even then:
+// it is how the system asks every program to close before it ends them for
+// good (a shut-down), and a program that ignored it would lose the player's
+// files.
 constexpr int kCloseSignal = SIGUSR1;
 constexpr int kSystemCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSystemSignalCount = sizeof kSystemCloseSignals / sizeof kSystemCloseSignals[0];
+// What the system's signals did before the watch took them, given back at its end.
+struct sigaction g_beforeWatch[kSystemSignalCount];
 // Written by the signal handler, read by the watcher thread (lock-free, so
 // safe in a handler).
 std::atomic<int> g_closeRequested{0};
@@ -137,6 +145,15 @@ bool RunsThisProgram(int process) {
          mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
+// The process's program file as a game path; empty when it cannot be read
+// (another user's process).
+std::string ProgramOf(int process) {
+  char path[4096];
+  const ssize_t n = ::readlinkat(process, "exe", path, sizeof path);
+  if (n <= 0 || size_t(n) >= sizeof path) return "";
+  return FromNativePath(std::string(path, size_t(n)));
+}
+
 // True when the process has a handler for the close request: a copy of the
 // game sets it before it takes the lock.
 bool CatchesCloseSignal(int process) {
@@ -216,16 +233,22 @@ int InstanceLockHolder(const char* notePath) {
 // holder's handle is taken first and every check is made after it: a holder
 // that ended meanwhile fails them (or, ending after them, gets no signal),
 // and a process given its id later is never asked.
-bool RequestInstanceClose(const char* notePath) {
+InstanceCloseRequest RequestInstanceClose(const char* notePath) {
+  InstanceCloseRequest request;
   struct stat folder;
   const int holder = StatFolder(notePath, &folder) ? HolderOf(folder) : 0;
-  if (holder <= 0) return false;
-  const int process = OpenProcess(holder);
-  if (process < 0) return false;
-  const bool sent = HolderOf(folder) == holder && HasOpen(process, folder) && RunsThisProgram(process) &&
-                    CatchesCloseSignal(process) && SendThrough(process, kCloseSignal);
+  const int process = holder > 0 ? OpenProcess(holder) : -1;
+  if (process < 0) return request;
+  if (HolderOf(folder) == holder && HasOpen(process, folder)) {
+    request.holder = holder;
+    request.program = ProgramOf(process);
+    request.result = !RunsThisProgram(process)             ? CloseRequestResult::kOtherProgram
+                     : !CatchesCloseSignal(process)        ? CloseRequestResult::kNotListening
+                     : !SendThrough(process, kCloseSignal) ? CloseRequestResult::kNotSent
+                                                           : CloseRequestResult::kSent;
+  }
   ::close(process);
-  return sent;
+  return request;
 }
 
 void WatchInstanceCloseRequests(bool (*onRequest)()) {
@@ -256,22 +279,25 @@ void WatchInstanceCloseRequests(bool (*onRequest)()) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(kCloseSignal, &action, nullptr);
-  for (int signal : kSystemCloseSignals) {
-    // A program started to outlive its terminal (nohup) keeps ignoring SIGHUP.
+  for (int i = 0; i < kSystemSignalCount; ++i) {
+    const int signal = kSystemCloseSignals[i];
     struct sigaction now {};
-    if (signal == SIGHUP && ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == OnCloseSignal) continue;
+    g_beforeWatch[i] = now;
+    if (signal != SIGTERM && now.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
   }
 }
 
 void StopWatchingInstanceCloseRequests() {
   g_callback = nullptr;
-  // The system's signals end the process again as they do by default (a
-  // SIGHUP ignored from the start stays ignored); a request of another copy
-  // that comes now finds the program closed already.
-  for (int signal : kSystemCloseSignals) {
+  // The system's signals act again as before the watch (ending the process
+  // by default, or ignored when they were ignored from the start); a request
+  // of another copy that comes now finds the program closed already.
+  for (int i = 0; i < kSystemSignalCount; ++i) {
     struct sigaction now {};
-    if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) ::signal(signal, SIG_DFL);
+    if (::sigaction(kSystemCloseSignals[i], nullptr, &now) == 0 && now.sa_handler == OnCloseSignal)
+      ::sigaction(kSystemCloseSignals[i], &g_beforeWatch[i], nullptr);
   }
   g_closeRequested = 0;
 }

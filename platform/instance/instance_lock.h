@@ -49,18 +49,39 @@ class InstanceLock {
 // user's, another process namespace's).
 int InstanceLockHolder(const char* notePath);
 
+// What became of a request to close the holder of the lock.
+enum class CloseRequestResult {
+  kSent,           // the holder, a copy of this program, was asked
+  kHolderUnknown,  // no process is known to hold the lock: free by now, or one
+                   // this process cannot look into (another user's, another
+                   // process namespace's)
+  kOtherProgram,   // the holder runs another program file: another program, or
+                   // a copy of the game started from another file
+  kNotListening,   // the holder runs this program file but does not catch the request
+  kNotSent,        // the holder is a copy of this program, and the request could
+                   // not be sent (it ended meanwhile, or the system refused)
+};
+
+struct InstanceCloseRequest {
+  CloseRequestResult result = CloseRequestResult::kHolderUnknown;
+  int holder = 0;       // the holder's process id; 0 with kHolderUnknown
+  std::string program;  // the holder's program file (a game path); empty when it cannot be read
+};
+
 // Asks the process holding the lock on the note file's folder to close in
 // order. Only a copy of this program is asked: one running the same program
-// file, with the folder open and catching the request. False, with nothing
-// sent, when no process is known to hold the lock, when the holder is another
-// program (a script's flock, whatever signals it catches) or a copy started
-// from another program file, or when the request could not be sent. The
+// file, with the folder open and catching the request. Nothing is sent when
+// no process is known to hold the lock, when the holder is another program (a
+// script's flock, whatever signals it catches) or a copy started from another
+// program file, or when the request could not be sent: the result says which,
+// with the holder's process id and program file where they can be read. The
 // holder is signalled through a handle taken before it is checked, so a
 // process that got its id after it ended is never reached.
-bool RequestInstanceClose(const char* notePath);
+InstanceCloseRequest RequestInstanceClose(const char* notePath);
 
 // Close requests from another copy, and the system's own (SIGTERM, SIGINT,
-// SIGHUP; a SIGHUP ignored from the start, as under nohup, stays ignored):
+// SIGHUP; SIGINT or SIGHUP ignored from the start, as for a script's
+// background job or under nohup, stays ignored; SIGTERM is taken even then):
 // from this call on, a request is kept until
 // TakeInstanceCloseRequest reads it. With a callback, a watcher thread looks
 // for a request every 10 ms or so and calls it (on that thread), so that a
@@ -70,8 +91,8 @@ bool RequestInstanceClose(const char* notePath);
 void WatchInstanceCloseRequests(bool (*onRequest)() = nullptr);
 bool TakeInstanceCloseRequest();
 // The end of the watch: the callback is dropped, a pending request forgotten,
-// and SIGTERM, SIGINT and SIGHUP get their default action back (ending the
-// process) where the watch had taken them.
+// and SIGTERM, SIGINT and SIGHUP get back what they did before the watch took
+// them (their default action, ending the process, or ignored).
 void StopWatchingInstanceCloseRequests();
 
 }  // namespace plat

@@ -251,10 +251,11 @@ class DamagedPlayerFiles : public ::testing::Test {
   struct Case {
     const char* path;  // the player's file, as the report names it
     Damage damage;
-    const char* script;      // a script, or the story's file (kStory)
-    bool box;                // told in a box as well as the report
-    bool setAside;           // the script's save is the player's own: the file is set aside and written anew
-    std::string bytes = {};  // the damaged bytes when not made from the pristine file
+    const char* script;       // a script, or the story's file (kStory)
+    bool box;                 // told in a box as well as the report
+    bool setAside;            // the script's save is the player's own: the file is set aside and written anew
+    std::string bytes = {};   // the damaged bytes when not made from the pristine file
+    bool readerGone = false;  // the error output goes into a pipe whose reader has gone: the box is lost
   };
 
   // One start of the game in a fresh play folder holding the damaged file.
@@ -272,12 +273,13 @@ class DamagedPlayerFiles : public ::testing::Test {
     else
       WriteAll("script.txt", c.script);
 
-    const auto run = RunGameProgram({"-headless", "-script", "script.txt"});
+    const std::vector<std::string> args = {"-headless", "-script", "script.txt"};
+    const auto run = c.readerGone ? testing_support::RunGameProgramIntoClosedPipe(args) : RunGameProgram(args);
     const std::string report = ReadAll("Report_Game.txt");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(Count(report, "err V["), 0);
     const std::string told = std::string(c.path) + Why(c.damage);
-    EXPECT_EQ(Count(run.errors, told), c.box ? 1 : 0) << run.errors;
+    EXPECT_EQ(Count(run.errors, told), c.box && !c.readerGone ? 1 : 0) << run.errors;
     EXPECT_EQ(Count(report, told), 1) << report;
 
     const std::string aside = std::string(c.path) + (c.damage == Damage::Newer ? ".newer" : ".damaged");
@@ -306,6 +308,14 @@ TEST_F(DamagedPlayerFiles, OptionsAreKeptUntilThePlayerLeavesTheOptionsScreen) {
   const std::string defaults = I32(988) + I32(8) + I32(1) + I32(0) + I32(7) + I32(7) + I32(0) + I32(0) + I32(0) +
                                I32(21) + I32(1) + I32(4) + "aaa" + std::string(1, '\0');
   EXPECT_EQ(ReadAll("play/user_data/Option.dat"), defaults);
+}
+
+// `game -headless -script ... 2>&1 | true`: the box goes to an error output
+// whose reader has gone. The text is lost, and nothing else: the script runs
+// to its end (the options screen left, which sets the file aside and saves
+// anew), the report tells, the run ends in order.
+TEST_F(DamagedPlayerFiles, TheErrorOutputsReaderGoneLosesOnlyTheText) {
+  Check({"user_data/Option.dat", Damage::SurplusBlocks, kOptionsAndOutScript, true, true, {}, true});
 }
 
 TEST_F(DamagedPlayerFiles, KeysBootAndWindowSettingsAreKept) {

@@ -51,8 +51,19 @@ TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
   WriteAll("user_data/rpl4/a.rpl4_988", "");  // a list of one entry
   WriteAll("steps.txt", kScript);
   fs::create_directories("nothing");
-  // A stand-in for xdg-open that writes down its arguments and fails.
-  WriteAll("failing/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + dir.str() + "/args.txt\"\nexit 1\n");
+  // A stand-in for xdg-open that writes down its arguments and the signals it
+  // was started with ignored (with shell built-ins only: PATH holds nothing
+  // else), and fails.
+  WriteAll("failing/xdg-open",
+           "#!/bin/sh\n"
+           "printf '%s\\n' \"$#\" \"$@\" > \"" +
+               dir.str() +
+               "/args.txt\"\n"
+               "while read -r key value; do [ \"$key\" = SigIgn: ] && echo \"$value\"; done\\\n"
+               "  < /proc/$$/status > \"" +
+               dir.str() +
+               "/ignored.txt\"\n"
+               "exit 1\n");
   fs::permissions("failing/xdg-open", fs::perms::owner_all);
   const struct {
     const char* name;
@@ -89,6 +100,11 @@ TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
   ASSERT_EQ(args.rfind("1\n", 0), 0u) << args;
   ASSERT_EQ(args.back(), '\n');
   EXPECT_TRUE(fs::equivalent(args.substr(2, args.size() - 3), "user_data/rpl4")) << args;
+  // The game ignores SIGPIPE; the program it starts gets it as the game was
+  // given it (here: not ignored).
+  const std::string ignored = ReadAll("ignored.txt");
+  ASSERT_FALSE(ignored.empty());
+  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
 }  // namespace

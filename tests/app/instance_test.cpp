@@ -281,13 +281,13 @@ class InstanceTest : public ::testing::Test {
     return false;
   }
   // A second copy is answered yes and then tells that the first could not be
-  // closed; it never runs.
-  static void ExpectYesToBeToldTheCloseFailed() {
+  // closed, and why (the lines after the first); it never runs.
+  static void ExpectYesToBeToldTheCloseFailed(const std::string& why) {
     g_answerYes = true;
     AnswerNextBox(plat::IDOK);
     EXPECT_EQ(Run(), kExitFailed);
     EXPECT_TRUE(Has(g_boxes, kQuestion));
-    EXPECT_TRUE(Has(g_boxes, kCloseFailed));
+    EXPECT_TRUE(Has(g_boxes, std::string(kCloseFailed) + "\n" + why)) << (g_boxes.empty() ? "" : g_boxes.back());
     EXPECT_EQ(g_frames, 0);
   }
   // whileFirstRuns acts on the folder once the first copy runs, before the second starts.
@@ -396,17 +396,22 @@ TEST_F(InstanceTest, LockFileTakenAwayWhileTheFirstRunsYesStillClosesIt) {
 // SIGTERM, SIGINT and SIGHUP end the program as another copy's request does:
 // in order (files saved, every worker ended before AppMain returns) and
 // without the exit question, which nobody is there to answer. After AppMain
-// they end the process by default again. A program started with SIGHUP
-// ignored (nohup) leaves it ignored, and closes on SIGTERM.
+// they end the process by default again. SIGHUP ignored from the start
+// (nohup) and SIGINT ignored from the start (a script's background job) stay
+// ignored: the signal leaves the program running, and SIGTERM then closes it.
+// SIGTERM ignored from the start still closes the program in order (a shut
+// down sends it before it kills), and is ignored again after AppMain.
 TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
   const struct {
     const char* name;
-    std::vector<int> sent;
-    bool hangupIgnored;
-  } cases[] = {{"SIGTERM", {SIGTERM}, false},
-               {"SIGINT", {SIGINT}, false},
-               {"SIGHUP", {SIGHUP}, false},
-               {"SIGHUP ignored from the start, then SIGTERM", {SIGHUP, SIGTERM}, true}};
+    int ignoredAtStart;     // 0: none
+    std::vector<int> sent;  // an ignored signal sent first is checked to leave the program running
+  } cases[] = {{"SIGTERM", 0, {SIGTERM}},
+               {"SIGINT", 0, {SIGINT}},
+               {"SIGHUP", 0, {SIGHUP}},
+               {"SIGHUP ignored from the start, then SIGTERM", SIGHUP, {SIGHUP, SIGTERM}},
+               {"SIGINT ignored from the start, then SIGTERM", SIGINT, {SIGINT, SIGTERM}},
+               {"SIGTERM ignored from the start", SIGTERM, {SIGTERM}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("user_data/Free.dat");
@@ -419,28 +424,39 @@ TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
       ::close(fds[0]);
       g_readyFd = fds[1];
       g_boxFile = "child_boxes.txt";
-      ::signal(SIGHUP, c.hangupIgnored ? SIG_IGN : SIG_DFL);
+      for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, signal == c.ignoredAtStart ? SIG_IGN : SIG_DFL);
       RunUntilOptions();
       const int code = Run();
       const bool saved = fs::exists("user_data/Free.dat");
       const bool noBox = plat::TakeUnansweredDialogs() == 0;
-      // Once the program has closed, the signals end the process again.
+      // Once the program has closed, the signals are as they were at the start.
       bool asBefore = true;
       for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction now {};
         ::sigaction(signal, nullptr, &now);
-        asBefore &= now.sa_handler == (signal == SIGHUP && c.hangupIgnored ? SIG_IGN : SIG_DFL);
+        asBefore &= now.sa_handler == (signal == c.ignoredAtStart ? SIG_IGN : SIG_DFL);
       }
       ::_exit(code != 0 ? 10 : !saved ? 11 : !noBox ? 13 : !asBefore ? 14 : 0);
     }
     ::close(fds[1]);
     const char ready = ReadByte(fds[0]);
     ::close(fds[0]);
-    if (ready == 'r')
-      for (int signal : c.sent) ::kill(child, signal);
+    bool ranOn = true;
+    for (size_t i = 0; ready == 'r' && i < c.sent.size(); ++i) {
+      ::kill(child, c.sent[i]);
+      if (i + 1 == c.sent.size()) break;
+      // The program acts on a request within a few milliseconds; a second
+      // with it still running is the proof that the signal asked nothing.
+      for (int waited = 0; waited < 1000 && ranOn; waited += 10) {
+        ::usleep(10000);
+        siginfo_t ended{};
+        ranOn = ::waitid(P_PID, child, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+      }
+    }
     // -1: a signal killed it (or it never closed); 11: nothing saved; 13: the
-    // exit question; 14: a signal's handler left behind (or SIGHUP's ignoring lost).
+    // exit question; 14: a signal's handler left behind (or its ignoring lost).
     EXPECT_EQ(EndChild(child), 0);
+    EXPECT_TRUE(ranOn) << "the signal ignored from the start closed the program";
     EXPECT_EQ(ready, 'r') << "the program never ran its frames";
     EXPECT_FALSE(fs::exists("child_boxes.txt")) << testing_support::ReadAll("child_boxes.txt");
   }
@@ -530,7 +546,9 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
   ASSERT_EQ(testing_support::ReadAll(kInstanceLockFile), std::to_string(decoy.Pid()) + "\n");
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
   SetInstanceCloseWait(100);
-  ExpectYesToBeToldTheCloseFailed();
+  ExpectYesToBeToldTheCloseFailed("実行中のプログラム（プロセスID " + std::to_string(holder.Pid()) +
+                                  "）が時間内に終了しませんでした。\n"
+                                  "終了するのを待つか、終了させてから、もう一度起動して下さい。");
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
   EXPECT_EQ(holder.Finish(), 1);  // asked
   EXPECT_EQ(decoy.Finish(), 0);   // not asked
@@ -539,19 +557,32 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
 // A process that holds a lock on the folder and is no copy of the game keeps
 // the copy from starting (the second copy asks), but is never sent the close
 // request, whether the signal would end it or another program catches it.
-// Yes then tells that the first could not be closed.
+// Yes then tells that the first could not be closed, why, with the holder's
+// process id and program file, and what the player can do.
 TEST_F(InstanceTest, AnotherProgramLockingTheFolderIsNeverSignalled) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string shell = fs::canonical("/bin/sh").string();
   const struct {
     const char* name;
     Hold hold;
-  } cases[] = {{"a process that does not catch the request", Hold::kFolderLockNotCatching},
-               {"a script that catches it", Hold::kScriptCatching}};
+    std::string why;  // "PID" stands for the holder's process id
+  } cases[] = {{"a process of this program file that does not catch the request", Hold::kFolderLockNotCatching,
+                "このフォルダを使用しているプロセス（プロセスID PID、" + self +
+                    "）は、終了の依頼を受け付けていません。\n"
+                    "そのプロセスを終了してから、もう一度起動して下さい。"},
+               {"a script of another program file that catches it", Hold::kScriptCatching,
+                "このフォルダは、ほかのプログラム（プロセスID PID、" + shell +
+                    "）が使用しています。\n"
+                    "このプログラムファイルから起動したゲームではないため、終了を依頼できません。\n"
+                    "そのプログラムを終了してから、もう一度起動して下さい。"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     g_boxes.clear();
     cBlockedChild other;
     ASSERT_TRUE(other.Start(c.hold));
-    ExpectYesToBeToldTheCloseFailed();
+    std::string why = c.why;
+    why.replace(why.find("PID"), 3, std::to_string(other.Pid()));
+    ExpectYesToBeToldTheCloseFailed(why);
     EXPECT_EQ(other.Finish(), 0);
     EXPECT_FALSE(fs::exists(kScriptMark)) << "the script was sent the close request";
   }

@@ -59,7 +59,9 @@ TEST(InstanceLock, SecondCopyFindsTheHolderAndAsksItToClose) {
   EXPECT_EQ(testing_support::ReadAll(path), std::to_string(holder) + "\n");
   EXPECT_EQ(second.Acquire(path.c_str(), 20), plat::InstanceLockResult::kHeldByOther);
 
-  ASSERT_TRUE(plat::RequestInstanceClose(path.c_str()));
+  const plat::InstanceCloseRequest request = plat::RequestInstanceClose(path.c_str());
+  ASSERT_EQ(request.result, plat::CloseRequestResult::kSent);
+  EXPECT_EQ(request.holder, holder);
   EXPECT_EQ(second.Acquire(path.c_str(), 5000), plat::InstanceLockResult::kAcquired);
   int status = 0;
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
@@ -72,11 +74,13 @@ TEST(InstanceLock, FreeOrMissingLockSignalsNobody) {
   TempDir dir;
   std::string path = (dir.path() / "Game.lock").string();
   EXPECT_EQ(plat::InstanceLockHolder(path.c_str()), 0);
-  EXPECT_FALSE(plat::RequestInstanceClose(path.c_str()));
+  EXPECT_EQ(plat::RequestInstanceClose(path.c_str()).result, plat::CloseRequestResult::kHolderUnknown);
   // A stale file naming some process (here our parent) is not a lock: nobody is signalled.
   testing_support::WriteAll(path, std::to_string(::getppid()) + "\n");
   EXPECT_EQ(plat::InstanceLockHolder(path.c_str()), 0);
-  EXPECT_FALSE(plat::RequestInstanceClose(path.c_str()));
+  const plat::InstanceCloseRequest request = plat::RequestInstanceClose(path.c_str());
+  EXPECT_EQ(request.result, plat::CloseRequestResult::kHolderUnknown);
+  EXPECT_EQ(request.holder, 0);
   EXPECT_FALSE(plat::TakeInstanceCloseRequest());
 }
 

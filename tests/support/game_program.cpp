@@ -45,18 +45,32 @@ int ExecGameProgram(const std::vector<std::string>& args,
 
 namespace {
 
+// The standard and error output into a pipe nobody reads any more, SIGPIPE
+// ending the process as it does by default.
+void OutputIntoClosedPipe() {
+  int fds[2];
+  if (::pipe(fds) != 0 || ::close(fds[0]) != 0 || ::dup2(fds[1], STDOUT_FILENO) < 0 ||
+      ::dup2(fds[1], STDERR_FILENO) < 0)
+    ::_exit(127);
+  ::close(fds[1]);
+  ::signal(SIGPIPE, SIG_DFL);
+}
+
 pid_t StartGame(const std::vector<std::string>& args, const std::string& errorFile,
-                const std::vector<std::pair<std::string, std::string>>& environment) {
+                const std::vector<std::pair<std::string, std::string>>& environment, bool closedPipe) {
   const pid_t child = ForkChildOfTest();
-  if (child == 0) ::_exit(ExecGameProgram(args, environment, errorFile));
+  if (child == 0) {
+    if (closedPipe) OutputIntoClosedPipe();
+    ::_exit(ExecGameProgram(args, environment, errorFile));
+  }
   return child;
 }
 
 }  // namespace
 
 GameProgram::GameProgram(const std::vector<std::string>& args, const std::string& errorFile,
-                         const std::vector<std::pair<std::string, std::string>>& environment)
-    : m_pid(StartGame(args, errorFile, environment)), m_errorFile(errorFile) {}
+                         const std::vector<std::pair<std::string, std::string>>& environment, bool closedPipe)
+    : m_pid(StartGame(args, errorFile, environment, closedPipe)), m_errorFile(errorFile) {}
 
 GameProgram::~GameProgram() {
   // After a failed assertion nothing will end the program: at once.
@@ -90,6 +104,10 @@ GameProgramResult RunGameProgram(const std::vector<std::string>& args,
   GameProgramResult result = GameProgram(args, errorFile, environment).Wait(timeoutSeconds);
   std::remove(errorFile.c_str());
   return result;
+}
+
+GameProgramResult RunGameProgramIntoClosedPipe(const std::vector<std::string>& args, int timeoutSeconds) {
+  return GameProgram(args, "", {}, true).Wait(timeoutSeconds);
 }
 
 }  // namespace testing_support

@@ -21,6 +21,12 @@ GameProgramResult RunGameProgram(const std::vector<std::string>& args,
                                  const std::vector<std::pair<std::string, std::string>>& environment = {},
                                  int timeoutSeconds = 120);
 
+// As RunGameProgram, with the error output and the standard output going into
+// a pipe whose reader has gone (`game ... 2>&1 | true`, a log pipe that died)
+// and SIGPIPE at its default action, as a shell leaves it: what the program
+// writes there is lost (errors stays empty).
+GameProgramResult RunGameProgramIntoClosedPipe(const std::vector<std::string>& args, int timeoutSeconds = 120);
+
 // The started process's side of RunGameProgram, for a process of the test's
 // own (support/game_process.h) that the test watches while it runs: sets the
 // environment (with the sanitizers' settings), sends the error output to
@@ -31,12 +37,13 @@ int ExecGameProgram(const std::vector<std::string>& args,
                     const std::string& errorFile = "");
 
 // The program started as RunGameProgram starts it, left running: its error
-// output goes to errorFile. The object waits for it (ending it for good after
-// the time) when Wait was not called.
+// output goes to errorFile (into a pipe whose reader has gone with
+// closedPipe). The object waits for it (ending it for good after the time)
+// when Wait was not called.
 class GameProgram {
  public:
   GameProgram(const std::vector<std::string>& args, const std::string& errorFile,
-              const std::vector<std::pair<std::string, std::string>>& environment = {});
+              const std::vector<std::pair<std::string, std::string>>& environment = {}, bool closedPipe = false);
   ~GameProgram();
   GameProgram(const GameProgram&) = delete;
   GameProgram& operator=(const GameProgram&) = delete;
