@@ -4,7 +4,8 @@
 // Option.dat, leaves the options screen (a save the player asks for) and kills
 // the game as soon as "Option.dat.damaged" appears in the folder. The rounds
 // run on this file system, and again with link() refused as on a file system
-// without hard links (the file system shim preloaded).
+// without hard links (the file system shim preloaded, which also stops the
+// game right after the set-aside for the kill).
 //
 // The rounds are 5 here; SET_ASIDE_KILLS=N runs N (scripts/set_aside_kills.sh
 // runs a long sweep and prints the figures).
@@ -119,9 +120,11 @@ void KillRounds(const std::vector<std::pair<std::string, std::string>>& environm
 TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) { KillRounds({}); }
 
 // Without hard links the refused file is copied to its aside name (whole and
-// on disk before it takes the name), not renamed away.
+// on disk before it takes the name), not renamed away. The game stops itself
+// right after the set-aside name is given, so each kill lands at that step.
 TEST(SetAsideKill, WithoutHardLinksARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
-  KillRounds(testing_support::FileSystemShim({{"FILE_SHIM_NO_LINKS", "1"}}));
+  KillRounds(testing_support::FileSystemShim(
+      {{"FILE_SHIM_NO_LINKS", "1"}, {"FILE_SHIM_STOP_AFTER", "Option.dat.damaged"}}));
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 //   system without hard links (FAT, some network and FUSE file systems);
 // - FILE_SHIM_RENAMES_REFUSED_AFTER=NAME: once a rename gave a path whose
 //   last component is NAME, every later rename fails with EROFS, as on a
-//   file system turned read-only right then (only renames: the rest goes on).
+//   file system turned read-only right then (only renames: the rest goes on);
+// - FILE_SHIM_STOP_AFTER=NAME: the process stops itself (SIGSTOP) right
+//   after a link or a rename gave a path whose last component is NAME, so
+//   that a test kills it at exactly that step.
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
@@ -27,12 +31,23 @@ bool RenamesRefused() {
   return true;
 }
 
+// True when the path's last component is the one the variable names.
+bool Names(const char* path, const char* variable) {
+  const char* name = std::getenv(variable);
+  if (!name || !*name) return false;
+  const char* slash = std::strrchr(path, '/');
+  return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
+// After a link or a rename gave the path a name.
+void Named(const char* to) {
+  if (Names(to, "FILE_SHIM_STOP_AFTER")) ::raise(SIGSTOP);
+}
+
 // After a rename succeeded: refuses the later ones when it gave the name.
 void Renamed(const char* to) {
-  const char* name = std::getenv("FILE_SHIM_RENAMES_REFUSED_AFTER");
-  if (!name || !*name) return;
-  const char* slash = std::strrchr(to, '/');
-  if (std::strcmp(slash ? slash + 1 : to, name) == 0) g_renamesRefused = true;
+  if (Names(to, "FILE_SHIM_RENAMES_REFUSED_AFTER")) g_renamesRefused = true;
+  Named(to);
 }
 
 template <typename F>
@@ -51,7 +66,9 @@ int link(const char* from, const char* to) noexcept {
     return -1;
   }
   static const auto next = Next<int (*)(const char*, const char*)>("link");
-  return next(from, to);
+  const int result = next(from, to);
+  if (result == 0) Named(to);
+  return result;
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept {
@@ -60,7 +77,9 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
     return -1;
   }
   static const auto next = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
-  return next(fromDir, from, toDir, to, flags);
+  const int result = next(fromDir, from, toDir, to, flags);
+  if (result == 0) Named(to);
+  return result;
 }
 
 int rename(const char* from, const char* to) noexcept {
