@@ -122,8 +122,6 @@ struct FileInfo {
 // Fills info for what the path names; false when nothing is there (a dangling
 // link counts as nothing).
 bool GetFileInfo(const std::string& path, FileInfo& info);
-// True when anything has the name, a link to nothing included.
-bool NameTaken(const std::string& path);
 
 enum class EntryKind { File, Folder, Link };
 
