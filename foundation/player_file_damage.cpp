@@ -58,20 +58,15 @@ std::string AsideName(const std::string& path, PlayerFileRefusal why, int n) {
   return name;
 }
 
-// The name a set-aside would take now: the first aside name that names
-// nothing (a link to nothing takes its name).
-std::string FreeAsideName(const std::string& path, PlayerFileRefusal why) {
-  int n = 1;
-  while (n < 999 && plat::NameTaken(AsideName(path, why, n))) ++n;
-  return AsideName(path, why, n);
-}
-
 // A name in the text cannot start a line of its own.
 std::string Shown(const std::string& path) { return EscapeControlChars(ShownPath(path).c_str()); }
 
 // The text of the refusal: what is wrong, what the game does, what the
-// player can do; aside is the name a save the player asks for sets it aside under.
-std::string RefusalText(const std::string& path, const Refused& r, const std::string& aside) {
+// player can do; kept is the name a save the player asked for set it aside
+// under, empty before such a save: the text then names the first aside
+// name, and says a number is added when that name is taken (the save finds
+// the free name, and tells it when it is another).
+std::string RefusalText(const std::string& path, const Refused& r, const std::string& kept) {
   const std::string shown = Shown(path);
   const KindText& kind = TextOf(r.kind);
   std::string text;
@@ -88,9 +83,14 @@ std::string RefusalText(const std::string& path, const Refused& r, const std::st
       break;
   }
   text += kind.instead;
-  if (kind.savedOn)
+  if (kind.savedOn && kept.empty())
+    AppendFormatString(text,
+                       "\n%sときは、このファイルを %s に名前を変えて（その名前が使われていれば番号を付けて）"
+                       "残してから保存します。",
+                       kind.savedOn, Shown(AsideName(path, r.why, 1)).c_str());
+  else if (kind.savedOn)
     AppendFormatString(text, "\n%sときは、このファイルを %s に名前を変えて残してから保存します。", kind.savedOn,
-                       Shown(aside).c_str());
+                       Shown(kept).c_str());
   else
     text += "このファイルは上書きしません。";
   text += r.why == PlayerFileRefusal::Newer
@@ -100,21 +100,20 @@ std::string RefusalText(const std::string& path, const Refused& r, const std::st
 }
 
 // Marks what is to be told now (the report line, the box when wanted and the
-// kind has one); false when nothing is left to tell. aside is the set-aside
-// name to tell: when empty, the one a set-aside would take now.
-bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, std::string& aside) {
+// kind has one); false when nothing is left to tell. kept is the set-aside
+// name a save used, empty before one: a box then names the first aside name.
+bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, const std::string& kept) {
   report = !r.reported;
   shown = box && TextOf(r.kind).box && !r.boxed;
   r.reported = r.reported || report;
   r.boxed = r.boxed || shown;
   if (!report && !shown) return false;
-  if (aside.empty() && TextOf(r.kind).savedOn) aside = FreeAsideName(path, r.why);
-  if (shown) r.boxedAside = aside;
+  if (shown && TextOf(r.kind).savedOn) r.boxedAside = kept.empty() ? AsideName(path, r.why, 1) : kept;
   return true;
 }
 
-void Tell(const std::string& path, const Refused& r, bool report, bool box, const std::string& aside) {
-  const std::string text = RefusalText(path, r, aside);
+void Tell(const std::string& path, const Refused& r, bool report, bool box, const std::string& kept) {
+  const std::string text = RefusalText(path, r, kept);
   if (report) WriteReport(text.c_str());
   if (box) ShowErrorBox(text.c_str());
 }
@@ -125,7 +124,6 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
                       const std::string& stage) {
   Refused copy;
   bool report = false, shown = false;
-  std::string aside;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     Refused& r = g_files[Key(path)];
@@ -133,26 +131,32 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
     r.why = why;
     r.stage = stage;
     r.refused = true;
-    if (!TakeTell(path, r, box, report, shown, aside)) return;
+    if (!TakeTell(path, r, box, report, shown, {})) return;
     copy = r;
   }
-  Tell(path, copy, report, shown, aside);
+  Tell(path, copy, report, shown, {});
 }
 
-void TellRefusedPlayerFile(const std::string& path) {
+namespace {
+
+// Tells a refused file what is not told yet; kept as for TakeTell.
+void TellRefused(const std::string& path, const std::string& kept) {
   Refused copy;
   bool report = false, shown = false;
-  std::string aside;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
     if (found == g_files.end() || !found->second.refused ||
-        !TakeTell(path, found->second, true, report, shown, aside))
+        !TakeTell(path, found->second, true, report, shown, kept))
       return;
     copy = found->second;
   }
-  Tell(path, copy, report, shown, aside);
+  Tell(path, copy, report, shown, kept);
 }
+
+}  // namespace
+
+void TellRefusedPlayerFile(const std::string& path) { TellRefused(path, {}); }
 
 void AcceptPlayerFile(const std::string& path) {
   std::lock_guard<std::mutex> guard(g_lock);
@@ -187,12 +191,11 @@ std::string PlayerFileAsideName(const std::string& path, int n) {
 
 void PlayerFileSetAside(const std::string& path, bool saved, const std::string& kept) {
   if (!saved) {
-    TellRefusedPlayerFile(path);
+    TellRefused(path, kept);
     return;
   }
   Refused copy;
   bool report = false, shown = false, namedAnother = false;
-  std::string aside = kept;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
@@ -201,14 +204,15 @@ void PlayerFileSetAside(const std::string& path, bool saved, const std::string& 
     r.refused = false;
     if (kept.empty()) return;
     namedAnother = r.boxed && r.boxedAside != kept;
-    TakeTell(path, r, true, report, shown, aside);
+    TakeTell(path, r, true, report, shown, kept);
     copy = r;
   }
-  Tell(path, copy, report, shown, aside);
+  Tell(path, copy, report, shown, kept);
   std::string text;
   FormatString(text, "%s を %s に名前を変えて残し、新しく保存します。", Shown(path).c_str(), Shown(kept).c_str());
   WriteReport(text.c_str());
-  // The box told another name (one taken since): the player is told the one used.
+  // The box named another name (the first aside name, taken when the save
+  // came): the player is told the one used.
   if (namedAnother) ShowErrorBox(text.c_str());
 }
 

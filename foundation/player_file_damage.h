@@ -14,8 +14,15 @@
 //   its name with ".damaged" (".newer" for a newer one, a number added when
 //   the name is taken), and tells the name used; any other save leaves it as
 //   it is. The new file is written whole first; then the old one gets its
-//   second name; then the new one takes the old one's name: a run killed at
-//   any step leaves the name to the old file or the new whole one.
+//   second name (a hard link, or a copy written whole where the file system
+//   has no hard links); then the new one takes the old one's name: a run
+//   killed at any step leaves the name to the old file or the new whole
+//   one. Only a folder (or, without hard links, what is no plain file or
+//   cannot be read) is renamed away just before the new file takes the
+//   name: a run killed in that instant leaves the name to nothing, and the
+//   folder under its aside name (plat::SaveFile::CommitKeepingOld). A save
+//   that fails after the set-aside gives the old file its name back; where
+//   it cannot, the save's failure tells where the old file is.
 #pragma once
 
 #include <string>
@@ -70,14 +77,17 @@ enum class PlayerSaveClearance : int {
 // written over.
 PlayerSaveClearance ClearPlayerFileForSave(const std::string& path, PlayerSave how);
 // The names the refused file may be set aside under, n from 1: "<path>.damaged"
-// (".newer"), then "<path>.damaged2" and so on.
+// (".newer"), then "<path>.damaged2" and so on. The save takes the first free
+// one; the refusal told before it names the first and says a number is added
+// when that name is taken.
 std::string PlayerFileAsideName(const std::string& path, int n);
 // After the save of a SetAside clearance: when saved, the file is no longer
 // refused and kept is the name the old one was set aside under ("" when it
 // was gone meanwhile). The report says it, and a box where the refusal was
 // not told in one, or told in one that named another name. A save that
-// failed changed nothing: the file stays refused, and its refusal is told
-// where it was not yet.
+// failed keeps the file refused, and its refusal is told where it was not
+// yet; the save's failure has told where the old file is when it could not
+// get its name back (kept).
 void PlayerFileSetAside(const std::string& path, bool saved, const std::string& kept);
 
 // A new run knows no refused file and tells again.

@@ -12,6 +12,7 @@
 #include "foundation/path_scan.h"
 #include "foundation/paths.h"
 #include "foundation/player_file_damage.h"
+#include "foundation/report_text.h"
 #include "foundation/text.h"
 
 int nDataVersion = DATA_VERSION;
@@ -52,9 +53,19 @@ void TellPlayerFilesUnsaved() {
   ShowErrorBox(text.c_str());
 }
 
-void ReportSaveFailure(const std::string& path) {
-  WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", ShownPath(path).c_str());
-  if (IsPlayerPath(path)) TellPlayerFilesUnsaved();
+// keptAs names where the old file is when it could not be given its own name
+// back after the save set it aside: the player is told where, in a box too.
+void ReportSaveFailure(const std::string& path, const std::string& keptAs = {}) {
+  if (keptAs.empty()) {
+    WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", ShownPath(path).c_str());
+    if (IsPlayerPath(path)) TellPlayerFilesUnsaved();
+    return;
+  }
+  std::string text;
+  FormatString(text, "%s の保存に失敗しました。以前のファイルは %s に名前を変えて残っています。",
+               EscapeControlChars(ShownPath(path).c_str()).c_str(), EscapeControlChars(ShownPath(keptAs).c_str()).c_str());
+  WriteReport(text.c_str());
+  ShowErrorBox(text.c_str());
 }
 
 }  // namespace
@@ -176,7 +187,7 @@ bool cDataFile::Close() {
         !m_bFailed && (m_keepOldAs ? m_pSave->CommitKeepingOld(m_keepOldAs, m_strKeptAs) : m_pSave->Commit());
     if (!committed) m_bFailed = true;
     m_pSave.reset();  // removes the temporary file when not committed
-    if (m_bFailed) ReportSaveFailure(m_strPath);
+    if (m_bFailed) ReportSaveFailure(m_strPath, m_strKeptAs);
   } else if (m_pRead) {
     m_pRead->Close();
   }

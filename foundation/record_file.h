@@ -109,7 +109,9 @@ class cDataFile {
   // Closes the file; when writing, commits it. False when anything failed.
   bool Close();
   // Of a file begun by CreateDataFile with aside names: after Close, the name
-  // the old file was kept under ("" when there was none to keep).
+  // the old file was kept under ("" when there was none to keep); after a
+  // failed Close, where the old file stays when it could not be given its
+  // own name back ("" when it has it).
   const std::string& KeptAs() const { return m_strKeptAs; }
 
  private:

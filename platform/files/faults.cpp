@@ -66,6 +66,11 @@ bool CloseFaults() {
   return gFaults.failClose;
 }
 
+bool LinkRefused() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gFaults.refuseLinks;
+}
+
 namespace {
 // A watcher of the test's, called outside the lock: it may look at the files.
 void CallWatcher(std::function<void(const std::string&)> FileFaults::*watcher, const std::string& native) {

@@ -62,13 +62,20 @@ class SaveFile : public File {
   // Commits a save begun by BeginSaveKeepingOld: the new file is first
   // written whole and on disk; then what the target names gets a second name,
   // the first of the aside names (n up to 999) that names nothing (a link
-  // to nothing counts as a name); then the new file is renamed over the
-  // target. So the target names the old file or the new whole one at every
-  // step. Only what cannot have two names is renamed away just before the
-  // new file takes its place: a folder, or anything on a file system without
-  // hard links. kept receives the name used ("" when nothing was at the
-  // target any more). False when anything failed: the old file then has its
-  // own name alone, as before.
+  // to nothing counts as a name): a hard link, or where link() is refused
+  // (a file system without hard links: FAT, some network and FUSE file
+  // systems) a copy of a plain file, written whole and on disk under a
+  // temporary name before it takes the aside name; then the new file is
+  // renamed over the target. So the target names the old file or the new
+  // whole one at every step. Only what can be neither linked nor copied is
+  // renamed away just before the new file takes its place, leaving the
+  // target without a name for that instant: a folder, and on a file system
+  // without hard links something that is no plain file or cannot be read.
+  // kept receives the name used ("" when nothing was at the target any
+  // more). False when anything failed: the old file then has its own name
+  // alone, as before (kept ""), or, where it could not be given its name
+  // back (something else took the target's name meanwhile, or the folder
+  // refused the rename back), it stays under the aside name kept receives.
   virtual bool CommitKeepingOld(const AsideNames& asideName, std::string& kept) = 0;
 };
 
@@ -115,8 +122,6 @@ struct FileInfo {
 // Fills info for what the path names; false when nothing is there (a dangling
 // link counts as nothing).
 bool GetFileInfo(const std::string& path, FileInfo& info);
-// True when anything has the name, a link to nothing included.
-bool NameTaken(const std::string& path);
 
 enum class EntryKind { File, Folder, Link };
 

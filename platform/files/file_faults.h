@@ -14,6 +14,8 @@ struct FileFaults {
   int64_t writeBudget = -1;     // bytes that may still be written; beyond it writes fail (full disk); -1 off
   bool failClose = false;       // closing a written file fails (a delayed write error)
   int64_t freeSpace = -1;       // the free disk space GetFreeDiskSpace answers; -1 off (the disk's own)
+  bool refuseLinks = false;     // link() fails (EPERM) as on a file system without hard links
+                                // (FAT, some network and FUSE file systems)
   std::string failCreateIn;     // a game path: creating it or anything inside it fails (that folder
                                 // alone cannot be written); empty off
   // Called with the native path of every file about to be opened for reading,

@@ -39,12 +39,6 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
   return true;
 }
 
-bool NameTaken(const std::string& path) {
-  const std::string native = fs::Resolve(path);
-  struct stat st;
-  return !native.empty() && ::lstat(native.c_str(), &st) == 0;
-}
-
 int GetFreeDiskSpace(const std::string& path) {
   if (const int64_t fixed = fs::FreeSpaceFault(); fixed >= 0)
     return fixed > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(fixed);

@@ -118,17 +118,28 @@ bool RemoveFile(const std::string& path) {
   return ok;
 }
 
+namespace fs {
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // A file system without the no-replace flag: check, then rename.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace fs
+
 bool RenameFile(const std::string& from, const std::string& to) {
   std::string nativeFrom = fs::Resolve(from);
   std::string nativeTo = fs::Resolve(to);
   if (nativeFrom.empty() || nativeTo.empty()) return false;
   if (!fs::WriteAllowed(nativeFrom) || !fs::WriteAllowed(nativeTo)) return false;
-  bool ok = ::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE) == 0;
-  if (!ok && errno == EINVAL) {
-    // A file system without the no-replace flag: check, then rename.
-    struct stat st;
-    ok = ::lstat(nativeTo.c_str(), &st) != 0 && ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
-  }
+  const bool ok = fs::RenameNoReplace(nativeFrom, nativeTo);
   fs::DropAllListings();
   if (ok) fs::AfterNameChange(nativeTo);
   return ok;

@@ -47,6 +47,18 @@ void DropParentListing(const std::string& native);
 // Forgets every cached listing (after a folder was removed or renamed).
 void DropAllListings();
 
+// --- Names (folders.cpp, save_file.cpp)
+
+// Renames from to to only when to names nothing (a link to nothing counts);
+// false with errno set (EEXIST when to is taken). Where the file system has
+// no no-replace rename, to is looked at first and then renamed over.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// Creates a save's temporary file next to the native path,
+// "<path>.saving-<process id>-<number>" (removed at a later start when a
+// killed run left it): its descriptor, open for reading and writing, and its
+// path in temp; -1 with errno set when it cannot be created.
+int CreateSavingFile(const std::string& native, std::string& temp);
+
 // --- Where writes may go (write_guard.cpp)
 
 // False, after telling the refusal hook, when the folder holding the native
@@ -62,6 +74,8 @@ bool CreateFaults(const std::string& native);
 // Takes n bytes from the write budget; false when they do not fit.
 bool WriteFits(size_t n);
 bool CloseFaults();
+// True when link() is to be refused as on a file system without hard links.
+bool LinkRefused();
 // Calls the afterNameChange switch, when set, outside the switches' lock.
 void AfterNameChange(const std::string& native);
 // The free space the switches set, -1 when off.

@@ -11,6 +11,7 @@
 
 #include "platform/files/file.h"
 #include "platform/files/fs_internal.h"
+#include "platform/files/old_file_keeper.h"
 #include "platform/files/std_file.h"
 
 namespace plat {
@@ -63,37 +64,34 @@ class StdSaveFile : public SaveFile {
     kept.clear();
     if (committed_) return true;
     if (!Flushed() || !OnDisk()) return false;
+    // The first free aside name is the first the old file can take: a name
+    // is taken only where nothing has it, so no other process comes between.
+    fs::OldFileKeeper old(target_);
     std::string name, aside;
-    bool moved = false;
-    Keep result = Keep::Taken;
-    for (int n = 1; n <= 999 && result == Keep::Taken; ++n) {
+    using Result = fs::OldFileKeeper::Result;
+    Result result = Result::Taken;
+    for (int n = 1; n <= 999 && result == Result::Taken; ++n) {
       name = asideName(n);
       aside = fs::Resolve(name);
-      result = aside.empty() ? Keep::Failed : KeepOldAs(aside, moved);
+      result = aside.empty() ? Result::Failed : old.KeepAs(aside);
     }
-    if (result != Keep::Kept && result != Keep::Gone) {
+    if (result == Result::Gone) return Replace();
+    if (result != Result::Kept) {
       failed_ = true;
       return false;
     }
-    if (result == Keep::Gone) return Replace();
     fs::AfterNameChange(aside);
     if (Replace()) {
       kept = name;
       return true;
     }
-    // The new file did not take the target's place: the old one goes back
-    // to its own name alone.
-    if (moved)
-      ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
-    else
-      ::unlink(aside.c_str());
-    fs::DropAllListings();
+    // The new file did not take the target's place: the old one gets its
+    // own name back alone, or, where it cannot, the caller learns where it is.
+    if (!old.PutBack()) kept = name;
     return false;
   }
 
  private:
-  enum class Keep { Kept, Taken, Gone, Failed };
-
   // True when every write succeeded and the stream's buffer went to the file.
   bool Flushed() {
     if (failed_ || !file_.stream() || std::fflush(file_.stream()) != 0) {
@@ -123,34 +121,6 @@ class StdSaveFile : public SaveFile {
     fs::AfterNameChange(target_);
     SyncFolderOf(target_);
     return true;
-  }
-
-  // Gives what the target names the name aside too: a hard link, or where
-  // it cannot have two names (a folder, a file system without hard links) a
-  // rename (moved set).
-  Keep KeepOldAs(const std::string& aside, bool& moved) {
-    struct stat st;
-    if (::lstat(target_.c_str(), &st) != 0) return errno == ENOENT ? Keep::Gone : Keep::Failed;
-    moved = false;
-    if (!S_ISDIR(st.st_mode)) {
-      if (::link(target_.c_str(), aside.c_str()) == 0) {
-        fs::DropParentListing(aside);
-        return Keep::Kept;
-      }
-      if (errno == EEXIST) return Keep::Taken;
-      if (errno == ENOENT) return Keep::Gone;
-    }
-    moved = true;
-    bool ok = ::renameat2(AT_FDCWD, target_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
-    if (!ok && errno == EINVAL) {
-      // A file system without the no-replace flag: check, then rename.
-      struct stat taken;
-      if (::lstat(aside.c_str(), &taken) == 0) return Keep::Taken;
-      ok = ::rename(target_.c_str(), aside.c_str()) == 0;
-    }
-    if (!ok) return errno == EEXIST ? Keep::Taken : errno == ENOENT ? Keep::Gone : Keep::Failed;
-    fs::DropAllListings();
-    return Keep::Kept;
   }
 
   // True when the target is a plain file of its own (no other name links to
@@ -211,14 +181,8 @@ std::unique_ptr<SaveFile> StartSave(const std::string& path, bool keepOld) {
   if (exists && !keepOld && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)) return nullptr;
   if (!fs::WriteAllowed(native)) return nullptr;
   if (fs::CreateFaults(native)) return nullptr;
-  static std::atomic<unsigned> counter{0};
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = native + kSavingMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return nullptr;
-  }
+  const int fd = fs::CreateSavingFile(native, temp);
   if (fd < 0) return nullptr;
   if (exists && (writable || !keepOld)) ::fchmod(fd, st.st_mode & 07777);  // the saved file keeps the old one's modes
   std::FILE* f = ::fdopen(fd, "w+b");
@@ -232,6 +196,20 @@ std::unique_ptr<SaveFile> StartSave(const std::string& path, bool keepOld) {
 }
 
 }  // namespace
+
+namespace fs {
+
+int CreateSavingFile(const std::string& native, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = native + kSavingMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace fs
 
 std::unique_ptr<SaveFile> BeginSave(const std::string& path) { return StartSave(path, false); }
 

@@ -411,7 +411,7 @@ TEST_F(DamagedPlayerFiles, ASlotGoingOnInAStageTheGameLacksIsRefusedAndKept) {
                            "このスロットのストーリーは続けられません。\n"
                            "このスロットに保存するときは、このファイルを " +
                            slot +
-                           ".damaged に名前を変えて残してから保存します。\n"
+                           ".damaged に名前を変えて（その名前が使われていれば番号を付けて）残してから保存します。\n"
                            "直すには、このファイルを削除するか名前を変えて下さい。";
   std::string toldInReport = told;
   for (size_t at = toldInReport.find('\n'); at != std::string::npos; at = toldInReport.find('\n', at + 2))

@@ -2,7 +2,10 @@
 // set-aside name: the file's own name is never missing afterwards, it holds
 // the refused file or the new one written whole. Each round places a damaged
 // Option.dat, leaves the options screen (a save the player asks for) and kills
-// the game as soon as "Option.dat.damaged" appears in the folder.
+// the game as soon as "Option.dat.damaged" appears in the folder. The rounds
+// run on this file system, and again with link() refused as on a file system
+// without hard links (the file system shim preloaded, which also stops the
+// game right after the set-aside for the kill).
 //
 // The rounds are 5 here; SET_ASIDE_KILLS=N runs N (scripts/set_aside_kills.sh
 // runs a long sweep and prints the figures).
@@ -20,7 +23,10 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/file_system_shim.h"
 #include "app/options_script.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
@@ -73,7 +79,8 @@ int Rounds() {
   return n > 0 ? n : 5;
 }
 
-TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
+// Runs the rounds with the environment given to the game.
+void KillRounds(const std::vector<std::pair<std::string, std::string>>& environment) {
   testing_support::TempDir dir;
   dir.ChangeInto();
   testing_support::WriteDemoPlayFolder();
@@ -88,7 +95,7 @@ TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
     WriteAll(kOption, kDamaged);
     NameWatch watch("user_data", "Option.dat.damaged");
     ASSERT_TRUE(watch.Ok());
-    testing_support::GameProgram game({"-headless", "-script", "script.txt"}, "errors.txt");
+    testing_support::GameProgram game({"-headless", "-script", "script.txt"}, "errors.txt", environment);
     const std::time_t deadline = std::time(nullptr) + 120;
     bool seen = false;
     while (!seen && game.Running() && std::time(nullptr) < deadline) seen = watch.Appeared(100);
@@ -108,6 +115,16 @@ TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
   EXPECT_EQ(kills, rounds);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(other, 0);
+}
+
+TEST(SetAsideKill, ARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) { KillRounds({}); }
+
+// Without hard links the refused file is copied to its aside name (whole and
+// on disk before it takes the name), not renamed away. The game stops itself
+// right after the set-aside name is given, so each kill lands at that step.
+TEST(SetAsideKill, WithoutHardLinksARunKilledRightAfterTheSetAsideLeavesTheFilesNameWhole) {
+  KillRounds(testing_support::FileSystemShim(
+      {{"FILE_SHIM_NO_LINKS", "1"}, {"FILE_SHIM_STOP_AFTER", "Option.dat.damaged"}}));
 }
 
 }  // namespace
