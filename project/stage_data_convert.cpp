@@ -3,7 +3,7 @@
 
 void cStageData::ConvertOldVersion(int version) {
   if (version < 155) {
-    // Flying hit ranges did not exist: they were the ground ones.
+    // These files have no flying hit ranges: the ground ones stand for them.
     m_nHeroFlyHitW = m_nHeroHitW;
     m_nHeroFlyHitH = m_nHeroHitH;
     m_nCharaFlyHitW = m_nCharaHitW;
@@ -39,7 +39,8 @@ void cStageData::ConvertOldVersion(int version) {
   if (version < 225) m_bStartBanner = 0;
   if (version < 754) m_vTexts.resize(kStageTextCount);
   if (version < 876) {
-    // The rate of a moving layer was its speed; it now scrolls with the view at 1.
+    // These files store a moving layer's speed as its rate: the speed is
+    // taken from it, and the layer scrolls with the view at 1.
     for (cStageSubRec& layer : m_vBackLayers) {
       if (layer.m_bAutoX) {
         layer.m_dAutoSpeedX = layer.m_dRateX;

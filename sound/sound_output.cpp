@@ -19,7 +19,9 @@ OutputState& State() {
   return *state;
 }
 
-// The first failure is reported; the callers' own reactions follow it.
+// The first failure is reported, once for the sound effects and once for the
+// music, which both go silent without the device; the callers' own reactions
+// follow.
 void Failed(const std::string& why) {
   OutputState& s = State();
   void (*onFailure)() = nullptr;
@@ -28,6 +30,7 @@ void Failed(const std::string& why) {
     if (s.failed) return;
     s.failed = true;
     WriteReportF("Sound : %s", why.c_str());
+    WriteReportF("Music : %s", why.c_str());
     onFailure = s.onFailure;
     s.onFailure = nullptr;
   }

@@ -56,9 +56,9 @@ std::string FrameBmpBytes(const Frame& f) {
   Put32(out, 2835);
   Put32(out, 0);
   Put32(out, 0);
-  // The rows bottom up, each padded to four bytes with zeros: written in
-  // place (a shot of a large window in a sanitized build, byte by byte
-  // appended, took a good part of a second).
+  // The rows bottom up, each padded to four bytes with zeros, written in
+  // place into the string sized once for the whole file: a shot of a large
+  // window costs one pass over its pixels, also in a sanitized build.
   out.resize(54 + size_t(dataSize), '\0');
   char* row = out.data() + 54;
   for (int y = f.height - 1; y >= 0; --y, row += rowBytes) {

@@ -147,8 +147,8 @@ struct cExitProbe {
 } g_exitProbe;
 
 // A program that ends with the device open (the game's normal exit) stops the
-// device before its objects go: the device's thread went on mixing sources and
-// lists already destroyed, and crashed the program at its end.
+// device before its objects go, so that the device's thread mixes no source
+// or list that is already destroyed.
 TEST(SdlAudio, DeviceStopsAtProgramExit) {
   testing_support::TempDir dir;
   const std::string raw = (dir.path() / "out.raw").string();

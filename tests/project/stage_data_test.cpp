@@ -210,7 +210,7 @@ TEST_F(StageFileTest, OldestLayersAndRanges) {
       EXPECT_DOUBLE_EQ(layer.m_dRateY, 0.1);
       EXPECT_EQ(layer.m_bAutoY, 0);
     } else {
-      // A moving layer's rate was its speed.
+      // A moving layer's stored rate is its speed.
       EXPECT_DOUBLE_EQ(layer.m_dRateX, 0.5);
       EXPECT_DOUBLE_EQ(layer.m_dRateY, 1.0);
       EXPECT_DOUBLE_EQ(layer.m_dAutoSpeedY, 0.6);

@@ -13,9 +13,10 @@ namespace testing_support {
 
 OwnXServer::OwnXServer(int width, int height, const std::string& authFile) {
   // With other servers starting at the same time the server may lose the
-  // display number it picked and end without telling one: start it again (a
-  // failed start takes a moment; with tests of many checkouts starting their
-  // servers side by side, five were seen to fail in a row).
+  // display number it picked and end without telling one: it is started
+  // again, up to 20 times (a failed start takes a moment, and with the tests
+  // of many checkouts starting servers side by side several starts in a row
+  // can fail).
   for (int attempt = 0; attempt < 20 && m_display.empty(); ++attempt) {
     if (!Start(width, height, authFile)) Stop();
   }

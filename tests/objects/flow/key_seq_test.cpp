@@ -1,6 +1,7 @@
 // Key-input conditions on hand-made run logs of player 1: single runs, steps
 // in sequence with the tolerance, edge and repeat modes, relative steps,
-// appended flows, and the mended cursor and duration rules.
+// appended flows, the cursor kept inside the log, and the durations of empty
+// steps, odd modes and key combinations.
 #include "app/input/key_states.h"
 #include "database/flow_services.h"
 #include "flow_fixture.h"
