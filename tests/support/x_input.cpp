@@ -113,14 +113,16 @@ std::vector<XInput::Shown> XInput::ShownWindows() {
   const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
   for (const auto& [window, a] : TopWindows(m_display)) {
-    Shown s{"", a.x, a.y, a.width, a.height};
+    Shown s{"", a.x, a.y, a.width, a.height, window};
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-            Success &&
-        data) {
+    // A window that went since its place was read has no title to read: left out.
+    if (XGetWindowProperty(m_display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
+        Success)
+      continue;
+    if (data) {
       s.title.assign(reinterpret_cast<const char*>(data), items);
       XFree(data);
     }
@@ -201,6 +203,31 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+bool XInput::WatchKeys(const Shown& window) {
+  if (!m_display) return false;
+  m_keysSeen = 0;
+  m_watched = 0;
+  TrappedXErrors trap(m_display);
+  XSelectInput(m_display, window.id, KeyPressMask);
+  XSync(m_display, False);
+  m_errors += trap.Count();
+  if (trap.Count() != 0) return false;
+  m_watched = window.id;
+  return true;
+}
+
+int XInput::KeysSeen() {
+  if (!m_display) return 0;
+  Trap trap(m_display, &m_errors);
+  XSync(m_display, False);  // the events sent so far are in the queue
+  while (XPending(m_display)) {
+    XEvent e;
+    XNextEvent(m_display, &e);
+    if (e.type == KeyPress && e.xkey.window == m_watched) ++m_keysSeen;
+  }
+  return m_keysSeen;
 }
 
 bool XInput::DrawnAndStill(const Shown& window, uint32_t face, int gapMs) {

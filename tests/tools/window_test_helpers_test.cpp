@@ -32,19 +32,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Top-level windows made, shown and destroyed again without pause by a
-// process of its own on the display, until it is ended.
+// Top-level windows titled "churn", 40x30, shown by a process of its own on
+// the display until it is ended: one that stays, and others made, shown and
+// destroyed again without pause.
 pid_t StartWindowsThatComeAndGo(const std::string& display) {
   const pid_t child = testing_support::ForkChildOfTest();
   if (child != 0) return child;
   Display* d = XOpenDisplay(display.c_str());
   if (!d) ::_exit(1);
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  auto show = [&] {
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
+    XChangeProperty(d, w, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>("churn"), 5);
+    XMapWindow(d, w);
+    return w;
+  };
+  show();
   for (;;) {
     Window made[8];
-    for (Window& w : made) {
-      w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
-      XMapWindow(d, w);
-    }
+    for (Window& w : made) w = show();
     XSync(d, False);
     for (Window w : made) XDestroyWindow(d, w);
     XSync(d, False);
@@ -72,19 +78,28 @@ TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   }
 
   // Windows listed and then asked about while they come and go: the helper
-  // answers with those still there until it has met windows that went.
+  // answers with those still there (the one that stays at least), each with
+  // its title and size as read, until it has met windows that went (one that
+  // went before its title was read would be answered untitled).
   const pid_t churn = StartWindowsThatComeAndGo(server.Display());
   ASSERT_GT(churn, 0);
   const std::time_t end = std::time(nullptr) + 30;
-  int rounds = 0;
-  while (user.Errors() < 20 && std::time(nullptr) < end) {
-    for (const testing_support::XInput::Shown& s : user.ShownWindows()) EXPECT_EQ(s.width, 40);
+  while (!user.FindShown("churn") && std::time(nullptr) < end) continue;  // the one that stays
+  int rounds = 0, listed = 0;
+  while (user.Errors() < 100 && std::time(nullptr) < end) {
+    for (const testing_support::XInput::Shown& s : user.ShownWindows()) {
+      ++listed;
+      EXPECT_EQ(s.title, "churn");
+      EXPECT_EQ(s.width, 40);
+      EXPECT_EQ(s.height, 30);
+    }
     user.RequestClose();
     ++rounds;
   }
   ::kill(churn, SIGKILL);
   ::waitpid(churn, nullptr, 0);
-  EXPECT_GE(user.Errors(), 20) << "no window went between listing and asking in " << rounds << " rounds";
+  EXPECT_GE(user.Errors(), 100) << "too few windows went between listing and asking in " << rounds << " rounds";
+  EXPECT_GE(listed, rounds) << "the window that stays was left out";
 }
 
 // The processes whose parent is pid.
