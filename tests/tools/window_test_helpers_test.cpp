@@ -22,6 +22,7 @@
 #include "support/child_of_test.h"
 #include "support/game_process.h"
 #include "support/game_program.h"
+#include "support/game_windows.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -102,6 +103,9 @@ TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   EXPECT_GE(listed, rounds) << "the window that stays was left out";
 }
 
+// The second copy's question's title, in UTF-8 (this file's narrow strings are the game's CP932).
+const char* const kSecondCopyQuestion = reinterpret_cast<const char*>(u8"二重起動");
+
 // The processes whose parent is pid.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
   std::vector<pid_t> children;
@@ -145,16 +149,19 @@ bool ReadToTheEnd(int fd, int seconds) {
 }
 
 // A test process that started an X server, the game forked from it and the
-// game program, then ended: killed as ctest kills it at its timeout, by
-// Xlib's exit on an X error, or by an abort. Its X server and games end with
-// it, and its output pipe (ctest's) is closed by all of them.
+// game program, and saw both wait for the player (the one that took the
+// folder in the drawing-mode dialog, the other in the second copy's
+// question), then ended:
+// killed as ctest kills it at its timeout, by Xlib's exit on an X error, or by
+// an abort. Its X server and games end with it, and its output pipe (ctest's)
+// is closed by all of them.
 TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
   testing_support::TempDir dir;
   dir.ChangeInto();
-  testing_support::WriteDemoPlayFolder();  // the games wait in the drawing-mode dialog
+  testing_support::WriteDemoPlayFolder();
   const struct {
     const char* name;
-    int way;  // 0: SIGKILL from outside, 1: exit(1), 2: abort()
+    int way;  // 0: SIGKILL from outside, 1: an X error met without a trap, 2: abort()
   } ends[] = {{"killed", 0}, {"exit on an X error", 1}, {"aborted", 2}};
   for (const auto& e : ends) {
     SCOPED_TRACE(e.name);
@@ -175,9 +182,20 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
       if (server.Display().empty()) ::_exit(3);
       testing_support::GameProcess game(server.Display(), testing_support::RunGameEntry);
       testing_support::GameProgram program({}, "program_errors.txt", {{"DISPLAY", server.Display()}, {"SDL_AUDIODRIVER", "dummy"}});
+      testing_support::XInput user(server.Display());
+      const bool asking = game.WaitFor(testing_support::kGuard, [&] {
+        return user.FindShown(testing_support::kGameTitle) && user.FindShown(kSecondCopyQuestion);
+      });
       char c = 0;
-      if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
-      if (e.way == 1) std::exit(1);
+      if (!asking || ::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
+      if (e.way == 1) {
+        // A window that is not there, asked about on a connection without a
+        // trap: Xlib's own handler prints the error and exits the process.
+        Display* d = XOpenDisplay(server.Display().c_str());
+        XWindowAttributes a;
+        if (d) XGetWindowAttributes(d, Window(0x1FFFFFFF), &a);
+        ::_exit(5);  // no error met
+      }
       if (e.way == 2) std::abort();
       for (;;) ::pause();
     }
@@ -185,7 +203,7 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
     ::close(ready[1]);
     ::close(go[0]);
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the test process did not start its children";
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the test process did not start its children and see both games ask";
     ::close(ready[0]);
     const std::vector<pid_t> started = ChildrenOf(test);
     EXPECT_EQ(started.size(), 3u) << "the X server and two games";
@@ -194,7 +212,11 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
     else
       EXPECT_EQ(::write(go[1], "g", 1), 1);
     ::close(go[1]);
-    ::waitpid(test, nullptr, 0);
+    int status = 0;
+    ::waitpid(test, &status, 0);
+    if (e.way == 1) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "no exit on the X error";
+    }
     EXPECT_TRUE(ReadToTheEnd(output[0], 30)) << "a process of the ended test kept its output open";
     ::close(output[0]);
     for (pid_t pid : started) {
