@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "support/game_process.h"
 #include "support/game_windows.h"
 
@@ -26,6 +24,8 @@ using testing_support::XInput;
 
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
+// The held Return's repeats the drawn question is sent before Return goes up.
+constexpr int kRepeats = 12;
 
 // The second-copy starts of each run: five, or GAME_SECOND_COPY_STARTS. The
 // runs are four tests of their own (twenty starts in all), each with its own
@@ -48,15 +48,17 @@ TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     GameProcess second(server_.Display(), testing_support::RunGameEntry);
     XInput::Shown box{};
     bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); });
+    bool repeated = false;
     if (asked) {
-      // The pointer on the question; once it is drawn (it listens), a second
-      // of the held key's repeats.
+      // The pointer on the question; once it is drawn (it listens), the held
+      // key's repeats that reach it, counted as the server delivers them.
       user_.MoveTo(box.x + box.width / 2, box.y + 4);
       asked = WaitForDrawnDialog(second, box);
-      ::usleep(1000000);
+      repeated = asked && user_.WatchKeys(box) && second.WaitFor(kGuard, [&] { return user_.KeysSeen() >= kRepeats; });
     }
     user_.Press("Return", false);
     ASSERT_TRUE(asked) << "the second copy did not ask";
+    ASSERT_TRUE(repeated) << "the held Return did not repeat into the question (" << user_.KeysSeen() << " seen)";
     // Right moves the focus to No: once the question shows that, it has taken
     // in every repeat sent before.
     const std::vector<uint32_t> before = user_.Grab(box);
