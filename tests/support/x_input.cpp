@@ -140,6 +140,15 @@ bool XInput::FindShown(const std::string& title, Shown* found) {
   return false;
 }
 
+bool XInput::Refresh(Shown* window) {
+  for (const Shown& s : ShownWindows()) {
+    if (s.id != window->id) continue;
+    *window = s;
+    return true;
+  }
+  return false;
+}
+
 bool XInput::Type(const std::string& text, int gapMs) {
   for (char c : text) {
     const char name[2] = {c, 0};

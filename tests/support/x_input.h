@@ -71,6 +71,10 @@ class XInput {
   std::vector<Shown> ShownWindows();
   // The shown window with the title; false when there is none.
   bool FindShown(const std::string& title, Shown* found = nullptr);
+  // The window's title, place and size as shown now (a window found before
+  // its program laid it out may since have moved or taken another size);
+  // false when it is no longer shown.
+  bool Refresh(Shown* window);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
   std::vector<uint32_t> Grab(const Shown& window);
   // The window drawn by its program: a third of its pixels or more are of the

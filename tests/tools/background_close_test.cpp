@@ -175,10 +175,12 @@ TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
   XInput::Shown box{};
   ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
       << "the second copy did not ask";
-  // The question has the keyboard once drawn; Return answers Yes.
+  // The question has the keyboard once drawn (looked at where it is then:
+  // it is shown before it is laid out for its text); Return answers Yes.
   user_.MoveTo(box.x + box.width / 2, box.y + 4);
-  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.DrawnAndStill(box, testing_support::kDialogFace); }))
-      << "the question was not drawn";
+  ASSERT_TRUE(second.WaitFor(kGuard, [&] {
+    return user_.Refresh(&box) && user_.DrawnAndStill(box, testing_support::kDialogFace);
+  })) << "the question was not drawn";
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
   EXPECT_EQ(first.ExitCode(), 0);

@@ -54,7 +54,7 @@ TEST_F(DrawnDialogsTest, RadioButtonCirclesHaveWholeOutlines) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
-  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog, &dialog)) << "the drawing-mode dialog was not drawn";
   const std::vector<uint32_t> px = user_.Grab(dialog);
   ASSERT_EQ(px.size(), size_t(dialog.width) * size_t(dialog.height));
   // The buttons' places in the dialog (its window is the dialog's client area):
