@@ -61,7 +61,6 @@ struct Place {
 class WindowPlaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     if (Server().Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
     dir_.ChangeInto();
     builder::cProjectBuilder p;

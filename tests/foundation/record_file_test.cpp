@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <initializer_list>
+#include <thread>
 
 #include "foundation/fatal.h"
 #include "foundation/log.h"
@@ -169,8 +170,8 @@ TEST_F(RecordFile, OlderVersionKeepsDefaultsAndSavesTheCurrentLayout) {
                    0x00, 0x00, 0x00, 0x00}));
 }
 
-// Files open at once (another opened while one is read, on this thread or
-// another) are each read at their own version.
+// Files open at once are each read at their own version: the older file
+// opened first and read after the current one was opened, on another thread.
 TEST_F(RecordFile, EachOpenFileIsReadAtItsOwnVersion) {
   WriteAll("old.dat", kVersion900File);
   WriteAll("rec.dat", kCurrentFile);
@@ -178,7 +179,7 @@ TEST_F(RecordFile, EachOpenFileIsReadAtItsOwnVersion) {
   std::unique_ptr<cDataFile> current = OpenDataFile("rec.dat");
   ASSERT_TRUE(older && current);
   cSampleRecord a, b;
-  a.Load(*older);
+  std::thread([&] { a.Load(*older); }).join();
   b.Load(*current);
   EXPECT_EQ(CloseDataFile(older), 1);
   EXPECT_EQ(CloseDataFile(current), 1);
@@ -207,8 +208,12 @@ TEST_F(RecordFile, NewerVersionsAreRefused) {
               "data/new.dat の読み込みに失敗しました！\n"
               "実行ファイル(.exe)より上位のバージョンのファイルは使用できません。");
   }
+}
 
-  // A missing file tells nothing of a version; an empty path opens "err".
+// A missing file tells nothing of a version, one too short for its version
+// opens nothing; an empty path opens "err" and names nothing in the box.
+TEST_F(RecordFile, MissingAndTooShortFilesOpenNothingAndAnEmptyPathOpensErr) {
+  SetErrorBoxHook(CatchBox);
   DataFileHead told{5, true};
   EXPECT_EQ(OpenDataFile("missing.dat", &told), nullptr);
   EXPECT_EQ(told.version, 0);

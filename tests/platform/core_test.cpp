@@ -320,7 +320,7 @@ TEST_P(CoreTest, AThreadSuspendedInAWaitStaysThereUntilResumed) {
   }
 }
 
-TEST_P(CoreTest, TerminationUnwindsFromAnyWait) {
+TEST_P(CoreTest, TerminationUnwindsFromSleepsMessageWaitsAndSuspension) {
   struct Case {
     const char* name;
     unsigned (*body)();

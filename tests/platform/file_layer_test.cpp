@@ -318,7 +318,7 @@ TEST_F(Saving, ReplacesTheFileKeepingItsModes) {
   ExpectOnly("User", {"New.dat", "Option.dat"});
 }
 
-TEST_F(Saving, AnyFailureKeepsTheOldFile) {
+TEST_F(Saving, AFailedWriteOrCloseKeepsTheOldFile) {
   struct Case {
     const char* what;
     plat::FileFaults faults;

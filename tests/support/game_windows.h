@@ -44,9 +44,15 @@ class GameWindowTest : public ::testing::Test {
   }
   // Waits while the copy runs for a dialog or box in its own window to be
   // drawn (its body shows and holds still): it has started and takes keys. A
-  // key sent before that may be taken as held from before the dialog.
-  bool WaitForDrawnDialog(GameProcess& copy, const XInput::Shown& dialog) {
-    return copy.WaitFor(kGuard, [&] { return user_.DrawnAndStill(dialog, kDialogFace); });
+  // key sent before that may be taken as held from before the dialog. The
+  // window is looked at where it is at each look (a box is shown before it
+  // is laid out for its text, and a look at its first place takes in what
+  // lies beside it); `drawn`, when given, gets its place and size then.
+  bool WaitForDrawnDialog(GameProcess& copy, const XInput::Shown& dialog, XInput::Shown* drawn = nullptr) {
+    XInput::Shown now = dialog;
+    const bool ok = copy.WaitFor(kGuard, [&] { return user_.Refresh(&now) && user_.DrawnAndStill(now, kDialogFace); });
+    if (drawn) *drawn = now;
+    return ok;
   }
   // The drawing-mode dialog answered with Return (Start), the pointer on it;
   // true once the game window shows.

@@ -42,21 +42,30 @@ std::vector<std::pair<Window, XWindowAttributes>> TopWindows(Display* display) {
   return shown;
 }
 
-// A window's title as SDL sets it (UTF-8); empty when it has none.
-std::string Title(Display* display, Window window) {
+// A window's title as SDL sets it (UTF-8), empty when it has none; false when
+// the window went since it was listed (it has no title to read).
+bool ReadTitle(Display* display, Window window, std::string& title) {
   const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  std::string title;
+  title.clear();
   Atom type = 0;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-          Success &&
-      data) {
+  if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
+      Success)
+    return false;
+  if (data) {
     title.assign(reinterpret_cast<const char*>(data), items);
     XFree(data);
   }
+  return true;
+}
+
+// The title, empty for a window that has none or went.
+std::string Title(Display* display, Window window) {
+  std::string title;
+  ReadTitle(display, window, title);
   return title;
 }
 
@@ -169,8 +178,11 @@ std::vector<XInput::Shown> XInput::ShownWindows() {
   std::vector<Shown> shown;
   if (!m_display) return shown;
   Trap trap(m_display, &m_errors);
-  for (const auto& [window, a] : TopWindows(m_display))
-    shown.push_back({Title(m_display, window), a.x, a.y, a.width, a.height});
+  for (const auto& [window, a] : TopWindows(m_display)) {
+    Shown s{"", a.x, a.y, a.width, a.height, window};
+    // A window that went since its place was read is left out.
+    if (ReadTitle(m_display, window, s.title)) shown.push_back(s);
+  }
   return shown;
 }
 
@@ -178,6 +190,15 @@ bool XInput::FindShown(const std::string& title, Shown* found) {
   for (const Shown& s : ShownWindows()) {
     if (s.title != title) continue;
     if (found) *found = s;
+    return true;
+  }
+  return false;
+}
+
+bool XInput::Refresh(Shown* window) {
+  for (const Shown& s : ShownWindows()) {
+    if (s.id != window->id) continue;
+    *window = s;
     return true;
   }
   return false;
@@ -246,6 +267,31 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+bool XInput::WatchKeys(const Shown& window) {
+  if (!m_display) return false;
+  m_keysSeen = 0;
+  m_watched = 0;
+  TrappedXErrors trap(m_display);
+  XSelectInput(m_display, window.id, KeyPressMask);
+  XSync(m_display, False);
+  m_errors += trap.Count();
+  if (trap.Count() != 0) return false;
+  m_watched = window.id;
+  return true;
+}
+
+int XInput::KeysSeen() {
+  if (!m_display) return 0;
+  Trap trap(m_display, &m_errors);
+  XSync(m_display, False);  // the events sent so far are in the queue
+  while (XPending(m_display)) {
+    XEvent e;
+    XNextEvent(m_display, &e);
+    if (e.type == KeyPress && e.xkey.window == m_watched) ++m_keysSeen;
+  }
+  return m_keysSeen;
 }
 
 bool XInput::DrawnAndStill(const Shown& window, uint32_t face, int gapMs) {

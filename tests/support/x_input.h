@@ -13,9 +13,13 @@
 //   game.WaitFor(kGuard, [&] { return user.FindShown(title, &window); })  // the window shown
 //   game.WaitFor(kGuard, [&] { return user.DrawnAndStill(box, kDialogFace); })  // drawn, taking keys
 //   game.WaitFor(kGuard, [&] { return !user.FindShown(title); })          // the window gone
-// or a file the game writes (its report, a script's shot). A window is
-// mapped before its program has drawn it: a key sent then may come before
-// the program listens (a dialog lets a key held from before its start go by).
+// the keys the server has delivered to a window (WatchKeys, KeysSeen: a held
+// key's repeats), or a file the game writes (its report, a script's shot). A
+// window is mapped before its program has drawn it: a key sent then may come
+// before the program listens (a dialog lets a key held from before its start
+// go by). A fixed time in a test is input as a player gives it (how long a
+// key is held, the gap between typed letters) or the time a picture must
+// hold still, never a wait for something to have happened.
 #pragma once
 
 #include <cstdint>
@@ -60,10 +64,12 @@ class XInput {
   // when none has it (the focus on none or on the screen's root).
   std::string FocusedTitle();
 
-  // The shown top-level windows: title (UTF-8) and place on the screen.
+  // The shown top-level windows: title (UTF-8), place on the screen and the
+  // server's id of the window.
   struct Shown {
     std::string title;
     int x, y, width, height;
+    unsigned long id = 0;
   };
   std::vector<Shown> ShownWindows();
   // A window of one colour (0x00RRGGBB) laid over the area, as another
@@ -73,16 +79,27 @@ class XInput {
   bool CoverAndUncover(const Shown& area, uint32_t colour);
   // The shown window with the title; false when there is none.
   bool FindShown(const std::string& title, Shown* found = nullptr);
+  // The window's title, place and size as shown now (a window found before
+  // its program laid it out may since have moved or taken another size);
+  // false when it is no longer shown.
+  bool Refresh(Shown* window);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
   std::vector<uint32_t> Grab(const Shown& window);
   // The window drawn by its program: a third of its pixels or more are of the
   // face colour (a window mapped but not yet drawn shows what lay beneath),
   // and they are the same after gapMs.
   bool DrawnAndStill(const Shown& window, uint32_t face, int gapMs = 100);
+  // The key presses the server delivers to the shown window from now on (a
+  // held key's repeats among them), as its program gets them: the count
+  // starts at 0 with WatchKeys, which is false when the window has gone.
+  bool WatchKeys(const Shown& window);
+  int KeysSeen();
 
  private:
   _XDisplay* m_display = nullptr;
   int m_errors = 0;
+  unsigned long m_watched = 0;
+  int m_keysSeen = 0;
 };
 
 }  // namespace testing_support

@@ -36,9 +36,6 @@ using testing_support::XInput;
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
 const std::vector<std::string> kEditorStage = {"-editor", "data\\stg4\\Stage1.stg4"};
-// How long SDL's X11 video holds a focus change back before it tells it (its
-// PENDING_FOCUS_TIME), with room to spare.
-constexpr double kFocusHoldBack = 0.3;  // seconds
 
 // Where the sign's message writes its first line, in the game's 640x480
 // pixels: open sky (no cloud, no character) until the message shows.
@@ -117,16 +114,14 @@ class BackgroundCloseTest : public ::testing::Test {
   }
 
   // The keyboard focus goes to none, as when the player clicks another
-  // program. The game reads the focus change with the first right click's
-  // events. SDL holds a change it read back for kFocusHoldBack of its clock (a
-  // focus back within that time was never lost) and tells it after the
-  // events it reads next once that time is over: the second click, sent
-  // later than that, and the third, read after the focus loss was told, show
-  // by the window's size that the game has taken in the lost focus.
+  // program, and a right click follows. The server sends the game the focus
+  // change before the click (a client gets its events in order); SDL tells
+  // the change as it reads it (it holds one back only for a while after a
+  // change of the display's mode, which a game in a window never makes), and
+  // the window thread takes the loss in as it is told, before it handles the
+  // click. The window's new size thus shows the game has taken in the lost focus.
   bool MoveTheFocusAway(GameProcess& game, XInput::Shown window) {
-    if (!user_.FocusNone() || !ChangeTheScale(game, &window)) return false;
-    game.WaitFor(kFocusHoldBack, [] { return false; });  // the hold-back, counted from the change read
-    return ChangeTheScale(game, &window) && ChangeTheScale(game, &window);
+    return user_.FocusNone() && ChangeTheScale(game, &window);
   }
 
   // The player's files an orderly close saves (the folder had none before):
@@ -180,10 +175,12 @@ TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
   XInput::Shown box{};
   ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
       << "the second copy did not ask";
-  // The question has the keyboard once drawn; Return answers Yes.
+  // The question has the keyboard once drawn (looked at where it is then:
+  // it is shown before it is laid out for its text); Return answers Yes.
   user_.MoveTo(box.x + box.width / 2, box.y + 4);
-  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.DrawnAndStill(box, testing_support::kDialogFace); }))
-      << "the question was not drawn";
+  ASSERT_TRUE(second.WaitFor(kGuard, [&] {
+    return user_.Refresh(&box) && user_.DrawnAndStill(box, testing_support::kDialogFace);
+  })) << "the question was not drawn";
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
   EXPECT_EQ(first.ExitCode(), 0);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include "support/game_process.h"
 #include "support/own_x_server.h"
@@ -175,10 +174,11 @@ TEST_F(DialogKeysTest, EscapeAndTheCloseBoxCancelAndATypedNameIsRanked) {
   EXPECT_EQ(ReplayFiles(), 1);
 
   // The name typed as a player types it: the offered name is selected and
-  // replaced, a BackSpace tap shorter than a frame takes the last letter back.
+  // replaced, a BackSpace tap shorter than a frame takes the last letter back
+  // before the letter sent right after it comes (the dialog takes keys and
+  // letters in the order they came).
   ASSERT_TRUE(user.Type("xyz", 30));
   ASSERT_TRUE(user.Key("BackSpace"));
-  ::usleep(30000);
   ASSERT_TRUE(user.Type("q", 30));
   ASSERT_TRUE(user.Key("Return"));
   // The ranking file holds the entry's name as a record string: its length
@@ -191,8 +191,7 @@ TEST_F(DialogKeysTest, EscapeAndTheCloseBoxCancelAndATypedNameIsRanked) {
 
   // The ranking list follows the name (a typed 'z' did not close it at once),
   // the script leaves it and the stage, and the run ends in order.
-  game.WaitFor(60, [] { return false; });
-  EXPECT_FALSE(game.Running()) << "the run did not end";
+  EXPECT_TRUE(game.WaitForEnd(60)) << "the run did not end";
   EXPECT_EQ(game.ExitCode(), 0);
 }
 
@@ -227,8 +226,7 @@ TEST_F(DialogKeysTest, KeysLetGoElsewhereAreFreeInTheDialog) {
   EXPECT_TRUE(game.WaitFor(20, [&] { return testing_support::ReadAll(ranking).find(entry) != std::string::npos; }))
       << "the typed name is not in " << ranking << " (the dialog "
       << (Exists(ranking) ? "took another name" : "stayed open") << ")";
-  game.WaitFor(60, [] { return false; });
-  EXPECT_FALSE(game.Running()) << "the run did not end";
+  EXPECT_TRUE(game.WaitForEnd(60)) << "the run did not end";
   EXPECT_EQ(game.ExitCode(), 0);
 }
 

@@ -54,7 +54,7 @@ TEST_F(DrawnDialogsTest, RadioButtonCirclesHaveWholeOutlines) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
-  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog, &dialog)) << "the drawing-mode dialog was not drawn";
   const std::vector<uint32_t> px = user_.Grab(dialog);
   ASSERT_EQ(px.size(), size_t(dialog.width) * size_t(dialog.height));
   // The buttons' places in the dialog (its window is the dialog's client area):
@@ -142,6 +142,27 @@ BoxText ReadBox(const std::vector<uint32_t>& px, int w, int h, const TitleBar& b
   return box;
 }
 
+// The game's screen (640x480) as the window shows it, at the window's scale.
+struct GameScreen {
+  const std::vector<uint32_t>& px;
+  const XInput::Shown& window;
+  int Scale() const { return std::max(1, std::min(window.width / 640, window.height / 480)); }
+  // The window's pixels in the game's rectangle that pass the test.
+  int Count(int left, int top, int width, int height, bool (*pass)(uint32_t)) const {
+    const int s = Scale(), x0 = (window.width - 640 * s) / 2, y0 = (window.height - 480 * s) / 2;
+    if (px.size() != size_t(window.width) * size_t(window.height)) return 0;
+    int n = 0;
+    for (int y = y0 + top * s; y < y0 + (top + height) * s; ++y)
+      for (int x = x0 + left * s; x < x0 + (left + width) * s; ++x)
+        n += pass(px[size_t(y) * size_t(window.width) + size_t(x)]);
+    return n;
+  }
+};
+
+// The demo's cursors are yellow; its title's ground is brown, the world map's sea blue.
+bool Yellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 & 255) >= 0xC0 && (c & 255) <= 0x90; }
+bool SeaBlue(uint32_t c) { return (c & 255) >= (c >> 16 & 255) + 0x40; }
+
 // The exit question (a Yes/No question: no cancel) is drawn without a close
 // box, which would light up under the pointer and do nothing.
 TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
@@ -150,36 +171,31 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
   XInput::Shown window;
   ASSERT_TRUE(WaitForGameWindow(game, true, &window));
   user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
-  // From the title to the world map (Z twice), each step seen on the screen
-  // once the screen before it settled; there a close asks first.
-  std::vector<uint32_t> shown = user_.Grab(window);
-  auto settled = [&] {
-    ::usleep(300000);
-    const std::vector<uint32_t> last = shown;
-    return Changed(last, shown = user_.Grab(window)) < 0.01;
-  };
-  for (double change : {0.02, 0.2}) {
-    ASSERT_TRUE(game.WaitFor(kGuard, settled)) << "the screen did not settle";
-    const std::vector<uint32_t> before = shown;
-    ASSERT_TRUE(user_.Key("z", 30));
-    // A screen still fading in when it looked settled (a game starved of the
-    // processor for longer than the look) lets the Z go by: Z again once the
-    // screen has stood still for a few seconds without leading on. A Z that
-    // was taken moves the screen on the frames that follow.
-    std::vector<uint32_t> last = before;
-    int still = 0;
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+  // From the title to the world map, each key sent once the screen shows the
+  // game ready for it. A menu draws its cursor once its scene has faded in
+  // (a key pressed before that goes by), and takes a button pressed anew only
+  // after a frame without one.
+  std::vector<uint32_t> shown;
+  // Waits for atLeast of the game's pixels in the rectangle to pass the test.
+  auto showing = [&](int left, int top, int width, int height, bool (*pass)(uint32_t), int atLeast) {
+    return game.WaitFor(kGuard, [&] {
       shown = user_.Grab(window);
-      if (Changed(before, shown) > change) return true;
-      if (Changed(last, shown) >= 0.01)
-        still = 0;
-      else if (++still % 150 == 0)
-        user_.Key("z", 30);
-      last = shown;
-      return false;
-    })) << "Z did not lead on from the title";
-  }
-  ASSERT_TRUE(game.WaitFor(kGuard, settled));
+      const GameScreen screen{shown, window};
+      return screen.Count(left, top, width, height, pass) >= atLeast * screen.Scale() * screen.Scale();
+    });
+  };
+  // The title's cursor (an arrow of 110 pixels) before its first entry (new game).
+  ASSERT_TRUE(showing(192, 240, 32, 32, Yellow, 100)) << "the title's menu did not show its cursor";
+  ASSERT_TRUE(user_.Key("z", 30));
+  // The story's slots, the cursor (42 pixels) on the first: Down moves it to
+  // the second on a frame without Z, and Z starts the story there.
+  ASSERT_TRUE(showing(160, 160, 16, 16, Yellow, 40)) << "Z on new game showed no slots";
+  ASSERT_TRUE(user_.Key("Down"));
+  ASSERT_TRUE(showing(160, 176, 16, 16, Yellow, 40)) << "Down did not move to the second slot";
+  ASSERT_TRUE(user_.Key("z", 30));
+  // The world map (its sea where the title has its ground) is the scene once
+  // it shows: there a close asks first.
+  ASSERT_TRUE(showing(8, 420, 142, 50, SeaBlue, 142 * 50 * 9 / 10)) << "Z on a slot did not lead to the world map";
   ASSERT_TRUE(user_.RequestClose());
   TitleBar bar;
   std::vector<uint32_t> asked;
@@ -326,14 +342,16 @@ TEST_P(DrawnBoxes, TheReplaySaveFailureBoxShowsItsWholeText) {
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user.FindShown(kGameTitle, &window); }));
   user.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
   const std::vector<uint32_t> before = user.Grab(window);
-  // F1 until the replay-save dialog shows (the stage's start refuses it).
+  // F1 held (each frame of play looks at it; the stage's start refuses it)
+  // until the replay-save dialog shows, then let go.
   TitleBar offer;
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-    user.Key("F1", 100);
-    ::usleep(500000);
+  ASSERT_TRUE(user.Press("F1", true));
+  const bool offered = game.WaitFor(kGuard, [&] {
     offer = FindNewTitleBar(before, user.Grab(window), window.width, window.height);
     return offer.top >= 0;
-  })) << "F1 offered no replay save";
+  });
+  ASSERT_TRUE(user.Press("F1", false));
+  ASSERT_TRUE(offered) << "F1 offered no replay save";
   ASSERT_TRUE(user.Key("Return"));  // saved as a cleared play: the save fails
   // The box in the dialog's place, once its drawing holds still.
   std::vector<uint32_t> shown = user.Grab(window), last;

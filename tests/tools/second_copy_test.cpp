@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "support/game_process.h"
 #include "support/game_windows.h"
 
@@ -26,6 +24,20 @@ using testing_support::XInput;
 
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
+// The held Return's repeats the drawn question is sent before Return goes up.
+constexpr int kRepeats = 12;
+
+// The side of the drawn question its focused button is on, seen by that
+// button's face (a focused button is drawn as a hovered one, 0x4296FA): -1
+// the left (Yes), 1 the right (No), 0 neither.
+int FocusedSide(XInput& user, const XInput::Shown& box) {
+  const std::vector<uint32_t> px = user.Grab(box);
+  int left = 0, right = 0;
+  for (size_t i = 0; i < px.size(); ++i)
+    if (px[i] == 0x4296FA) ++(int(i % size_t(box.width)) < box.width / 2 ? left : right);
+  if (left >= 100 && right == 0) return -1;
+  return right >= 100 && left == 0 ? 1 : 0;
+}
 
 // The second-copy starts of each run: five, or GAME_SECOND_COPY_STARTS. The
 // runs are four tests of their own (twenty starts in all), each with its own
@@ -48,20 +60,21 @@ TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     GameProcess second(server_.Display(), testing_support::RunGameEntry);
     XInput::Shown box{};
     bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); });
+    bool repeated = false;
     if (asked) {
-      // The pointer on the question; once it is drawn (it listens), a second
-      // of the held key's repeats.
+      // The pointer on the question; once it is drawn (it listens), the held
+      // key's repeats that reach it, counted as the server delivers them.
       user_.MoveTo(box.x + box.width / 2, box.y + 4);
-      asked = WaitForDrawnDialog(second, box);
-      ::usleep(1000000);
+      asked = WaitForDrawnDialog(second, box, &box);
+      repeated = asked && user_.WatchKeys(box) && second.WaitFor(kGuard, [&] { return user_.KeysSeen() >= kRepeats; });
     }
     user_.Press("Return", false);
     ASSERT_TRUE(asked) << "the second copy did not ask";
+    ASSERT_TRUE(repeated) << "the held Return did not repeat into the question (" << user_.KeysSeen() << " seen)";
     // Right moves the focus to No: once the question shows that, it has taken
     // in every repeat sent before.
-    const std::vector<uint32_t> before = user_.Grab(box);
     ASSERT_TRUE(user_.Key("Right"));
-    ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.Grab(box) != before; }))
+    ASSERT_TRUE(second.WaitFor(kGuard, [&] { return FocusedSide(user_, box) == 1; }))
         << "the question went without an answer, or Right did not move to No";
     ASSERT_TRUE(user_.FindShown(kQuestion)) << "the question went without an answer";
     ASSERT_TRUE(first.Running()) << "the first copy closed without an answer";
@@ -76,9 +89,8 @@ TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     }
     // Yes (Left moves back to it, Return answers): the first copy closes in
     // order and the second starts in its place.
-    const std::vector<uint32_t> onNo = user_.Grab(box);
     ASSERT_TRUE(user_.Key("Left"));
-    ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.Grab(box) != onNo; })) << "Left did not move to Yes";
+    ASSERT_TRUE(second.WaitFor(kGuard, [&] { return FocusedSide(user_, box) == -1; })) << "Left did not move to Yes";
     ASSERT_TRUE(user_.Key("Return"));
     ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
     EXPECT_EQ(first.ExitCode(), 0);

@@ -22,6 +22,7 @@
 #include "support/child_of_test.h"
 #include "support/game_process.h"
 #include "support/game_program.h"
+#include "support/game_windows.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -32,19 +33,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Top-level windows made, shown and destroyed again without pause by a
-// process of its own on the display, until it is ended.
+// Top-level windows titled "churn", 40x30, shown by a process of its own on
+// the display until it is ended: one that stays, and others made, shown and
+// destroyed again without pause.
 pid_t StartWindowsThatComeAndGo(const std::string& display) {
   const pid_t child = testing_support::ForkChildOfTest();
   if (child != 0) return child;
   Display* d = XOpenDisplay(display.c_str());
   if (!d) ::_exit(1);
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  auto show = [&] {
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
+    XChangeProperty(d, w, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>("churn"), 5);
+    XMapWindow(d, w);
+    return w;
+  };
+  show();
   for (;;) {
     Window made[8];
-    for (Window& w : made) {
-      w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
-      XMapWindow(d, w);
-    }
+    for (Window& w : made) w = show();
     XSync(d, False);
     for (Window w : made) XDestroyWindow(d, w);
     XSync(d, False);
@@ -72,20 +79,32 @@ TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   }
 
   // Windows listed and then asked about while they come and go: the helper
-  // answers with those still there until it has met windows that went.
+  // answers with those still there (the one that stays at least), each with
+  // its title and size as read, until it has met windows that went (one that
+  // went before its title was read would be answered untitled).
   const pid_t churn = StartWindowsThatComeAndGo(server.Display());
   ASSERT_GT(churn, 0);
   const std::time_t end = std::time(nullptr) + 30;
-  int rounds = 0;
-  while (user.Errors() < 20 && std::time(nullptr) < end) {
-    for (const testing_support::XInput::Shown& s : user.ShownWindows()) EXPECT_EQ(s.width, 40);
+  while (!user.FindShown("churn") && std::time(nullptr) < end) continue;  // the one that stays
+  int rounds = 0, listed = 0;
+  while (user.Errors() < 100 && std::time(nullptr) < end) {
+    for (const testing_support::XInput::Shown& s : user.ShownWindows()) {
+      ++listed;
+      EXPECT_EQ(s.title, "churn");
+      EXPECT_EQ(s.width, 40);
+      EXPECT_EQ(s.height, 30);
+    }
     user.RequestClose();
     ++rounds;
   }
   ::kill(churn, SIGKILL);
   ::waitpid(churn, nullptr, 0);
-  EXPECT_GE(user.Errors(), 20) << "no window went between listing and asking in " << rounds << " rounds";
+  EXPECT_GE(user.Errors(), 100) << "too few windows went between listing and asking in " << rounds << " rounds";
+  EXPECT_GE(listed, rounds) << "the window that stays was left out";
 }
+
+// The second copy's question's title, in UTF-8 (this file's narrow strings are the game's CP932).
+const char* const kSecondCopyQuestion = reinterpret_cast<const char*>(u8"二重起動");
 
 // The processes whose parent is pid.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
@@ -130,16 +149,19 @@ bool ReadToTheEnd(int fd, int seconds) {
 }
 
 // A test process that started an X server, the game forked from it and the
-// game program, then ended: killed as ctest kills it at its timeout, by
-// Xlib's exit on an X error, or by an abort. Its X server and games end with
-// it, and its output pipe (ctest's) is closed by all of them.
+// game program, and saw both wait for the player (the one that took the
+// folder in the drawing-mode dialog, the other in the second copy's
+// question), then ended:
+// killed as ctest kills it at its timeout, by Xlib's exit on an X error, or by
+// an abort. Its X server and games end with it, and its output pipe (ctest's)
+// is closed by all of them.
 TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
   testing_support::TempDir dir;
   dir.ChangeInto();
-  testing_support::WriteDemoPlayFolder();  // the games wait in the drawing-mode dialog
+  testing_support::WriteDemoPlayFolder();
   const struct {
     const char* name;
-    int way;  // 0: SIGKILL from outside, 1: exit(1), 2: abort()
+    int way;  // 0: SIGKILL from outside, 1: an X error met without a trap, 2: abort()
   } ends[] = {{"killed", 0}, {"exit on an X error", 1}, {"aborted", 2}};
   for (const auto& e : ends) {
     SCOPED_TRACE(e.name);
@@ -160,9 +182,20 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
       if (server.Display().empty()) ::_exit(3);
       testing_support::GameProcess game(server.Display(), testing_support::RunGameEntry);
       testing_support::GameProgram program({}, "program_errors.txt", {{"DISPLAY", server.Display()}, {"SDL_AUDIODRIVER", "dummy"}});
+      testing_support::XInput user(server.Display());
+      const bool asking = game.WaitFor(testing_support::kGuard, [&] {
+        return user.FindShown(testing_support::kGameTitle) && user.FindShown(kSecondCopyQuestion);
+      });
       char c = 0;
-      if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
-      if (e.way == 1) std::exit(1);
+      if (!asking || ::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
+      if (e.way == 1) {
+        // A window that is not there, asked about on a connection without a
+        // trap: Xlib's own handler prints the error and exits the process.
+        Display* d = XOpenDisplay(server.Display().c_str());
+        XWindowAttributes a;
+        if (d) XGetWindowAttributes(d, Window(0x1FFFFFFF), &a);
+        ::_exit(5);  // no error met
+      }
       if (e.way == 2) std::abort();
       for (;;) ::pause();
     }
@@ -170,7 +203,7 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
     ::close(ready[1]);
     ::close(go[0]);
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the test process did not start its children";
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the test process did not start its children and see both games ask";
     ::close(ready[0]);
     const std::vector<pid_t> started = ChildrenOf(test);
     EXPECT_EQ(started.size(), 3u) << "the X server and two games";
@@ -179,7 +212,11 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
     else
       EXPECT_EQ(::write(go[1], "g", 1), 1);
     ::close(go[1]);
-    ::waitpid(test, nullptr, 0);
+    int status = 0;
+    ::waitpid(test, &status, 0);
+    if (e.way == 1) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "no exit on the X error";
+    }
     EXPECT_TRUE(ReadToTheEnd(output[0], 30)) << "a process of the ended test kept its output open";
     ::close(output[0]);
     for (pid_t pid : started) {
