@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -136,7 +137,7 @@ void cStage::SetupAxes() {
     const int64_t end = (static_cast<int64_t>(p.blocks) + kMargin) * 32;
     a.m_nEnd = end < 0 ? 0 : static_cast<int>(end > INT_MAX ? INT_MAX : end);
     a.m_nMapExtent = p.blocks + 2 * kMargin;
-    a.m_nOuter = p.area + kViewWidth;
+    a.m_nOuter = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(p.area) + kViewWidth, INT_MAX));
     a.m_nPitch = p.kind == 0 ? pitch : p.blocks + 2 * kMargin;
     a.m_nShift = p.kind == 0 ? shift : 0;
   }
@@ -149,10 +150,6 @@ void cStage::SetupAxes() {
 bool cStage::BuildBlockMap() {
   const cStageData& st = g_PlayStage;
   g_BlockMap.clear();
-  if (!StageSizePlayable(st.m_nWidth, st.m_nHeight)) {
-    ErrBoxF(kBadSize, ShownPath(st.m_strPath).c_str(), st.m_nWidth, st.m_nHeight);
-    return false;
-  }
   const int64_t cells = static_cast<int64_t>(m_ScrollX.m_nPitch) * m_ScrollY.m_nPitch;
   try {
     g_BlockMap.resize(static_cast<size_t>(cells));
@@ -336,7 +333,13 @@ void cStage::SetupStage(int restore, int fresh) {
   m_nThirdCount = 0;
   g_SceneMgr.m_nFrameCount = 0;
   st.SetHitCheckLevel(st.m_nHitLevel);
-  // 8, 9. Axes and the block map.
+  // 8, 9. Axes and the block map, for a size a map can have (told before any
+  // arithmetic on it).
+  if (!StageSizePlayable(g_PlayStage.m_nWidth, g_PlayStage.m_nHeight)) {
+    ErrBoxF(kBadSize, ShownPath(g_PlayStage.m_strPath).c_str(), g_PlayStage.m_nWidth, g_PlayStage.m_nHeight);
+    FatalQuit();
+    return;
+  }
   SetupAxes();
   if (!BuildBlockMap()) {
     FatalQuit();

@@ -1,6 +1,7 @@
 // The stage scene on small builder stages, driven frame by frame headless:
 // set-up and its geometry, the ready banners, restarts, the summons, the
 // conditions and PlayStageFile.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -445,6 +446,18 @@ TEST_F(StageSceneTest, PlayStageFileRefusesALongPathAndADamagedStageClosesInOrde
   EXPECT_EQ(testing_support::ReadAll(m_dir.path() / "user_data" / "Free.dat"), "player's file");
 }
 
+TEST_F(StageSceneTest, AnOuterAreaAsLargeAsTheFileHoldsIsPlayed) {
+  builder::cStageBuilder& s = NewStage(20, 15);
+  s.Data().m_nAreaW = INT_MAX;
+  s.Data().m_nAreaH = INT_MAX;
+  cStage* stage = Enter();
+  ASSERT_TRUE(stage);
+  EXPECT_EQ(stage->m_ScrollX.m_nOuter, INT_MAX);
+  EXPECT_EQ(stage->m_ScrollY.m_nOuter, INT_MAX);
+  EXPECT_GT(FramesToPlay(), 0);
+  EXPECT_FALSE(bQuit);
+}
+
 std::vector<std::string> g_boxes;
 int RecordBox(const char* text, const char*, int) {
   g_boxes.push_back(text ? text : "");
@@ -462,6 +475,8 @@ TEST_F(StageSceneTest, AStageOfASizeNoMapCanHaveIsToldByItsSize) {
       {20, -3},
       {100000, 100000},
       {44, static_cast<int>(kStageMapCellsMax / 64) - 19},  // rows of 64 cells, one row past the bound
+      {INT_MAX, 15},                                         // no margin can be added to it
+      {20, INT_MAX},
   };
   builder::cStageBuilder& s = NewStage(20, 15);
   for (const Case& c : cases) {
