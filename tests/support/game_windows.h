@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,6 +23,26 @@ inline constexpr const char* kGameTitle = "Demo Quest";  // the game window's an
 inline constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
 inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
 inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the drawn dialogs' and boxes' body
+
+// The game's screen (640x480) as the window shows it, at the window's scale.
+struct GameScreen {
+  const std::vector<uint32_t>& px;
+  const XInput::Shown& window;
+  int Scale() const { return std::max(1, std::min(window.width / 640, window.height / 480)); }
+  // The window's pixels in the game's rectangle that pass the test.
+  int Count(int left, int top, int width, int height, bool (*pass)(uint32_t)) const {
+    const int s = Scale(), x0 = (window.width - 640 * s) / 2, y0 = (window.height - 480 * s) / 2;
+    if (px.size() != size_t(window.width) * size_t(window.height)) return 0;
+    int n = 0;
+    for (int y = y0 + top * s; y < y0 + (top + height) * s; ++y)
+      for (int x = x0 + left * s; x < x0 + (left + width) * s; ++x)
+        n += pass(px[size_t(y) * size_t(window.width) + size_t(x)]);
+    return n;
+  }
+};
+
+// The demo's cursors are yellow.
+inline bool DemoYellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 & 255) >= 0xC0 && (c & 255) <= 0x90; }
 
 class GameWindowTest : public ::testing::Test {
  protected:

@@ -68,8 +68,15 @@ TEST_P(BackgroundRedraw, TheTitleComesBackWhenASecondCopysQuestionGoes) {
   GameProcess first(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown window;
   ASSERT_TRUE(WaitForGameWindow(first, true, &window)) << "the first copy did not start";
-  // The title once faded in: the same pixels in two grabs apart.
+  // The title once faded in (its menu's cursor, an arrow of 110 pixels, is
+  // drawn then; before, the window may stand black for a while), and the
+  // same pixels in two grabs apart.
   std::vector<uint32_t> title;
+  ASSERT_TRUE(first.WaitFor(kGuard, [&] {
+    title = user_.Grab(window);
+    const testing_support::GameScreen screen{title, window};
+    return screen.Count(192, 240, 32, 32, testing_support::DemoYellow) >= 100 * screen.Scale() * screen.Scale();
+  })) << "the title's menu did not show its cursor";
   ASSERT_TRUE(first.WaitFor(kGuard, [&] {
     const std::vector<uint32_t> last = title;
     ::usleep(300000);
@@ -81,7 +88,7 @@ TEST_P(BackgroundRedraw, TheTitleComesBackWhenASecondCopysQuestionGoes) {
   XInput::Shown box{};
   ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
       << "the second copy did not ask";
-  ASSERT_TRUE(WaitForDrawnDialog(second, box)) << "the question was not drawn";
+  ASSERT_TRUE(WaitForDrawnDialog(second, box, &box)) << "the question was not drawn";
   ASSERT_TRUE(box.x >= window.x && box.y >= window.y && box.x + box.width <= window.x + window.width &&
               box.y + box.height <= window.y + window.height)
       << "the question is not over the title";

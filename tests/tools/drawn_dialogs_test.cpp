@@ -23,7 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DemoYellow;
 using testing_support::GameProcess;
+using testing_support::GameScreen;
 using testing_support::kGameTitle;
 using testing_support::kGuard;
 using testing_support::ReadAll;
@@ -142,25 +144,8 @@ BoxText ReadBox(const std::vector<uint32_t>& px, int w, int h, const TitleBar& b
   return box;
 }
 
-// The game's screen (640x480) as the window shows it, at the window's scale.
-struct GameScreen {
-  const std::vector<uint32_t>& px;
-  const XInput::Shown& window;
-  int Scale() const { return std::max(1, std::min(window.width / 640, window.height / 480)); }
-  // The window's pixels in the game's rectangle that pass the test.
-  int Count(int left, int top, int width, int height, bool (*pass)(uint32_t)) const {
-    const int s = Scale(), x0 = (window.width - 640 * s) / 2, y0 = (window.height - 480 * s) / 2;
-    if (px.size() != size_t(window.width) * size_t(window.height)) return 0;
-    int n = 0;
-    for (int y = y0 + top * s; y < y0 + (top + height) * s; ++y)
-      for (int x = x0 + left * s; x < x0 + (left + width) * s; ++x)
-        n += pass(px[size_t(y) * size_t(window.width) + size_t(x)]);
-    return n;
-  }
-};
 
-// The demo's cursors are yellow; its title's ground is brown, the world map's sea blue.
-bool Yellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 & 255) >= 0xC0 && (c & 255) <= 0x90; }
+// The demo's title's ground is brown, the world map's sea blue.
 bool SeaBlue(uint32_t c) { return (c & 255) >= (c >> 16 & 255) + 0x40; }
 
 // The exit question (a Yes/No question: no cancel) is drawn without a close
@@ -185,13 +170,13 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
     });
   };
   // The title's cursor (an arrow of 110 pixels) before its first entry (new game).
-  ASSERT_TRUE(showing(192, 240, 32, 32, Yellow, 100)) << "the title's menu did not show its cursor";
+  ASSERT_TRUE(showing(192, 240, 32, 32, DemoYellow, 100)) << "the title's menu did not show its cursor";
   ASSERT_TRUE(user_.Key("z", 30));
   // The story's slots, the cursor (42 pixels) on the first: Down moves it to
   // the second on a frame without Z, and Z starts the story there.
-  ASSERT_TRUE(showing(160, 160, 16, 16, Yellow, 40)) << "Z on new game showed no slots";
+  ASSERT_TRUE(showing(160, 160, 16, 16, DemoYellow, 40)) << "Z on new game showed no slots";
   ASSERT_TRUE(user_.Key("Down"));
-  ASSERT_TRUE(showing(160, 176, 16, 16, Yellow, 40)) << "Down did not move to the second slot";
+  ASSERT_TRUE(showing(160, 176, 16, 16, DemoYellow, 40)) << "Down did not move to the second slot";
   ASSERT_TRUE(user_.Key("z", 30));
   // The world map (its sea where the title has its ground) is the scene once
   // it shows: there a close asks first.
