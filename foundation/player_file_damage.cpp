@@ -83,14 +83,10 @@ std::string RefusalText(const std::string& path, const Refused& r, const std::st
       break;
   }
   text += kind.instead;
-  if (kind.savedOn && kept.empty())
-    AppendFormatString(text,
-                       "\n%sときは、このファイルを %s に名前を変えて（その名前が使われていれば番号を付けて）"
-                       "残してから保存します。",
-                       kind.savedOn, Shown(AsideName(path, r.why, 1)).c_str());
-  else if (kind.savedOn)
-    AppendFormatString(text, "\n%sときは、このファイルを %s に名前を変えて残してから保存します。", kind.savedOn,
-                       Shown(kept).c_str());
+  if (kind.savedOn)
+    AppendFormatString(text, "\n%sときは、このファイルを %s に名前を変えて%s残してから保存します。", kind.savedOn,
+                       Shown(kept.empty() ? AsideName(path, r.why, 1) : kept).c_str(),
+                       kept.empty() ? "（その名前が使われていれば番号を付けて）" : "");
   else
     text += "このファイルは上書きしません。";
   text += r.why == PlayerFileRefusal::Newer

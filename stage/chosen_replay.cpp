@@ -38,7 +38,7 @@ bool PutChosenReplayInPlay(cStageData& settings) {
   g_ReplayCurrent.m_bLoaded = 1;
   g_PlayStage = g_chosen->stage;
   settings = g_chosen->settings;
-  if (g_chosen->version > kReplayNoProgressVersion) g_Progress = g_chosen->progress;
+  if (ChosenReplayHoldsProgress()) g_Progress = g_chosen->progress;
   return true;
 }
 
