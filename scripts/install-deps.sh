@@ -25,6 +25,9 @@ packages=(
   # keys sent through the X server
   time
   xdotool
+  # whole-program tests on a desktop with a window manager (frames, focus by
+  # click, the work area), started by the test on its own X server
+  openbox
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)

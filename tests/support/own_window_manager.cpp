@@ -1,0 +1,133 @@
+#include "support/own_window_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/child_of_test.h"
+#include "support/x_error_trap.h"
+
+namespace testing_support {
+
+namespace {
+
+// The window a property of the window names, 0 when it names none.
+Window NamedWindow(Display* display, Window of, Atom property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window named = 0;
+  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+          Success &&
+      data && type == XA_WINDOW && format == 32 && items == 1)
+    named = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return named;
+}
+
+// The system's openbox configuration without its Alt+Space binding; empty
+// when there is none to start from.
+std::string ConfigWithoutAltSpace() {
+  std::ifstream in("/etc/xdg/openbox/rc.xml");
+  if (!in) return {};
+  std::ostringstream out;
+  std::string line;
+  bool skipping = false;
+  while (std::getline(in, line)) {
+    if (line.find("<keybind key=\"A-space\">") != std::string::npos) skipping = true;
+    if (!skipping) out << line << '\n';
+    if (skipping && line.find("</keybind>") != std::string::npos) skipping = false;
+  }
+  return out.str();
+}
+
+}  // namespace
+
+bool WindowManagerNamed(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  bool named = false;
+  {
+    TrappedXErrors trap(x);
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window wm = NamedWindow(x, DefaultRootWindow(x), check);
+    named = wm != 0 && NamedWindow(x, wm, check) == wm;
+    XCloseDisplay(x);
+  }
+  return named;
+}
+
+OwnWindowManager::OwnWindowManager(const std::string& display) {
+  if (display.empty()) {
+    m_why = "no X server to manage";
+    return;
+  }
+  const std::string config = ConfigWithoutAltSpace();
+  if (config.empty()) {
+    m_why = "no window manager (openbox: /etc/xdg/openbox/rc.xml missing)";
+    return;
+  }
+  const std::string rc = (m_dir.path() / "rc.xml").string();
+  WriteAll(rc, config);
+  const std::string home = m_dir.str();
+  m_pid = ForkChildOfTest(SIGTERM);
+  if (m_pid == 0) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    // Its cache and settings in the test's folder, never the user's.
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    const std::string quiet = home + "/openbox.log";
+    if (FILE* f = std::freopen(quiet.c_str(), "w", stderr)) (void)f;
+    ::execlp("openbox", "openbox", "--sm-disable", "--config-file", rc.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (m_pid < 0) {
+    m_why = "the window manager could not be started";
+    return;
+  }
+  // It names itself on the root window once it manages the screen; a loaded
+  // machine may take some seconds.
+  for (int i = 0; i < 600; ++i) {
+    if (WindowManagerNamed(display)) {
+      m_running = true;
+      return;
+    }
+    if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+      m_pid = -1;
+      m_why = "no window manager (openbox did not start; is it installed?)";
+      return;
+    }
+    ::usleep(50000);
+  }
+  m_why = "the window manager did not name itself within 30 s";
+  Stop();
+}
+
+void OwnWindowManager::Stop() {
+  m_running = false;
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGTERM);
+  for (int i = 0; i < 250; ++i) {
+    const pid_t ended = ::waitpid(m_pid, nullptr, WNOHANG);
+    if (ended == m_pid || (ended < 0 && errno != EINTR)) {
+      m_pid = -1;
+      return;
+    }
+    ::usleep(20000);
+  }
+  ::kill(m_pid, SIGKILL);
+  ::waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
+
+}  // namespace testing_support
