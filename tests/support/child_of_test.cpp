@@ -1,6 +1,10 @@
 #include "support/child_of_test.h"
 
+#include <cerrno>
+
+#include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -17,6 +21,18 @@ pid_t ForkChildOfTest(int signal) {
     }
   }
   return child;
+}
+
+void EndChildOfTest(pid_t pid, double graceSeconds) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < int(graceSeconds * 50); ++i) {
+    const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) return;
+    ::usleep(20000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
 }
 
 }  // namespace testing_support

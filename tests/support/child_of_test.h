@@ -20,4 +20,8 @@ namespace testing_support {
 // this is what holds when it cannot.
 pid_t ForkChildOfTest(int signal = SIGKILL);
 
+// Ends a child the test started: SIGTERM, then SIGKILL when it has not ended
+// within graceSeconds; reaps it. Nothing for a pid of 0 or below.
+void EndChildOfTest(pid_t pid, double graceSeconds);
+
 }  // namespace testing_support

@@ -1,6 +1,5 @@
 #include "support/own_window_manager.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cerrno>
@@ -8,31 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/child_of_test.h"
+#include "platform/window/x11_window.h"
 #include "support/x_error_trap.h"
 
 namespace testing_support {
 
 namespace {
-
-// The window a property of the window names, 0 when it names none.
-Window NamedWindow(Display* display, Window of, Atom property) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window named = 0;
-  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
-          Success &&
-      data && type == XA_WINDOW && format == 32 && items == 1)
-    named = *reinterpret_cast<unsigned long*>(data);
-  if (data) XFree(data);
-  return named;
-}
 
 // The system's openbox configuration without its Alt+Space binding; empty
 // when there is none to start from.
@@ -55,14 +41,9 @@ std::string ConfigWithoutAltSpace() {
 bool WindowManagerNamed(const std::string& display) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return false;
-  bool named = false;
-  {
-    TrappedXErrors trap(x);
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-    const Window wm = NamedWindow(x, DefaultRootWindow(x), check);
-    named = wm != 0 && NamedWindow(x, wm, check) == wm;
-    XCloseDisplay(x);
-  }
+  TrappedXErrors trap(x);
+  const bool named = plat::WindowManagerRunning(x);
+  XCloseDisplay(x);
   return named;
 }
 
@@ -86,8 +67,14 @@ OwnWindowManager::OwnWindowManager(const std::string& display) {
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CACHE_HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    const std::string quiet = home + "/openbox.log";
-    if (FILE* f = std::freopen(quiet.c_str(), "w", stderr)) (void)f;
+    // What it says goes to a file of the test's folder, not the test's output.
+    const std::string log = home + "/openbox.log";
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      ::close(fd);
+    }
     ::execlp("openbox", "openbox", "--sm-disable", "--config-file", rc.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -115,18 +102,7 @@ OwnWindowManager::OwnWindowManager(const std::string& display) {
 
 void OwnWindowManager::Stop() {
   m_running = false;
-  if (m_pid <= 0) return;
-  ::kill(m_pid, SIGTERM);
-  for (int i = 0; i < 250; ++i) {
-    const pid_t ended = ::waitpid(m_pid, nullptr, WNOHANG);
-    if (ended == m_pid || (ended < 0 && errno != EINTR)) {
-      m_pid = -1;
-      return;
-    }
-    ::usleep(20000);
-  }
-  ::kill(m_pid, SIGKILL);
-  ::waitpid(m_pid, nullptr, 0);
+  EndChildOfTest(m_pid, 5);
   m_pid = -1;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/child_of_test.h"
@@ -66,19 +65,8 @@ bool OwnXServer::Start(int width, int height, const std::string& authFile) {
 }
 
 void OwnXServer::Stop() {
-  if (m_pid <= 0) return;
-  ::kill(m_pid, SIGTERM);
   // A server that does not end on SIGTERM within ten seconds is ended for good.
-  for (int i = 0; i < 500; ++i) {
-    const pid_t ended = ::waitpid(m_pid, nullptr, WNOHANG);
-    if (ended == m_pid || (ended < 0 && errno != EINTR)) {
-      m_pid = -1;
-      return;
-    }
-    ::usleep(20000);
-  }
-  ::kill(m_pid, SIGKILL);
-  ::waitpid(m_pid, nullptr, 0);
+  EndChildOfTest(m_pid, 10);
   m_pid = -1;
 }
 
