@@ -28,6 +28,7 @@
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
 #include "stage/stage_services.h"
+#include "support/child_of_test.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
 #include "support/whole_program.h"
@@ -233,7 +234,7 @@ TEST_F(HeadlessStageFramesTest, AStageNameIsFoundWithoutItsNumberOrExtensionAndA
 // files saved.
 TEST_F(HeadlessStageFramesTest, TheTerminationSignalEndsARunInOrder) {
   fs::remove("user_data/Free.dat");
-  const pid_t child = ::fork();
+  const pid_t child = testing_support::ForkGameChildOfTest();
   ASSERT_GE(child, 0);
   if (child == 0) {
     HeadlessRun run;

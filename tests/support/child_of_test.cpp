@@ -3,6 +3,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "app/startup/process_start.h"
+
 namespace testing_support {
 
 pid_t ForkChildOfTest(int signal) {
@@ -15,6 +17,15 @@ pid_t ForkChildOfTest(int signal) {
       ::raise(signal);
       ::_exit(1);
     }
+  }
+  return child;
+}
+
+pid_t ForkGameChildOfTest() {
+  const pid_t child = ForkChildOfTest();
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    SetUpGameProcess();
   }
   return child;
 }
