@@ -15,11 +15,13 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
 
@@ -37,12 +39,6 @@ wait frames 100000000
 )";
 
 constexpr const char* kNotOpened = "をファイルマネージャーで開けませんでした。";
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
   testing_support::TempDir dir;
