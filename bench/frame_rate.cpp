@@ -19,6 +19,7 @@
 
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
+#include "app/startup/process_start.h"
 #include "app/startup/win_main.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
@@ -50,6 +51,7 @@ class cRateProbeScene : public cScene {
 cScene* MakeProbe(iStageLink**) { return new cRateProbeScene; }
 
 [[noreturn]] void RunChild(int fd, int d3d, int vsync) {
+  SetUpGameProcess();  // as the game's entry sets up its process
   std::ofstream("System.ini") << "Direct3D=" << d3d << "\nWindowMode=1\nBpp=0\nVSync=" << vsync
                               << "\nShowFps=0\nExit\n";
   plat::AudioOpen(plat::AudioBackend::Null);

@@ -29,6 +29,7 @@
 
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
+#include "app/startup/process_start.h"
 #include "app/startup/win_main.h"
 #include "foundation/fatal.h"
 #include "foundation/question_box.h"
@@ -71,6 +72,7 @@ struct RunResult {
 
 // The child's part: runs the program once and reports through the pipe.
 [[noreturn]] void RunChild(int fd, bool window, bool realAudio, Clock::time_point start) {
+  SetUpGameProcess();  // as the game's entry sets up its process
   // A window's start chooses the real back ends, SDL's audio among them.
   if (!realAudio) plat::AudioOpen(plat::AudioBackend::Null);
   if (!window) plat::SetPresenter(std::make_shared<plat::NullPresenter>());

@@ -8,13 +8,18 @@
 
 namespace plat {
 
-// For the rest of the process's life; called first thing in main. A program
-// this one starts gets SIGPIPE back as this one was given it.
+// For the rest of the process's life, and in what the process forks; called
+// first thing by the game's entry (app/startup/process_start.h). Of the
+// programs this one starts, only the file manager, which it starts itself
+// (platform/window/shell_open.h), gets SIGPIPE back as this one was given it.
+// A program that a library starts on its own (the session bus the D-Bus
+// library may launch for SDL, a sound server the sound library may start) is
+// started by that library's code, which may leave SIGPIPE ignored.
 void IgnoreClosedPipes();
 // True when IgnoreClosedPipes made SIGPIPE ignored, false when it was ignored
 // already (the program that started this one ignored it) or the call was not
-// made: a program started from this one gets SIGPIPE's default action back
-// only in the first case.
+// made: the file manager gets SIGPIPE's default action back only in the first
+// case.
 bool ClosedPipesIgnoredByThisProgram();
 
 }  // namespace plat

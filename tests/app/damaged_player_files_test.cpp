@@ -20,11 +20,13 @@
 #include "app/options_script.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Count;
 using testing_support::kOptionsAndOutScript;
 using testing_support::ReadAll;
 using testing_support::RunGameProgram;
@@ -210,12 +212,6 @@ bool StillPlaced(const std::string& path, Damage d, const std::string& bytes) {
     case Damage::LinkToZero: return fs::is_symlink(link) && fs::read_symlink(path) == "/dev/zero";
     default: return fs::is_regular_file(link) && ReadAll(path) == bytes;
   }
-}
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 // The player's files as a clean play leaves them, written once for every case.

@@ -2,7 +2,10 @@
 // window system's library would end the process through exit(), running the
 // exit handlers and destructors under the live game thread. The program writes
 // its report line, ends its threads, saves the player's files as a normal
-// close does and ends at once instead, with its own exit code.
+// close does and ends at once instead, with its own exit code. The program
+// runs in a child started as the game's process starts: its writes to the
+// ended server's connection fail as the game's do (SIGPIPE ignored), where a
+// child with SIGPIPE at its default action was now and then ended by it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The title leaves at once for the options, where the game thread runs its
-// frames, changes what the player's files hold and says so in a file.
+// frames, changes what the player's files hold and says so in a file, with
+// how SIGPIPE stands in the program's process.
 class cLeaveTitleScene : public cScene {
  public:
   void Run() override { g_SceneMgr.m_nScene = kSceneOption; }
@@ -46,7 +50,9 @@ class cRunningScene : public cScene {
     if (++m_nFrames != 3) return;
     g_FreeData.m_nLastRow = 7;
     g_ReplayInfo.m_nSortOrder = 2;
-    std::ofstream("running") << "r";
+    struct sigaction pipe {};
+    ::sigaction(SIGPIPE, nullptr, &pipe);
+    std::ofstream("running") << (pipe.sa_handler == SIG_IGN ? "SIGPIPE ignored" : "SIGPIPE not ignored");
   }
   int m_nFrames = 0;
 };
@@ -69,7 +75,7 @@ TEST(DisplayLost, SavesThePlayersFilesAndEndsWithoutExitHandlers) {
   boot.m_bNoAsk = 1;
   ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
 
-  const pid_t child = testing_support::ForkChildOfTest();
+  const pid_t child = testing_support::ForkGameChildOfTest();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::atexit([] { std::ofstream("exit_handlers_ran") << "x"; });
@@ -96,6 +102,7 @@ TEST(DisplayLost, SavesThePlayersFilesAndEndsWithoutExitHandlers) {
     ::waitpid(child, &status, 0);
   }
   ASSERT_TRUE(running) << "the program never ran its frames";
+  EXPECT_EQ(testing_support::ReadAll("running"), "SIGPIPE ignored") << "the child did not start as the game starts";
   ASSERT_TRUE(ended) << "the program did not end without its display";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), plat::kDisplayLostExitCode);

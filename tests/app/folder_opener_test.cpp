@@ -2,7 +2,8 @@
 // xdg-open, run as its own program with the folder as its one argument. When
 // xdg-open is not installed, or ends in failure, the player is told (the box,
 // on a headless run's error output, and the report line), once, while the
-// game plays on.
+// game plays on. The game ignores SIGPIPE; xdg-open gets it as the game was
+// given it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,11 +15,13 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
 
@@ -36,12 +39,6 @@ wait frames 100000000
 )";
 
 constexpr const char* kNotOpened = "をファイルマネージャーで開けませんでした。";
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
   testing_support::TempDir dir;
@@ -65,21 +62,26 @@ TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
                "/ignored.txt\"\n"
                "exit 1\n");
   fs::permissions("failing/xdg-open", fs::perms::owner_all);
+  const std::string failed = "xdg-open が終了コード 1 で失敗しました。";
   const struct {
     const char* name;
     const char* path;  // PATH
     std::string why;   // the cause told
+    bool pipesIgnored;  // the game started with SIGPIPE ignored, else at its default action
   } cases[] = {
       {"xdg-open not installed", "nothing",
-       "フォルダを開くプログラム xdg-open がありません（Debian では xdg-utils パッケージに入っています）。"},
-      {"xdg-open fails", "failing", "xdg-open が終了コード 1 で失敗しました。"},
+       "フォルダを開くプログラム xdg-open がありません（Debian では xdg-utils パッケージに入っています）。", false},
+      {"xdg-open fails", "failing", failed, false},
+      {"xdg-open fails, the game started with SIGPIPE ignored", "failing", failed, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("Report_Game.txt");
+    fs::remove("ignored.txt");
     const std::string path = (dir.path() / c.path).string();
     testing_support::GameProcess game("", [&] {
-      return testing_support::ExecGameProgram({"-headless", "-script", "steps.txt"}, {{"PATH", path}}, "errors.txt");
+      return testing_support::ExecGameProgram({"-headless", "-script", "steps.txt"}, {{"PATH", path}}, "errors.txt",
+                                              c.pipesIgnored);
     });
     ASSERT_TRUE(game.Started());
     const bool told =
@@ -94,17 +96,17 @@ TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
     const std::string box = "「" + folder + "」" + kNotOpened + "\n" + c.why;
     EXPECT_EQ(Count(ReadAll("errors.txt"), box), 1) << ReadAll("errors.txt");
     EXPECT_EQ(Count(ReadAll("Report_Game.txt"), kNotOpened), 1);
+    if (c.why != failed) continue;
+    // The stand-in got SIGPIPE as the game was given it.
+    const std::string ignored = ReadAll("ignored.txt");
+    ASSERT_FALSE(ignored.empty());
+    EXPECT_EQ((std::stoull(ignored, nullptr, 16) >> (SIGPIPE - 1)) & 1, c.pipesIgnored ? 1u : 0u) << ignored;
   }
   // The stand-in was given the replay folder as its one argument.
   const std::string args = ReadAll("args.txt");
   ASSERT_EQ(args.rfind("1\n", 0), 0u) << args;
   ASSERT_EQ(args.back(), '\n');
   EXPECT_TRUE(fs::equivalent(args.substr(2, args.size() - 3), "user_data/rpl4")) << args;
-  // The game ignores SIGPIPE; the program it starts gets it as the game was
-  // given it (here: not ignored).
-  const std::string ignored = ReadAll("ignored.txt");
-  ASSERT_FALSE(ignored.empty());
-  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/instance/instance_lock.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
+#include "support/child_of_test.h"
 #include "support/temp_dir.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
@@ -310,7 +311,7 @@ TEST_F(InstanceTest, PlayerCloseOutsideTheTitleAsksFirst) {
 void InstanceTest::YesClosesTheFirstCopy(const std::function<void()>& whileFirstRuns) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  pid_t first = ::fork();
+  pid_t first = testing_support::ForkGameChildOfTest();
   ASSERT_GE(first, 0);
   if (first == 0) {
     ::close(fds[0]);
@@ -418,7 +419,7 @@ TEST_F(InstanceTest, TerminationSignalsCloseInOrderWithoutTheExitQuestion) {
     fs::remove("child_boxes.txt");
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
+    pid_t child = testing_support::ForkGameChildOfTest();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(fds[0]);

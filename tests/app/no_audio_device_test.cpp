@@ -14,23 +14,13 @@
 
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
 
+using testing_support::Lines;
 using testing_support::ReadAll;
-
-// The report's lines.
-std::vector<std::string> Lines(const std::string& report) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < report.size();) {
-    size_t end = report.find("\r\n", at);
-    if (end == std::string::npos) end = report.size();
-    lines.push_back(report.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 TEST(NoAudioDevice, TheReportSaysWhyForSoundAndForMusic) {
   testing_support::TempDir dir;

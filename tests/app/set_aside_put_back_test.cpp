@@ -17,19 +17,15 @@
 #include "app/options_script.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 const char kFailed[] = "user_data/Option.dat の保存に失敗しました。";
 

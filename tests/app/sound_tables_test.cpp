@@ -17,10 +17,12 @@
 #include "sound/se/ds_sound.h"
 #include "support/audio_files.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 
 namespace {
 
 using testing_support::Bytes;
+using testing_support::Count;
 
 // 0.1 s of a constant level at 22,050 Hz, 16-bit mono.
 std::string ConstantWave(int16_t level) {
@@ -61,11 +63,6 @@ class SoundTablesTest : public ::testing::Test {
     bQuit = 0;
   }
   static float Level() { return plat::AudioRenderFrames(256)[200]; }
-  static int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-  }
   testing_support::TempDir dir_;
 };
 

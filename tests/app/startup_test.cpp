@@ -27,6 +27,7 @@
 #include "platform/instance/instance_lock.h"
 #include "platform/video/message_box.h"
 #include "platform/video/presenter.h"
+#include "support/child_of_test.h"
 #include "support/fresh_process.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -110,7 +111,7 @@ TEST_F(StartupTest, FailedStartsEndTheProcessWithExitCodeOne) {
     builder::cProjectBuilder p;
     WriteProject(p);
     c.spoil();
-    const pid_t child = ::fork();
+    const pid_t child = testing_support::ForkGameChildOfTest();
     ASSERT_GE(child, 0);
     if (child == 0) ::_exit(Run());
     int status = 0;
@@ -230,7 +231,7 @@ TEST_F(StartupTest, TheStartChecksTheSoundFontWithoutReadingIt) {
   WriteProject(p);
   const std::string missing = (fs::current_path() / "none.sf2").string();
   for (bool found : {true, false}) {
-    const pid_t child = ::fork();
+    const pid_t child = testing_support::ForkGameChildOfTest();
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (!found) plat::SetSoundFontPath(missing, false);

@@ -160,7 +160,7 @@ int EndChild(pid_t child, bool* ended) {
 // order: the player's files are saved, the exit code is 0. Then Escape pressed on the keyboard of a copy in
 // this process closes it in order.
 TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
-  pid_t child = testing_support::ForkChildOfTest();
+  pid_t child = testing_support::ForkGameChildOfTest();
   ASSERT_GE(child, 0);
   if (child == 0) {
     SetSceneFactory(kSceneTitle, MakeIdleScene);
@@ -313,7 +313,7 @@ TEST_F(StartupWindowTest, TitleMusicAskedForWhileTheDeviceOpensIsHeardOnceItOpen
   builder::WriteDemoGame(game);
   fs::copy(game / "default", game / "data", fs::copy_options::recursive);
   title_music::g_raw = (fs::current_path() / "out.raw").string();
-  const pid_t child = testing_support::ForkChildOfTest();
+  const pid_t child = testing_support::ForkGameChildOfTest();
   ASSERT_GE(child, 0);
   if (child == 0) {
     fs::current_path(game);

@@ -84,7 +84,7 @@ class WindowPlaceTest : public ::testing::Test {
   // the place it stored at its close and where the SDL window was shown.
   bool StartOnce(Place* stored, Place* shown) {
     fs::remove("shown.txt");
-    const pid_t child = testing_support::ForkChildOfTest();
+    const pid_t child = testing_support::ForkGameChildOfTest();
     if (child == 0) {
       ::setenv("DISPLAY", Server().Display().c_str(), 1);
       plat::AudioOpen(plat::AudioBackend::Null);

@@ -23,6 +23,7 @@
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/flow_builder.h"
@@ -31,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
 
@@ -100,11 +102,6 @@ class ChallengeFileTest : public ::testing::Test {
     const int code = RunHeadlessGame(run);
     boxes = ::testing::internal::GetCapturedStderr();
     return code;
-  }
-  static int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
   }
   testing_support::TempDir dir_;
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,13 @@
 #include "stage/stage_services.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Lines;
 
 TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
   HeadlessRun run;
@@ -164,12 +165,6 @@ class HeadlessPlayTest : public ::testing::Test {
     ResetProgramState();
     g_SceneMgr = {};
     bQuit = 0;
-  }
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
   }
   testing_support::TempDir dir_;
 };

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,10 @@
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
 #include "stage/stage_services.h"
+#include "support/child_of_test.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/media/bitmaps.h"
@@ -94,12 +95,7 @@ void WriteProject() {
   testing_support::WriteNoAskBootData();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using testing_support::Lines;
 
 // The value of a field of a digest line ("name=value"); -99 when missing.
 int Field(const std::string& line, const std::string& name) {
@@ -233,7 +229,7 @@ TEST_F(HeadlessStageFramesTest, AStageNameIsFoundWithoutItsNumberOrExtensionAndA
 // files saved.
 TEST_F(HeadlessStageFramesTest, TheTerminationSignalEndsARunInOrder) {
   fs::remove("user_data/Free.dat");
-  const pid_t child = ::fork();
+  const pid_t child = testing_support::ForkGameChildOfTest();
   ASSERT_GE(child, 0);
   if (child == 0) {
     HeadlessRun run;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/startup/process_start.h"
+
 namespace testing_support {
 
 pid_t ForkChildOfTest(int signal) {
@@ -33,6 +35,15 @@ void EndChildOfTest(pid_t pid, double graceSeconds) {
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+}
+
+pid_t ForkGameChildOfTest() {
+  const pid_t child = ForkChildOfTest();
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    SetUpGameProcess();
+  }
+  return child;
 }
 
 }  // namespace testing_support

@@ -24,4 +24,14 @@ pid_t ForkChildOfTest(int signal = SIGKILL);
 // within graceSeconds; reaps it. Nothing for a pid of 0 or below.
 void EndChildOfTest(pid_t pid, double graceSeconds);
 
+// ForkChildOfTest for a child that runs the program in the test's own code
+// (AppMain, the headless run): the child starts as the game started from a
+// terminal starts, SIGPIPE at its default action, and is set up as the game's
+// entry sets up its process (app/startup/process_start.h). It meets what the
+// game meets as the game does: a write into a pipe whose reader has gone, or
+// to an X server the test has ended, fails instead of ending the child. A
+// child that goes on to start the built program (ExecGameProgram) gets the
+// start a person's shell gives it there.
+pid_t ForkGameChildOfTest();
+
 }  // namespace testing_support

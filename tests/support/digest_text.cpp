@@ -1,16 +1,8 @@
 #include "support/digest_text.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace testing_support {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 std::vector<std::string> PlayFrames(const std::vector<std::string>& lines) {
   std::vector<std::string> out;

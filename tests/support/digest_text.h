@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+#include "support/text_parts.h"
 
-// The text's lines, without their line feeds.
-std::vector<std::string> Lines(const std::string& text);
+namespace testing_support {
 
 // The lines of the frames of play (state main), each up to its " state=": the
 // play-frame number and the play's fields. A playback's banners and waits take

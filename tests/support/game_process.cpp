@@ -16,7 +16,7 @@
 
 namespace testing_support {
 
-GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(ForkChildOfTest()) {
+GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(ForkGameChildOfTest()) {
   if (m_pid != 0) return;
   ::setenv("DISPLAY", display.c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);

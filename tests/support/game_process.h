@@ -1,7 +1,8 @@
 // The game in a process of its own, for whole-program tests on an X server:
-// the child runs the given entry with DISPLAY set to the server and the dummy
-// audio driver, and ends with its result. A child still running when the
-// object goes is killed.
+// the child, started as the game's process starts (ForkGameChildOfTest,
+// support/child_of_test.h), runs the given entry with DISPLAY set to the
+// server and the dummy audio driver, and ends with its result. A child still
+// running when the object goes is killed.
 #pragma once
 
 #include <functional>

@@ -23,7 +23,8 @@ extern "C" const char* __tsan_default_options();
 namespace testing_support {
 
 int ExecGameProgram(const std::vector<std::string>& args,
-                    const std::vector<std::pair<std::string, std::string>>& environment, const std::string& errorFile) {
+                    const std::vector<std::pair<std::string, std::string>>& environment, const std::string& errorFile,
+                    bool pipesIgnored) {
   ::setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
   ::setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
   for (const auto& [name, value] : environment) {
@@ -36,6 +37,7 @@ int ExecGameProgram(const std::vector<std::string>& args,
     const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) ::dup2(fd, STDERR_FILENO);
   }
+  ::signal(SIGPIPE, pipesIgnored ? SIG_IGN : SIG_DFL);
   std::vector<char*> argv{const_cast<char*>("game")};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -45,15 +47,14 @@ int ExecGameProgram(const std::vector<std::string>& args,
 
 namespace {
 
-// The standard and error output into a pipe nobody reads any more, SIGPIPE
-// ending the process as it does by default.
+// The standard and error output into a pipe nobody reads any more (the game
+// is started with SIGPIPE ending it, as it does by default).
 void OutputIntoClosedPipe() {
   int fds[2];
   if (::pipe(fds) != 0 || ::close(fds[0]) != 0 || ::dup2(fds[1], STDOUT_FILENO) < 0 ||
       ::dup2(fds[1], STDERR_FILENO) < 0)
     ::_exit(127);
   ::close(fds[1]);
-  ::signal(SIGPIPE, SIG_DFL);
 }
 
 pid_t StartGame(const std::vector<std::string>& args, const std::string& errorFile,

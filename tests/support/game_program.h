@@ -30,11 +30,13 @@ GameProgramResult RunGameProgramIntoClosedPipe(const std::vector<std::string>& a
 // The started process's side of RunGameProgram, for a process of the test's
 // own (support/game_process.h) that the test watches while it runs: sets the
 // environment (with the sanitizers' settings), sends the error output to
-// errorFile (unless empty) and becomes the game. It returns only when the game
+// errorFile (unless empty) and becomes the game, with SIGPIPE at its default
+// action as a terminal's shell starts it, or ignored with pipesIgnored (as a
+// program that ignores it starts the game). It returns only when the game
 // could not be started, with 127.
 int ExecGameProgram(const std::vector<std::string>& args,
                     const std::vector<std::pair<std::string, std::string>>& environment = {},
-                    const std::string& errorFile = "");
+                    const std::string& errorFile = "", bool pipesIgnored = false);
 
 // The program started as RunGameProgram starts it, left running: its error
 // output goes to errorFile (into a pipe whose reader has gone with

@@ -20,6 +20,9 @@
 namespace testing_support {
 
 inline constexpr const char* kGameTitle = "Demo Quest";  // the game window's and the drawing-mode dialog's
+// The second copy's question's window title, in UTF-8 as the window shows it
+// (a test's narrow strings are the game's CP932).
+inline const char* const kSecondCopyTitle = reinterpret_cast<const char*>(u8"二重起動");
 inline constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
 inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
 inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the drawn dialogs' and boxes' body

@@ -174,14 +174,24 @@ bool XInput::CoverAndUncover(const Shown& area, uint32_t colour) {
   return !shown.empty() && size_t(std::count(shown.begin(), shown.end(), colour)) == shown.size();
 }
 
-std::vector<XInput::Shown> XInput::ShownWindows() {
+std::vector<XInput::Shown> XInput::ShownWindows() { return Titled(ListedWindows()); }
+
+std::vector<XInput::Shown> XInput::ListedWindows() {
+  std::vector<Shown> listed;
+  if (!m_display) return listed;
+  Trap trap(m_display, &m_errors);
+  for (const auto& [window, a] : TopWindows(m_display))
+    listed.push_back(Shown{"", a.x, a.y, a.width, a.height, window});
+  return listed;
+}
+
+std::vector<XInput::Shown> XInput::Titled(const std::vector<Shown>& listed) {
   std::vector<Shown> shown;
   if (!m_display) return shown;
   Trap trap(m_display, &m_errors);
-  for (const auto& [window, a] : TopWindows(m_display)) {
-    Shown s{"", a.x, a.y, a.width, a.height, window};
+  for (Shown s : listed) {
     // A window that went since its place was read is left out.
-    if (ReadTitle(m_display, window, s.title)) shown.push_back(s);
+    if (ReadTitle(m_display, Window(s.id), s.title)) shown.push_back(s);
   }
   return shown;
 }

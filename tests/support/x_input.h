@@ -72,6 +72,11 @@ class XInput {
     unsigned long id = 0;
   };
   std::vector<Shown> ShownWindows();
+  // ShownWindows in its two steps, for the test of a window that goes in
+  // between: the viewable top-level windows as listed now (untitled), then
+  // those of them still there, each with its title.
+  std::vector<Shown> ListedWindows();
+  std::vector<Shown> Titled(const std::vector<Shown>& listed);
   // A window of one colour (0x00RRGGBB) laid over the area, as another
   // program's window over it, and taken away again: the server has shown the
   // colour there, and asked the windows beneath to draw what it uncovered,

@@ -31,10 +31,9 @@ using testing_support::GameProcess;
 using testing_support::kGameTitle;
 using testing_support::kGameWidth;
 using testing_support::kGuard;
+using testing_support::kSecondCopyTitle;
 using testing_support::XInput;
 
-// Window titles are UTF-8 (this file's narrow strings are the game's CP932).
-const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
 const std::vector<std::string> kEditorStage = {"-editor", "data\\stg4\\Stage1.stg4"};
 
 // Where the sign's message writes its first line, in the game's 640x480
@@ -173,7 +172,7 @@ TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
 
   GameProcess second = StartGame({});
   XInput::Shown box{};
-  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
+  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kSecondCopyTitle, &box); }))
       << "the second copy did not ask";
   // The question has the keyboard once drawn (looked at where it is then:
   // it is shown before it is laid out for its text); Return answers Yes.

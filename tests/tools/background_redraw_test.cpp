@@ -22,10 +22,8 @@ namespace {
 using testing_support::GameProcess;
 using testing_support::kGameTitle;
 using testing_support::kGuard;
+using testing_support::kSecondCopyTitle;
 using testing_support::XInput;
-
-// Window titles are UTF-8 (this file's narrow strings are the game's CP932).
-const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
 
 struct Mode {
   const char* name;
@@ -86,7 +84,7 @@ TEST_P(BackgroundRedraw, TheTitleComesBackWhenASecondCopysQuestionGoes) {
 
   GameProcess second(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown box{};
-  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); }))
+  ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kSecondCopyTitle, &box); }))
       << "the second copy did not ask";
   ASSERT_TRUE(WaitForDrawnDialog(second, box, &box)) << "the question was not drawn";
   ASSERT_TRUE(box.x >= window.x && box.y >= window.y && box.x + box.width <= window.x + window.width &&

@@ -20,10 +20,9 @@ namespace {
 
 using testing_support::GameProcess;
 using testing_support::kGuard;
+using testing_support::kSecondCopyTitle;
 using testing_support::XInput;
 
-// Window titles are UTF-8 (this file's narrow strings are the game's CP932).
-const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
 // The held Return's repeats the drawn question is sent before Return goes up.
 constexpr int kRepeats = 12;
 
@@ -59,7 +58,7 @@ TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     ASSERT_TRUE(user_.Press("Return", true));
     GameProcess second(server_.Display(), testing_support::RunGameEntry);
     XInput::Shown box{};
-    bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kQuestion, &box); });
+    bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kSecondCopyTitle, &box); });
     bool repeated = false;
     if (asked) {
       // The pointer on the question; once it is drawn (it listens), the held
@@ -76,7 +75,7 @@ TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     ASSERT_TRUE(user_.Key("Right"));
     ASSERT_TRUE(second.WaitFor(kGuard, [&] { return FocusedSide(user_, box) == 1; }))
         << "the question went without an answer, or Right did not move to No";
-    ASSERT_TRUE(user_.FindShown(kQuestion)) << "the question went without an answer";
+    ASSERT_TRUE(user_.FindShown(kSecondCopyTitle)) << "the question went without an answer";
     ASSERT_TRUE(first.Running()) << "the first copy closed without an answer";
 
     if (start < starts) {

@@ -33,30 +33,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Top-level windows titled "churn", 40x30, shown by a process of its own on
-// the display until it is ended: one that stays, and others made, shown and
-// destroyed again without pause.
+// A top-level window of 40x30 with the title, mapped.
+Window ShowWindow(Display* d, const std::string& title) {
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
+  XChangeProperty(d, w, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  int(title.size()));
+  XMapWindow(d, w);
+  return w;
+}
+
+// Top-level windows shown by a process of its own on the display until it is
+// ended: one titled "stays" that stays, and others titled "churn" made, shown
+// and destroyed again without pause.
 pid_t StartWindowsThatComeAndGo(const std::string& display) {
   const pid_t child = testing_support::ForkChildOfTest();
   if (child != 0) return child;
   Display* d = XOpenDisplay(display.c_str());
   if (!d) ::_exit(1);
-  const Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
-  auto show = [&] {
-    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 40, 30, 0, 0, 0);
-    XChangeProperty(d, w, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>("churn"), 5);
-    XMapWindow(d, w);
-    return w;
-  };
-  show();
+  ShowWindow(d, "stays");
   for (;;) {
     Window made[8];
-    for (Window& w : made) w = show();
+    for (Window& w : made) w = ShowWindow(d, "churn");
     XSync(d, False);
     for (Window w : made) XDestroyWindow(d, w);
     XSync(d, False);
   }
 }
+
+// How many X errors the churn below runs for: each of the helper's requests
+// (a window's place, its title, the close request) meets gone windows, a
+// round of them about eight, in a second or two. Whether a window that goes
+// between its listing and its title's read is left out depends on when it
+// goes; the test before the churn makes that case itself.
+constexpr int kWent = 20;
 
 TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   testing_support::OwnXServer server(640, 480);
@@ -70,7 +80,6 @@ TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
   XDestroyWindow(other, gone);
   XSync(other, False);
-  XCloseDisplay(other);
   {
     testing_support::TrappedXErrors trap(user.Connection());
     XWindowAttributes a;
@@ -78,33 +87,51 @@ TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
     EXPECT_EQ(trap.Count(), 1);
   }
 
+  // A window listed, then gone before its title is read: left out, where it
+  // would be answered untitled; the window listed beside it keeps its title.
+  const Window stays = ShowWindow(other, "stays"), goes = ShowWindow(other, "goes");
+  XSync(other, False);
+  const std::vector<testing_support::XInput::Shown> listed = user.ListedWindows();
+  ASSERT_EQ(listed.size(), 2u);
+  XDestroyWindow(other, goes);
+  XSync(other, False);
+  const std::vector<testing_support::XInput::Shown> titled = user.Titled(listed);
+  std::string answered;
+  for (const testing_support::XInput::Shown& s : titled) answered += " \"" + s.title + "\"";
+  ASSERT_EQ(titled.size(), 1u) << "answered:" << answered;
+  EXPECT_EQ(titled[0].id, stays);
+  EXPECT_EQ(titled[0].title, "stays");
+  XDestroyWindow(other, stays);
+  XCloseDisplay(other);
+
   // Windows listed and then asked about while they come and go: the helper
-  // answers with those still there (the one that stays at least), each with
-  // its title and size as read, until it has met windows that went (one that
-  // went before its title was read would be answered untitled).
+  // answers with those still there, each with its title and size as read,
+  // and never leaves out the one that stays.
   const pid_t churn = StartWindowsThatComeAndGo(server.Display());
   ASSERT_GT(churn, 0);
-  const std::time_t end = std::time(nullptr) + 30;
-  while (!user.FindShown("churn") && std::time(nullptr) < end) continue;  // the one that stays
-  int rounds = 0, listed = 0;
-  while (user.Errors() < 100 && std::time(nullptr) < end) {
+  const std::time_t end = std::time(nullptr) + 60;
+  while (!user.FindShown("stays") && std::time(nullptr) < end) continue;
+  const int errorsBefore = user.Errors();
+  int rounds = 0, missed = 0, wrong = 0;
+  std::string firstWrong;
+  while (user.Errors() - errorsBefore < kWent && std::time(nullptr) < end) {
+    int seen = 0;
     for (const testing_support::XInput::Shown& s : user.ShownWindows()) {
-      ++listed;
-      EXPECT_EQ(s.title, "churn");
-      EXPECT_EQ(s.width, 40);
-      EXPECT_EQ(s.height, 30);
+      if (s.title == "stays") ++seen;
+      if ((s.title == "stays" || s.title == "churn") && s.width == 40 && s.height == 30) continue;
+      if (wrong++ == 0) firstWrong = "\"" + s.title + "\" " + std::to_string(s.width) + "x" + std::to_string(s.height);
     }
+    missed += seen != 1;
     user.RequestClose();
     ++rounds;
   }
+  const int went = user.Errors() - errorsBefore;
   ::kill(churn, SIGKILL);
   ::waitpid(churn, nullptr, 0);
-  EXPECT_GE(user.Errors(), 100) << "too few windows went between listing and asking in " << rounds << " rounds";
-  EXPECT_GE(listed, rounds) << "the window that stays was left out";
+  EXPECT_EQ(wrong, 0) << "windows answered with a title or size they never had, the first " << firstWrong;
+  EXPECT_EQ(missed, 0) << "the window that stays was left out in " << missed << " of " << rounds << " rounds";
+  EXPECT_GE(went, kWent) << "only " << went << " X errors on gone windows in " << rounds << " rounds";
 }
-
-// The second copy's question's title, in UTF-8 (this file's narrow strings are the game's CP932).
-const char* const kSecondCopyQuestion = reinterpret_cast<const char*>(u8"二重起動");
 
 // The processes whose parent is pid.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
@@ -184,7 +211,7 @@ TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
       testing_support::GameProgram program({}, "program_errors.txt", {{"DISPLAY", server.Display()}, {"SDL_AUDIODRIVER", "dummy"}});
       testing_support::XInput user(server.Display());
       const bool asking = game.WaitFor(testing_support::kGuard, [&] {
-        return user.FindShown(testing_support::kGameTitle) && user.FindShown(kSecondCopyQuestion);
+        return user.FindShown(testing_support::kGameTitle) && user.FindShown(testing_support::kSecondCopyTitle);
       });
       char c = 0;
       if (!asking || ::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
