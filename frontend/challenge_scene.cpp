@@ -6,6 +6,7 @@
 #include "app/scene/palette_anim.h"
 #include "foundation/fatal.h"
 #include "foundation/path_scan.h"
+#include "foundation/saturating.h"
 #include "foundation/text.h"
 #include "frontend/number_text.h"
 #include "frontend/rank_draw.h"
@@ -141,7 +142,7 @@ void cChallengeScene::StartStage(int row) {
     p.m_nStartLives = p.m_nLives = kUnlimitedLives;
   } else {
     p.m_nStartLives = g_SystemData.m_vStartLives.At(kChallengeMode);
-    p.m_nLives = p.m_nStartLives - 1;
+    p.m_nLives = SaturatingSub(p.m_nStartLives, 1);
   }
   p.m_bChallengeStart = 1;
   g_SceneMgr.m_nChallengeRow = row;

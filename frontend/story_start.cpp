@@ -4,6 +4,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/player_file_damage.h"
+#include "foundation/saturating.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 
@@ -17,7 +18,7 @@ void StartNewStory() {
     p.m_nStartLives = p.m_nLives = kUnlimitedLives;
   } else {
     p.m_nStartLives = g_SystemData.m_vStartLives.At(0);
-    p.m_nLives = p.m_nStartLives - 1;
+    p.m_nLives = SaturatingSub(p.m_nStartLives, 1);
   }
 }
 

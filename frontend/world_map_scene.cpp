@@ -10,6 +10,7 @@
 #include "foundation/fatal.h"
 #include "foundation/log.h"
 #include "foundation/path_scan.h"
+#include "foundation/saturating.h"
 #include "frontend/rankings.h"
 #include "frontend/scene_surfaces.h"
 #include "graphics/dd_blit.h"
@@ -345,6 +346,6 @@ void cWorldMapScene::PrepareStage() {
   p.m_nClearFlag = rec.m_nClearFlagNo;
   p.m_nStageNo = 1;
   if (g_SystemData.m_vUnlimitedLives.At(0)) p.m_nStartLives = kUnlimitedLives;
-  else if (g_SystemData.m_bCarryLives) p.m_nStartLives = p.m_nLives + 1;
+  else if (g_SystemData.m_bCarryLives) p.m_nStartLives = SaturatingAdd(p.m_nLives, 1);
   else p.m_nStartLives = g_SystemData.m_vStartLives.At(0);
 }

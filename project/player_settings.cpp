@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/player_file_read.h"
+#include "foundation/saturating.h"
 #include "foundation/text.h"
 #include "project/progress_globals.h"
 #include "project/project_paths.h"
@@ -45,7 +46,7 @@ void cOptionData::Load(cDataFile& file) {
   if (version < 986) {
     // The volume steps of older versions.
     m_nBgmVolume = m_nBgmVolume != 0 ? 7 : 0;
-    if (m_nSeVolume >= 4) m_nSeVolume = std::min(m_nSeVolume + 1, 10);
+    if (m_nSeVolume >= 4) m_nSeVolume = std::min(SaturatingAdd(m_nSeVolume, 1), 10);
   }
   ClampValues();
 }

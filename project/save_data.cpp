@@ -6,6 +6,7 @@
 #include "foundation/paths.h"
 #include "foundation/player_file_read.h"
 #include "foundation/record_file.h"
+#include "foundation/saturating.h"
 #include "foundation/text.h"
 #include "project/progress_globals.h"
 #include "project/progress_rules.h"
@@ -335,7 +336,7 @@ void cSaveData::UpdateStageRecord(const std::string& base, const std::string& na
   for (cStageScore& rec : m_vStageScores) {
     if (rec.m_strFullName != name) continue;
     if (rec.m_nBest < score) {
-      m_nTotal += score - rec.m_nBest;
+      m_nTotal = SaturatingAdd(m_nTotal, int64_t{score} - rec.m_nBest);
       rec.m_nBest = score;
     }
     return;
@@ -348,7 +349,7 @@ void cSaveData::UpdateStageRecord(const std::string& base, const std::string& na
   rec.m_nVar3 = third;
   rec.m_nBest = score;
   m_vStageScores.push_back(rec);
-  m_nTotal += score;
+  m_nTotal = SaturatingAdd(m_nTotal, score);
 }
 
 int cSaveData::FindStageRecord(const std::string& name) const {
@@ -358,9 +359,11 @@ int cSaveData::FindStageRecord(const std::string& name) const {
 }
 
 void cSaveData::RecalcTotal() {
-  m_nTotal = 0;
+  // Summed whole, then held in range: the order of the records changes nothing.
+  int64_t total = 0;
   for (const cStageScore& rec : m_vStageScores)
-    if (g_WorldMap.HasStage(rec.m_strBase, rec.m_nVar1, rec.m_nVar2, rec.m_nVar3)) m_nTotal += rec.m_nBest;
+    if (g_WorldMap.HasStage(rec.m_strBase, rec.m_nVar1, rec.m_nVar2, rec.m_nVar3)) total += rec.m_nBest;
+  m_nTotal = ClampToInt32(total);
 }
 
 // ---- marks, laps and ranking tables ----
@@ -383,7 +386,7 @@ void cSaveData::RestoreStageStart(int full, int playMode) {
 }
 
 void cSaveData::BeginNextStage() {
-  m_nLap++;
+  m_nLap = SaturatingAdd(m_nLap, 1);
   std::fill(m_vClearFlags.begin(), m_vClearFlags.end(), 0);
   m_vClearFlags.At(0) = 1;
   m_nMapX = g_WorldMap.m_nStartX;
@@ -397,7 +400,7 @@ void cSaveData::StepChoice(int mode, int steps) {
   for (int t = 0; t < kRankTables; t++) any = any || enabled(t);
   if (!any) return;
   auto step = [&](int dir) {
-    m_nRankTable += dir;
+    m_nRankTable = SaturatingAdd(m_nRankTable, dir);
     if (m_nRankTable > kRankTables - 1) m_nRankTable = 0;
     if (m_nRankTable < 0) m_nRankTable = kRankTables - 1;
   };

@@ -6,6 +6,7 @@
 #include "foundation/fatal.h"
 #include "foundation/path_scan.h"
 #include "foundation/paths.h"
+#include "foundation/saturating.h"
 #include "graphics/err_box.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -38,7 +39,7 @@ int PlayStageFile(const char* path, int numbered) {
     p.m_nStartLives = p.m_nLives = kUnlimitedLives;
   } else {
     p.m_nStartLives = g_SystemData.m_vStartLives.At(kFreePlayMode);
-    p.m_nLives = p.m_nStartLives - 1;
+    p.m_nLives = SaturatingSub(p.m_nStartLives, 1);
   }
   std::string relative = name;
   ToRelativePath(relative, 1);

@@ -1,5 +1,6 @@
 // The two clocks of a frame of play: the play time in hundredths of a second
 // and the stage's count-down, which moves once every 60 frames.
+#include "foundation/saturating.h"
 #include "foundation/timer.h"
 #include "stage/stage.h"
 
@@ -19,7 +20,7 @@ void cStage::TickPlayTime() {
 int cStage::TickStageTime(int delta) {
   if (m_bTimeStopped) return 0;
   if (!CountCycle(1, kFramesPerTick)) return 0;
-  m_nStageTime += delta;
+  m_nStageTime = SaturatingAdd(m_nStageTime, delta);
   if (m_nStageTime > kStageTimeMax) m_nStageTime = kStageTimeMax;
   if (m_nStageTime > 0) return 0;
   m_nStageTime = 0;

@@ -10,6 +10,7 @@
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
+#include "foundation/saturating.h"
 #include "objects/chara/hero.h"
 #include "objects/world/stage_lists.h"
 #include "platform/core/messages.h"
@@ -119,11 +120,11 @@ int cStage::DecideNext() {
         cIntPair& rec = p.m_vChallenges[n - 1];
         rec.m_nFirst = 1;
         if (p.m_nTotalScore > rec.m_nSecond) {
-          p.m_nTotal += p.m_nTotalScore - rec.m_nSecond;
+          p.m_nTotal = SaturatingAdd(p.m_nTotal, int64_t{p.m_nTotalScore} - rec.m_nSecond);
           rec.m_nSecond = p.m_nTotalScore;
         }
       }
-      if (p.m_nOpenChallenges <= n) p.m_nOpenChallenges = std::min(n + 1, g_SystemData.m_nChallengeStages);
+      if (p.m_nOpenChallenges <= n) p.m_nOpenChallenges = std::min(SaturatingAdd(n, 1), g_SystemData.m_nChallengeStages);
       p.SaveChallenge();
       p.m_nStageNo = startNo;
       return kSceneChallenge;

@@ -5,6 +5,7 @@
 #include "app/scene/frame_requests.h"
 #include "app/scene/scene_mgr.h"
 #include "foundation/fatal.h"
+#include "foundation/saturating.h"
 #include "graphics/dd_context.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -41,7 +42,7 @@ bool CurrentStageCleared() {
 // outside the list counts as not cleared.
 bool CurrentChallengeCleared() {
   const cSaveData& p = g_Progress;
-  const int i = p.m_nClearFlag - 1;
+  const int i = SaturatingSub(p.m_nClearFlag, 1);
   return i >= 0 && i < p.m_vChallenges.Count() && p.m_vChallenges[i].m_nFirst != 0;
 }
 

@@ -2,7 +2,6 @@
 // taken by the hero, the start of a clear with its bonus lives and result
 // totals, and the ranking registration.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "app/main_wnd/main_wnd.h"
@@ -11,6 +10,7 @@
 #include "app/scene/scene_mgr.h"
 #include "app/startup/start_state.h"
 #include "foundation/fatal.h"
+#include "foundation/saturating.h"
 #include "objects/chara/hero.h"
 #include "objects/chara/item.h"
 #include "objects/chara/npc.h"
@@ -38,10 +38,6 @@ constexpr int kHeroDeathSound = 8;
 constexpr int kClearSound = 14;
 constexpr int kBonusSound = 15;
 constexpr int kRegisterSound = 16;
-
-int32_t AddClamped(int32_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
@@ -108,19 +104,21 @@ void cStage::StartClear() {
 void cStage::ScoreBonus() {
   cSaveData& p = g_Progress;
   const int32_t oldTotal = p.m_nTotalScore;
-  p.m_nTotalScore = AddClamped(p.m_nTotalScore, p.m_nScore);
-  if (!m_bTimeStopped) p.m_nResult1 = AddClamped(p.m_nResult1, m_nStageTime);
-  p.m_nResult2 = AddClamped(p.m_nResult2, m_nPlayTime);
+  p.m_nTotalScore = SaturatingAdd(p.m_nTotalScore, p.m_nScore);
+  if (!m_bTimeStopped) p.m_nResult1 = SaturatingAdd(p.m_nResult1, m_nStageTime);
+  p.m_nResult2 = SaturatingAdd(p.m_nResult2, m_nPlayTime);
   if (cChara* hero = Hero()) {
-    p.m_nResult3 = AddClamped(p.m_nResult3, hero->m_nHp);
-    p.m_nResult4 = AddClamped(p.m_nResult4, hero->m_nSp);
+    p.m_nResult3 = SaturatingAdd(p.m_nResult3, hero->m_nHp);
+    p.m_nResult4 = SaturatingAdd(p.m_nResult4, hero->m_nSp);
   }
   const int d = g_SystemData.m_nBonusLifeScore;
   if (p.m_nLives == kUnlimitedLives || !g_SystemData.m_bBonusLife || d == 0) return;
-  // One clear gives at most as many lives as the cap holds.
-  const int64_t n = std::clamp<int64_t>(p.m_nTotalScore / d - oldTotal / d, 0, kMaxLives);
+  // One clear gives at most as many lives as the cap holds. The quotients are
+  // taken in 64 bits: a total at the bottom of the range over -1 is not one.
+  const int64_t passed = int64_t{p.m_nTotalScore} / d - int64_t{oldTotal} / d;
+  const int64_t n = std::clamp<int64_t>(passed, 0, kMaxLives);
   for (int64_t i = 0; i < n; ++i) {
-    p.m_nLives = std::min(p.m_nLives + 1, kMaxLives);
+    p.m_nLives = std::min(SaturatingAdd(p.m_nLives, 1), kMaxLives);
     PlaySysSound(kBonusSound);
     cPopup& popup = m_lPopups.emplace_back();
     const cChara* hero = Hero();

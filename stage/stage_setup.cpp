@@ -74,19 +74,7 @@ const char kNoMemory[] = "メモリ不足により、ステージの初期設定
 // A stage of no blocks, or of more than a map may hold, is no fault of memory.
 const char kBadSize[] = "ステージファイル %s の大きさ（%d x %d）ではプレイできません！";
 
-// What a cell takes beside itself: the heap block of its 11 inheritance flags.
-constexpr int64_t kCellHeapBytes = 32;
-static_assert(kStageMapCellsMax * (int64_t{sizeof(cMapCell)} + kCellHeapBytes) <= kStageMapBytesMax,
-              "the block map's bound keeps it within its bytes");
-
 int CentrePx(int block) { return ((block + kMargin) * 32) | 16; }
-
-// The smallest power of two that is at least n, and its exponent.
-void PitchOf(int n, int& pitch, int& shift) {
-  shift = 0;
-  while (shift < 30 && (1 << shift) < n) ++shift;
-  pitch = 1 << shift;
-}
 
 }  // namespace
 
@@ -125,8 +113,9 @@ void cStage::SetupAxes() {
     cScrollAxis* axis;
     int kind, view, blocks, area;
   };
-  int pitch = 0, shift = 0;
-  PitchOf(st.m_nWidth + 2 * kMargin, pitch, shift);
+  // Set up only for a size a map can have (StageSizePlayable): the shape's
+  // sides are then well inside an int.
+  const StageMapShape map = StageMapShapeOf(st.m_nWidth, st.m_nHeight);
   for (const AxisPlan& p : {AxisPlan{&m_ScrollX, 0, kViewWidth, st.m_nWidth, st.m_nAreaW},
                             AxisPlan{&m_ScrollY, 1, kViewHeight, st.m_nHeight, st.m_nAreaH}}) {
     cScrollAxis& a = *p.axis;
@@ -138,8 +127,8 @@ void cStage::SetupAxes() {
     a.m_nEnd = end < 0 ? 0 : static_cast<int>(end > INT_MAX ? INT_MAX : end);
     a.m_nMapExtent = p.blocks + 2 * kMargin;
     a.m_nOuter = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(p.area) + kViewWidth, INT_MAX));
-    a.m_nPitch = p.kind == 0 ? pitch : p.blocks + 2 * kMargin;
-    a.m_nShift = p.kind == 0 ? shift : 0;
+    a.m_nPitch = static_cast<int>(p.kind == 0 ? map.pitch : map.rows);
+    a.m_nShift = p.kind == 0 ? map.shift : 0;
   }
   m_ScrollX.SetSpeed(st.m_bAutoScrollX, st.m_nAutoScrollX);
   m_ScrollY.SetSpeed(st.m_bAutoScrollY, st.m_nAutoScrollY);
@@ -150,7 +139,7 @@ void cStage::SetupAxes() {
 bool cStage::BuildBlockMap() {
   const cStageData& st = g_PlayStage;
   g_BlockMap.clear();
-  const int64_t cells = static_cast<int64_t>(m_ScrollX.m_nPitch) * m_ScrollY.m_nPitch;
+  const int64_t cells = StageMapShapeOf(st.m_nWidth, st.m_nHeight).cells;
   try {
     g_BlockMap.resize(static_cast<size_t>(cells));
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include "app/scene/scene_mgr.h"
 #include "database/flow_cmd.h"
 #include "foundation/paths.h"
+#include "foundation/saturating.h"
 #include "graphics/err_box.h"
 #include "objects/chara/chara.h"
 #include "objects/chara/hero.h"
@@ -30,7 +31,7 @@ int SetupStageClear(const cFlowCmd& cmd) {
   const auto param = [&cmd](int i) { return cmd.m_vParam.At(i); };
   switch (param(0)) {
     case NEXT_FOLLOWING:
-      p.m_nNextStageNo = p.m_nStageNo + 1;
+      p.m_nNextStageNo = SaturatingAdd(p.m_nStageNo, 1);
       p.m_strNextStage.clear();
       break;
     case NEXT_BY_NUMBER:

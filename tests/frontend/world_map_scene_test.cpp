@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -259,12 +260,16 @@ TEST_F(WorldMapSceneTest, StageThatMustBePlayedAsksAtOnceAndNoStepsBack) {
 TEST_F(WorldMapSceneTest, YesStartsTheStageWithTheLivesTheSystemAsksFor) {
   g_SystemData.m_vStartLives.At(0) = 7;
   struct Case {
-    int carry, unlimited, startLives;
-  } cases[] = {{0, 0, 7}, {1, 0, 5}, {0, 1, kUnlimitedLives}, {1, 1, kUnlimitedLives}};
+    int carry, unlimited, lives, startLives;
+  } cases[] = {{0, 0, 4, 7},
+               {1, 0, 4, 5},
+               {0, 1, 4, kUnlimitedLives},
+               {1, 1, 4, kUnlimitedLives},
+               {1, 0, INT32_MAX, INT32_MAX}};  // a slot's lives at the top: one more stops there
   for (const Case& c : cases) {
     g_SystemData.m_bCarryLives = c.carry;
     g_SystemData.m_vUnlimitedLives.At(0) = c.unlimited;
-    g_Progress.m_nLives = 4;
+    g_Progress.m_nLives = c.lives;
     PlaceOn({3, 3});
     g_SceneMgr.DeleteScenes();
     g_SceneMgr.m_nScene = kSceneWorldMap;
@@ -277,7 +282,7 @@ TEST_F(WorldMapSceneTest, YesStartsTheStageWithTheLivesTheSystemAsksFor) {
     EXPECT_EQ(g_SceneMgr.m_nReqScene, kSceneStage);
     const cSaveData& p = g_Progress;
     EXPECT_EQ(p.m_nStartLives, c.startLives) << c.carry << c.unlimited;
-    EXPECT_EQ(p.m_nLives, 4);
+    EXPECT_EQ(p.m_nLives, c.lives);
     EXPECT_EQ(p.m_nClearFlag, 3);
     EXPECT_EQ(p.m_nStageNo, 1);
     EXPECT_EQ(p.m_nAfterClear, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "database/layout_bytes.h"
 #include "foundation/player_file_damage.h"
 #include "progress_bytes.h"
@@ -37,6 +39,7 @@ TEST(OptionData, OlderVersionsAreConverted) {
       {940, {0, 4, 9, 0, 2, 0, 5}, 1, 7, 10, 2, 0, 5},
       {985, {0, 7, 9, 0, 0, 0, 5}, 0, 7, 10, 0, 0, 5},
       {985, {0, 7, 3, 0, 0, 0, 5}, 0, 7, 3, 0, 0, 5},
+      {985, {0, 7, INT32_MAX, 0, 0, 0, 5}, 0, 7, 10, 0, 0, 5},  // the step up held in range
   };
   for (const Case& c : cases) {
     std::vector<int32_t> ints = c.ints;

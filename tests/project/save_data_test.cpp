@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "database/layout_bytes.h"
 #include "platform/files/file_faults.h"
 #include "progress_bytes.h"
@@ -444,6 +446,53 @@ TEST_F(SaveDataTest, NextLapAndRankingTableSteps) {
     save.m_nRankTable = c.from;
     save.StepChoice(PLAY_STORY, c.steps);
     EXPECT_EQ(save.m_nRankTable, c.to) << c.tables << " " << c.from << " " << c.steps;
+  }
+}
+
+// A progress file may hold any int: the totals, the lap and the ranking
+// table's number that a clear or a key adds to stop at the ends of the range.
+TEST_F(SaveDataTest, CountsAtTheEndsOfTheRangeStayThere) {
+  const int32_t top = INT32_MAX, bottom = INT32_MIN;
+  cSaveData save;
+  save.m_nTotal = top;
+  save.UpdateStageRecord("a.", "a.", 0, 0, 0, 300);  // a new best added to a full total
+  EXPECT_EQ(save.m_nTotal, top);
+  save.m_vStageScores[0].m_nBest = bottom;
+  save.m_nTotal = 0;
+  save.UpdateStageRecord("a.", "a.", 0, 0, 0, 300);  // 300 above the lowest best
+  EXPECT_EQ(save.m_nTotal, top);
+  EXPECT_EQ(save.FindStageRecord("a."), 300);
+  save.m_nTotal = bottom;
+  save.UpdateStageRecord("b.", "b.", 0, 0, 0, -1);
+  EXPECT_EQ(save.m_nTotal, bottom);
+
+  // The sum of the bests is taken whole: two of the highest and the lowest
+  // give the highest less one, in any order.
+  g_WorldMap.m_vEntries.resize(3);
+  const char* const files[] = {"a.stg4_000", "b.stg4_000", "c.stg4_000"};
+  for (int i = 0; i < 3; ++i) g_WorldMap.m_vEntries[i].m_vRecords[0].m_strStageFile = files[i];
+  save.m_vStageScores[0].m_nBest = top;
+  save.m_vStageScores[1].m_nBest = top;
+  save.UpdateStageRecord("c.", "c.", 0, 0, 0, bottom);
+  save.RecalcTotal();
+  EXPECT_EQ(save.m_nTotal, top - 1);
+  save.m_vStageScores[2].m_nBest = top;
+  save.RecalcTotal();
+  EXPECT_EQ(save.m_nTotal, top);
+
+  save.m_nLap = top;
+  save.BeginNextStage();
+  EXPECT_EQ(save.m_nLap, top);
+
+  // A table number past the five wraps as a step past them does: above to
+  // the first, below to the last.
+  rules.rankTables = 0b10101;
+  for (int32_t from : {top, bottom}) {
+    for (int steps : {0, 1, -1}) {
+      save.m_nRankTable = from;
+      save.StepChoice(PLAY_STORY, steps);
+      EXPECT_EQ(save.m_nRankTable, from == top ? 0 : 4) << from << " " << steps;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // The play time and the stage's count-down of a frame of play.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "foundation/timer.h"
 #include "stage/stage.h"
 
@@ -27,6 +29,20 @@ TEST(StageClock, StageTimeFallsOncePerSixtyFramesAndEndsAtZero) {
   stage.m_bTimeStopped = 1;
   for (int i = 0; i < 120; ++i) EXPECT_EQ(stage.TickStageTime(-1), 0);
   EXPECT_EQ(stage.m_nStageTime, 999);
+}
+
+// A time carried over in a progress file may be any int: the lowest runs out
+// at the next tick, as any time at or below zero does.
+TEST(StageClock, AStageTimeAtTheBottomOfTheRangeRunsOut) {
+  cStage stage;
+  CountCycle(0, 0);
+  stage.m_bTimeStopped = 0;
+  stage.m_nStageTime = INT32_MIN;
+  int timeUpAt = 0;
+  for (int frame = 1; frame <= 60 && !timeUpAt; ++frame)
+    if (stage.TickStageTime(-1)) timeUpAt = frame;
+  EXPECT_EQ(timeUpAt, 60);
+  EXPECT_EQ(stage.m_nStageTime, 0);
 }
 
 TEST(StageClock, PlayTimeCountsHundredthsAndStopsAtItsLimit) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,7 +236,7 @@ TEST_F(StageMenusTest, PauseEntriesFollowThePlayModeAndTheSwitches) {
   const int last = g_Progress.m_vClearFlags.Count() - 1;
   struct Number {
     int mode, number, enabled;
-  } numbers[] = {{0, -1, 0}, {0, last + 1, 0}, {0, last, 1}, {2, 0, 0}, {2, 4, 0}, {2, 3, 1}};
+  } numbers[] = {{0, -1, 0}, {0, last + 1, 0}, {0, last, 1}, {2, 0, 0}, {2, 4, 0}, {2, 3, 1}, {2, INT32_MIN, 0}};
   for (const Number& n : numbers) {
     g_SceneMgr.m_nGameMode = n.mode;
     g_Progress.m_nClearFlag = n.number;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,6 +186,7 @@ TEST_F(StageNextTest, AChallengeClearKeepsTheBestTotalAndOpensTheNext) {
       {2, 800, 800, 1300, 3},
       {5, 900, 900, 1700, 5},  // at most the number of challenges
       {99, 990, -1, 1700, 5},  // outside the challenges: nothing written
+      {INT32_MAX, 990, -1, 1700, 5},
   };
   for (const Case& c : cases) {
     p.m_nClearFlag = c.clearFlag;
@@ -204,6 +206,14 @@ TEST_F(StageNextTest, AChallengeClearKeepsTheBestTotalAndOpensTheNext) {
     EXPECT_EQ(back.m_nOpenChallenges, c.open);
     EXPECT_EQ(back.m_vChallenges.At(1).m_nSecond, c.clearFlag == 2 ? c.best : 800);
   }
+  // A best at the bottom of the range from the challenge file: the gain over
+  // it is added to the sum, which stops at the top.
+  p.m_vChallenges[2].m_nSecond = INT32_MIN;
+  p.m_nClearFlag = 3;
+  p.m_nTotalScore = 10;
+  EXPECT_EQ(stage->DecideNext(), 3);
+  EXPECT_EQ(p.m_vChallenges[2].m_nSecond, 10);
+  EXPECT_EQ(p.m_nTotal, INT32_MAX);
   // A challenge of several stages goes on to its next one.
   p.m_bChallengeStart = 1;
   p.m_nNextStageNo = 2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -412,13 +413,16 @@ TEST_F(StageSceneTest, PlayStageFileSetsTheLivesAndTheRelativeStage) {
   Write();
   g_SystemData.m_vStartLives.resize(5, 0);
   g_SystemData.m_vUnlimitedLives.resize(5, 0);
-  g_SystemData.m_vStartLives[2] = 4;
   struct Case {
-    int testPlay, unlimited, start, lives;
-  } cases[] = {{1, 0, 999999, 999999}, {0, 1, 999999, 999999}, {0, 0, 4, 3}};
+    int testPlay, unlimited, systemStart, start, lives;
+  } cases[] = {{1, 0, 4, 999999, 999999},
+               {0, 1, 4, 999999, 999999},
+               {0, 0, 4, 4, 3},
+               {0, 0, INT32_MIN, INT32_MIN, INT32_MIN}};  // the life in play taken stops at the bottom
   for (const Case& c : cases) {
     bDirectStage = c.testPlay;
     g_SystemData.m_vUnlimitedLives[2] = c.unlimited;
+    g_SystemData.m_vStartLives[2] = c.systemStart;
     ASSERT_EQ(PlayStageFile(kStagePath, 1), 1);
     EXPECT_EQ(g_Progress.m_nStartLives, c.start);
     EXPECT_EQ(g_Progress.m_nLives, c.lives);

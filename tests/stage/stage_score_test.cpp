@@ -4,6 +4,8 @@
 // ranking list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,11 @@ TEST_F(StageScoreTest, BonusLivesEachShowTheirMessage) {
       {1, 0, 0, 1000, 2, 2, 0},              // no interval
       {0, 300, 0, 1000, 2, 2, 0},            // bonus lives off
       {1, 1, 0, 500000, 5, 99, 99},          // at most 99 bonuses in one clear
+      // Lives and totals of a progress file at the ends of the range.
+      {1, 300, 0, 300, INT32_MAX, 99, 1},
+      {1, 300, 0, 300, INT32_MIN, INT32_MIN + 1, 1},
+      {1, 100, INT32_MAX - 150, 300, 2, 4, 2},  // the total stops at the top: 21474834 to 21474836
+      {1, -1, INT32_MIN, 0, 2, 2, 0},           // a negative interval gives none, nor fails
   };
   for (const Case& c : cases) {
     g_SystemData.m_bBonusLife = c.on;
@@ -149,7 +156,7 @@ TEST_F(StageScoreTest, BonusLivesEachShowTheirMessage) {
     const int before = Presented();
     stage->ScoreBonus();
     EXPECT_EQ(g_Progress.m_nLives, c.wantLives) << c.interval << " " << c.score;
-    EXPECT_EQ(g_Progress.m_nTotalScore, c.oldTotal + c.score);
+    EXPECT_EQ(g_Progress.m_nTotalScore, std::clamp<int64_t>(int64_t{c.oldTotal} + c.score, INT32_MIN, INT32_MAX));
     EXPECT_EQ(s_sounds, std::vector<int>(c.bonuses, 15)) << c.interval << " " << c.score;
     EXPECT_EQ(Presented() - before, 30 * c.bonuses);  // each message waits 30 frames
     EXPECT_EQ(stage->m_lPopups.size(), popups);

@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Lines;
 using testing_support::ReadAll;
+using testing_support::StatesWithLives;
 
 // A little-endian reader of a file's bytes; reading past the end fails the
 // reader and answers zeros.
@@ -312,21 +313,6 @@ TEST_F(StoryTest, TheWholeStoryIsPlayedToItsEndAndKeptInItsSlot) {
   ASSERT_EQ(Run("whole2.txt"), 0);
   ExpectCleanReport("continued story");
   EXPECT_EQ(DifferingPixels(ReadPicture("cleared.bmp"), ReadPicture("continued.bmp"), kMapHeroCell), 0);
-}
-
-// The stage's states one after another as the readable digest gives them,
-// each with the lives it showed: a run of frames in one state with the same
-// lives is one entry.
-std::vector<std::string> StatesWithLives(const std::string& digest) {
-  std::vector<std::string> out;
-  for (const std::string& line : Lines(digest)) {
-    const size_t lives = line.find(" lives="), state = line.find(" state=");
-    if (lives == std::string::npos || state == std::string::npos) continue;
-    const size_t end = line.find(' ', state + 1);
-    const std::string entry = line.substr(state + 7, end - state - 7) + " " + std::to_string(std::atoi(line.c_str() + lives + 7));
-    if (out.empty() || out.back() != entry) out.push_back(entry);
-  }
-  return out;
 }
 
 // A story of 3 lives whose every stage starts with the 3 anew (the hero in

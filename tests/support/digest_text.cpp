@@ -25,4 +25,17 @@ std::vector<std::vector<std::string>> PlayAttempts(const std::vector<std::string
   return out;
 }
 
+std::vector<std::string> StatesWithLives(const std::string& digest) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(digest)) {
+    const size_t lives = line.find(" lives="), state = line.find(" state=");
+    if (lives == std::string::npos || state == std::string::npos) continue;
+    const size_t end = line.find(' ', state + 1);
+    const std::string entry =
+        line.substr(state + 7, end - state - 7) + " " + std::to_string(std::atoi(line.c_str() + lives + 7));
+    if (out.empty() || out.back() != entry) out.push_back(entry);
+  }
+  return out;
+}
+
 }  // namespace testing_support

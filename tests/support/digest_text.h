@@ -19,4 +19,9 @@ std::vector<std::string> PlayFrames(const std::vector<std::string>& lines);
 // play-frame number does not go on (the stage was set up again).
 std::vector<std::vector<std::string>> PlayAttempts(const std::vector<std::string>& lines);
 
+// The stage's states one after another as the readable digest gives them,
+// each with the lives it showed ("main 2", "retry 1"): a run of lines in one
+// state with the same lives is one entry.
+std::vector<std::string> StatesWithLives(const std::string& digest);
+
 }  // namespace testing_support

@@ -110,7 +110,8 @@ std::filesystem::path KeptDemo(const builder::DemoOptions& options) {
   const std::string name = program.filename().string() + "-";
   const fs::path kept = fs::path(GAME_TEST_DEMO_CACHE) /
                         (name + std::to_string(built) + "-" + std::to_string(size) + "-lives" +
-                         std::to_string(options.storyLives) + (options.carryLives ? "-carried" : "-anew"));
+                         std::to_string(options.storyLives) + (options.carryLives ? "-carried" : "-anew") +
+                         "-bonus" + std::to_string(options.bonusLifeScore));
   if (fs::is_directory(kept, error)) return kept;
   fs::create_directories(GAME_TEST_DEMO_CACHE, error);
   // The copies of this program's earlier builds go.

@@ -1,8 +1,9 @@
 // Writes the bundled demo game into a play folder:
-//   make_demo [folder] [--story-lives N] [--no-carried-lives]
+//   make_demo [folder] [--story-lives N] [--no-carried-lives] [--bonus-life P]
 // The folder defaults to "play"; --story-lives gives the story N lives (the
 // hero in play included) where the demo's are unlimited; --no-carried-lives
-// starts every stage entered from the world map with the N lives again.
+// starts every stage entered from the world map with the N lives again;
+// --bonus-life gives a life for every P points of the total score.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: make_demo [folder] [--story-lives N] [--no-carried-lives] (N from 1 to 99)\n");
+  std::fprintf(stderr,
+               "usage: make_demo [folder] [--story-lives N] [--no-carried-lives] [--bonus-life P]"
+               " (N from 1 to 99, P from 1 to 999999)\n");
   return 2;
 }
 
@@ -30,6 +33,12 @@ int main(int argc, char** argv) {
       const long lives = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || lives < 1 || lives > 99) return Usage();
       options.storyLives = static_cast<int>(lives);
+    } else if (std::strcmp(argv[i], "--bonus-life") == 0) {
+      if (i + 1 >= argc) return Usage();
+      char* end = nullptr;
+      const long points = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || points < 1 || points > 999999) return Usage();
+      options.bonusLifeScore = static_cast<int>(points);
     } else if (std::strcmp(argv[i], "--no-carried-lives") == 0) {
       options.carryLives = false;
     } else if (argv[i][0] == '-' || folderGiven) {

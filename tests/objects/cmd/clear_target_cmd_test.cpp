@@ -2,6 +2,7 @@
 // 21): the next stage in four modes, the world-map position and the next
 // start, the save-after-clear flag; each target choice, the filter, the two
 // no-match rules and the result pair.
+#include <cstdint>
 #include <string>
 
 #include "app/scene/scene_mgr.h"
@@ -46,6 +47,7 @@ TEST(StageClearCmd, NextStageByModeAndPath) {
     int wantNo;
     const char* wantPath;
     size_t boxes;
+    int stageNo = 4;
   } cases[] = {
       {0, 9, "", 5, "", 0},
       {1, 9, "", 9, "", 0},
@@ -53,10 +55,11 @@ TEST(StageClearCmd, NextStageByModeAndPath) {
       {2, 9, "plain", 4, "plain.", 0},
       {2, 9, "", 4, "", 1},  // the message, and play goes on
       {3, 9, "x", 0, "", 0},
+      {0, 9, "", INT32_MAX, "", 0, INT32_MAX},  // a replay's stage number at the top: no number past it
   };
   for (const Case& k : cases) {
     Boxes().clear();
-    g_Progress.m_nStageNo = 4;
+    g_Progress.m_nStageNo = k.stageNo;
     g_Progress.m_strNextStage = "old.";
     EXPECT_EQ(SetupStageClear(Clear(k.next, k.number, k.path)), 1);
     EXPECT_EQ(g_Progress.m_nNextStageNo, k.wantNo) << k.next << " " << k.path;

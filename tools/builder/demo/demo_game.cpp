@@ -44,6 +44,10 @@ void FillSystem(cSystemData& sys, const DemoOptions& options) {
     sys.m_vStartLives.At(0) = options.storyLives;
   }
   sys.m_bCarryLives = options.carryLives ? 1 : 0;
+  if (options.bonusLifeScore > 0) {
+    sys.m_bBonusLife = 1;
+    sys.m_nBonusLifeScore = options.bonusLifeScore;
+  }
   // Story slots and rankings (on in a new project too), one challenge stage,
   // and F1/F2 saving the play as a replay and the pause menu on SPACE (both
   // off in a new project).

@@ -28,6 +28,9 @@ struct DemoOptions {
   // Whether a stage entered from the world map starts with the lives the
   // story has left (on, as in a new project) or with storyLives again.
   bool carryLives = true;
+  // A life given for every this many points of the total score (lives
+  // earned by score, a clear's bonus); 0 leaves it off, as the demo has it.
+  int bonusLifeScore = 0;
 };
 
 // Writes the whole demo into the folder (made when missing; files there of the
