@@ -229,6 +229,17 @@ int InstanceLockHolder(const char* notePath) {
   return StatFolder(notePath, &folder) ? HolderOf(folder) : 0;
 }
 
+int RunningCopyOfThisProgram(const char* notePath) {
+  struct stat folder;
+  const int holder = StatFolder(notePath, &folder) ? HolderOf(folder) : 0;
+  const int process = holder > 0 ? OpenProcess(holder) : -1;
+  if (process < 0) return 0;
+  // Checked through the handle taken first, as for a close request.
+  const bool copy = HolderOf(folder) == holder && HasOpen(process, folder) && RunsThisProgram(process);
+  ::close(process);
+  return copy ? holder : 0;
+}
+
 // The request goes only to a copy of this program holding the lock. The
 // holder's handle is taken first and every check is made after it: a holder
 // that ended meanwhile fails them (or, ending after them, gets no signal),

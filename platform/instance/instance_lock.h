@@ -49,6 +49,11 @@ class InstanceLock {
 // user's, another process namespace's).
 int InstanceLockHolder(const char* notePath);
 
+// The process holding the lock on the note file's folder when it is a copy of
+// this program (it runs the very program file this process was started from
+// and has the folder open); 0 otherwise, and for any other program.
+int RunningCopyOfThisProgram(const char* notePath);
+
 // What became of a request to close the holder of the lock.
 enum class CloseRequestResult {
   kSent,           // the holder, a copy of this program, was asked

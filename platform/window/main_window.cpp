@@ -13,8 +13,10 @@
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/keyboard_hook.h"
+#include "platform/window/main_activation.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/window_internal.h"
+#include "platform/window/x_key_focus.h"
 
 namespace plat {
 
@@ -55,6 +57,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       SetPresenter(nullptr);
       g_ownPresenter.reset();
     }
+    EndKeyFocusWatch();
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
   }
@@ -153,14 +156,8 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: PostMessage(main, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (g_ignoreFocus) break;
-      if (!GetActiveWindow()) SetActiveWindow(main);
-      SendMessage(main, WM_ACTIVATEAPP, 1, 0);
-      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (g_ignoreFocus) break;
-      ReleaseAllKeys();
-      SendMessage(main, WM_ACTIVATEAPP, 0, 0);
+      if (!g_ignoreFocus) OnMainWindowFocus(main, e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -247,7 +244,9 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     // method would take them: text input runs only while a dialog's edit has
     // the focus (the dialog layer starts it).
     SDL_StopTextInput();
+    WatchKeyFocus(g_sdl);
   }
+  ForgetMainActivation();
   g_gameProc = desc.proc;
   SetMainWindowGeometry({Apply, Show});
   WindowDesc wd;
@@ -257,6 +256,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
   wd.text = desc.title;
   HWND window = CreateLayerWindow(wd);
   if (!window) {
+    EndKeyFocusWatch();
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
     return nullptr;
@@ -297,10 +297,13 @@ void PumpWindowEvents() {
   const SdlEventObserver observer = g_observer;
   if (observer.onPass) observer.onPass(true);
   while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e)) {
+    // Before a dialog takes it: a click in a dialog's window counts too.
+    if (e.type == SDL_MOUSEBUTTONDOWN && !g_ignoreFocus) TakeKeyFocusOnClick(e.button.windowID);
     if (g_observer.onEvent && g_observer.onEvent(e)) continue;
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
+  if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   const bool exposed = std::exchange(g_exposed, false);
   if (SdlPresenter* p = g_presenter.load())
     if (!p->ShowPending() && exposed) p->ShowAgain();

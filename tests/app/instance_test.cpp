@@ -546,6 +546,7 @@ TEST_F(InstanceTest, FirstCopyThatDoesNotCloseIsReportedAndOnlyTheHolderIsAsked)
   ASSERT_TRUE(decoy.Start(Hold::kNoteLock));
   ASSERT_EQ(testing_support::ReadAll(kInstanceLockFile), std::to_string(decoy.Pid()) + "\n");
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), holder.Pid());
+  EXPECT_EQ(plat::RunningCopyOfThisProgram(kInstanceLockFile), holder.Pid());
   SetInstanceCloseWait(100);
   ExpectYesToBeToldTheCloseFailed("実行中のプログラム（プロセスID " + std::to_string(holder.Pid()) +
                                   "）が時間内に終了しませんでした。\n"
@@ -583,6 +584,9 @@ TEST_F(InstanceTest, AnotherProgramLockingTheFolderIsNeverSignalled) {
     ASSERT_TRUE(other.Start(c.hold));
     std::string why = c.why;
     why.replace(why.find("PID"), 3, std::to_string(other.Pid()));
+    // A copy of this program file is the one a No brings forward; another program never.
+    EXPECT_EQ(plat::RunningCopyOfThisProgram(kInstanceLockFile),
+              c.hold == Hold::kFolderLockNotCatching ? other.Pid() : 0);
     ExpectYesToBeToldTheCloseFailed(why);
     EXPECT_EQ(other.Finish(), 0);
     EXPECT_FALSE(fs::exists(kScriptMark)) << "the script was sent the close request";
@@ -596,6 +600,7 @@ TEST_F(InstanceTest, StaleLockFileStartsWithoutAskingAnyone) {
   cBlockedChild decoy;
   ASSERT_TRUE(decoy.Start(Hold::kNoteLock));
   EXPECT_EQ(plat::InstanceLockHolder(kInstanceLockFile), 0);
+  EXPECT_EQ(plat::RunningCopyOfThisProgram(kInstanceLockFile), 0);
   g_answerYes = true;
   EXPECT_EQ(Run(), 0);
   EXPECT_FALSE(Has(g_boxes, kQuestion));

@@ -1,11 +1,12 @@
 // The game window uncovered while it is in the background, on an X server of
 // the test's own without a window manager: nothing keeps the pixels of a
 // covered window there, and the game, standing still while it has no focus,
-// hands over no frame that would draw them. A second copy started in the
-// folder covers the first copy's title with its question and takes the focus;
-// answered No, the question goes: the first copy's window shows the title
-// again, read from the server's screen, and the focus stays away from it. In
-// each drawing mode.
+// hands over no frame that would draw them. The focus taken from the first
+// copy (as when the player clicks another program), a second copy started in
+// the folder covers its title with its question and takes the focus;
+// answered No, the question goes and gives the focus back to where it was:
+// the first copy's window shows the title again, read from the server's
+// screen, while the focus stays away from it. In each drawing mode.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -82,6 +83,7 @@ TEST_P(BackgroundRedraw, TheTitleComesBackWhenASecondCopysQuestionGoes) {
     return !title.empty() && title == last;
   })) << "the title did not stand still";
 
+  ASSERT_TRUE(user_.FocusNone());
   GameProcess second(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown box{};
   ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kSecondCopyTitle, &box); }))

@@ -1,0 +1,41 @@
+#include "platform/window/main_activation.h"
+
+#include "platform/input/keyboard.h"
+#include "platform/window/x_key_focus.h"
+
+namespace plat {
+
+namespace {
+
+struct Activation {
+  bool windowFocus = false;  // SDL: the window has the focus
+  bool active = false;       // what the program was told last
+};
+Activation g_activation;
+
+void Tell(HWND main) {
+  const bool active = g_activation.windowFocus || KeysReachWindow();
+  if (active == g_activation.active) return;
+  g_activation.active = active;
+  if (active) {
+    if (!GetActiveWindow()) SetActiveWindow(main);
+  } else {
+    ReleaseAllKeys();
+  }
+  SendMessage(main, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+}  // namespace
+
+void ForgetMainActivation() { g_activation = {}; }
+
+void OnMainWindowFocus(HWND main, bool focused) {
+  g_activation.windowFocus = focused;
+  Tell(main);
+}
+
+void FollowMainKeyFocus(HWND main) {
+  if (KeyFocusChanged()) Tell(main);
+}
+
+}  // namespace plat

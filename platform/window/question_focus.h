@@ -1,0 +1,38 @@
+// The keyboard focus around a question asked before the program has a window
+// of its own: a second copy's, whether to restart the running one. The
+// question's window takes the focus. On a desktop without a window manager
+// nothing gives it back when the question goes: the focus would be nowhere
+// and no window would get a key. With one, the window manager gives it to
+// some window, while the player, who started the game again, expects the
+// copy that runs.
+#pragma once
+
+struct _XDisplay;
+
+namespace plat {
+
+class QuestionFocus {
+ public:
+  // Notes where the focus is before the question (on the display SDL would
+  // show the question on).
+  QuestionFocus();
+  ~QuestionFocus();
+  QuestionFocus(const QuestionFocus&) = delete;
+  QuestionFocus& operator=(const QuestionFocus&) = delete;
+
+  // The question answered and its window gone, this copy ending without a
+  // window: under a window manager the running copy's windows (those of the
+  // process, made on this machine) come back, de-iconified, raised and
+  // activated; without one the focus goes back to the window that had it
+  // before the question. Nothing when the question was not shown on the
+  // display (no display, another video driver, a run without windows), and
+  // no window of another process is ever touched.
+  void LeaveToRunningCopy(int process);
+
+ private:
+  _XDisplay* m_display = nullptr;
+  unsigned long m_focus = 0;
+  int m_revert = 0;
+};
+
+}  // namespace plat

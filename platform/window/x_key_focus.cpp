@@ -1,0 +1,89 @@
+#include "platform/window/x_key_focus.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include "platform/window/x11_window.h"
+
+namespace plat {
+
+namespace {
+
+struct Watch {
+  // A connection of the watch's own (SDL selects its events on the window
+  // on its connection; a second client's selection adds to them).
+  Display* display = nullptr;
+  Window window = 0;
+  // The keys reach the window (the focus on it, or following the pointer
+  // into it).
+  bool keysHere = false;
+};
+Watch g_watch;
+
+// One focus event of the window. A grab's own events (a window manager's
+// key binding held, the keys back at its end) leave the focus where it is.
+void TakeFocusEvent(const XFocusChangeEvent& e) {
+  if (e.window != g_watch.window || e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
+  // Every way in, the pointer's (NotifyPointer) too, brings the keys; every
+  // way out takes them, but to a window inside this one.
+  if (e.type == FocusIn)
+    g_watch.keysHere = true;
+  else if (e.detail != NotifyInferior)
+    g_watch.keysHere = false;
+}
+
+}  // namespace
+
+void WatchKeyFocus(SDL_Window* window) {
+  EndKeyFocusWatch();
+  X11Handles x;
+  if (!GetX11Handles(window, &x)) return;
+  Display* display = XOpenDisplay(DisplayString(x.display));
+  if (!display) return;
+  bool watching = false;
+  {
+    X11ErrorTrap trap(display);
+    XSelectInput(display, Window(x.window), FocusChangeMask);
+    watching = trap.Errors() == 0;
+  }
+  if (!watching) {
+    XCloseDisplay(display);
+    return;
+  }
+  g_watch.display = display;
+  g_watch.window = Window(x.window);
+}
+
+void EndKeyFocusWatch() {
+  if (g_watch.display) XCloseDisplay(g_watch.display);
+  g_watch = {};
+}
+
+bool KeyFocusChanged() {
+  if (!g_watch.display) return false;
+  const bool before = g_watch.keysHere;
+  // Only what has come: the pass never waits for the server.
+  while (XPending(g_watch.display) > 0) {
+    XEvent e;
+    XNextEvent(g_watch.display, &e);
+    if (e.type == FocusIn || e.type == FocusOut) TakeFocusEvent(e.xfocus);
+  }
+  return g_watch.keysHere != before;
+}
+
+bool KeysReachWindow() { return g_watch.keysHere; }
+
+void TakeKeyFocusOnClick(unsigned windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  X11Handles x;
+  if (!window || SDL_GetKeyboardFocus() == window || !GetX11Handles(window, &x) || WindowManagerRunning(x.display))
+    return;
+  // A window that is not viewable refuses the focus: the trap takes the error.
+  X11ErrorTrap trap(x.display);
+  XRaiseWindow(x.display, Window(x.window));
+  // When the window goes, the keys follow the pointer again, as on a server
+  // nobody set the focus on.
+  XSetInputFocus(x.display, Window(x.window), RevertToPointerRoot, CurrentTime);
+}
+
+}  // namespace plat
