@@ -37,7 +37,7 @@ using testing_support::TrappedXErrors;
 using testing_support::XInput;
 
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
-const char* const kQuestion = reinterpret_cast<const char*>(u8"二重起動");
+const char* const kQuestion = testing_support::kSecondCopyTitle;
 // The title's menu: seven entries 32 pixels apart, the cursor (a yellow arrow
 // of 110 pixels) before the one chosen.
 constexpr int kMenuEntries = 7;
