@@ -93,7 +93,7 @@ int SavePlayerRecord(cRecord& record, const std::string& path, PlayerSave how) {
     record.Save(*file);
     file->Close();
   }
-  const std::string kept = file ? file->KeptAs() : std::string();
+  const std::string kept = file ? file->OldFileAside() : std::string();
   const int saved = CloseDataFile(file);
   PlayerFileSetAside(path, saved != 0, kept);
   return saved;

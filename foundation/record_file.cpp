@@ -53,17 +53,18 @@ void TellPlayerFilesUnsaved() {
   ShowErrorBox(text.c_str());
 }
 
-// keptAs names where the old file is when it could not be given its own name
+// oldFileAside names where the old file is when it could not be given its own name
 // back after the save set it aside: the player is told where, in a box too.
-void ReportSaveFailure(const std::string& path, const std::string& keptAs = {}) {
-  if (keptAs.empty()) {
+void ReportSaveFailure(const std::string& path, const std::string& oldFileAside = {}) {
+  if (oldFileAside.empty()) {
     WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", ShownPath(path).c_str());
     if (IsPlayerPath(path)) TellPlayerFilesUnsaved();
     return;
   }
   std::string text;
   FormatString(text, "%s の保存に失敗しました。以前のファイルは %s に名前を変えて残っています。",
-               EscapeControlChars(ShownPath(path).c_str()).c_str(), EscapeControlChars(ShownPath(keptAs).c_str()).c_str());
+               EscapeControlChars(ShownPath(path).c_str()).c_str(),
+               EscapeControlChars(ShownPath(oldFileAside).c_str()).c_str());
   WriteReport(text.c_str());
   ShowErrorBox(text.c_str());
 }
@@ -184,10 +185,10 @@ bool cDataFile::Close() {
   m_bClosed = true;
   if (m_pSave) {
     const bool committed =
-        !m_bFailed && (m_keepOldAs ? m_pSave->CommitKeepingOld(m_keepOldAs, m_strKeptAs) : m_pSave->Commit());
+        !m_bFailed && (m_keepOldAs ? m_pSave->CommitKeepingOld(m_keepOldAs, m_strOldFileAside) : m_pSave->Commit());
     if (!committed) m_bFailed = true;
     m_pSave.reset();  // removes the temporary file when not committed
-    if (m_bFailed) ReportSaveFailure(m_strPath, m_strKeptAs);
+    if (m_bFailed) ReportSaveFailure(m_strPath, m_strOldFileAside);
   } else if (m_pRead) {
     m_pRead->Close();
   }

@@ -108,11 +108,11 @@ class cDataFile {
 
   // Closes the file; when writing, commits it. False when anything failed.
   bool Close();
-  // Of a file begun by CreateDataFile with aside names: after Close, the name
-  // the old file was kept under ("" when there was none to keep); after a
-  // failed Close, where the old file stays when it could not be given its
-  // own name back ("" when it has it).
-  const std::string& KeptAs() const { return m_strKeptAs; }
+  // Of a file begun by CreateDataFile with aside names: the aside name the
+  // old file has once closed. After a Close that saved, the name it was kept
+  // under ("" when there was none to keep); after a failed Close, where it
+  // stays when it could not be given its own name back ("" when it has it).
+  const std::string& OldFileAside() const { return m_strOldFileAside; }
 
  private:
   std::unique_ptr<plat::File> m_pRead;
@@ -120,7 +120,7 @@ class cDataFile {
   plat::File* m_pFile;
   std::string m_strPath;
   plat::SaveFile::AsideNames m_keepOldAs;  // set: the commit keeps the old file under one of these names
-  std::string m_strKeptAs;
+  std::string m_strOldFileAside;
   int m_nVersion;
   bool m_bFailed = false;
   bool m_bClosed = false;
@@ -144,7 +144,7 @@ std::unique_ptr<cDataFile> OpenDataFile(std::unique_ptr<plat::File> raw, const s
 // (nothing on disk is touched) or when the file cannot be created. With
 // keepOldAs, whatever is at path is replaced without being written over:
 // the close keeps it under the first free one of the names
-// (plat::SaveFile::CommitKeepingOld) and KeptAs tells which.
+// (plat::SaveFile::CommitKeepingOld) and OldFileAside tells which.
 std::unique_ptr<cDataFile> CreateDataFile(const std::string& path, plat::SaveFile::AsideNames keepOldAs = {});
 // A failed save of a player's file (under user_data\) is reported, and the
 // first of a run also tells the player in a box that their settings and

@@ -7,10 +7,10 @@ namespace plat {
 
 namespace {
 
-// What the first IgnoreClosedPipes found: SIGPIPE ignored already, or not
-// (then this program ignores it).
-enum Found { kNotCalled, kIgnoredAlready, kIgnoredHere };
-std::atomic<int> g_found{kNotCalled};
+// Who made SIGPIPE ignored, as the first IgnoreClosedPipes found it: the
+// program that started this one, or this one.
+enum IgnoredBy { kNotCalledYet, kTheStarter, kThisProgram };
+std::atomic<int> g_sigpipeIgnoredBy{kNotCalledYet};
 
 }  // namespace
 
@@ -20,10 +20,10 @@ void IgnoreClosedPipes() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   if (::sigaction(SIGPIPE, &ignore, &before) != 0) return;
-  int notCalled = kNotCalled;
-  g_found.compare_exchange_strong(notCalled, before.sa_handler == SIG_IGN ? kIgnoredAlready : kIgnoredHere);
+  int notCalled = kNotCalledYet;
+  g_sigpipeIgnoredBy.compare_exchange_strong(notCalled, before.sa_handler == SIG_IGN ? kTheStarter : kThisProgram);
 }
 
-bool ClosedPipesIgnoredByThisProgram() { return g_found == kIgnoredHere; }
+bool ClosedPipesIgnoredByThisProgram() { return g_sigpipeIgnoredBy == kThisProgram; }
 
 }  // namespace plat

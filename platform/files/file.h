@@ -71,12 +71,15 @@ class SaveFile : public File {
   // renamed away just before the new file takes its place, leaving the
   // target without a name for that instant: a folder, and on a file system
   // without hard links something that is no plain file or cannot be read.
-  // kept receives the name used ("" when nothing was at the target any
-  // more). False when anything failed: the old file then has its own name
-  // alone, as before (kept ""), or, where it could not be given its name
-  // back (something else took the target's name meanwhile, or the folder
-  // refused the rename back), it stays under the aside name kept receives.
-  virtual bool CommitKeepingOld(const AsideNames& asideName, std::string& kept) = 0;
+  // oldFileAside receives the aside name the old file has after the commit:
+  // the name used ("" when nothing was at the target any more). False when
+  // anything failed (also an aside name refused for any cause other than the
+  // target's own absence: a copy removed by another program before its
+  // rename, a missing folder): the old file then has its own name alone, as
+  // before (oldFileAside ""), or, where it could not be given its name back
+  // (something else took the target's name meanwhile, or the folder refused
+  // the rename back), it stays under the aside name oldFileAside receives.
+  virtual bool CommitKeepingOld(const AsideNames& asideName, std::string& oldFileAside) = 0;
 };
 
 // Starts saving to path; null when the folder is missing, the temporary file

@@ -11,11 +11,6 @@
 namespace plat::fs {
 namespace {
 
-OldFileKeeper::Result Failure(int error) {
-  using Result = OldFileKeeper::Result;
-  return error == EEXIST ? Result::Taken : error == ENOENT ? Result::Gone : Result::Failed;
-}
-
 // Writes all n bytes; false on an error (the write budget of the fault
 // switches counts too).
 bool WriteAll(int fd, const char* bytes, size_t n) {
@@ -52,6 +47,16 @@ OldFileKeeper::~OldFileKeeper() {
   if (copy_.empty()) return;
   ::unlink(copy_.c_str());
   DropParentListing(copy_);
+}
+
+// ENOENT says that some name was missing: the target's, or the copy's (removed
+// by another program, a cleaner of temporary files), or the aside name's
+// folder. Only the target's own absence leaves nothing to keep.
+OldFileKeeper::Result OldFileKeeper::Failure(int error) const {
+  if (error == EEXIST) return Result::Taken;
+  struct stat st;
+  if (error == ENOENT && ::lstat(target_.c_str(), &st) != 0 && errno == ENOENT) return Result::Gone;
+  return Result::Failed;
 }
 
 OldFileKeeper::Result OldFileKeeper::KeepAs(const std::string& aside) {
@@ -130,8 +135,11 @@ OldFileKeeper::Copy OldFileKeeper::MakeCopy() {
   const timespec times[2] = {st.st_atim, st.st_mtim};
   bool ok = CopyBytes(from, to) && ::fchmod(to, st.st_mode & 07777) == 0 && ::futimens(to, times) == 0 &&
             ::fsync(to) == 0;
-  const int error = errno;
-  ok = ::close(to) == 0 && ok;
+  int error = errno;
+  if (::close(to) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     ::close(from);
     ::unlink(temp.c_str());

@@ -13,7 +13,7 @@ class OldFileKeeper {
   enum class Result {
     Kept,    // the old file has the aside name as well (or alone, when moved)
     Taken,   // the aside name names something already (a link to nothing too)
-    Gone,    // nothing is at the target (any more)
+    Gone,    // nothing is at the target (any more); never a missing copy or aside folder
     Failed,  // the old file could not be kept: it has its own name alone, as before
   };
 
@@ -48,6 +48,8 @@ class OldFileKeeper {
   enum class How { None, Linked, Copied, Moved };
   enum class Copy { Made, Impossible, Failed };
 
+  // The result of a step that failed with the error.
+  Result Failure(int error) const;
   Result Link(const std::string& aside);
   Result CopyTo(const std::string& aside);
   Result Move(const std::string& aside);

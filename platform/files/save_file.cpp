@@ -56,12 +56,12 @@ class StdSaveFile : public SaveFile {
   bool Commit() override {
     if (committed_) return true;
     if (!Flushed()) return false;
-    if (HoldsTheTargetsBytes()) return KeepTheTarget();
+    if (HoldsTheTargetsBytes()) return LeaveTheTarget();
     return OnDisk() && Replace();
   }
 
-  bool CommitKeepingOld(const AsideNames& asideName, std::string& kept) override {
-    kept.clear();
+  bool CommitKeepingOld(const AsideNames& asideName, std::string& oldFileAside) override {
+    oldFileAside.clear();
     if (committed_) return true;
     if (!Flushed() || !OnDisk()) return false;
     // The first free aside name is the first the old file can take: a name
@@ -75,6 +75,8 @@ class StdSaveFile : public SaveFile {
       aside = fs::Resolve(name);
       result = aside.empty() ? Result::Failed : old.KeepAs(aside);
     }
+    // Only the target's own absence leaves nothing to keep; any other failure
+    // of the set-aside fails the save, and the old file stays as it was.
     if (result == Result::Gone) return Replace();
     if (result != Result::Kept) {
       failed_ = true;
@@ -82,12 +84,12 @@ class StdSaveFile : public SaveFile {
     }
     fs::AfterNameChange(aside);
     if (Replace()) {
-      kept = name;
+      oldFileAside = name;
       return true;
     }
     // The new file did not take the target's place: the old one gets its
     // own name back alone, or, where it cannot, the caller learns where it is.
-    if (!old.PutBack()) kept = name;
+    if (!old.PutBack()) oldFileAside = name;
     return false;
   }
 
@@ -146,7 +148,7 @@ class StdSaveFile : public SaveFile {
   // A save that changes nothing leaves the file as it is: no flush to disk,
   // no rename (a player's files are saved at every close, mostly unchanged).
   // The close of the written copy still tells a failure.
-  bool KeepTheTarget() {
+  bool LeaveTheTarget() {
     const bool closed = file_.Close();
     ::unlink(temp_.c_str());
     fs::DropParentListing(temp_);

@@ -5,7 +5,9 @@
 // cannot take the name, and the old one must get it back: a copy under the
 // aside name (no hard links) is removed and Option.dat is as it was; a folder
 // renamed away cannot be renamed back, and the player is told where it is, in
-// a box and in the report.
+// a box and in the report. And without hard links, the copy of the refused
+// file removed by another program the moment before it takes its aside name:
+// the save fails and says so, and Option.dat keeps its bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +72,31 @@ TEST(SetAsideRenamesRefused, TheOldFileGetsItsNameBackOrThePlayerIsToldWhereItIs
       EXPECT_EQ(ReadAll("user_data/Option.dat"), damaged);
       EXPECT_FALSE(fs::exists(fs::symlink_status("user_data/Option.dat.damaged")));
     }
+  }
+}
+
+TEST(SetAsideRenamesRefused, ACopyRemovedBeforeItsRenameFailsTheSaveAndTheOldFileStays) {
+  const std::string damaged = "\xDC\x03";  // no whole version
+  testing_support::TempDir dir;
+  dir.ChangeInto();
+  testing_support::WriteDemoPlayFolder();
+  testing_support::WriteNoAskBootData();
+  WriteAll("script.txt", testing_support::kOptionsAndOutScript);
+  WriteAll("user_data/Option.dat", damaged);
+
+  const auto run = testing_support::RunGameProgram(
+      {"-headless", "-script", "script.txt"},
+      testing_support::FileSystemShim(
+          {{"FILE_SHIM_NO_LINKS", "1"}, {"FILE_SHIM_GONE_BEFORE_RENAME_TO", "Option.dat.damaged"}}));
+  const std::string report = ReadAll("Report_Game.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(Count(report, std::string(kFailed) + "以前のファイルはそのまま残っています。"), 1) << report;
+  EXPECT_EQ(Count(run.errors, "」に書き込めないため、設定と進行状況を保存できません。"), 1) << run.errors;
+  EXPECT_EQ(ReadAll("user_data/Option.dat"), damaged);
+  for (const auto& entry : fs::directory_iterator("user_data")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;
+    EXPECT_EQ(name.find("Option.dat.damaged"), std::string::npos) << name;
   }
 }
 

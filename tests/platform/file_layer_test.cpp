@@ -428,6 +428,67 @@ TEST_F(Saving, OneFolderRefusesCreationAndTheRestDoesNot) {
   ExpectOnly("User", {"Free.dat", "Rpl", "RplX", "rpl2"});
 }
 
+// A save that keeps the old file under an aside name fails, and leaves the
+// old file as it was, when the aside name cannot be given for any cause but
+// the target's own absence: without hard links, the copy removed by another
+// program (a cleaner of temporary files) just before its rename; an aside
+// name in a folder that is not there, linked or copied. Only a target gone
+// before the commit leaves nothing to keep: then the save writes.
+TEST_F(Saving, AKeepingSaveFailsWhenTheOldFileCannotTakeItsAsideName) {
+  const std::string old = "\xDC\x03old bytes";
+  const struct {
+    const char* what;
+    bool noLinks;
+    bool copyGone;      // the copy removed as the second aside name is asked for
+    const char* aside;  // the aside names' folder and name
+  } cases[] = {
+      {"without hard links, the copy removed before its rename", true, true, "user\\option.dat.damaged"},
+      {"without hard links, the aside name's folder missing", true, false, "user\\missing\\option.dat.damaged"},
+      {"a link into a missing folder", false, false, "user\\missing\\option.dat.damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(At("User"));
+    Put("User/Option.dat", old);
+    Put("User/Option.dat.damaged", "an older one");  // the first aside name is taken
+    plat::FileFaults faults;
+    faults.refuseLinks = c.noLinks;
+    plat::SetFileFaults(faults);
+    auto f = plat::BeginSaveKeepingOld("user\\option.dat");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->Write("new", 3));
+    bool removed = false;
+    const auto asideName = [&](int n) {
+      if (n == 2 && c.copyGone)
+        for (const auto& e : fs::directory_iterator(At("User")))
+          if (e.path().filename().string().find(".saving-") != std::string::npos && ReadAll(e.path()) == old)
+            removed = fs::remove(e.path());
+      return c.aside + (n > 1 ? std::to_string(n) : std::string());
+    };
+    std::string oldFileAside = "unset";
+    EXPECT_FALSE(f->CommitKeepingOld(asideName, oldFileAside));
+    EXPECT_EQ(oldFileAside, "");
+    EXPECT_EQ(removed, c.copyGone);
+    f.reset();
+    plat::ClearFileFaults();
+    EXPECT_EQ(ReadAll(At("User/Option.dat")), old);
+    EXPECT_EQ(ReadAll(At("User/Option.dat.damaged")), "an older one");
+    ExpectOnly("User", {"Option.dat", "Option.dat.damaged"});
+  }
+
+  fs::remove_all(At("User"));
+  Put("User/Option.dat", old);
+  auto f = plat::BeginSaveKeepingOld("user\\option.dat");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->Write("new", 3));
+  fs::remove(At("User/Option.dat"));
+  std::string oldFileAside = "unset";
+  EXPECT_TRUE(f->CommitKeepingOld([](int n) { return "user\\option.dat.damaged" + std::to_string(n); }, oldFileAside));
+  EXPECT_EQ(oldFileAside, "");
+  EXPECT_EQ(ReadAll(At("User/Option.dat")), "new");
+  ExpectOnly("User", {"Option.dat"});
+}
+
 TEST_F(Saving, RefusesReadOnlyFilesFoldersAndMissingFolders) {
   Put("Replay.rpl", "old");
   ASSERT_TRUE(plat::SetReadOnly("replay.rpl", true));

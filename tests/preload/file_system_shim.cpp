@@ -7,9 +7,14 @@
 //   file system turned read-only right then (only renames: the rest goes on);
 // - FILE_SHIM_STOP_AFTER=NAME: the process stops itself (SIGSTOP) right
 //   after a link or a rename gave a path whose last component is NAME, so
-//   that a test kills it at exactly that step.
+//   that a test kills it at exactly that step;
+// - FILE_SHIM_GONE_BEFORE_RENAME_TO=NAME: a rename to a path whose last
+//   component is NAME finds what it renames removed the moment before, as
+//   another program (a cleaner of temporary files) removes it.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -50,6 +55,11 @@ void Renamed(const char* to) {
   Named(to);
 }
 
+// Before a rename: removes what it renames when it is to give the name.
+void BeforeRename(int fromDir, const char* from, const char* to) {
+  if (Names(to, "FILE_SHIM_GONE_BEFORE_RENAME_TO")) ::unlinkat(fromDir, from, 0);
+}
+
 template <typename F>
 F Next(const char* symbol) {
   return reinterpret_cast<F>(::dlsym(RTLD_NEXT, symbol));
@@ -84,6 +94,7 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
 
 int rename(const char* from, const char* to) noexcept {
   if (RenamesRefused()) return -1;
+  BeforeRename(AT_FDCWD, from, to);
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
   const int result = next(from, to);
   if (result == 0) Renamed(to);
@@ -92,6 +103,7 @@ int rename(const char* from, const char* to) noexcept {
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
   if (RenamesRefused()) return -1;
+  BeforeRename(fromDir, from, to);
   static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
   const int result = next(fromDir, from, toDir, to);
   if (result == 0) Renamed(to);
@@ -100,6 +112,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept 
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept {
   if (RenamesRefused()) return -1;
+  BeforeRename(fromDir, from, to);
   static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
   const int result = next(fromDir, from, toDir, to, flags);
   if (result == 0) Renamed(to);
