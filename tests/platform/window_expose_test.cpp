@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/shown_window.h"
+#include "support/x_error_trap.h"
 #include "support/x_input.h"
 
 using namespace plat;
@@ -143,6 +145,23 @@ testing_support::XInput::Shown OnScreen(testing_support::XInput::Shown w) {
   return w;
 }
 
+// The desktop's close request (WM_DELETE_WINDOW) to the window, as its close
+// box sends it; the server has it when this returns.
+bool RequestCloseOf(testing_support::XInput& user, const testing_support::XInput::Shown& window) {
+  Display* display = user.Connection();
+  testing_support::TrappedXErrors trap(display);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window.id;
+  e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window.id, False, NoEventMask, &e);
+  XSync(display, False);
+  return trap.Count() == 0;
+}
+
 // A dialog that opens a box over itself on its command kOpenTheBox.
 DLGTEMPLATE LowerDialogTemplate() {
   DLGTEMPLATE t;
@@ -176,7 +195,8 @@ bool FaceCameBack(const std::vector<uint32_t>& now, const std::vector<uint32_t>&
 // The game window hidden (as at the start): a dialog in a window of its own
 // opens a box over it, in a window of its own too. The lower dialog's window,
 // covered and uncovered while the box waits, shows the dialog again (its face
-// where it was, nothing of the cover) beside the box.
+// where it was, nothing of the cover) beside the box; its close box does
+// nothing meanwhile (it closed the game window).
 TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
   ShowWindow(shown_->Handle(), SW_HIDE);
   ASSERT_TRUE(PumpUntil([&] { return !user_->FindShown(kTitle); })) << "the game window stayed shown";
@@ -204,7 +224,7 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
     if (!covered) {
       // The box shown: the lower dialog's window covered and uncovered.
       if (user_->FindShown(kBoxTitle, &box)) {
-        covered = user_->CoverAndUncover(lower, kCover);
+        covered = RequestCloseOf(*user_, lower) && user_->CoverAndUncover(lower, kCover);
         since = SDL_GetTicks();
         if (!covered) EndDialog(dialog, IDOK);
       } else if (late) {
@@ -222,6 +242,7 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
   ASSERT_TRUE(opened) << "the lower dialog was not drawn";
   ASSERT_TRUE(covered) << "the box was not shown, or the lower dialog not covered";
   EXPECT_TRUE(back) << "the uncovered lower dialog was not drawn again";
+  EXPECT_TRUE(IsWindow(shown_->Handle())) << "the close of the lower dialog's window closed the game window";
 }
 
 // With a window manager: a dialog drawn in the game window, the game window
