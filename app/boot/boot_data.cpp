@@ -102,9 +102,16 @@ int cDrawModeDlg::OnInit() {
 // be saved comes after it, not over it. The player's start keeps the choice:
 // a refused Boot.dat is set aside for it.
 INT_PTR cDrawModeDlg::Ask() {
+  m_bPlayerCancelled = false;
   const INT_PTR result = DoModal(0);
   if (result == IDOK) SavePlayerRecord(BootData, kBootDataFile, PlayerSave::Asked);
   return result;
+}
+
+// The close box ends the dialog as Cancel does (WM_CLOSE ends it with 0).
+int cDrawModeDlg::DlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) m_bPlayerCancelled = true;
+  return cDlg::DlgProc(window, message, wParam, lParam);
 }
 
 int cDrawModeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -114,7 +121,10 @@ int cDrawModeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       ControlsToData();
       End(IDOK);
       break;
-    case IDC_CANCEL: End(0); break;
+    case IDC_CANCEL:
+      m_bPlayerCancelled = !DialogAnsweredForNobody(m_hWnd);
+      End(0);
+      break;
     default: break;
   }
   return 1;

@@ -41,8 +41,12 @@ class cDrawModeDlg : public cDlg {
   cDrawModeDlg(int resourceId, cWnd* owner, int modal, cWindowList* windowList);
   // Runs the dialog modally; after Start, saves the choice to Boot.dat.
   plat::INT_PTR Ask();
+  // The player ended it: Cancel (a click, Escape) or the close box; not an
+  // answer given for nobody (the dialog unseen, the program closing).
+  bool CancelledByPlayer() const { return m_bPlayerCancelled; }
   int OnInit() override;
   int OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+  int DlgProc(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
   std::vector<cDlgCtrl*> m_vRadio;
   std::vector<cDlgCtrl*> m_vCheck;
@@ -52,4 +56,5 @@ class cDrawModeDlg : public cDlg {
   cDlgRadioButton m_Direct3D, m_DirectDraw;
   cDlgCheckBox m_NoAsk;
   cDlgStatic m_Note;
+  bool m_bPlayerCancelled = false;
 };

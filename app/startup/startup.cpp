@@ -66,6 +66,9 @@ struct StartContext {
   ScreenModeInput modeIn;
   ScreenMode mode;
   int bD3D = 0;
+  // What the player did that ended the start (the report tells it in place
+  // of a failure); null when a step failed.
+  const char* playerStop = nullptr;
 };
 
 constexpr const char* kFolders[] = {
@@ -144,7 +147,10 @@ bool StepDrawingMode(StartContext& c) {
     LoadPlayerRecord(BootData, kBootDataFile, PlayerFileKind::Boot);
     if (!BootData.m_bNoAsk && !bNoDrawModeQuestion) {
       cDrawModeDlg dialog(IDD_DRAWMODE, &g_MainWnd, 1, &WindowList);
-      if (dialog.Ask() != plat::IDOK) return false;
+      if (dialog.Ask() != plat::IDOK) {
+        if (dialog.CancelledByPlayer()) c.playerStop = "the player cancelled the drawing-mode dialog";
+        return false;
+      }
     }
     g_SysIni.m_nDirect3D = BootData.m_nDrawMode == 1 ? 1 : 0;
   }
@@ -409,7 +415,8 @@ bool Startup(plat::HWND window, int showCommand) {
   context.showCommand = showCommand;
   for (const StartupStep& step : kSteps) {
     if (!step.run(context)) {
-      WriteReportF("Startup: %s failed", step.name);
+      if (context.playerStop) WriteReportF("Startup: %s", context.playerStop);
+      else WriteReportF("Startup: %s failed", step.name);
       bStartFailed = 1;
       return false;
     }

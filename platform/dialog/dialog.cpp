@@ -35,6 +35,7 @@ int CancelChoice(HWND dialog, const DialogState* d) {
 // The way out of a dialog that is cancelled (see SetModalDialogsCancelled).
 void CancelDialog(HWND dialog, DialogState* d) {
   const int id = CancelChoice(dialog, d);
+  d->answeredForNobody = true;
   SendMessage(dialog, WM_COMMAND, WPARAM(id), 0);
   if (!d->ended) {
     d->ended = true;
@@ -93,6 +94,11 @@ void AnswerUnseenDialog(HWND dialog, const std::string& why) {
   std::fprintf(stderr, "%s\n", Cp932ToUtf8(line).c_str());
   if (UnseenDialogHook hook = g_unseenHook) hook(line.c_str());
   CancelDialog(dialog, d);
+}
+
+bool DialogAnsweredForNobody(HWND dialog) {
+  const DialogState* d = FindDialogState(dialog);
+  return d && d->answeredForNobody;
 }
 
 std::string WhyDialogIsUnseen(HWND dialog) {

@@ -113,6 +113,10 @@ void SetModalDialogsCancelled(bool on);
 // back end does so at the dialog's first pass unless a frame probe answers its
 // dialogs (dialog_backend.h); the probe's owner may call it.
 void AnswerUnseenDialog(HWND dialog, const std::string& why);
+// True when the dialog's answer was given for nobody (above, or as the program
+// closes: SetModalDialogsCancelled), from the command it sends on: a procedure
+// tells the player's own answer from it.
+bool DialogAnsweredForNobody(HWND dialog);
 // Why the running dialog cannot be seen; empty when it can (or is answered by a script).
 std::string WhyDialogIsUnseen(HWND dialog);
 using UnseenDialogHook = void (*)(const char* line);

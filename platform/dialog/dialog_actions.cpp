@@ -170,6 +170,14 @@ void PressKey(HWND dialog, int vk) {
 
 void CloseDialog(HWND dialog) { PostMessage(dialog, WM_CLOSE, 0, 0); }
 
+void CloseOwnWindow(HWND dialog) {
+  const DialogState* d = FindDialogState(dialog);
+  if (!d) return;
+  const bool answersClose = (GetWindowLongPtr(dialog, GWL_STYLE) & WS_SYSMENU) || GetDlgItem(dialog, d->cancelId);
+  if (!answersClose && GetDlgItem(dialog, IDNO)) ClickItem(dialog, IDNO);
+  else CloseDialog(dialog);
+}
+
 bool IsCaptionless(HWND dialog) { return (GetWindowLongPtr(dialog, GWL_STYLE) & WS_CAPTION) != WS_CAPTION; }
 
 void ClickOutsideDialog(HWND dialog) {

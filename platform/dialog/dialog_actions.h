@@ -32,6 +32,12 @@ void PressKey(HWND dialog, int vk);
 void DialogKeyEvent(HWND dialog, int vk, bool down);
 // The close box: WM_CLOSE to the dialog (its default answer is IDCANCEL).
 void CloseDialog(HWND dialog);
+// The close box of a dialog's window of its own (the window manager's, which
+// a desktop gives every window whatever the dialog's style): as CloseDialog
+// where the dialog answers a close itself (it has a system menu) or has a
+// cancel button for it; a question with neither but a No (a Yes/No box) is
+// answered No, as a player who closes a question declines it.
+void CloseOwnWindow(HWND dialog);
 // A click beside the dialog: a dialog without caption (a popup menu) closes as
 // with the close box; other dialogs ignore it.
 void ClickOutsideDialog(HWND dialog);

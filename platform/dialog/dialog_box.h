@@ -16,7 +16,8 @@ inline constexpr UINT MB_ICONWARNING = 0x30;
 inline constexpr UINT MB_ICONINFORMATION = 0x40;
 
 // IDOK, IDCANCEL, IDYES or IDNO; 0 when no box could be shown. A Yes/No box
-// has no cancel: Escape and the close box do nothing there.
+// has no cancel: Escape does nothing there, nor has it a close box of its own
+// (the close box of a window of its own answers No: CloseOwnWindow).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
 // The video layer's message box (ShowMessageBox) shown through MessageBox.

@@ -31,6 +31,7 @@ struct DialogState {
   int resourceId = 0;
   DLGPROC proc = nullptr;
   bool ended = false;
+  bool answeredForNobody = false;  // cancelled unseen or as the program closes
   INT_PTR result = 0;
   std::vector<HWND> controls;  // template order
   ScrollState hscroll, vscroll;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog/dialog_actions.h"
@@ -30,6 +31,7 @@
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11_window_name.h"
 
 namespace plat {
 
@@ -70,6 +72,31 @@ struct Host {
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
 
+// The game window's client origin on the screen for the dialogs drawn in it
+// (they are placed by their screen position); 0,0 in a window of their own.
+ImVec2 DialogsOrigin(const Host& host) {
+  if (host.own || IsMainWindowFullScreen()) return ImVec2(0, 0);
+  HWND main = GetMainWindow();
+  if (!main) return ImVec2(0, 0);
+  POINT p{0, 0};
+  ClientToScreen(main, &p);
+  return ImVec2(float(p.x), float(p.y));
+}
+
+Uint32 MainWindowId() {
+  SDL_Window* main = GetMainSdlWindow();
+  return main ? SDL_GetWindowID(main) : 0;
+}
+
+// A dialog's window of its own, with the dialog's title, centred.
+SDL_Window* CreateDialogWindow(HWND dialog, int width, int height) {
+  const std::string title = Utf8(GetWindowTextString(dialog));
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+  WriteWindowName(window);
+  return window;
+}
+
 class ImGuiBackend : public DialogBackend {
  public:
   ImGuiBackend() {
@@ -103,7 +130,10 @@ class ImGuiBackend : public DialogBackend {
     };
     for (const auto& k : keys) io.KeyMap[k[0]] = k[1];
   }
-  ~ImGuiBackend() override { ImGui::DestroyContext(m_context); }
+  ~ImGuiBackend() override {
+    if (m_stillContext) ImGui::DestroyContext(m_stillContext);
+    ImGui::DestroyContext(m_context);
+  }
 
   bool Begin(HWND dialog) override {
     ImGui::SetCurrentContext(m_context);
@@ -123,9 +153,7 @@ class ImGuiBackend : public DialogBackend {
       RECT w;
       GetWindowRect(dialog, &w);
       if (!OpenSdlVideo()) return false;
-      const std::string title = Utf8(GetWindowTextString(dialog));
-      host.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.right,
-                                     c.bottom, SDL_WINDOW_SHOWN);
+      host.window = CreateDialogWindow(dialog, c.right, c.bottom);
       if (!host.window) return false;
       host.renderer = CreateWindowRenderer(host.window);
       if (!host.renderer) {
@@ -163,6 +191,7 @@ class ImGuiBackend : public DialogBackend {
     }
     Host& host = m_hosts[dialog];
     Draw(host, dialog);
+    DrawUncoveredBelow();
   }
 
   std::string Unseen(HWND dialog) override { return m_hosts.count(dialog) ? WhyWindowIsUnseen() : std::string(); }
@@ -205,6 +234,7 @@ class ImGuiBackend : public DialogBackend {
       SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
       m_font->Release();
       m_probePixels = {};
+      m_uncoveredBelow.clear();
     }
     SetCompositionText("");
     m_focusDrawn = nullptr;
@@ -216,6 +246,10 @@ class ImGuiBackend : public DialogBackend {
   bool OnEvent(const SDL_Event& e);
   void OnPass(bool starting);
   void Draw(Host& host, HWND top);
+  void UpdateFontTexture(Host& host);
+  bool HostsBelowTop(Uint32 windowId) const;
+  void DrawUncoveredBelow();
+  void DrawStill(Host& host);
   void DrawDialog(HWND dialog, bool own, bool active, ImVec2 origin, ImVec2 output);
   void DrawControl(HWND dialog, HWND control, ImVec2 base);
   void RenderDrawData(Host& host);
@@ -251,6 +285,11 @@ class ImGuiBackend : public DialogBackend {
   bool m_lastDownHeld = false;         // the last key press was one of those: its text types nothing
   std::vector<SDL_Keycode> m_letGo;    // of those, the ones the display reported up before this pass
   std::vector<uint32_t> m_probePixels;  // the window read back for the frame probe
+  // The windows of dialogs below the top one's window, uncovered since the
+  // last pass: they are drawn again as they stand, in a context of their own
+  // (the top dialog's widgets and input stay as they are).
+  std::set<Uint32> m_uncoveredBelow;
+  ImGuiContext* m_stillContext = nullptr;
 };
 
 ImGuiBackend* ImGuiBackend::s_self = nullptr;
@@ -291,7 +330,8 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       if (e.window.windowID == hostId && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         // The desktop's close box of the window the dialog is drawn in is the
         // dialog's own (the game window stays disabled while a dialog runs).
-        CloseDialog(top);
+        if (host.own) CloseOwnWindow(top);
+        else CloseDialog(top);
         m_quitFollows = true;
         return true;
       }
@@ -299,6 +339,17 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
       // whole (the frame and the dialogs over it), so the game window's own
       // answer, the frame alone, is left out.
       if (e.window.windowID == hostId && e.window.event == SDL_WINDOWEVENT_EXPOSED) return true;
+      if (e.window.windowID != hostId && HostsBelowTop(e.window.windowID)) {
+        // A window of dialogs that wait under the top one's own window:
+        // uncovered, it is drawn again whole (the game window's own answer
+        // would be its frame without them); its close box does nothing while
+        // they wait.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          m_uncoveredBelow.insert(e.window.windowID);
+          return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID != MainWindowId()) return true;
+      }
       return host.own && e.window.windowID == hostId;
     case SDL_MOUSEMOTION:
       if (e.motion.windowID != hostId) return true;
@@ -371,9 +422,7 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
   }
 }
 
-void ImGuiBackend::Draw(Host& host, HWND top) {
-  m_font->WantDialogTexts(m_stack);
-  m_font->Update();
+void ImGuiBackend::UpdateFontTexture(Host& host) {
   if (!host.font || host.fontBuild != m_font->Build()) {
     if (host.font) SDL_DestroyTexture(host.font);
     host.font = nullptr;
@@ -387,6 +436,12 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
       SDL_SetTextureBlendMode(host.font, SDL_BLENDMODE_BLEND);
     }
   }
+}
+
+void ImGuiBackend::Draw(Host& host, HWND top) {
+  m_font->WantDialogTexts(m_stack);
+  m_font->Update();
+  UpdateFontTexture(host);
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->SetTexID(host.font);
   int ow = 0, oh = 0;
@@ -397,15 +452,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   io.DeltaTime = std::max(0.001f, float(now - m_lastTicks) / 1000.0f);
   m_lastTicks = now;
 
-  // The game window's client origin on the screen: dialogs are placed by their screen position.
-  ImVec2 origin(0, 0);
-  if (!host.own) {
-    if (HWND main = GetMainWindow()) {
-      POINT p{0, 0};
-      ClientToScreen(main, &p);
-      if (!IsMainWindowFullScreen()) origin = ImVec2(float(p.x), float(p.y));
-    }
-  }
+  const ImVec2 origin = DialogsOrigin(host);
   FollowTextInput(top);
   FeedInput(top);
   m_editActive = false;
@@ -438,6 +485,60 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
     }
   }
   SDL_RenderPresent(host.renderer);
+}
+
+bool ImGuiBackend::HostsBelowTop(Uint32 windowId) const {
+  for (const auto& [dialog, host] : m_hosts)
+    if (dialog != m_stack.back() && SDL_GetWindowID(host.window) == windowId) return true;
+  return false;
+}
+
+void ImGuiBackend::DrawUncoveredBelow() {
+  if (m_uncoveredBelow.empty()) return;
+  const std::set<Uint32> uncovered = std::exchange(m_uncoveredBelow, {});
+  const SDL_Window* top = m_hosts[m_stack.back()].window;
+  std::set<const SDL_Window*> drawn{top};
+  for (HWND d : m_stack) {
+    Host& host = m_hosts[d];
+    if (uncovered.count(SDL_GetWindowID(host.window)) && drawn.insert(host.window).second) DrawStill(host);
+  }
+}
+
+// The dialogs of a window below the top dialog's, drawn again as they stand
+// (disabled: they wait for the one over them) over the game's last frame or
+// the dialog face, in the context kept for it with the same fonts and style.
+void ImGuiBackend::DrawStill(Host& host) {
+  if (!m_stillContext) {
+    m_stillContext = ImGui::CreateContext(ImGui::GetIO().Fonts);
+    const ImGuiStyle style = ImGui::GetStyle();
+    ImGui::SetCurrentContext(m_stillContext);
+    ImGui::GetStyle() = style;
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().LogFilename = nullptr;
+    ImGui::SetCurrentContext(m_context);
+  }
+  UpdateFontTexture(host);
+  ImGui::SetCurrentContext(m_stillContext);
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->SetTexID(host.font);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
+  io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
+  io.DeltaTime = 1.0f / 60;
+  const ImVec2 origin = DialogsOrigin(host);
+  ImGui::NewFrame();
+  for (HWND d : m_stack)
+    if (m_hosts[d].window == host.window) DrawDialog(d, host.own, false, origin, io.DisplaySize);
+  ImGui::Render();
+  if (host.own) {
+    SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
+    SDL_RenderClear(host.renderer);
+  } else if (SdlPresenter* p = GetMainPresenter()) {
+    p->DrawBackdrop();
+  }
+  RenderDrawData(host);
+  SDL_RenderPresent(host.renderer);
+  ImGui::SetCurrentContext(m_context);
 }
 
 // The dialogs with a layout of their own for their texts (message boxes) are
@@ -638,6 +739,28 @@ int EditCallback(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// The keyboard's focus on a button, check box or radio button, as the desktop
+// shows it: a dotted frame, inside a push button, around the label of the
+// others (item: the control as drawn; box: its square or circle, 0 for none).
+void DrawFocusFrame(ImDrawList* draw, ImVec2 itemMin, ImVec2 itemMax, float box) {
+  ImVec2 a(std::floor(itemMin.x) + 3, std::floor(itemMin.y) + 3), b(std::floor(itemMax.x) - 4, std::floor(itemMax.y) - 4);
+  if (box > 0) {
+    a = ImVec2(std::floor(itemMin.x + box + ImGui::GetStyle().ItemInnerSpacing.x) - 2, std::floor(itemMin.y) + 1);
+    b = ImVec2(std::floor(itemMax.x) + 1, std::floor(itemMax.y) - 2);
+  }
+  if (b.x <= a.x || b.y <= a.y) return;
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+  auto dot = [&](float x, float y) { draw->AddRectFilled(ImVec2(x, y), ImVec2(x + 1, y + 1), colour); };
+  for (float x = a.x; x <= b.x; x += 2) {
+    dot(x, a.y);
+    dot(x, b.y);
+  }
+  for (float y = a.y; y <= b.y; y += 2) {
+    dot(a.x, y);
+    dot(b.x, y);
+  }
+}
+
 void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
   ControlState* c = FindControlState(control);
   if (!c) return;
@@ -679,6 +802,7 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
       // The focused button shows as hovered: the keyboard's choice (Return clicks it).
       if (focused) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetColorU32(ImGuiCol_ButtonHovered));
       if (ImGui::Button(Label(text).c_str(), size)) ClickItem(dialog, id);
+      if (focused) DrawFocusFrame(draw, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), 0);
       if (focused) ImGui::PopStyleColor();
       if (c->itemStyle & BS_LEFT) ImGui::PopStyleVar();
       if (def) ImGui::PopStyleVar();
@@ -688,6 +812,8 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
     case DlgItemKind::AutoCheckBox: {
       bool v = c->check != 0;
       if (ImGui::Checkbox(Label(text).c_str(), &v)) ClickItem(dialog, id);
+      if (GetFocus() == control)
+        DrawFocusFrame(draw, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), ImGui::GetFrameHeight());
       break;
     }
     case DlgItemKind::RadioButton:
@@ -699,6 +825,7 @@ void ImGuiBackend::DrawControl(HWND dialog, HWND control, ImVec2 base) {
       draw->AddCircleFilled(centre, (box - 1.0f) * 0.5f + 1.0f, ImGui::GetColorU32(ImGuiCol_Border, 2.0f), 24);
       ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
       if (ImGui::RadioButton(Label(text).c_str(), c->check != 0)) ClickItem(dialog, id);
+      if (GetFocus() == control) DrawFocusFrame(draw, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), box);
       ImGui::PopStyleVar();
       break;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11_window_name.h"
 
 namespace plat {
 
@@ -17,6 +18,7 @@ SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool 
   SDL_Window* window = SDL_CreateWindow(reinterpret_cast<const char*>(title), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) SetLastDisplayFailure({DisplayProblem::Other, "", SDL_GetError()});
+  WriteWindowName(window);
   return window;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/window/screen_fit.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x_key_focus.h"
+#include "platform/window/x11_window_name.h"
 
 namespace plat {
 
@@ -67,7 +68,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETTEXT && g_sdl) {
     if (const WindowInfo* info = FindWindowInfo(window)) {
       const std::string title = Cp932ToUtf8(info->text);
-      SDL_SetWindowTitle(g_sdl, title.c_str());
+      SetVideoWindowTitle(g_sdl, title.c_str());
     }
   }
   return result;

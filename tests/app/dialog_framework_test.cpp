@@ -350,6 +350,30 @@ TEST_F(DrawMode, CancelEndsWithZeroAndSavesNothing) {
   EXPECT_EQ(BootData.m_nDrawMode, 1);
 }
 
+// Cancel, Escape and the close box are the player's cancel; an answer given
+// for nobody (the program closing) is not.
+TEST_F(DrawMode, ThePlayersCancelIsToldFromAnAnswerForNobody) {
+  const struct {
+    const char* what;
+    void (*act)(HWND);
+    bool player;
+  } cases[] = {
+      {"ゲーム中止", [](HWND d) { ClickItem(d, 1001); }, true},
+      {"Escape", [](HWND d) { PressKey(d, 0x1B); }, true},
+      {"the close box", [](HWND d) { CloseDialog(d); }, true},
+      {"the program closing", [](HWND) { SetModalDialogsCancelled(true); }, false},
+  };
+  for (const auto& c : cases) {
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass == 0) c.act(d);
+    });
+    cDrawModeDlg dlg(IDD_DRAWMODE, &owner_, 1, &WindowList);
+    EXPECT_EQ(dlg.Ask(), 0) << c.what;
+    EXPECT_EQ(dlg.CancelledByPlayer(), c.player) << c.what;
+    SetModalDialogsCancelled(false);
+  }
+}
+
 TEST_F(DrawMode, StoredChoiceIsShownAndEnglishTextsReplaceTheJapanese) {
   BootData.m_nDrawMode = 0;
   BootData.m_bNoAsk = 1;

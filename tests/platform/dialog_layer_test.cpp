@@ -204,6 +204,21 @@ TEST_F(DialogLayer, YesNoBoxHasNoCancel) {
   SetMessageBoxBackend(nullptr);
 }
 
+// The close box of a box's window of its own (every window on the desktop has
+// one): the box's cancel where it has one, OK for an OK box, and No for a
+// Yes/No question, which has no cancel.
+TEST_F(DialogLayer, TheCloseOfABoxsOwnWindowAnswersItsCancelOrNo) {
+  const std::pair<UINT, int> cases[] = {
+      {MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO}};
+  for (const auto& [type, want] : cases) {
+    PushDialogScript([](HWND box, int pass) {
+      if (pass == 0) CloseOwnWindow(box);
+    });
+    EXPECT_EQ(MessageBox(nullptr, "続けますか？", "確認", type), want) << "type " << type;
+  }
+  EXPECT_EQ(TakeUnansweredDialogs(), 0);
+}
+
 std::vector<std::pair<UINT, LPARAM>> g_mainSeen;
 LRESULT MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_MOVE || m == WM_SIZE || m == WM_CREATE) g_mainSeen.push_back({m, lp});

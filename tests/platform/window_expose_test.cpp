@@ -1,11 +1,14 @@
 // The game window uncovered, on an X server of the test's own without a
 // window manager (nothing there keeps a covered window's pixels): the window
 // thread's pass shows the last frame again though no new frame is handed
-// over, and a dialog drawn over the frame comes back with it. Read from the
-// server's screen, where the player sees them.
+// over, and a dialog drawn over the frame comes back with it; a dialog below
+// a box that has a window of its own comes back too, in its own window or in
+// the game window (restored under a window manager). Read from the server's
+// screen, where the player sees them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,8 +20,11 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/window/main_window.h"
+#include "support/managed_windows.h"
+#include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/shown_window.h"
+#include "support/x_error_trap.h"
 #include "support/x_input.h"
 
 using namespace plat;
@@ -118,3 +124,188 @@ TEST_F(WindowExpose, ADialogOverTheFrameComesBackWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kOpenTheBox = 100;  // the lower dialog's command that opens a box over it
+
+INT_PTR LowerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return 1;
+  if (message != WM_COMMAND || LOWORD(wParam) != kOpenTheBox) return 0;
+  MessageBox(dialog, "上の箱です。", "上", MB_OK);
+  EndDialog(dialog, IDOK);
+  return 1;
+}
+
+// The part of a window on the server's screen (800x600): a window manager may
+// place a tall window partly below it.
+testing_support::XInput::Shown OnScreen(testing_support::XInput::Shown w) {
+  w.width = std::max(0, std::min(w.width, 800 - w.x));
+  w.height = std::max(0, std::min(w.height, 600 - w.y));
+  return w;
+}
+
+// The desktop's close request (WM_DELETE_WINDOW) to the window, as its close
+// box sends it; the server has it when this returns.
+bool RequestCloseOf(testing_support::XInput& user, const testing_support::XInput::Shown& window) {
+  Display* display = user.Connection();
+  testing_support::TrappedXErrors trap(display);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window.id;
+  e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window.id, False, NoEventMask, &e);
+  XSync(display, False);
+  return trap.Count() == 0;
+}
+
+// A dialog that opens a box over itself on its command kOpenTheBox.
+DLGTEMPLATE LowerDialogTemplate() {
+  DLGTEMPLATE t;
+  t.fontFace = "ＭＳ Ｐゴシック";
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = 240;
+  t.cy = 120;
+  t.caption = "下";
+  t.items = {{DlgItemKind::Static, 1000, "下のダイアログです。", 0, 10, 10, 200, 12}};
+  return t;
+}
+const std::string kLowerTitle = reinterpret_cast<const char*>(u8"下"), kBoxTitle = reinterpret_cast<const char*>(u8"上");
+
+// A grab of `area` shows the dialog face again wherever `drawn` (a grab of the
+// same area before) showed it, and nothing of the cover, outside `over`.
+bool FaceCameBack(const std::vector<uint32_t>& now, const std::vector<uint32_t>& drawn,
+                  const testing_support::XInput::Shown& area, const testing_support::XInput::Shown& over) {
+  if (now.size() != drawn.size() || now.size() != size_t(area.width) * size_t(area.height)) return false;
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      const int sx = area.x + x, sy = area.y + y;
+      if (sx >= over.x && sx < over.x + over.width && sy >= over.y && sy < over.y + over.height) continue;
+      const size_t i = size_t(y) * size_t(area.width) + size_t(x);
+      if (now[i] == kCover || (drawn[i] == kDialogFace && now[i] != kDialogFace)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+// The game window hidden (as at the start): a dialog in a window of its own
+// opens a box over it, in a window of its own too. The lower dialog's window,
+// covered and uncovered while the box waits, shows the dialog again (its face
+// where it was, nothing of the cover) beside the box; its close box does
+// nothing meanwhile (it closed the game window).
+TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
+  ShowWindow(shown_->Handle(), SW_HIDE);
+  ASSERT_TRUE(PumpUntil([&] { return !user_->FindShown(kTitle); })) << "the game window stayed shown";
+  UseImGuiDialogs();
+  testing_support::XInput::Shown lower{}, box{};
+  std::vector<uint32_t> drawn, last;
+  bool opened = false, covered = false, back = false;
+  uint32_t since = SDL_GetTicks();
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
+    const bool late = SDL_GetTicks() - since > kWaitMs;
+    if (!opened) {
+      // The lower dialog drawn, the same in two passes: the box opens over it.
+      const std::vector<uint32_t> now = user_->FindShown(kLowerTitle, &lower) ? user_->Grab(lower) : last;
+      if (late) {
+        EndDialog(dialog, IDCANCEL);
+      } else if (!now.empty() && now == last && size_t(std::count(now.begin(), now.end(), kDialogFace)) * 2 > now.size()) {
+        drawn = now;
+        opened = true;
+        since = SDL_GetTicks();
+        PostMessage(dialog, WM_COMMAND, kOpenTheBox, 0);
+      }
+      last = now;
+      return;
+    }
+    if (!covered) {
+      // The box shown: the lower dialog's window covered and uncovered.
+      if (user_->FindShown(kBoxTitle, &box)) {
+        covered = RequestCloseOf(*user_, lower) && user_->CoverAndUncover(lower, kCover);
+        since = SDL_GetTicks();
+        if (!covered) EndDialog(dialog, IDOK);
+      } else if (late) {
+        EndDialog(dialog, IDOK);
+      }
+      return;
+    }
+    back = FaceCameBack(user_->Grab(lower), drawn, lower, box);
+    if (back || late) EndDialog(dialog, IDOK);
+  });
+  const DLGTEMPLATE t = LowerDialogTemplate();
+  DialogBoxIndirectParam(nullptr, &t, nullptr, LowerDialogProc, 0);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_TRUE(opened) << "the lower dialog was not drawn";
+  ASSERT_TRUE(covered) << "the box was not shown, or the lower dialog not covered";
+  EXPECT_TRUE(back) << "the uncovered lower dialog was not drawn again";
+  EXPECT_TRUE(IsWindow(shown_->Handle())) << "the close of the lower dialog's window closed the game window";
+}
+
+// With a window manager: a dialog drawn in the game window, the game window
+// iconified, and a box opened over the dialog (in a window of its own, as the
+// game window is not seen). The game window restored while the box waits
+// shows the frame with the dialog over it again, never the frame alone.
+TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
+  testing_support::OwnWindowManager manager(Server().Display());
+  if (!manager.Running()) GTEST_SKIP() << manager.Why();
+  testing_support::XInput::Shown game{}, box{};
+  shown_->ShowPlainFrame(kFrame);
+  ASSERT_TRUE(PumpUntil([&] { return testing_support::FindManaged(*user_, kTitle, &game); }))
+      << "the game window is not managed";
+  UseImGuiDialogs();
+  SDL_Window* window = GetMainSdlWindow();
+  std::vector<uint32_t> drawn, last;
+  bool opened = false, iconified = false, restored = false, back = false;
+  uint32_t since = SDL_GetTicks();
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
+    const bool late = SDL_GetTicks() - since > kWaitMs;
+    if (late && !back) {
+      EndDialog(dialog, IDCANCEL);
+      return;
+    }
+    if (!opened) {
+      // The dialog drawn over the frame, the same in two passes: the game
+      // window iconified, and once it is, the box opened.
+      if (!iconified) {
+        if (testing_support::FindManaged(*user_, kTitle, &game)) game = OnScreen(game);
+        const std::vector<uint32_t> now = user_->Grab(game);
+        if (!now.empty() && now == last && std::count(now.begin(), now.end(), kDialogFace) > 5000 &&
+            std::count(now.begin(), now.end(), kFrame) > 10000) {
+          drawn = now;
+          iconified = true;
+          SDL_MinimizeWindow(window);
+        }
+        last = now;
+      } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+        opened = true;
+        since = SDL_GetTicks();
+        PostMessage(dialog, WM_COMMAND, kOpenTheBox, 0);
+      }
+      return;
+    }
+    if (!restored) {
+      if (testing_support::FindManaged(*user_, kBoxTitle, &box)) {
+        restored = true;
+        since = SDL_GetTicks();
+        SDL_RestoreWindow(window);
+      }
+      return;
+    }
+    testing_support::XInput::Shown now{};
+    back = testing_support::FindManaged(*user_, kTitle, &now) &&
+           FaceCameBack(user_->Grab(OnScreen(now)), drawn, OnScreen(now), box);
+    if (back) EndDialog(dialog, IDOK);
+  });
+  const DLGTEMPLATE t = LowerDialogTemplate();
+  DialogBoxIndirectParam(nullptr, &t, shown_->Handle(), LowerDialogProc, 0);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_TRUE(iconified) << "the dialog was not drawn over the frame";
+  ASSERT_TRUE(opened) << "the game window was not iconified";
+  ASSERT_TRUE(restored) << "the box was not shown in a window of its own";
+  EXPECT_TRUE(back) << "the restored game window did not show the dialog over the frame again";
+}

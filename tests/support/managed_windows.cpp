@@ -1,0 +1,120 @@
+#include "support/managed_windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "support/x_error_trap.h"
+
+namespace testing_support {
+
+namespace {
+
+// A property of 32-bit items of the type; empty when the window has none or went.
+std::vector<unsigned long> Items(Display* display, Window window, const char* property, Atom type) {
+  std::vector<unsigned long> items;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False, type, &actual,
+                         &format, &count, &after, &data) == Success &&
+      data && actual == type && format == 32) {
+    const auto* p = reinterpret_cast<const unsigned long*>(data);
+    items.assign(p, p + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+std::string Utf8Title(Display* display, Window window) {
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && type == utf8)
+    title.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  return title;
+}
+
+}  // namespace
+
+std::vector<XInput::Shown> ManagedWindows(XInput& user) {
+  std::vector<XInput::Shown> shown;
+  Display* display = user.Connection();
+  if (!display) return shown;
+  TrappedXErrors trap(display);
+  const Window root = DefaultRootWindow(display);
+  for (unsigned long w : Items(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    XWindowAttributes a;
+    Window child = 0;
+    int x = 0, y = 0;
+    // A window that went since the list was read is left out.
+    if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable ||
+        !XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child))
+      continue;
+    shown.push_back({Utf8Title(display, w), x, y, a.width, a.height, w});
+  }
+  return shown;
+}
+
+bool FindManaged(XInput& user, const std::string& title, XInput::Shown* found) {
+  for (const XInput::Shown& s : ManagedWindows(user)) {
+    if (s.title != title) continue;
+    if (found) *found = s;
+    return true;
+  }
+  return false;
+}
+
+std::string WmNameAsRead(XInput& user, const XInput::Shown& window) {
+  Display* display = user.Connection();
+  if (!display) return {};
+  TrappedXErrors trap(display);
+  XTextProperty name{};
+  if (!XGetWMName(display, window.id, &name) || !name.value) return {};
+  char** list = nullptr;
+  int count = 0;
+  std::string text;
+  const int status = Xutf8TextPropertyToTextList(display, &name, &list, &count);
+  if (status >= Success && list) {
+    for (int i = 0; i < count; ++i) text += list[i];
+    if (status > Success) text += "?";  // characters it could not convert
+  }
+  if (list) XFreeStringList(list);
+  XFree(name.value);
+  return text;
+}
+
+bool ManagerAllows(XInput& user, const XInput::Shown& window, const std::string& action) {
+  Display* display = user.Connection();
+  if (!display) return false;
+  TrappedXErrors trap(display);
+  const Atom wanted = XInternAtom(display, ("_NET_WM_ACTION_" + action).c_str(), False);
+  for (unsigned long a : Items(display, window.id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+    if (a == wanted) return true;
+  return false;
+}
+
+bool AskManagerToClose(XInput& user, const XInput::Shown& window) {
+  Display* display = user.Connection();
+  if (!display) return false;
+  TrappedXErrors trap(display);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window.id;
+  e.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2;  // from a pager or taskbar
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(display, False);
+  return trap.Count() == 0;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,33 @@
+// The windows of a desktop with a window manager as a taskbar sees them: the
+// top-level windows are the manager's frames, the programs' windows inside
+// them are listed on the root window (_NET_CLIENT_LIST). What the manager
+// offers for a window (_NET_WM_ALLOWED_ACTIONS), the close a taskbar or a
+// close box asks for, and the title in WM_NAME as an older reader decodes it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/x_input.h"
+
+namespace testing_support {
+
+// The windows the manager manages, with their titles (_NET_WM_NAME) and their
+// places on the screen (the program's window, not the frame).
+std::vector<XInput::Shown> ManagedWindows(XInput& user);
+bool FindManaged(XInput& user, const std::string& title, XInput::Shown* found = nullptr);
+
+// WM_NAME decoded as the X library's text calls decode it (STRING as Latin-1,
+// COMPOUND_TEXT by its character sets), as UTF-8; "?" for what does not
+// decode, empty when there is none.
+std::string WmNameAsRead(XInput& user, const XInput::Shown& window);
+
+// Whether the manager offers the action for the window (its name without the
+// "_NET_WM_ACTION_" prefix: "CLOSE", "MOVE").
+bool ManagerAllows(XInput& user, const XInput::Shown& window, const std::string& action);
+
+// The close a taskbar asks for (_NET_CLOSE_WINDOW to the root window), as the
+// window's close box: the manager sends it on to the program where it offers it.
+bool AskManagerToClose(XInput& user, const XInput::Shown& window);
+
+}  // namespace testing_support
