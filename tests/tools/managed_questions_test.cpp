@@ -26,13 +26,13 @@ using testing_support::kDialogFace;
 using testing_support::kGameTitle;
 using testing_support::kGameWidth;
 using testing_support::kGuard;
+using testing_support::kSecondCopyTitle;
 using testing_support::ManagerAllows;
 using testing_support::WmNameAsRead;
 using testing_support::XInput;
 
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kDataQuestion = reinterpret_cast<const char*>(u8"デフォルトデータ作成の確認");
-const char* const kSecondCopyQuestion = reinterpret_cast<const char*>(u8"二重起動");
 const char* const kErrorBox = reinterpret_cast<const char*>(u8"エラー");
 
 class ManagedQuestionsTest : public ::testing::Test {
@@ -117,9 +117,9 @@ TEST_F(ManagedQuestionsTest, TheSecondCopysQuestionIsNamedAndItsCloseBoxDeclines
   ASSERT_TRUE(WaitForWindow(first, kGameTitle, true, &window)) << "the first copy did not start";
   GameProcess second(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown question;
-  ASSERT_TRUE(WaitForWindow(second, kSecondCopyQuestion, false, &question)) << "the second copy did not ask";
+  ASSERT_TRUE(WaitForWindow(second, kSecondCopyTitle, false, &question)) << "the second copy did not ask";
   ASSERT_TRUE(WaitForDrawn(second, &question)) << "the question was not drawn";
-  EXPECT_EQ(WmNameAsRead(user_, question), kSecondCopyQuestion);
+  EXPECT_EQ(WmNameAsRead(user_, question), kSecondCopyTitle);
   ASSERT_TRUE(AskManagerToClose(user_, question));
   ASSERT_TRUE(second.WaitForEnd(kGuard)) << "the close box left the second copy asking";
   EXPECT_EQ(second.ExitCode(), 1);
