@@ -13,6 +13,7 @@
 #include "graphics/dd_context.h"
 #include "graphics/dd_palette.h"
 #include "platform/input/keyboard.h"
+#include "platform/window/main_window.h"
 
 using namespace plat;
 
@@ -158,11 +159,15 @@ void cMainWnd::OnClose() {
   DestroyWindow(m_hWnd);
 }
 
+// The place the player sees: the client area's top-left corner on the screen
+// and its size, as the window shows when it is not maximised (its place before
+// the window manager maximised it or made it full screen). The frame the
+// window manager draws around it is its own and may differ from run to run.
 void cMainWnd::SavePlacement() {
-  RECT window{}, client{};
-  if (!GetWindowRect(m_hWnd, &window) || !::plat::GetClientRect(m_hWnd, &client)) return;
-  m_Placement.m_nX = window.left;
-  m_Placement.m_nY = window.top;
+  RECT client{};
+  if (!GetNormalClientRect(m_hWnd, &client)) return;
+  m_Placement.m_nX = client.left;
+  m_Placement.m_nY = client.top;
   m_Placement.m_nWidth = client.right - client.left;
   m_Placement.m_nHeight = client.bottom - client.top;
   m_Placement.m_bMaximized = IsZoomed(m_hWnd) ? 1 : 0;

@@ -1,4 +1,6 @@
-// "user_data\Window.dat": the main window's placement (client size).
+// "user_data\Window.dat": the main window's placement: the client area's
+// top-left corner on the screen (what the player sees, without the window
+// manager's frame), the client size, and whether it was maximised.
 #pragma once
 
 #include <cstdint>

@@ -187,33 +187,42 @@ bool StepScreenMode(StartContext& c) {
   return true;
 }
 
-// The main window at a stored place (its top-left corner) with a client area of
-// the given size, the whole window (frame included) kept on the work area; with
+// From the main window's top-left corner to its client area's, in the frame
+// the window's style gives it.
+plat::POINT ClientOffset() {
+  plat::RECT window{};
+  plat::POINT origin{0, 0};
+  plat::GetWindowRect(g_MainWnd.m_hWnd, &window);
+  plat::ClientToScreen(g_MainWnd.m_hWnd, &origin);
+  return {origin.x - window.left, origin.y - window.top};
+}
+
+// The main window's client area at a stored place (its top-left corner on the
+// screen) and of the given size, kept on the work area (the window layer keeps
+// the frame the window manager draws around it on the work area too); with
 // keepSize the size stays as given and only the place moves.
 void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
   plat::RECT area{0, 0, 640, 480};
   plat::SystemParametersInfo(plat::SPI_GETWORKAREA, 0, &area, 0);
-  plat::RECT window{}, client{};
-  plat::GetWindowRect(g_MainWnd.m_hWnd, &window);
-  plat::GetClientRect(g_MainWnd.m_hWnd, &client);
-  const int frameW = std::max(0, int((window.right - window.left) - (client.right - client.left)));
-  const int frameH = std::max(0, int((window.bottom - window.top) - (client.bottom - client.top)));
-  const int minW = keepSize ? width + frameW : 100 + frameW, minH = keepSize ? height + frameH : 100 + frameH;
-  ClientPlace p = KeepOnWorkArea({x, y, width + frameW, height + frameH}, area.left, area.top, area.right,
-                                 area.bottom, minW, minH);
-  g_MainWnd.SetClientRect(p.x, p.y, p.width - frameW, p.height - frameH);
+  const int minW = keepSize ? width : 100, minH = keepSize ? height : 100;
+  const ClientPlace p =
+      KeepOnWorkArea({x, y, width, height}, area.left, area.top, area.right, area.bottom, minW, minH);
+  const plat::POINT offset = ClientOffset();
+  g_MainWnd.SetClientRect(p.x - offset.x, p.y - offset.y, p.width, p.height);
 }
 
-// Window.dat: the stored place and size; "WindowMode" 1 takes only whole scales
-// of 640x480 that fit the work area (at the stored place), else the largest one,
-// centred; "WindowMode" 2 takes the stored size. Either is kept on the work area.
+// Window.dat: the stored place of the client area and its size; "WindowMode" 1
+// takes only whole scales of 640x480 that fit the work area (at the stored
+// place), else the largest one, centred; "WindowMode" 2 takes the stored size.
+// Either is kept on the work area.
 void PlaceMainWindow(StartContext& c) {
   if (g_SysIni.m_nWindowMode == 0) return;
   cWndPlacement& place = g_MainWnd.m_Placement;
   if (!LoadPlayerRecord(place, kWindowDatPath, PlayerFileKind::Window)) {
     g_MainWnd.ApplyMaxScale();
   } else if (g_SysIni.m_nWindowMode == 1) {
-    g_MainWnd.Move(place.m_nX, place.m_nY);
+    const plat::POINT offset = ClientOffset();
+    g_MainWnd.Move(place.m_nX - offset.x, place.m_nY - offset.y);
     int scale = place.m_nWidth / 640;
     bool whole = scale >= 1 && scale <= g_MainWnd.MaxScale() && place.m_nWidth == scale * 640 &&
                  place.m_nHeight == scale * 480;

@@ -14,7 +14,7 @@
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
-#include "platform/window/screen_fit.h"
+#include "platform/window/main_window_place.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x_key_focus.h"
 #include "platform/window/x11_window_name.h"
@@ -61,6 +61,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     EndKeyFocusWatch();
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
+    ForgetMainWindowPlace();
   }
   const LRESULT result =
       g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
@@ -75,37 +76,14 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The SDL window wholly on the usable area of its screen, with the decorations
-// the window manager gives it (none known before it is first shown, or without
-// a window manager); the layer's rectangle follows it.
-void KeepOnScreen(WindowInfo& info) {
-  SDL_Rect client{};
-  SDL_GetWindowPosition(g_sdl, &client.x, &client.y);
-  SDL_GetWindowSize(g_sdl, &client.w, &client.h);
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(g_sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  SDL_Rect area{};
-  const int display = SDL_GetRectDisplayIndex(&client);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return;
-  const int x = KeepSpanOnScreen(client.x, client.w, left, right, area.x, area.x + area.w);
-  const int y = KeepSpanOnScreen(client.y, client.h, top, bottom, area.y, area.y + area.h);
-  if (x == client.x && y == client.y) return;
-  SDL_SetWindowPosition(g_sdl, x, y);
-  info.rect.left += x - client.x;
-  info.rect.right += x - client.x;
-  info.rect.top += y - client.y;
-  info.rect.bottom += y - client.y;
-}
+// the window manager gives it as far as they are known (main_window_place.h);
+// the layer's rectangle follows it.
+void KeepOnScreen(WindowInfo& info) { KeepMainSdlWindowOnScreen(g_sdl, info); }
 
 // The window rectangle pushed to SDL: SDL places and sizes the client area,
 // kept on the screen.
 void Apply(WindowInfo& info) {
-  if (!g_sdl || g_fullScreen) return;
-  const RECT in = NonClientInsets(info.style, false);
-  SDL_SetWindowPosition(g_sdl, info.rect.left + in.left, info.rect.top + in.top);
-  SDL_SetWindowSize(g_sdl, info.rect.right - info.rect.left - in.left - in.right,
-                    info.rect.bottom - info.rect.top - in.top - in.bottom);
-  SDL_SetWindowResizable(g_sdl, (info.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-  if (!(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) KeepOnScreen(info);
+  if (!g_fullScreen) PlaceMainSdlWindow(g_sdl, info);
 }
 
 void Show(WindowInfo& info, int command) {
@@ -305,6 +283,8 @@ void PumpWindowEvents() {
   }
   if (observer.onPass) observer.onPass(false);
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
+  if (main && g_sdl && !g_fullScreen)
+    if (WindowInfo* info = FindWindowInfo(main)) SettleMainSdlWindow(g_sdl, *info);
   const bool exposed = std::exchange(g_exposed, false);
   if (SdlPresenter* p = g_presenter.load())
     if (!p->ShowPending() && exposed) p->ShowAgain();

@@ -127,8 +127,6 @@ TEST_F(MainWndTest, ExitQuestionYesSavesScaleTwoAndDestroysTheWindow) {
   ASSERT_TRUE(::plat::GetClientRect(m_window, &client));
   EXPECT_EQ(client.right - client.left, 1280);
   EXPECT_EQ(client.bottom - client.top, 960);
-  RECT window{};
-  GetWindowRect(m_window, &window);
   Answer(IDYES);
   SendMessage(m_window, WM_CLOSE, 0, 0);
   EXPECT_EQ(g_questions, 1);
@@ -137,8 +135,10 @@ TEST_F(MainWndTest, ExitQuestionYesSavesScaleTwoAndDestroysTheWindow) {
   const std::string dat = WindowDat();
   ASSERT_GE(dat.size(), 24u);  // the five members, then the record's end
   auto le = [](int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  // Scaled from (100, 100) on the 1920x1040 work area: the window at (0, 80),
+  // its client area (what the player sees) at (3, 102) inside the frame.
   EXPECT_EQ(dat.substr(dat.size() - 24, 20),
-            le(window.left) + le(window.top) + std::string("\x00\x05\x00\x00\xC0\x03\x00\x00\x00\x00\x00\x00", 12));
+            le(3) + le(102) + std::string("\x00\x05\x00\x00\xC0\x03\x00\x00\x00\x00\x00\x00", 12));
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_QUIT);

@@ -1,0 +1,343 @@
+// The game window's place under a window manager (openbox on an X server of
+// the test's own, 1280x1024), the built program started as a player starts
+// it. The window manager frames the window (a border and a title bar) once
+// it is shown. The player leaves the window at a place and closes the game;
+// five starts after that, at 100% and at 200%, the window comes back with its
+// client area (what the player sees) exactly there, and with its frame on the
+// work area. A window left mostly off the screen comes back wholly on it; one
+// closed while the window manager showed it full screen comes back where it
+// was before, and one closed maximised comes back maximised and is restored
+// there.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/game_program.h"
+#include "support/game_windows.h"
+#include "support/own_window_manager.h"
+#include "support/own_x_server.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+#include "support/x_error_trap.h"
+#include "support/x_input.h"
+
+namespace {
+
+using testing_support::DemoYellow;
+using testing_support::GameProcess;
+using testing_support::kGameTitle;
+using testing_support::kGuard;
+using testing_support::XInput;
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+std::string I32(int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom past the last pixel
+  std::string Str() const {
+    std::ostringstream s;
+    s << left << ',' << top << " to " << right << ',' << bottom;
+    return s.str();
+  }
+};
+
+// The managed game window as the X server shows it: the client area on the
+// screen and the frame around it that the window manager names.
+struct Placed {
+  unsigned long window = 0;
+  Box client;
+  long frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
+  bool framed = false;  // _NET_FRAME_EXTENTS set
+  Box Frame() const {
+    return {int(client.left - frameLeft), int(client.top - frameTop), int(client.right + frameRight),
+            int(client.bottom + frameBottom)};
+  }
+};
+
+// A window's CARDINAL list property; empty when it has none.
+std::vector<long> Cardinals(Display* display, Window window, const char* name) {
+  std::vector<long> values;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, XA_CARDINAL, &type,
+                         &format, &items, &after, &data) == Success &&
+      data && type == XA_CARDINAL && format == 32) {
+    const auto* v = reinterpret_cast<const long*>(data);
+    values.assign(v, v + items);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+std::string NetName(Display* display, Window window) {
+  std::string name;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256, False,
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
+      data)
+    name.assign(reinterpret_cast<const char*>(data), items);
+  if (data) XFree(data);
+  return name;
+}
+
+// A message to the window manager about a client window, as a pager sends it.
+void AskWindowManager(Display* display, Window window, const char* type, std::vector<long> data) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display, type, False);
+  e.xclient.format = 32;
+  for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(display);
+}
+
+class ManagedWindowPlace : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    if (!manager_.Running()) GTEST_SKIP() << manager_.Why();
+    ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
+    dir_.ChangeInto();
+    testing_support::WriteDemoPlayFolder();
+  }
+
+  // Window.dat as a close at this place and size leaves it: the version, the
+  // five blocks (client x, y, width, height, not maximised), the record's end.
+  void StoreWindowDat(int x, int y, int width, int height) {
+    testing_support::WriteAll("user_data/Window.dat",
+                              I32(988) + I32(5) + I32(x) + I32(y) + I32(width) + I32(height) + I32(0) + I32(0));
+  }
+
+  GameProcess Start() {
+    return GameProcess(server_.Display(), [] { return testing_support::ExecGameProgram({}); });
+  }
+
+  Display* X() { return user_.Connection(); }
+
+  // The game window the window manager manages (in its client list), as shown now.
+  bool Find(Placed* out) {
+    Display* d = X();
+    testing_support::TrappedXErrors trap(d);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 1024, False,
+                           XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data && type == XA_WINDOW) {
+      const auto* windows = reinterpret_cast<const Window*>(data);
+      for (unsigned long i = 0; i < items && !found; ++i) {
+        XWindowAttributes a;
+        if (NetName(d, windows[i]) != kGameTitle || !XGetWindowAttributes(d, windows[i], &a) ||
+            a.map_state != IsViewable || a.width < 640)
+          continue;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(d, windows[i], DefaultRootWindow(d), 0, 0, &x, &y, &child)) continue;
+        out->window = windows[i];
+        out->client = {x, y, x + a.width, y + a.height};
+        const std::vector<long> extents = Cardinals(d, windows[i], "_NET_FRAME_EXTENTS");
+        out->framed = extents.size() == 4;
+        if (out->framed) {
+          out->frameLeft = extents[0], out->frameRight = extents[1];
+          out->frameTop = extents[2], out->frameBottom = extents[3];
+        }
+        found = trap.Count() == 0;
+      }
+    }
+    if (data) XFree(data);
+    return found;
+  }
+
+  // The work area the window manager names for the current desktop.
+  Box WorkArea() {
+    Display* d = X();
+    testing_support::TrappedXErrors trap(d);
+    const std::vector<long> area = Cardinals(d, DefaultRootWindow(d), "_NET_WORKAREA");
+    const std::vector<long> desktop = Cardinals(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP");
+    const size_t at = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
+    if (area.size() < at + 4) return {0, 0, kScreenW, kScreenH};
+    return {int(area[at]), int(area[at + 1]), int(area[at + 0] + area[at + 2]), int(area[at + 1] + area[at + 3])};
+  }
+
+  // Waits while the game runs for its window, framed, with its client area
+  // of the size at the place (any place when at is null).
+  bool WaitPlaced(GameProcess& game, int width, const int* at, Placed* placed) {
+    return game.WaitFor(kGuard, [&] {
+      return Find(placed) && placed->framed && placed->client.right - placed->client.left == width &&
+             (!at || (placed->client.left == at[0] && placed->client.top == at[1]));
+    });
+  }
+
+  // The title shows its menu's cursor (yellow, in the game's 640x480 at
+  // 192,240 to 224,272): the game has started (a close before that keeps no
+  // place). The window is looked at where it is at each look.
+  bool WaitForTitle(GameProcess& game) {
+    return game.WaitFor(kGuard, [&] {
+      Placed now;
+      if (!Find(&now)) return false;
+      const Box& c = now.client;
+      const int s = std::max(1, std::min((c.right - c.left) / 640, (c.bottom - c.top) / 480));
+      const int left = c.left + (c.right - c.left - 640 * s) / 2 + 192 * s, top = c.top + (c.bottom - c.top - 480 * s) / 2 + 240 * s;
+      if (left < 0 || top < 0 || left + 32 * s > kScreenW || top + 32 * s > kScreenH) return false;
+      int yellow = 0;
+      for (uint32_t p : user_.Grab({"", left, top, 32 * s, 32 * s, now.window})) yellow += DemoYellow(p);
+      return yellow >= 100 * s * s;
+    });
+  }
+
+  // The client area moved through the window manager, as the player drags
+  // it: _NET_MOVERESIZE_WINDOW with the client's own corner (static gravity).
+  void Move(const Placed& placed, int x, int y) {
+    testing_support::TrappedXErrors trap(X());
+    AskWindowManager(X(), placed.window, "_NET_MOVERESIZE_WINDOW", {StaticGravity | 1 << 8 | 1 << 9 | 2 << 12, x, y});
+  }
+  // A state the window manager shows the window in (as from its title bar or
+  // a key of its own) added (on) or removed.
+  void WmState(const Placed& placed, bool on, const char* state, const char* second = nullptr) {
+    testing_support::TrappedXErrors trap(X());
+    AskWindowManager(X(), placed.window, "_NET_WM_STATE",
+                     {on ? 1 : 0, long(XInternAtom(X(), state, False)),
+                      second ? long(XInternAtom(X(), second, False)) : 0, 2});
+  }
+  void Maximise(const Placed& placed, bool on) {
+    WmState(placed, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
+  // The close box (the window manager's WM_DELETE_WINDOW), then the end.
+  bool Close(GameProcess& game, const Placed& placed) {
+    {
+      testing_support::TrappedXErrors trap(X());
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = placed.window;
+      e.xclient.message_type = XInternAtom(X(), "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = long(XInternAtom(X(), "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(X(), placed.window, False, NoEventMask, &e);
+      XFlush(X());
+    }
+    return game.WaitForEnd(kGuard) && game.ExitCode() == 0;
+  }
+
+  // The window wholly on the work area with its frame; a frame wider (or
+  // higher) than the area keeps at least its client area on it.
+  void ExpectOnWorkArea(const Placed& p, int start) {
+    const Box area = WorkArea(), frame = p.Frame();
+    const Box& c = p.client;
+    const bool frameFitsW = frame.right - frame.left <= area.right - area.left;
+    const bool frameFitsH = frame.bottom - frame.top <= area.bottom - area.top;
+    const Box& w = frameFitsW ? frame : c;
+    const Box& h = frameFitsH ? frame : c;
+    EXPECT_TRUE(w.left >= area.left && w.right <= area.right && h.top >= area.top && h.bottom <= area.bottom)
+        << "start " << start << ": the client area at " << c.Str() << ", the frame at " << frame.Str()
+        << ", the work area " << area.Str();
+  }
+
+  testing_support::OwnXServer server_{kScreenW, kScreenH};
+  testing_support::OwnWindowManager manager_{server_.Display()};
+  testing_support::TempDir dir_;
+  XInput user_{server_.Display()};
+};
+
+enum Leave { kMoved, kMostlyOff, kFullScreen, kMaximised };
+struct Row {
+  const char* name;
+  int windowMode;     // 1: whole scales of 640x480, 2: any size (a sizing frame)
+  int width, height;  // the client area's
+  Leave leave;
+  int x, y;      // the place the player leaves the client area at
+  int restarts;  // the starts after that
+};
+const Row kRows[] = {
+    {"moved, at 100%", 1, 640, 480, kMoved, 101, 220, 5},
+    {"moved, at 200% on a screen as wide", 1, 1280, 960, kMoved, 0, 30, 5},
+    // The start that puts the window right, and one that finds it there.
+    {"left mostly off the screen", 1, 640, 480, kMostlyOff, 1100, 900, 2},
+    {"closed while full screen", 1, 640, 480, kFullScreen, 300, 200, 2},
+    {"closed maximised, then restored", 2, 800, 600, kMaximised, 300, 200, 2},
+};
+
+TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
+  const Row& row = kRows[GetParam()];
+  SCOPED_TRACE(row.name);
+  // Direct3D chosen in System.ini: no drawing-mode question.
+  testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", std::to_string(row.windowMode)}});
+  // A place stored by an earlier close; at 200% none: the largest scale.
+  if (row.width != 1280) StoreWindowDat(300, 200, row.width, row.height);
+
+  // The first start: the player leaves the window at its place and closes.
+  int back[2] = {row.x, row.y};  // where it is to come back
+  {
+    GameProcess game = Start();
+    ASSERT_TRUE(game.Started());
+    Placed placed;
+    ASSERT_TRUE(WaitPlaced(game, row.width, nullptr, &placed)) << "no game window";
+    ASSERT_TRUE(WaitForTitle(game));
+    Move(placed, row.x, row.y);
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+      return Find(&placed) && placed.client.left == row.x && placed.client.top == row.y;
+    })) << "not moved: " << placed.client.Str();
+    if (row.leave == kFullScreen || row.leave == kMaximised) {
+      if (row.leave == kFullScreen) WmState(placed, true, "_NET_WM_STATE_FULLSCREEN");
+      else Maximise(placed, true);
+      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Find(&placed) && placed.client.left == 0; }))
+          << "not shown over the screen: " << placed.client.Str();
+    }
+    ASSERT_TRUE(Close(game, placed));
+  }
+
+  for (int start = 1; start <= row.restarts; ++start) {
+    GameProcess game = Start();
+    ASSERT_TRUE(game.Started());
+    Placed placed;
+    if (row.leave == kMostlyOff && start == 1) {
+      // Pulled back onto the work area, its frame touching the far edges.
+      ASSERT_TRUE(WaitPlaced(game, row.width, nullptr, &placed));
+      const Box area = WorkArea();
+      back[0] = area.right - int(placed.frameRight) - row.width;
+      back[1] = area.bottom - int(placed.frameBottom) - row.height;
+    }
+    if (row.leave == kMaximised && start == 1) {
+      // Shown maximised as it was closed, then restored by the player.
+      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Find(&placed) && placed.client.left == 0; }))
+          << "not shown maximised: " << placed.client.Str();
+      ASSERT_TRUE(WaitForTitle(game));
+      Maximise(placed, false);
+    }
+    const bool there = WaitPlaced(game, row.width, back, &placed);
+    EXPECT_TRUE(there) << "start " << start << ": the client area at " << placed.client.Str() << ", not at "
+                       << back[0] << ',' << back[1] << " (" << row.width << 'x' << row.height << ')';
+    EXPECT_EQ(placed.client.bottom - placed.client.top, row.height);
+    ExpectOnWorkArea(placed, start);
+    ASSERT_TRUE(WaitForTitle(game)) << "start " << start;
+    ASSERT_TRUE(Close(game, placed)) << "start " << start;
+    if (!there) break;
+  }
+}
+
+std::string RowName(const ::testing::TestParamInfo<int>& info) {
+  const char* const names[] = {"Moved", "MovedAtTwiceTheSize", "MostlyOff", "FullScreen", "Maximised"};
+  return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ManagedWindowPlace, ::testing::Range(0, int(std::size(kRows))), RowName);
+
+}  // namespace
