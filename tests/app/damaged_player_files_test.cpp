@@ -360,8 +360,15 @@ TEST_F(DamagedPlayerFiles, ListPositionsAndReplaysAreKeptAndPlayGoesOn) {
     Check({replay.c_str(), d, kLists, true, false});
     EXPECT_TRUE(fs::is_regular_file("play/user_data/Replay.dat"));
   }
-  // Chosen a second time, the refused replay is answered by its box again
-  // (the key never looks dead); the report keeps its one line.
+}
+
+// Chosen a second time, a refused replay is answered by its box again (the
+// key never looks dead); the report keeps its one line.
+TEST_F(DamagedPlayerFiles, ARefusedReplayChosenAgainShowsItsBoxAgain) {
+  std::string replay;
+  for (const auto& [path, bytes] : g_pristine)
+    if (path.find("/rpl4/") != std::string::npos) replay = path;
+  ASSERT_FALSE(replay.empty());
   for (Damage d : {Damage::CutHalf, Damage::Newer, Damage::Folder})
     Check({replay.c_str(), d, kReplayChosenTwice, true, false, {}, false, 2});
 }
