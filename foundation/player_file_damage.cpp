@@ -96,11 +96,13 @@ std::string RefusalText(const std::string& path, const Refused& r, const std::st
 }
 
 // Marks what is to be told now (the report line, the box when wanted and the
-// kind has one); false when nothing is left to tell. kept is the set-aside
-// name a save used, empty before one: a box then names the first aside name.
-bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, const std::string& kept) {
+// kind has one, again when boxAgain); false when nothing is left to tell.
+// kept is the set-aside name a save used, empty before one: a box then names
+// the first aside name.
+bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, const std::string& kept,
+              bool boxAgain = false) {
   report = !r.reported;
-  shown = box && TextOf(r.kind).box && !r.boxed;
+  shown = box && TextOf(r.kind).box && (!r.boxed || boxAgain);
   r.reported = r.reported || report;
   r.boxed = r.boxed || shown;
   if (!report && !shown) return false;
@@ -135,15 +137,16 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
 
 namespace {
 
-// Tells a refused file what is not told yet; kept as for TakeTell.
-void TellRefused(const std::string& path, const std::string& kept) {
+// Tells a refused file what is not told yet, its box again with boxAgain;
+// kept as for TakeTell.
+void TellRefused(const std::string& path, const std::string& kept, bool boxAgain = false) {
   Refused copy;
   bool report = false, shown = false;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
     if (found == g_files.end() || !found->second.refused ||
-        !TakeTell(path, found->second, true, report, shown, kept))
+        !TakeTell(path, found->second, true, report, shown, kept, boxAgain))
       return;
     copy = found->second;
   }
@@ -153,6 +156,8 @@ void TellRefused(const std::string& path, const std::string& kept) {
 }  // namespace
 
 void TellRefusedPlayerFile(const std::string& path) { TellRefused(path, {}); }
+
+void TellRefusedPlayerFileChosen(const std::string& path) { TellRefused(path, {}, true); }
 
 void AcceptPlayerFile(const std::string& path) {
   std::lock_guard<std::mutex> guard(g_lock);

@@ -6,7 +6,8 @@
 // - each is told once a run: a report line always, and a box too where the
 //   player loses something of theirs (their settings, keys, progress,
 //   rankings, a replay); the text names the file, says why, what the game
-//   does instead and what the player can do;
+//   does instead and what the player can do; a file the player chooses
+//   again (a replay to play) gets its box again, its report line staying one;
 // - play goes on with the defaults (the loader keeps them);
 // - no save writes over it. A save the player asks for (leaving the options
 //   screen, a ranking registration, saving into a story slot, the
@@ -57,6 +58,10 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
                       const std::string& stage = {});
 // Tells a refused file what is not told yet (once a run); nothing when it is not refused.
 void TellRefusedPlayerFile(const std::string& path);
+// The player chose the refused file (a replay to play): a choice is answered
+// each time, by the box where the kind has one, though the report line stays
+// once a run. Nothing when it is not refused.
+void TellRefusedPlayerFileChosen(const std::string& path);
 // The file's load took it (or found nothing there): it is no longer refused.
 void AcceptPlayerFile(const std::string& path);
 // True while the file's last load refused it.

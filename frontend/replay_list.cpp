@@ -25,13 +25,20 @@ void SetTimeKeys(cReplayEntry& entry, const plat::FolderEntry& listed) {
     return;
   entry.m_nDate = t.wYear * 10000u + t.wMonth * 100u + t.wDay;
   entry.m_nTime = t.wHour * 10000u + t.wMinute * 100u + t.wSecond;
+  entry.m_nWritten = listed.lastWrite;
 }
 
+// By the keys of the second; within one second by the exact time the keys cut
+// off (the names would not do: "x (2)", saved after "x", sorts before it);
+// last by name, so that no two entries are equal.
 bool EarlierWritten(const cReplayEntry& a, const cReplayEntry& b) {
-  return a.m_nDate != b.m_nDate ? a.m_nDate < b.m_nDate : a.m_nTime < b.m_nTime;
+  if (a.m_nDate != b.m_nDate) return a.m_nDate < b.m_nDate;
+  if (a.m_nTime != b.m_nTime) return a.m_nTime < b.m_nTime;
+  if (a.m_nWritten != b.m_nWritten) return a.m_nWritten < b.m_nWritten;
+  const int byName = CompareNames(a.m_strName.c_str(), b.m_strName.c_str());
+  return byName != 0 ? byName < 0 : a.m_strName < b.m_strName;
 }
 
-// Unstable, as the player may see equal keys change places between builds.
 void SortList(cVector<cReplayEntry>& list, int order) {
   switch (order) {
     case kReplayByDateDown:

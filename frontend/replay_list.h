@@ -15,6 +15,9 @@ struct cReplayEntry {
   std::string m_strName;  // the name alone
   uint32_t m_nDate = 0;   // local last-write date: year * 10000 + month * 100 + day; 0 when unknown
   uint32_t m_nTime = 0;   // local last-write time: hour * 10000 + minute * 100 + second; 0 when unknown
+  // The last write to the 100 ns, as the listing gives it (0 when unknown):
+  // replays saved within one second keep the order they were saved in.
+  uint64_t m_nWritten = 0;
 };
 
 extern cVector<cReplayEntry> g_ReplayList;
@@ -30,7 +33,10 @@ enum eReplaySortOrder : int {
 inline constexpr int kReplayOrderClearedOnly = 1;
 
 // Empties the list and fills it from the replay folder. A sort order outside
-// 0 to 3 in Replay.dat is taken as 0 (and stored so).
+// 0 to 3 in Replay.dat is taken as 0 (and stored so). The date orders go by
+// the date and time keys, then by the exact write time, then by name: every
+// order is the same at each build of the list, and replays saved within one
+// second (a death and the next attempt) follow one another as saved.
 void BuildReplayList();
 
 // Fills the stage's view of the list: the entries' files and names, and

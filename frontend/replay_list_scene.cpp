@@ -77,9 +77,9 @@ void cReplayListScene::Decide() {
     PlaySysSound(kSoundRefuse);
     return;
   }
-  // A replay that is refused has been told (once a run): the list stays, as
-  // for a file that is gone.
-  if (!ChooseReplay(entry->m_strPath)) {
+  // A replay that is refused is told (its box at every choice): the list
+  // stays, as for a file that is gone.
+  if (!ChooseReplay(entry->m_strPath, ReplayChooser::Player)) {
     PlaySysSound(kSoundRefuse);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/player_file_damage.h"
 #include "foundation/record_file.h"
 #include "project/progress_globals.h"
 #include "project/save_data.h"
@@ -24,9 +25,14 @@ std::unique_ptr<ReadReplay> g_chosen;
 
 }  // namespace
 
-int ChooseReplay(const std::string& path) {
+int ChooseReplay(const std::string& path, ReplayChooser who) {
   auto read = std::make_unique<ReadReplay>();
-  if (!LoadReplayFile(read->log, path, read->stage, read->settings, read->progress, &read->version)) return 0;
+  const bool player = who == ReplayChooser::Player;
+  if (!LoadReplayFile(read->log, path, read->stage, read->settings, read->progress, &read->version, !player)) {
+    // The loader wrote the report line (once a run); the box answers the choice.
+    if (player) TellRefusedPlayerFileChosen(path);
+    return 0;
+  }
   g_chosen = std::move(read);
   return 1;
 }

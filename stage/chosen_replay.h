@@ -9,10 +9,17 @@
 
 class cStageData;
 
+// Who chose the replay: the playback going on by itself (the next or previous
+// one of the list), which passes over a refused file told once a run; or the
+// player (the replay list, the file dialog), whose every choice of a refused
+// file is answered by its box.
+enum class ReplayChooser { Playback, Player };
+
 // Reads the file as LoadReplayFile does. An accepted replay becomes the one
 // being played (the one before is dropped): 1. A refused or missing one is
-// told as LoadReplayFile tells it and gives 0, the one being played kept.
-int ChooseReplay(const std::string& path);
+// told as LoadReplayFile tells it (its box again at each choice of the
+// player's) and gives 0, the one being played kept.
+int ChooseReplay(const std::string& path, ReplayChooser who = ReplayChooser::Playback);
 
 // Puts the replay being played into the play: its key log into
 // g_ReplayCurrent (rewound and marked just loaded), its stage into

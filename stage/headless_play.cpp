@@ -45,7 +45,6 @@
 #include "stage/replay.h"
 #include "stage/replay_digest.h"
 #include "stage/replay_save.h"
-#include "stage/replay_step.h"
 #include "stage/stage.h"
 
 namespace {
@@ -106,7 +105,7 @@ struct RunState {
   bool ending = false;   // the close was asked for
   uint32_t startPresented = 0;
   uint32_t endedAt = 0;  // the presented frame the close was asked on
-  // The playbacks that had ended when the run started (EndedPlaybacks).
+  // The playbacks that had ended when the run started (cReplay::m_nEndedPlaybacks).
   int endedPlaybacks = 0;
   cDigestFile digest;
   std::string digestFailure;
@@ -289,7 +288,7 @@ void WriteWaitLine() {
 bool PlaybackEnded() {
   const cReplay& log = g_ReplayCurrent;
   return log.m_nDirIndex >= log.m_vDirWords.Count() || log.m_nButtonIndex >= log.m_vButtonWords.Count() ||
-         EndedPlaybacks() != g_run.endedPlaybacks;
+         log.m_nEndedPlaybacks != g_run.endedPlaybacks;
 }
 
 void AfterFrame() {
@@ -416,7 +415,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   g_frameThread = 0;
   g_run.run = &run;
   g_run.startPresented = g_SceneMgr.m_nPresented;
-  g_run.endedPlaybacks = EndedPlaybacks();
+  g_run.endedPlaybacks = g_ReplayCurrent.m_nEndedPlaybacks;
   // The command line's digest goes where it names, inside the project folder
   // or not (the person's own choice), but never through a link.
   TakeRefusedWriteCause();

@@ -29,6 +29,13 @@ class cReplay : public cRecord {
   // Read positions (not stored).
   int32_t m_nDirIndex = 0, m_nButtonIndex = 0, m_nChoiceIndex = 0;
   int32_t m_nDirUsed = 0, m_nButtonUsed = 0;
+  // How many playbacks have come to their end since the program started (not
+  // stored; a count that only grows: kept by Clear, Rewind and assignment):
+  // the end of the key log, or the death or the clear it ended with. Each
+  // goes on with the next replay by the player's playback order (the same one
+  // again where the order or the list leads back to it); a run that plays one
+  // replay ends with it.
+  int32_t m_nEndedPlaybacks = 0;
   // Not stored: the path of the stage the log was recorded on (empty when
   // unknown), and whether the log was just loaded from a file (the next
   // set-up of a replay playback takes the stage from it).

@@ -55,10 +55,10 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 }
 
 int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress,
-                   int* version) {
+                   int* version, bool box) {
   EmptyLog(log);
   PlayerRead result = PlayerRead::Loaded;
-  std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, PlayerFileKind::Replay, true, result);
+  std::unique_ptr<cDataFile> file = OpenPlayerDataFile(path, PlayerFileKind::Replay, box, result);
   if (!file) {
     // A replay that is not there has nothing to keep: only its load failed.
     if (result == PlayerRead::Missing) ShowLoadFailure(path);
@@ -75,7 +75,7 @@ int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
   if (fileVersion > kReplayNoProgressVersion) start.Load(*file);
   const bool whole =
       logFollows && KeyLogHolds(log) && stage.HasHero() && StageSizePlayable(stage.m_nWidth, stage.m_nHeight);
-  if (ClosePlayerDataFile(file, PlayerFileKind::Replay, whole, true) != PlayerRead::Loaded) {
+  if (ClosePlayerDataFile(file, PlayerFileKind::Replay, whole, box) != PlayerRead::Loaded) {
     EmptyLog(log);
     return 0;
   }

@@ -26,9 +26,10 @@ int SaveReplayFile(cReplay& log, const std::string& path, cStageData& stage, cSt
 // closing the program) and gives 0, the log left empty; a missing one gives 0
 // with the load failure shown. The key log is emptied before reading (a file
 // without choices gives none). version, when given, receives the data version
-// of an accepted file (the playback converts by it).
+// of an accepted file (the playback converts by it). Without box a refusal
+// writes its report line only, and the caller tells the rest.
 int LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData& settings, cSaveData& progress,
-                   int* version = nullptr);
+                   int* version = nullptr, bool box = true);
 
 // The error box and report line of a replay that could not be written.
 void ReportReplaySaveFailure(const std::string& path);

@@ -55,7 +55,7 @@ void WaitUntilSet(const std::atomic<int>& flag) {
 }
 
 int LoadFromDialog(const char* path) {
-  if (!ChooseReplay(path ? path : "")) return 0;
+  if (!ChooseReplay(path ? path : "", ReplayChooser::Player)) return 0;
   PutChosenReplayInPlay(g_SpareStage);
   return 1;
 }

@@ -2,7 +2,6 @@
 // challenge list, the title, the next replay or the same stage again; and the
 // file names of the stages of a series.
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 #include "app/main_wnd/main_wnd.h"
@@ -30,8 +29,6 @@
 std::string g_strPlayReplayTitle;
 
 namespace {
-
-std::atomic<int> g_endedPlaybacks{0};
 
 enum eGameMode : int { MODE_STORY_A = 0, MODE_STORY_B = 1, MODE_CHALLENGE = 2, MODE_FREE = 3, MODE_REPLAY = 4 };
 
@@ -148,12 +145,10 @@ int cStage::DecideNext() {
   }
 }
 
-int EndedPlaybacks() { return g_endedPlaybacks; }
-
 void cStage::StepReplay(int explicitStep, int step) {
   // Without an explicit step, the playback came to its end.
   if (!explicitStep) {
-    ++g_endedPlaybacks;
+    ++g_ReplayCurrent.m_nEndedPlaybacks;
     const int order = g_OptionData.m_nReplayOrder;
     step = order == 0 || order == 1 ? 1 : 0;
   }

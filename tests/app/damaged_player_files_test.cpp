@@ -61,6 +61,21 @@ const char kLists[] =
     "wait frames 10\n"
     "press X\n"
     "wait scene title\n";
+// The replay list, whose first replay is chosen twice; then back to the title.
+const char kReplayChosenTwice[] =
+    "wait scene title\n"
+    "press DOWN\n"
+    "press DOWN\n"
+    "press DOWN\n"
+    "press DOWN\n"
+    "press Z\n"
+    "wait scene replays\n"
+    "press Z\n"
+    "wait frames 10\n"
+    "press Z\n"
+    "wait frames 10\n"
+    "press X\n"
+    "wait scene title\n";
 // The challenge list and its ranking panel, the stage played to its clear
 // (which saves Challenge.dat) and registered (F3, which saves c01.rkg).
 const char kChallenge[] =
@@ -252,6 +267,7 @@ class DamagedPlayerFiles : public ::testing::Test {
     bool setAside;            // the script's save is the player's own: the file is set aside and written anew
     std::string bytes = {};   // the damaged bytes when not made from the pristine file
     bool readerGone = false;  // the error output goes into a pipe whose reader has gone: the box is lost
+    int boxes = 1;            // the boxes told (the player's choices of the file)
   };
 
   // One start of the game in a fresh play folder holding the damaged file.
@@ -275,7 +291,7 @@ class DamagedPlayerFiles : public ::testing::Test {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(Count(report, "err V["), 0);
     const std::string told = std::string(c.path) + Why(c.damage);
-    EXPECT_EQ(Count(run.errors, told), c.box && !c.readerGone ? 1 : 0) << run.errors;
+    EXPECT_EQ(Count(run.errors, told), c.box && !c.readerGone ? c.boxes : 0) << run.errors;
     EXPECT_EQ(Count(report, told), 1) << report;
 
     const std::string aside = std::string(c.path) + (c.damage == Damage::Newer ? ".newer" : ".damaged");
@@ -340,6 +356,17 @@ TEST_F(DamagedPlayerFiles, ListPositionsAndReplaysAreKeptAndPlayGoesOn) {
     Check({replay.c_str(), d, kLists, true, false});
     EXPECT_TRUE(fs::is_regular_file("play/user_data/Replay.dat"));
   }
+}
+
+// Chosen a second time, a refused replay is answered by its box again (the
+// key never looks dead); the report keeps its one line.
+TEST_F(DamagedPlayerFiles, ARefusedReplayChosenAgainShowsItsBoxAgain) {
+  std::string replay;
+  for (const auto& [path, bytes] : g_pristine)
+    if (path.find("/rpl4/") != std::string::npos) replay = path;
+  ASSERT_FALSE(replay.empty());
+  for (Damage d : {Damage::CutHalf, Damage::Newer, Damage::Folder})
+    Check({replay.c_str(), d, kReplayChosenTwice, true, false, {}, false, 2});
 }
 
 TEST_F(DamagedPlayerFiles, ChallengeProgressIsKeptAndItsRankingSetAsideAtARegistration) {

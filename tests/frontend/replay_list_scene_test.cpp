@@ -96,16 +96,17 @@ class ReplayListTest : public testing_support::SceneHarness {
                 [](int x, int y) { return 0x008000u + uint32_t(y / 16) * 0x100 + uint32_t(x / 16); });
   }
   fs::path Folder() { return m_dir.path() / "user_data" / "rpl4"; }
-  // A replay file (any bytes) written at the UTC time given in seconds since 1970.
-  void Replay(const std::string& name, int64_t utcSeconds = 1700000000) {
+  // A replay file (any bytes) written at the UTC time given in seconds since
+  // 1970 and nanoseconds.
+  void Replay(const std::string& name, int64_t utcSeconds = 1700000000, long nanoseconds = 0) {
     const fs::path p = Folder() / name;
     testing_support::WriteAll(p, "x");
-    SetWriteTime(p, utcSeconds);
+    SetWriteTime(p, utcSeconds, nanoseconds);
   }
-  static void SetWriteTime(const fs::path& p, int64_t utcSeconds) {
+  static void SetWriteTime(const fs::path& p, int64_t utcSeconds, long nanoseconds = 0) {
     struct timespec times[2];
     times[0].tv_sec = times[1].tv_sec = time_t(utcSeconds);
-    times[0].tv_nsec = times[1].tv_nsec = 0;
+    times[0].tv_nsec = times[1].tv_nsec = nanoseconds;
     ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
   }
   cReplayListScene* Scene() { return dynamic_cast<cReplayListScene*>(Current()); }
@@ -179,6 +180,45 @@ TEST_F(ReplayListTest, KeysAreTheLocalWriteTimeAndEachOrderSortsByThem) {
     EXPECT_EQ(Names(), c.names) << c.order;
     EXPECT_EQ(g_ReplayInfo.m_nSortOrder, c.order >= 0 && c.order <= 3 ? c.order : 0);
   }
+}
+
+// Replays saved within one second, as a quick death and the next attempt (or
+// runs of a script) save them: their names count on from the same time, and
+// "x (2)" and "x (10)" sort before "x" and "x (9)" by name. The date orders
+// keep the order they were saved in, which the stage's playback walks: the
+// replay after a game over is the attempt saved next, none passed over. Files
+// of the same instant (copies keeping their times) go by name; a list longer
+// than sixteen entries, which the sort partitions, keeps the same orders.
+TEST_F(ReplayListTest, ReplaysSavedWithinOneSecondFollowOneAnotherAsSaved) {
+  const std::string base = "2024_0101_000000_Stage2";
+  const std::vector<std::string> saved = {base + ".rpl4_988", base + " (2).rpl4_988", base + " (9).rpl4_988",
+                                          base + " (10).rpl4_988"};
+  for (size_t i = 0; i < saved.size(); ++i) Replay(saved[i], 1700000000, 100000000 + long(i) * 200000000);
+  Replay("b.rpl4_988", 1700000001);
+  Replay("a.rpl4_988", 1700000001);
+  std::vector<std::string> up = saved;
+  up.push_back("a.rpl4_988");
+  up.push_back("b.rpl4_988");
+  g_ReplayInfo.m_nSortOrder = kReplayByDateUp;
+  BuildReplayList();
+  EXPECT_EQ(Names(), up);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(StageReplayTitle(i), saved[size_t(i)]);
+  g_ReplayInfo.m_nSortOrder = kReplayByDateDown;
+  BuildReplayList();
+  EXPECT_EQ(Names(), std::vector<std::string>(up.rbegin(), up.rend()));
+
+  // Twenty more in that second, each saved under the name that sorts first.
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "r" + std::to_string(40 - i) + ".rpl4_988";
+    Replay(name, 1700000000, 900000000 + long(i) * 1000);
+    up.insert(up.begin() + 4 + i, name);
+  }
+  g_ReplayInfo.m_nSortOrder = kReplayByDateUp;
+  BuildReplayList();
+  EXPECT_EQ(Names(), up);
+  g_ReplayInfo.m_nSortOrder = kReplayByDateDown;
+  BuildReplayList();
+  EXPECT_EQ(Names(), std::vector<std::string>(up.rbegin(), up.rend()));
 }
 
 TEST_F(ReplayListTest, EmptyFolderShowsDashesAndRefusesEveryButtonButTheReread) {

@@ -326,6 +326,7 @@ TEST_F(StageNextTest, StepReplayWalksTheListPastMissingFiles) {
     g_ReplayCurrent.m_bLoaded = 0;
     p.m_nMarkLives = 4;
     p.m_nLives = 1;
+    const int ended = g_ReplayCurrent.m_nEndedPlaybacks;
     stage->StepReplay(c.explicitStep, c.step);
     EXPECT_EQ(g_replayIndex, c.index) << c.order << " " << c.step;
     EXPECT_EQ(g_ReplayCurrent.m_bLoaded, c.restored ? 0 : 1);
@@ -336,6 +337,9 @@ TEST_F(StageNextTest, StepReplayWalksTheListPastMissingFiles) {
       EXPECT_EQ(g_PlayStage.m_strPath, g_replayFiles[size_t(c.index)]);
       EXPECT_EQ(g_strPlayReplayTitle, "t" + std::to_string(c.index));
     }
+    // A step without an explicit one is a playback's end; the count goes on
+    // over the log put in play.
+    EXPECT_EQ(g_ReplayCurrent.m_nEndedPlaybacks, ended + (c.explicitStep ? 0 : 1));
   }
   // A clear in playback goes on with the next replay.
   g_SystemData.m_bFileDialogs = 0;
