@@ -26,19 +26,23 @@ struct Frame {
 // The window's states that change where it shows.
 constexpr Uint32 kStates = SDL_WINDOW_SHOWN | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED;
 
-// The normal place: the client rectangle in screen coordinates.
-RECT g_normal{};
-bool g_haveNormal = false;
-// Where the program last put the client area while a window manager runs
-// that had not framed the window yet: it may take that place for the frame's.
-POINT g_asked{};
-bool g_askedUnframed = false;
-// The window's size hints ask for static gravity until it is framed.
-bool g_staticGravity = false;
-// What the last pass saw of the frame, the states and the client area.
-Frame g_seenFrame;
-Uint32 g_seenStates = 0;
-RECT g_seenClient{};
+// What the window thread knows of the main window's place.
+struct Place {
+  // The normal place: the client rectangle in screen coordinates.
+  RECT normal{};
+  bool haveNormal = false;
+  // Where the program last put the client area while a window manager runs
+  // that had not framed the window yet: it may take that place for the frame's.
+  POINT asked{};
+  bool askedUnframed = false;
+  // The window's size hints ask for static gravity until it is framed.
+  bool staticGravity = false;
+  // What the last pass saw of the frame, the states and the client area.
+  Frame seenFrame;
+  Uint32 seenStates = 0;
+  RECT seenClient{};
+};
+Place g_place;
 
 Frame FrameOf(SDL_Window* sdl) {
   Frame f;
@@ -97,8 +101,8 @@ bool AtNormalPlace(SDL_Window* sdl, const WindowInfo& info) {
 
 void NoteNormal(SDL_Window* sdl, const WindowInfo& info) {
   if (!AtNormalPlace(sdl, info)) return;
-  g_normal = LayerClient(info);
-  g_haveNormal = true;
+  g_place.normal = LayerClient(info);
+  g_place.haveNormal = true;
 }
 
 // The gravity in the window's size hints (WM_NORMAL_HINTS), the rest kept.
@@ -157,13 +161,13 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
       info.rect.right += now.left - client.left;
       info.rect.top += now.top - client.top;
       info.rect.bottom += now.top - client.top;
-      g_asked = {now.left, now.top};
-      g_askedUnframed = !FrameOf(sdl).Known() && WindowManagerFrames(sdl);
+      g_place.asked = {now.left, now.top};
+      g_place.askedUnframed = !FrameOf(sdl).Known() && WindowManagerFrames(sdl);
       // Framed at its first show around the client area where it is (a
       // window manager that does not is corrected once the frame is known).
-      if (g_askedUnframed && !g_staticGravity) {
+      if (g_place.askedUnframed && !g_place.staticGravity) {
         SetGravity(sdl, StaticGravity);
-        g_staticGravity = true;
+        g_place.staticGravity = true;
       }
     }
   }
@@ -180,17 +184,17 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   const Frame frame = FrameOf(sdl);
   const Uint32 states = SDL_GetWindowFlags(sdl) & kStates;
   const RECT client = SdlClient(sdl);
-  const bool reframed = !(frame == g_seenFrame), restated = states != g_seenStates;
-  const bool moved = client.left != g_seenClient.left || client.top != g_seenClient.top ||
-                     client.right != g_seenClient.right || client.bottom != g_seenClient.bottom;
+  const bool reframed = !(frame == g_place.seenFrame), restated = states != g_place.seenStates;
+  const bool moved = client.left != g_place.seenClient.left || client.top != g_place.seenClient.top ||
+                     client.right != g_place.seenClient.right || client.bottom != g_place.seenClient.bottom;
   if (!reframed && !restated && !moved) return;
-  g_seenFrame = frame;
-  g_seenStates = states;
-  g_seenClient = client;
-  if (g_staticGravity && frame.Known()) {
+  g_place.seenFrame = frame;
+  g_place.seenStates = states;
+  g_place.seenClient = client;
+  if (g_place.staticGravity && frame.Known()) {
     // SDL's own moves of a framed window take the frame's size off the place.
     SetGravity(sdl, NorthWestGravity);
-    g_staticGravity = false;
+    g_place.staticGravity = false;
   }
   if (!(states & SDL_WINDOW_SHOWN) || !AtNormalPlace(sdl, info)) return;
   if (reframed || restated) {
@@ -198,10 +202,10 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     // Framed now for its normal place (a window manager names the new state
     // before it frames the window for it): the client area where the program
     // put it.
-    if (g_askedUnframed && frame.Known() && reframed) {
-      g_askedUnframed = false;
-      if (client.left != g_asked.x || client.top != g_asked.y) {
-        SDL_SetWindowPosition(sdl, g_asked.x, g_asked.y);
+    if (g_place.askedUnframed && frame.Known() && reframed) {
+      g_place.askedUnframed = false;
+      if (client.left != g_place.asked.x || client.top != g_place.asked.y) {
+        SDL_SetWindowPosition(sdl, g_place.asked.x, g_place.asked.y);
         placed = true;
       }
     }
@@ -209,26 +213,19 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     // left as they are.
     placed = KeepOnScreen(sdl) || placed;
     if (placed) {
-      g_seenClient = SdlClient(sdl);
-      MainWindowClientChanged(info, g_seenClient, SIZE_RESTORED);
+      g_place.seenClient = SdlClient(sdl);
+      MainWindowClientChanged(info, g_place.seenClient, SIZE_RESTORED);
     }
   }
   NoteNormal(sdl, info);
 }
 
-void ForgetMainWindowPlace() {
-  g_haveNormal = false;
-  g_askedUnframed = false;
-  g_staticGravity = false;
-  g_seenFrame = {};
-  g_seenStates = 0;
-  g_seenClient = {};
-}
+void ForgetMainWindowPlace() { g_place = {}; }
 
 BOOL GetNormalClientRect(HWND window, RECT* client) {
   WindowInfo* info = FindWindowInfo(window);
   if (!info || !info->main || !client) return 0;
-  *client = g_haveNormal ? g_normal : LayerClient(*info);
+  *client = g_place.haveNormal ? g_place.normal : LayerClient(*info);
   return 1;
 }
 
