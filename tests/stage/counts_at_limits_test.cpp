@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/demo_scripts.h"
 #include "support/digest_text.h"
 #include "support/game_program.h"
 #include "support/temp_dir.h"
@@ -33,34 +34,13 @@ constexpr int kRunSeconds = 240;
 
 // A new story in the first slot, its first stage played to the clear and
 // back on the map, where the slot is saved; every play is kept as a replay.
-constexpr const char* kFirstStage = R"(wait scene title
-press Z
-wait frames 10
-press Z
-wait scene map 900
-press RIGHT
-wait frames 30
-press UP
-press Z
-wait scene stage 900
-wait state 2
-hold RIGHT
-wait message
-press Z 3
-wait message
-press Z 3
-wait state 4 3000
-release RIGHT
-wait frames 60
-press Z
-press Z
-wait scene map 900
-)";
+const std::string kFirstStage = std::string("wait scene title\n") + testing_support::kNewStoryIntoTheFirstStage +
+                               testing_support::kFirstStageToItsClear + testing_support::kClearToTheMap;
 
 // The story continued from the first slot: its first stage (where the map
 // left the hero) played again to the clear, back on the map, then the second
 // stage entered and lost in its first gap.
-constexpr const char* kContinued = R"(wait scene title
+const std::string kContinued = std::string(R"(wait scene title
 press DOWN
 press Z
 wait frames 10
@@ -72,19 +52,8 @@ wait frames 30
 press UP
 press Z
 wait scene stage 900
-wait state 2
-hold RIGHT
-wait message
-press Z 3
-wait message
-press Z 3
-wait state 4 3000
-release RIGHT
-wait frames 60
-press Z
-press Z
-wait scene map 900
-press RIGHT
+)") + testing_support::kFirstStageToItsClear +
+                              testing_support::kClearToTheMap + R"(press RIGHT
 wait frames 10
 press RIGHT
 wait frames 10
@@ -217,7 +186,7 @@ TEST_P(SlotAtTheLimitsTest, IsContinuedThroughAClearItsBonusLivesAndADeath) {
   slot.replace(kSlotLives, 4, I32(c.lives));
   WriteAll(slotFile, slot);
 
-  if (RunScript(std::string(kContinued) + c.ending, "continued.txt") != 0) return;
+  if (RunScript(kContinued + c.ending, "continued.txt") != 0) return;
   EXPECT_EQ(StatesWithLives(ReadAll("continued.txt")), c.states);
   slot = ReadAll(slotFile);
   EXPECT_EQ(IntAt(slot, kSlotLives), c.livesAfter);

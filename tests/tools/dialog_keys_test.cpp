@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include "support/demo_scripts.h"
 #include "support/game_process.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
@@ -23,28 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The first stage to its clear.
-constexpr const char* kWalkToTheClear = R"(
-wait scene title
-wait frames 1
-press Z
-wait frames 10
-press Z
-wait scene map 900
-press RIGHT
-wait frames 30
-press UP
-press Z
-wait scene stage 900
-wait state 2
-hold RIGHT
-wait message
-press Z 3
-wait message
-press Z 3
-wait state 4 3000
-release RIGHT
-wait frames 60
-)";
+const std::string kWalkToTheClear = std::string("wait scene title\nwait frames 1\n") +
+                                   testing_support::kNewStoryIntoTheFirstStage +
+                                   testing_support::kFirstStageToItsClear;
 
 // Then four dialogs: three replay-save dialogs (F1) and the ranking name (F3).
 // The ranking list follows the name.
@@ -85,7 +67,7 @@ wait scene map 900
 int RunGameWalkedTo(const char* dialogs) {
   testing_support::WriteDemoPlayFolder();
   testing_support::WriteNoAskBootData();
-  testing_support::WriteAll("script.txt", std::string(kWalkToTheClear) + dialogs);
+  testing_support::WriteAll("script.txt", kWalkToTheClear + dialogs);
   return testing_support::RunScript("script.txt", true, 20000);
 }
 int RunWalkedGame() { return RunGameWalkedTo(kDialogs); }
