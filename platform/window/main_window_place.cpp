@@ -92,6 +92,20 @@ bool ShownOtherwiseByWindowManager(SDL_Window* sdl) {
   return otherwise;
 }
 
+// The client area's corner on the screen as the X server has it now.
+bool ClientCornerOnServer(SDL_Window* sdl, POINT* corner) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x)) return false;
+  X11ErrorTrap trap(x.display);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(x.display, Window(x.window), DefaultRootWindow(x.display), 0, 0, &rx, &ry, &child))
+    return false;
+  if (trap.Errors()) return false;
+  *corner = {rx, ry};
+  return true;
+}
+
 // Shown at its normal place: neither minimised nor maximised by the program
 // or the window manager, nor made full screen by the window manager.
 bool AtNormalPlace(SDL_Window* sdl, const WindowInfo& info) {
@@ -226,6 +240,15 @@ BOOL GetNormalClientRect(HWND window, RECT* client) {
   WindowInfo* info = FindWindowInfo(window);
   if (!info || !info->main || !client) return 0;
   *client = g_place.haveNormal ? g_place.normal : LayerClient(*info);
+  // At its normal place the client area is where the X server shows it now:
+  // a window manager may tell the window of a move it made after the window
+  // already had a later event (a close asked right after the move).
+  SDL_Window* sdl = GetMainSdlWindow();
+  POINT shown{};
+  if (sdl && !IsMainWindowFullScreen() && AtNormalPlace(sdl, *info) && ClientCornerOnServer(sdl, &shown)) {
+    const LONG w = client->right - client->left, h = client->bottom - client->top;
+    *client = {shown.x, shown.y, shown.x + w, shown.y + h};
+  }
   return 1;
 }
 

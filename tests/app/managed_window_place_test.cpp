@@ -112,7 +112,8 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-    if (!manager_.Running()) GTEST_SKIP() << manager_.Why();
+    if (!manager_.Installed()) GTEST_SKIP() << manager_.Why();
+    ASSERT_TRUE(manager_.Running()) << manager_.Why();
     ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();

@@ -251,7 +251,8 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
 // shows the frame with the dialog over it again, never the frame alone.
 TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   testing_support::OwnWindowManager manager(Server().Display());
-  if (!manager.Running()) GTEST_SKIP() << manager.Why();
+  if (!manager.Installed()) GTEST_SKIP() << manager.Why();
+  ASSERT_TRUE(manager.Running()) << manager.Why();
   testing_support::XInput::Shown game{}, box{};
   shown_->ShowPlainFrame(kFrame);
   ASSERT_TRUE(PumpUntil([&] { return testing_support::FindManaged(*user_, kTitle, &game); }))

@@ -27,7 +27,8 @@ TEST(WindowManagerRunning, IsToldByAManagerNamingItselfOnTheRoot) {
   if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
   EXPECT_FALSE(Managed(server.Display())) << "a bare server";
   OwnWindowManager manager(server.Display());
-  if (!manager.Running()) GTEST_SKIP() << manager.Why();
+  if (!manager.Installed()) GTEST_SKIP() << manager.Why();
+  ASSERT_TRUE(manager.Running()) << manager.Why();
   EXPECT_TRUE(Managed(server.Display())) << "openbox running";
 }
 

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/child_of_test.h"
 #include "platform/window/x11_window.h"
+#include "support/child_of_test.h"
 #include "support/x_error_trap.h"
 
 namespace testing_support {
@@ -55,6 +55,7 @@ OwnWindowManager::OwnWindowManager(const std::string& display) {
   const std::string config = ConfigWithoutAltSpace();
   if (config.empty()) {
     m_why = "no window manager (openbox: /etc/xdg/openbox/rc.xml missing)";
+    m_installed = false;
     return;
   }
   const std::string rc = (m_dir.path() / "rc.xml").string();
@@ -89,9 +90,16 @@ OwnWindowManager::OwnWindowManager(const std::string& display) {
       m_running = true;
       return;
     }
-    if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
       m_pid = -1;
-      m_why = "no window manager (openbox did not start; is it installed?)";
+      // 127: the program is not there to start.
+      m_installed = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+      std::ifstream log(m_dir.str() + "/openbox.log");
+      std::ostringstream said;
+      said << log.rdbuf();
+      m_why =
+          m_installed ? "openbox ended at its start: " + said.str() : "no window manager (openbox is not installed)";
       return;
     }
     ::usleep(50000);

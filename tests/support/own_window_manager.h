@@ -3,8 +3,8 @@
 // and _NET_WM's properties (_NET_FRAME_EXTENTS, _NET_WORKAREA,
 // _NET_ACTIVE_WINDOW). Its configuration is the system's own but for the
 // Alt+Space binding, left to the program (as many window managers leave it).
-// Running() is false when none could start (openbox missing): skip the test
-// with the reason.
+// Running() is false when none could start: a test skips with the reason
+// where none is installed (Installed() false) and fails where it is.
 #pragma once
 
 #include <string>
@@ -23,7 +23,9 @@ class OwnWindowManager {
   // The window manager has named itself on the root window (it manages
   // windows from then on).
   bool Running() const { return m_running; }
-  // Why it is not running, for a skipped test's message.
+  // openbox and its configuration are there to start.
+  bool Installed() const { return m_installed; }
+  // Why it is not running, for the test's message.
   const std::string& Why() const { return m_why; }
   void Stop();
 
@@ -31,6 +33,7 @@ class OwnWindowManager {
   TempDir m_dir;
   int m_pid = -1;
   bool m_running = false;
+  bool m_installed = true;
   std::string m_why;
 };
 

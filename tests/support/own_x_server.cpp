@@ -25,16 +25,19 @@ bool OwnXServer::Start(int width, int height, const std::string& authFile) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   // SIGTERM when the test ends without Stop: the server removes its lock and socket.
+  // -noreset: the test's clients come and go (a window manager starts while
+  // the test's own look at the root window ends), and a server that resets
+  // when its last client leaves refuses the connections made meanwhile.
   m_pid = ForkChildOfTest(SIGTERM);
   if (m_pid == 0) {
     ::close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     if (authFile.empty())
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
     else
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                "-auth", authFile.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -267,7 +267,8 @@ class SecondCopyUnderWindowManager : public KeyFocusTest, public ::testing::With
   void SetUp() override {
     KeyFocusTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!wm_.Running()) GTEST_SKIP() << wm_.Why();
+    if (!wm_.Installed()) GTEST_SKIP() << wm_.Why();
+    ASSERT_TRUE(wm_.Running()) << wm_.Why();
   }
   testing_support::OwnWindowManager wm_{server_.Display()};
 };

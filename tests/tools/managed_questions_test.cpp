@@ -39,7 +39,8 @@ class ManagedQuestionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-    if (!manager_.Running()) GTEST_SKIP() << manager_.Why();
+    if (!manager_.Installed()) GTEST_SKIP() << manager_.Why();
+    ASSERT_TRUE(manager_.Running()) << manager_.Why();
     ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();  // asks for the drawing mode at every start

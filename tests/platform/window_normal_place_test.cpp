@@ -1,0 +1,58 @@
+// The game window's normal place as the program keeps it at its close, on an
+// X server of the test's own: a move the window's events have not told yet
+// (a window manager tells a move it made after a later event, a close asked
+// right after it) is the place kept, since the X server shows the window there.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/window/main_window.h"
+#include "support/own_x_server.h"
+#include "support/shown_window.h"
+#include "support/x_input.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr uint32_t kWaitMs = 20000;  // a window shown on a loaded machine, at most
+constexpr char kTitle[] = "place kept";
+
+TEST(WindowNormalPlace, IsWhereTheServerShowsTheWindowThoughItsEventsLag) {
+  testing_support::OwnXServer server(800, 600);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  testing_support::XInput user(server.Display());
+  ASSERT_TRUE(user.Ok());
+  testing_support::ShownMainWindow shown(kTitle);
+  ASSERT_TRUE(shown.Ok()) << "no game window";
+  testing_support::XInput::Shown window{};
+  bool found = false;
+  for (const uint32_t start = SDL_GetTicks(); !found && SDL_GetTicks() - start < kWaitMs; SDL_Delay(5)) {
+    PumpWindowEvents();
+    found = user.FindShown(kTitle, &window);
+  }
+  ASSERT_TRUE(found) << "the game window was not shown";
+  PumpWindowEvents();
+  RECT before{};
+  ASSERT_TRUE(GetNormalClientRect(shown.Handle(), &before));
+  ASSERT_EQ(before.left, window.x);
+  ASSERT_EQ(before.top, window.y);
+
+  // Moved by another program; the window's events are not read before the close.
+  const int x = window.x + 37, y = window.y + 23;
+  XMoveWindow(user.Connection(), window.id, x, y);
+  XSync(user.Connection(), False);
+  RECT kept{};
+  ASSERT_TRUE(GetNormalClientRect(shown.Handle(), &kept));
+  EXPECT_EQ(kept.left, x);
+  EXPECT_EQ(kept.top, y);
+  EXPECT_EQ(kept.right - kept.left, before.right - before.left);
+  EXPECT_EQ(kept.bottom - kept.top, before.bottom - before.top);
+}
+
+}  // namespace
