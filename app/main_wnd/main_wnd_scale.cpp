@@ -3,6 +3,7 @@
 
 #include "app/main_wnd/main_wnd.h"
 #include "app/main_wnd/program_hooks.h"
+#include "app/program/program_state.h"
 #include "foundation/text.h"
 
 using namespace plat;
@@ -66,6 +67,10 @@ void cMainWnd::ShowScaleMenu() {
   if (m_vScaleItems.empty() || !h.ShowScaleMenu) return;
   std::vector<const char*> items;
   for (const std::string& s : m_vScaleItems) items.push_back(s.c_str());
+  // The menu takes every key: the game stands still meanwhile, as it does
+  // under every dialog of the window, and reads none of them.
+  SuspendWorkers();
   const int id = h.ShowScaleMenu(m_hWnd, items.data(), int(items.size()));
+  ResumeWorkers();
   if (id >= 1 && id <= int(items.size())) SendMessage(m_hWnd, WM_SYSCOMMAND, WPARAM(id), 0);
 }

@@ -120,6 +120,8 @@ bool TypeText(HWND dialog, int id, const char* cp932) {
 }
 
 void DialogKeyEvent(HWND dialog, int vk, bool down) {
+  // The Space of Alt+Space, a key held from a menu: no dialog's key either.
+  if (down && KeyKeptFromGame(vk)) return;
   SetKeyDown(vk, down);
   if (RunKeyboardHooks(vk, down) || !down) return;
   DialogState* d = FindDialogState(dialog);

@@ -28,7 +28,8 @@ bool ReplaceEditText(HWND control, const std::string& cp932, int byteCaret = -1)
 // Space: clicks a focused button; the arrow keys move the focus from a push
 // button to the next or previous one, wrapping around).
 void PressKey(HWND dialog, int vk);
-// One key event (down or up) with the same routing.
+// One key event (down or up) with the same routing; the press of a key kept
+// from the game (keyboard.h: the Space of Alt+Space) is no dialog's either.
 void DialogKeyEvent(HWND dialog, int vk, bool down);
 // The close box: WM_CLOSE to the dialog (its default answer is IDCANCEL).
 void CloseDialog(HWND dialog);

@@ -31,6 +31,7 @@
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11_window.h"
 #include "platform/window/x11_window_name.h"
 
 namespace plat {
@@ -89,11 +90,16 @@ Uint32 MainWindowId() {
 }
 
 // A dialog's window of its own, with the dialog's title, centred.
-SDL_Window* CreateDialogWindow(HWND dialog, int width, int height) {
+SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* owner) {
   const std::string title = Utf8(GetWindowTextString(dialog));
-  SDL_Window* window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        owner ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  if (!window) return nullptr;
   WriteWindowName(window);
+  if (owner) {
+    MakeModalFor(window, owner);
+    SDL_ShowWindow(window);
+  }
   return window;
 }
 
@@ -153,7 +159,10 @@ class ImGuiBackend : public DialogBackend {
       RECT w;
       GetWindowRect(dialog, &w);
       if (!OpenSdlVideo()) return false;
-      host.window = CreateDialogWindow(dialog, c.right, c.bottom);
+      // Over an iconified game window, the dialog's window is the game
+      // window's modal one: it is never left behind the game window restored.
+      SDL_Window* owner = main && (SDL_GetWindowFlags(main) & SDL_WINDOW_MINIMIZED) ? main : nullptr;
+      host.window = CreateDialogWindow(dialog, c.right, c.bottom, owner);
       if (!host.window) return false;
       host.renderer = CreateWindowRenderer(host.window);
       if (!host.renderer) {
@@ -324,6 +333,7 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
   HWND top = m_stack.back();
   Host& host = m_hosts[top];
   const Uint32 hostId = SDL_GetWindowID(host.window);
+  SDL_Window* main = GetMainSdlWindow();
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -399,6 +409,13 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (host.own && main && e.key.windowID == SDL_GetWindowID(main)) {
+        // Typed into the game window while the dialog waits in a window of its
+        // own: not an answer to a dialog the player may not see. A release
+        // still lets its key go.
+        if (e.type == SDL_KEYUP) OnSdlKeyEvent(e.key);
+        return true;
+      }
       if (e.type == SDL_KEYUP) {
         m_heldBefore.erase(e.key.keysym.sym);
       } else {

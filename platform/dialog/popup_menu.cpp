@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dialog/dialog_backend.h"
+#include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
@@ -67,6 +68,9 @@ void RunMenu(void* p) {
                        i * kItemHeight, t.cx, kItemHeight});
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, call->owner, MenuProc, LPARAM(call->at));
   call->result = r > 0 && r <= call->count ? int(r) : 0;
+  // The keys were the menu's: one still held as it closes (the Return that
+  // chose, an arrow) is not pressed for the game by its repeats.
+  KeepHeldKeysFromGame();
 }
 
 }  // namespace

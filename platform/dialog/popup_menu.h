@@ -2,7 +2,9 @@
 // the game window like every dialog (answered by scripts in tests). The items
 // are buttons (control ids kPopupFirstItemId + 0..n-1) stacked top to bottom; Up and Down move the
 // focus among them, Return or a click chooses one; Escape, the close request
-// or a click outside the menu choose nothing.
+// or a click outside the menu choose nothing. The menu takes every key while
+// it is open; a key still held when it closes is kept from the game until it
+// is let go (keyboard.h).
 #pragma once
 
 #include "platform/dialog/dialog.h"

@@ -10,6 +10,8 @@ std::atomic<bool> g_down[256];
 // frame's start.
 std::atomic<bool> g_wentDown[256];
 std::atomic<bool> g_caught[256];
+// Kept from the game until let go (KeepKeyFromGame).
+std::atomic<bool> g_kept[256];
 
 bool IsDown(int vk) { return g_down[vk].load(std::memory_order_relaxed); }
 bool IsDownForFrame(int vk) { return IsDown(vk) || g_caught[vk].load(std::memory_order_relaxed); }
@@ -31,6 +33,8 @@ int16_t GetAsyncKeyState(int vk) { return Answer(vk, IsDown) ? static_cast<int16
 
 void SetKeyDown(int vk, bool down) {
   if (vk < 0 || vk > 255) return;
+  if (down && g_kept[vk].load(std::memory_order_relaxed)) return;  // the repeats of a kept key
+  if (!down) g_kept[vk].store(false, std::memory_order_relaxed);
   g_down[vk].store(down, std::memory_order_relaxed);
   if (down) g_wentDown[vk].store(true, std::memory_order_relaxed);
 }
@@ -56,7 +60,23 @@ void ReleaseAllKeys() {
     g_down[vk].store(false, std::memory_order_relaxed);
     g_wentDown[vk].store(false, std::memory_order_relaxed);
     g_caught[vk].store(false, std::memory_order_relaxed);
+    g_kept[vk].store(false, std::memory_order_relaxed);
   }
 }
+
+void KeepKeyFromGame(int vk) {
+  if (vk < 0 || vk > 255) return;
+  g_kept[vk].store(true, std::memory_order_relaxed);
+  g_down[vk].store(false, std::memory_order_relaxed);
+  g_wentDown[vk].store(false, std::memory_order_relaxed);
+  g_caught[vk].store(false, std::memory_order_relaxed);
+}
+
+void KeepHeldKeysFromGame() {
+  for (int vk = 0; vk < 256; ++vk)
+    if (IsDown(vk)) KeepKeyFromGame(vk);
+}
+
+bool KeyKeptFromGame(int vk) { return vk >= 0 && vk <= 255 && g_kept[vk].load(std::memory_order_relaxed); }
 
 }  // namespace plat

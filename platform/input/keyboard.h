@@ -65,4 +65,13 @@ void ForgetKeyPresses();
 // Lets go of every key (focus lost, tests starting clean).
 void ReleaseAllKeys();
 
+// Keys kept from the game until they are let go: a key still held when a
+// menu that took every key closes (the Return that chose, an arrow), and the
+// Space of Alt+Space (the window menu's key, never the game's Space). A kept
+// key reads as up, its presses (the repeats of the held key) change nothing,
+// and its release ends the keeping.
+void KeepHeldKeysFromGame();
+void KeepKeyFromGame(int vk);
+bool KeyKeptFromGame(int vk);
+
 }  // namespace plat

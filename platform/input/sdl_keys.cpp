@@ -113,8 +113,18 @@ bool IsJapaneseLayout() {
 }
 
 int OnSdlKeyEvent(const SDL_KeyboardEvent& event) {
-  int vk = VirtualKeyFromSdl(event.keysym.sym, event.keysym.scancode, IsJapaneseLayout());
-  if (vk != 0) SetKeyDown(vk, event.state == SDL_PRESSED);
+  const int vk = VirtualKeyFromSdl(event.keysym.sym, event.keysym.scancode, IsJapaneseLayout());
+  if (vk == 0) return 0;
+  const bool down = event.state == SDL_PRESSED;
+  // A key kept from the game: its repeats are nobody's keys.
+  if (down && KeyKeptFromGame(vk)) return 0;
+  // Alt+Space opens the window's menu: its Space is kept from the game (the
+  // pause key) until it is let go.
+  if (down && vk == VK_SPACE && (event.keysym.mod & KMOD_ALT)) {
+    KeepKeyFromGame(vk);
+    return vk;
+  }
+  SetKeyDown(vk, down);
   return vk;
 }
 

@@ -17,8 +17,10 @@ int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, bool japaneseLayou
 bool IsJapaneseLayout();
 
 // Feeds one SDL key event (SDL_KEYDOWN / SDL_KEYUP) into the key table.
-// Returns the key's virtual-key code (0 when it has none), so that the pump can
-// turn the event into a window message.
+// Returns the key's virtual-key code (0 when it has none, and for the presses
+// of a key kept from the game: see keyboard.h), so that the pump can turn the
+// event into a window message. Alt+Space is the window menu's: its Space is
+// kept from the game.
 int OnSdlKeyEvent(const SDL_KeyboardEvent& event);
 
 }  // namespace plat

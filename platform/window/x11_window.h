@@ -40,4 +40,16 @@ class X11ErrorTrap {
 // program gives its window the focus itself.
 bool WindowManagerRunning(_XDisplay* display);
 
+// The pointer's place on the screen as the X server has it now; false when
+// the window is not an X11 one. SDL's own answer for the whole screen follows
+// only the moves of a pointer device: one moved by another program (a remote
+// desktop, XTest, a warp) is left where SDL last saw it.
+bool PointerOnScreen(SDL_Window* window, int* x, int* y);
+
+// Makes a window not yet shown the owner's modal window (WM_TRANSIENT_FOR,
+// _NET_WM_STATE_MODAL): a window manager keeps it over the owner, iconifies
+// and restores it with the owner, and gives it the focus in the owner's
+// place. False when either is not an X11 window.
+bool MakeModalFor(SDL_Window* window, SDL_Window* owner);
+
 }  // namespace plat

@@ -498,4 +498,48 @@ TEST(DialogDrawing, ACharacterThatAppearsLaterIsDrawnWithItsGlyph) {
   EXPECT_NE(changed, question);  // drawn as itself, not as the replacement
 }
 
+// A dialog in a window of its own while the game window is not shown (hidden
+// here, iconified for a player): a key typed into the game window is not its
+// answer (the player may not see the dialog there), and a key let go there is
+// let go.
+TEST(DialogDrawing, KeysOfTheGameWindowDoNotAnswerADialogInAWindowOfItsOwn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  const HWND main = shown.Handle();
+  SDL_Window* game = GetMainSdlWindow();
+  SDL_HideWindow(game);
+  ReleaseAllKeys();
+  SetKeyDown(VK_ESCAPE, true);  // held in the game window as the question came
+  UseImGuiDialogs();
+  auto key = [&](SDL_Keycode sym, SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(game);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  };
+  int pass = 0;
+  bool own = false;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int w, int h) {
+    ++pass;
+    if (pass == 4) {
+      own = w < 640 && h < 480;  // drawn in its own window, not the game's
+      key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+      key(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+      key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false);
+    }
+    if (pass == 40) EndDialog(dialog, 99);
+  });
+  EXPECT_EQ(MessageBox(main, "終了しますか？", "終了確認", MB_YESNO), 99) << "answered by the game window's Return";
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  EXPECT_TRUE(own);
+  EXPECT_FALSE(GetAsyncKeyState(VK_ESCAPE) & 0x8000);
+  ReleaseAllKeys();
+}
+
 }  // namespace

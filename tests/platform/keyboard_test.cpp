@@ -167,3 +167,71 @@ TEST(KeyTable, KeyEventsAndModifiers) {
   EXPECT_FALSE(Down('Z'));
   EXPECT_FALSE(Down(plat::VK_MENU));
 }
+
+namespace {
+
+SDL_KeyboardEvent KeyEvent(SDL_Keycode key, SDL_Scancode scancode, bool down, Uint16 mod, bool repeat = false) {
+  SDL_KeyboardEvent e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.repeat = repeat ? 1 : 0;
+  e.keysym.sym = key;
+  e.keysym.scancode = scancode;
+  e.keysym.mod = mod;
+  return e;
+}
+
+}  // namespace
+
+// A key kept from the game (held as a menu closed) reads as up for the
+// frame's reading and the key state, its repeats change nothing and are no
+// key for the window; its release ends the keeping.
+TEST(KeyTable, AKeyKeptFromTheGameIsUpUntilLetGo) {
+  plat::ReleaseAllKeys();
+  plat::SetKeyDown(plat::VK_DOWN, true);
+  plat::SetKeyDown(plat::VK_RETURN, true);
+  plat::SetKeyDown(plat::VK_RETURN, false);  // went down since the last frame, up now: not held
+  plat::KeepHeldKeysFromGame();
+  EXPECT_TRUE(plat::KeyKeptFromGame(plat::VK_DOWN));
+  EXPECT_FALSE(plat::KeyKeptFromGame(plat::VK_RETURN));
+  plat::BeginKeyFrame();
+  EXPECT_FALSE(plat::KeyDownForFrame(plat::VK_DOWN));
+  EXPECT_FALSE(Down(plat::VK_DOWN));
+  EXPECT_TRUE(plat::KeyDownForFrame(plat::VK_RETURN));  // the press is the game's to forget (ForgetKeyPresses)
+
+  const SDL_KeyboardEvent repeat = KeyEvent(SDLK_DOWN, SDL_SCANCODE_DOWN, true, KMOD_NONE, true);
+  EXPECT_EQ(plat::OnSdlKeyEvent(repeat), 0);
+  plat::SetKeyDown(plat::VK_DOWN, true);
+  plat::BeginKeyFrame();
+  EXPECT_FALSE(plat::KeyDownForFrame(plat::VK_DOWN));
+
+  EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_DOWN, SDL_SCANCODE_DOWN, false, KMOD_NONE)), plat::VK_DOWN);
+  EXPECT_FALSE(plat::KeyKeptFromGame(plat::VK_DOWN));
+  EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_DOWN, SDL_SCANCODE_DOWN, true, KMOD_NONE)), plat::VK_DOWN);
+  EXPECT_TRUE(Down(plat::VK_DOWN));
+  plat::ReleaseAllKeys();
+}
+
+// Alt+Space is the window menu's key: the window still hears of it, but its
+// Space is never the game's (the pause key), nor are its repeats, whether
+// Alt is let go first or not; a Space of its own is.
+TEST(KeyTable, TheSpaceOfAltSpaceIsNeverTheGames) {
+  for (const bool altFirst : {false, true}) {
+    plat::ReleaseAllKeys();
+    plat::SetKeyDown(plat::VK_LMENU, true);
+    EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_SPACE, SDL_SCANCODE_SPACE, true, KMOD_LALT)), plat::VK_SPACE);
+    EXPECT_FALSE(Down(plat::VK_SPACE));
+    EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_SPACE, SDL_SCANCODE_SPACE, true, KMOD_LALT, true)), 0);
+    if (altFirst) {
+      plat::SetKeyDown(plat::VK_LMENU, false);
+      EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_SPACE, SDL_SCANCODE_SPACE, true, KMOD_NONE, true)), 0);
+    }
+    plat::BeginKeyFrame();
+    EXPECT_FALSE(plat::KeyDownForFrame(plat::VK_SPACE)) << altFirst;
+    EXPECT_FALSE(Down(plat::VK_SPACE)) << altFirst;
+    EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_SPACE, SDL_SCANCODE_SPACE, false, KMOD_NONE)), plat::VK_SPACE);
+    EXPECT_EQ(plat::OnSdlKeyEvent(KeyEvent(SDLK_SPACE, SDL_SCANCODE_SPACE, true, KMOD_NONE)), plat::VK_SPACE);
+    EXPECT_TRUE(Down(plat::VK_SPACE)) << altFirst;
+  }
+  plat::ReleaseAllKeys();
+}

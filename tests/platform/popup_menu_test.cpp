@@ -13,10 +13,14 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/popup_menu.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/sdl_keys.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
 #include "support/shown_window.h"
 #include "support/test_backends.h"
+
+// Last: its macros (None, Bool, Status) would rename what the headers above declare.
+#include <X11/Xlib.h>
 
 using namespace plat;
 
@@ -100,6 +104,36 @@ TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
   }
 }
 
+// The menu takes every key: one still held as it closes (the Return that
+// chose, an arrow) is not the game's until let go and pressed anew, and the
+// Space of Alt+Space is no click on the focused item.
+TEST_F(PopupMenu, KeysHeldAsItClosesStayFromTheGame) {
+  ReleaseAllKeys();
+  bool spaceChose = false;
+  PushDialogScript([&](HWND d, int pass) {
+    if (pass != 0) return;
+    SDL_KeyboardEvent altSpace{};
+    altSpace.type = SDL_KEYDOWN;
+    altSpace.state = SDL_PRESSED;
+    altSpace.keysym = {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT, 0};
+    if (OnSdlKeyEvent(altSpace) == VK_SPACE) DialogKeyEvent(d, VK_SPACE, true);  // as the drawn menu feeds it
+    spaceChose = DialogHasEnded(d);
+    DialogKeyEvent(d, VK_DOWN, true);
+    DialogKeyEvent(d, VK_RETURN, true);
+  });
+  EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 3, nullptr), 2);
+  EXPECT_FALSE(spaceChose);
+  BeginKeyFrame();
+  for (int vk : {VK_DOWN, VK_RETURN, VK_SPACE}) {
+    EXPECT_FALSE(KeyDownForFrame(vk)) << vk;
+    EXPECT_FALSE(GetAsyncKeyState(vk) & 0x8000) << vk;
+  }
+  SetKeyDown(VK_RETURN, false);
+  SetKeyDown(VK_RETURN, true);
+  EXPECT_TRUE(GetAsyncKeyState(VK_RETURN) & 0x8000);
+  ReleaseAllKeys();
+}
+
 // Under a display: the menu drawn over a shown game window.
 class PopupMenuDrawing : public ::testing::Test {
  protected:
@@ -166,6 +200,35 @@ TEST_F(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   EXPECT_EQ(click([](HWND) { return POINT{600, 440}; }), 0);
   EXPECT_EQ(click([&](HWND dialog) { return itemCentre(dialog, kPopupFirstItemId + 1); }), 2);
   EXPECT_FALSE(timedOut);
+}
+
+// Under a display: the menu at the pointer opens where the pointer is now,
+// also when another program moved it (a remote desktop, a test's XTest or a
+// warp), which SDL's own reading of the whole screen does not follow.
+TEST_F(PopupMenuDrawing, OpensWhereAnotherProgramMovedThePointer) {
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  auto warp = [&](int dx, int dy) {
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, origin.x + dx, origin.y + dy);
+    XSync(x, False);
+  };
+  warp(150, 120);
+  POINT before{};
+  ASSERT_TRUE(GetCursorPos(&before));
+  EXPECT_EQ(before.x, origin.x + 150);
+  EXPECT_EQ(before.y, origin.y + 120);
+  warp(260, 170);
+  XCloseDisplay(x);
+  RECT r{};
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
+    GetWindowRect(dialog, &r);
+    EndDialog(dialog, 0);
+  });
+  ShowPopupMenuAtCursor(main, kItems, 3);
+  EXPECT_EQ(r.left, origin.x + 260);
+  EXPECT_EQ(r.top, origin.y + 170);
 }
 
 // Under a display: the drawn items are tall enough for their text, whose

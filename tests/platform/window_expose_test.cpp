@@ -247,7 +247,7 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
 
 // With a window manager: a dialog drawn in the game window, the game window
 // iconified, and a box opened over the dialog (in a window of its own, as the
-// game window is not seen). The game window restored while the box waits
+// game window is not seen; the game window's modal window). The game window restored while the box waits
 // shows the frame with the dialog over it again, never the frame alone.
 TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   testing_support::OwnWindowManager manager(Server().Display());
@@ -292,6 +292,15 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
       if (testing_support::FindManaged(*user_, kBoxTitle, &box)) {
         restored = true;
         since = SDL_GetTicks();
+        // The box stays with the game window (its modal window): openbox
+        // shows it alone and keeps the game window iconified until it is
+        // answered. Many window managers restore the game window with it:
+        // the box let go of the game window, as if so.
+        {
+          testing_support::TrappedXErrors trap(user_->Connection());
+          XDeleteProperty(user_->Connection(), box.id, XInternAtom(user_->Connection(), "WM_TRANSIENT_FOR", False));
+          XSync(user_->Connection(), False);
+        }
         SDL_RestoreWindow(window);
       }
       return;
