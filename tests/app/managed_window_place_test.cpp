@@ -23,6 +23,7 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/game_windows.h"
+#include "support/managed_windows.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
@@ -66,46 +67,8 @@ struct Placed {
 
 // A window's CARDINAL list property; empty when it has none.
 std::vector<long> Cardinals(Display* display, Window window, const char* name) {
-  std::vector<long> values;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, XA_CARDINAL, &type,
-                         &format, &items, &after, &data) == Success &&
-      data && type == XA_CARDINAL && format == 32) {
-    const auto* v = reinterpret_cast<const long*>(data);
-    values.assign(v, v + items);
-  }
-  if (data) XFree(data);
-  return values;
-}
-
-std::string NetName(Display* display, Window window) {
-  std::string name;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256, False,
-                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after,
-                         &data) == Success &&
-      data)
-    name.assign(reinterpret_cast<const char*>(data), items);
-  if (data) XFree(data);
-  return name;
-}
-
-// A message to the window manager about a client window, as a pager sends it.
-void AskWindowManager(Display* display, Window window, const char* type, std::vector<long> data) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(display, type, False);
-  e.xclient.format = 32;
-  for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XFlush(display);
+  const std::vector<unsigned long> items = testing_support::WindowItems(display, window, name, XA_CARDINAL);
+  return {items.begin(), items.end()};
 }
 
 class ManagedWindowPlace : public ::testing::TestWithParam<int> {
@@ -136,36 +99,19 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
   bool Find(Placed* out) {
     Display* d = X();
     testing_support::TrappedXErrors trap(d);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 1024, False,
-                           XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-        data && type == XA_WINDOW) {
-      const auto* windows = reinterpret_cast<const Window*>(data);
-      for (unsigned long i = 0; i < items && !found; ++i) {
-        XWindowAttributes a;
-        if (NetName(d, windows[i]) != kGameTitle || !XGetWindowAttributes(d, windows[i], &a) ||
-            a.map_state != IsViewable || a.width < 640)
-          continue;
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(d, windows[i], DefaultRootWindow(d), 0, 0, &x, &y, &child)) continue;
-        out->window = windows[i];
-        out->client = {x, y, x + a.width, y + a.height};
-        const std::vector<long> extents = Cardinals(d, windows[i], "_NET_FRAME_EXTENTS");
-        out->framed = extents.size() == 4;
-        if (out->framed) {
-          out->frameLeft = extents[0], out->frameRight = extents[1];
-          out->frameTop = extents[2], out->frameBottom = extents[3];
-        }
-        found = trap.Count() == 0;
+    for (const testing_support::XInput::Shown& w : testing_support::ManagedWindows(user_)) {
+      if (w.title != kGameTitle || w.width < 640) continue;
+      out->window = w.id;
+      out->client = {w.x, w.y, w.x + w.width, w.y + w.height};
+      const std::vector<long> extents = Cardinals(d, w.id, "_NET_FRAME_EXTENTS");
+      out->framed = extents.size() == 4;
+      if (out->framed) {
+        out->frameLeft = extents[0], out->frameRight = extents[1];
+        out->frameTop = extents[2], out->frameBottom = extents[3];
       }
+      return trap.Count() == 0;
     }
-    if (data) XFree(data);
-    return found;
+    return false;
   }
 
   // The work area the window manager names for the current desktop.
@@ -197,7 +143,8 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
       if (!Find(&now)) return false;
       const Box& c = now.client;
       const int s = std::max(1, std::min((c.right - c.left) / 640, (c.bottom - c.top) / 480));
-      const int left = c.left + (c.right - c.left - 640 * s) / 2 + 192 * s, top = c.top + (c.bottom - c.top - 480 * s) / 2 + 240 * s;
+      const int left = c.left + (c.right - c.left - 640 * s) / 2 + 192 * s,
+                top = c.top + (c.bottom - c.top - 480 * s) / 2 + 240 * s;
       if (left < 0 || top < 0 || left + 32 * s > kScreenW || top + 32 * s > kScreenH) return false;
       int yellow = 0;
       for (uint32_t p : user_.Grab({"", left, top, 32 * s, 32 * s, now.window})) yellow += DemoYellow(p);
@@ -208,16 +155,15 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
   // The client area moved through the window manager, as the player drags
   // it: _NET_MOVERESIZE_WINDOW with the client's own corner (static gravity).
   void Move(const Placed& placed, int x, int y) {
-    testing_support::TrappedXErrors trap(X());
-    AskWindowManager(X(), placed.window, "_NET_MOVERESIZE_WINDOW", {StaticGravity | 1 << 8 | 1 << 9 | 2 << 12, x, y});
+    testing_support::AskWindowManager(X(), placed.window, "_NET_MOVERESIZE_WINDOW",
+                                      {StaticGravity | 1 << 8 | 1 << 9 | 2 << 12, x, y});
   }
   // A state the window manager shows the window in (as from its title bar or
   // a key of its own) added (on) or removed.
   void WmState(const Placed& placed, bool on, const char* state, const char* second = nullptr) {
-    testing_support::TrappedXErrors trap(X());
-    AskWindowManager(X(), placed.window, "_NET_WM_STATE",
-                     {on ? 1 : 0, long(XInternAtom(X(), state, False)),
-                      second ? long(XInternAtom(X(), second, False)) : 0, 2});
+    testing_support::AskWindowManager(
+        X(), placed.window, "_NET_WM_STATE",
+        {on ? 1 : 0, long(XInternAtom(X(), state, False)), second ? long(XInternAtom(X(), second, False)) : 0, 2});
   }
   void Maximise(const Placed& placed, bool on) {
     WmState(placed, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -294,12 +240,14 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
     ASSERT_TRUE(WaitPlaced(game, row.width, nullptr, &placed)) << "no game window";
     ASSERT_TRUE(WaitForTitle(game));
     Move(placed, row.x, row.y);
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-      return Find(&placed) && placed.client.left == row.x && placed.client.top == row.y;
-    })) << "not moved: " << placed.client.Str();
+    ASSERT_TRUE(game.WaitFor(
+        kGuard, [&] { return Find(&placed) && placed.client.left == row.x && placed.client.top == row.y; }))
+        << "not moved: " << placed.client.Str();
     if (row.leave == kFullScreen || row.leave == kMaximised) {
-      if (row.leave == kFullScreen) WmState(placed, true, "_NET_WM_STATE_FULLSCREEN");
-      else Maximise(placed, true);
+      if (row.leave == kFullScreen)
+        WmState(placed, true, "_NET_WM_STATE_FULLSCREEN");
+      else
+        Maximise(placed, true);
       ASSERT_TRUE(game.WaitFor(kGuard, [&] { return Find(&placed) && placed.client.left == 0; }))
           << "not shown over the screen: " << placed.client.Str();
     }
@@ -325,8 +273,8 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
       Maximise(placed, false);
     }
     const bool there = WaitPlaced(game, row.width, back, &placed);
-    EXPECT_TRUE(there) << "start " << start << ": the client area at " << placed.client.Str() << ", not at "
-                       << back[0] << ',' << back[1] << " (" << row.width << 'x' << row.height << ')';
+    EXPECT_TRUE(there) << "start " << start << ": the client area at " << placed.client.Str() << ", not at " << back[0]
+                       << ',' << back[1] << " (" << row.width << 'x' << row.height << ')';
     EXPECT_EQ(placed.client.bottom - placed.client.top, row.height);
     ExpectOnWorkArea(placed, start);
     ASSERT_TRUE(WaitForTitle(game)) << "start " << start;

@@ -8,17 +8,15 @@
 
 namespace testing_support {
 
-namespace {
-
-// A property of 32-bit items of the type; empty when the window has none or went.
-std::vector<unsigned long> Items(Display* display, Window window, const char* property, Atom type) {
+std::vector<unsigned long> WindowItems(Display* display, unsigned long window, const char* property,
+                                       unsigned long type) {
   std::vector<unsigned long> items;
   Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False, type, &actual,
-                         &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False, type, &actual, &format,
+                         &count, &after, &data) == Success &&
       data && actual == type && format == 32) {
     const auto* p = reinterpret_cast<const unsigned long*>(data);
     items.assign(p, p + count);
@@ -27,7 +25,7 @@ std::vector<unsigned long> Items(Display* display, Window window, const char* pr
   return items;
 }
 
-std::string Utf8Title(Display* display, Window window) {
+std::string NetWmName(Display* display, unsigned long window) {
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   Atom type = 0;
   int format = 0;
@@ -42,7 +40,19 @@ std::string Utf8Title(Display* display, Window window) {
   return title;
 }
 
-}  // namespace
+bool AskWindowManager(Display* display, unsigned long window, const char* message, const std::vector<long>& data) {
+  if (!display) return false;
+  TrappedXErrors trap(display);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display, message, False);
+  e.xclient.format = 32;
+  for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(display, False);
+  return trap.Count() == 0;
+}
 
 std::vector<XInput::Shown> ManagedWindows(XInput& user) {
   std::vector<XInput::Shown> shown;
@@ -50,7 +60,7 @@ std::vector<XInput::Shown> ManagedWindows(XInput& user) {
   if (!display) return shown;
   TrappedXErrors trap(display);
   const Window root = DefaultRootWindow(display);
-  for (unsigned long w : Items(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+  for (unsigned long w : WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
     XWindowAttributes a;
     Window child = 0;
     int x = 0, y = 0;
@@ -58,7 +68,7 @@ std::vector<XInput::Shown> ManagedWindows(XInput& user) {
     if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable ||
         !XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child))
       continue;
-    shown.push_back({Utf8Title(display, w), x, y, a.width, a.height, w});
+    shown.push_back({NetWmName(display, w), x, y, a.width, a.height, w});
   }
   return shown;
 }
@@ -96,25 +106,13 @@ bool ManagerAllows(XInput& user, const XInput::Shown& window, const std::string&
   if (!display) return false;
   TrappedXErrors trap(display);
   const Atom wanted = XInternAtom(display, ("_NET_WM_ACTION_" + action).c_str(), False);
-  for (unsigned long a : Items(display, window.id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+  for (unsigned long a : WindowItems(display, window.id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
     if (a == wanted) return true;
   return false;
 }
 
 bool AskManagerToClose(XInput& user, const XInput::Shown& window) {
-  Display* display = user.Connection();
-  if (!display) return false;
-  TrappedXErrors trap(display);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window.id;
-  e.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = CurrentTime;
-  e.xclient.data.l[1] = 2;  // from a pager or taskbar
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XSync(display, False);
-  return trap.Count() == 0;
+  return AskWindowManager(user.Connection(), window.id, "_NET_CLOSE_WINDOW", {CurrentTime, 2});  // 2: a taskbar's
 }
 
 }  // namespace testing_support

@@ -12,6 +12,17 @@
 
 namespace testing_support {
 
+// A window's property of 32-bit items of the type (Atom, Window, CARDINAL);
+// empty when the window has none or went.
+std::vector<unsigned long> WindowItems(_XDisplay* display, unsigned long window, const char* property,
+                                       unsigned long type);
+// A window's title as the manager reads it (_NET_WM_NAME, UTF-8).
+std::string NetWmName(_XDisplay* display, unsigned long window);
+// A request to the manager about a client window, as a pager or taskbar
+// sends it (a client message of 32-bit items to the root window); false on
+// an X error (the window gone).
+bool AskWindowManager(_XDisplay* display, unsigned long window, const char* message, const std::vector<long>& data);
+
 // The windows the manager manages, with their titles (_NET_WM_NAME) and their
 // places on the screen (the program's window, not the frame).
 std::vector<XInput::Shown> ManagedWindows(XInput& user);

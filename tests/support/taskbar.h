@@ -50,7 +50,6 @@ class Taskbar {
   unsigned long TransientFor(unsigned long window);
 
  private:
-  bool SendToRoot(const char* message, unsigned long window, long l0, long l1);
   _XDisplay* m_display = nullptr;
 };
 

@@ -184,11 +184,11 @@ class UnderWindowManager : public ::testing::Test {
   // From the title to the challenge stage, in play: its pause menu opened
   // with Space (tapped until the stage takes it) shows it plays.
   void EnterTheChallengeStage(GameProcess& game) {
-    for (int row : {1, 2}) {
-      user_.Key("Down");
-      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() == row; }))
+    // Each Down tapped until the cursor goes down: a tap in the frame after
+    // the last one's is the same key held, which waits for the repeat.
+    for (int row : {1, 2})
+      ASSERT_TRUE(TapUntil(game, "Down", [&] { return TitleRow() == row; }))
           << "the title's cursor did not go down (" << Focus() << ")";
-    }
     user_.Key("z");
     // The challenge list: the title gone, a screen of the lists' navy.
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() < 0 && CountInGame(400, 80, 100, 60, Navy) >= 1500; }))
@@ -255,6 +255,10 @@ TEST_F(SizeMenuOnTheTitle, OpensAtThePointerAndItsKeysNeverMoveTheTitlesCursor) 
   const bool closed = game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; });
   ::usleep(800000);
   user_.Press("Down", false);
+  // A press in the same moment as the release is read as the held key's
+  // repeat (the release and press of a repeat come with one time): no player
+  // presses again so fast.
+  ::usleep(100000);
   ASSERT_TRUE(closed) << "Escape did not close the menu";
   EXPECT_EQ(TitleRow(), 0) << "the Down held from the menu moved the title's cursor";
 
