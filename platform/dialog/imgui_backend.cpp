@@ -73,6 +73,17 @@ struct Host {
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
 
+// Beneath the dialogs: a window of their own is cleared to the dialogs'
+// face colour; the game window shows the game's last frame.
+void DrawBackdrop(const Host& host) {
+  if (host.own) {
+    SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
+    SDL_RenderClear(host.renderer);
+  } else if (SdlPresenter* p = GetMainPresenter()) {
+    p->DrawBackdrop();
+  }
+}
+
 // The game window's client origin on the screen for the dialogs drawn in it
 // (they are placed by their screen position); 0,0 in a window of their own.
 ImVec2 DialogsOrigin(const Host& host) {
@@ -486,12 +497,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   }
   FollowTextInput(top);
 
-  if (host.own) {
-    SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
-    SDL_RenderClear(host.renderer);
-  } else if (SdlPresenter* p = GetMainPresenter()) {
-    p->DrawBackdrop();
-  }
+  DrawBackdrop(host);
   RenderDrawData(host);
   if (const DialogFrameProbe& probe = GetDialogFrameProbe()) {
     // One buffer for every pass: a scripted run reads the window back on each.
@@ -547,12 +553,7 @@ void ImGuiBackend::DrawStill(Host& host) {
   for (HWND d : m_stack)
     if (m_hosts[d].window == host.window) DrawDialog(d, host.own, false, origin, io.DisplaySize);
   ImGui::Render();
-  if (host.own) {
-    SDL_SetRenderDrawColor(host.renderer, 240, 240, 240, 255);
-    SDL_RenderClear(host.renderer);
-  } else if (SdlPresenter* p = GetMainPresenter()) {
-    p->DrawBackdrop();
-  }
+  DrawBackdrop(host);
   RenderDrawData(host);
   SDL_RenderPresent(host.renderer);
   ImGui::SetCurrentContext(m_context);
