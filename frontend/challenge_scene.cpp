@@ -6,7 +6,6 @@
 #include "app/scene/palette_anim.h"
 #include "foundation/fatal.h"
 #include "foundation/path_scan.h"
-#include "foundation/saturating.h"
 #include "foundation/text.h"
 #include "frontend/number_text.h"
 #include "frontend/rank_draw.h"
@@ -138,12 +137,7 @@ void cChallengeScene::StartStage(int row) {
   p.SetCurrentStage(g_PlayStage.m_strPath, 0, 0, 0);
   p.m_nStageNo = 1;
   p.m_nClearFlag = row + 1;
-  if (g_SystemData.m_vUnlimitedLives.At(kChallengeMode)) {
-    p.m_nStartLives = p.m_nLives = kUnlimitedLives;
-  } else {
-    p.m_nStartLives = g_SystemData.m_vStartLives.At(kChallengeMode);
-    p.m_nLives = SaturatingSub(p.m_nStartLives, 1);
-  }
+  p.BeginLivesOfMode(kChallengeMode);
   p.m_bChallengeStart = 1;
   g_SceneMgr.m_nChallengeRow = row;
   g_SceneMgr.m_nChallengeScroll = m_nScroll;

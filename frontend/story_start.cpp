@@ -4,7 +4,6 @@
 
 #include "foundation/paths.h"
 #include "foundation/player_file_damage.h"
-#include "foundation/saturating.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
 
@@ -14,12 +13,7 @@ void StartNewStory() {
   p.m_nMapX = g_WorldMap.m_nStartX;
   p.m_nMapY = g_WorldMap.m_nStartY;
   p.m_nLap = 0;
-  if (g_SystemData.m_vUnlimitedLives.At(0)) {
-    p.m_nStartLives = p.m_nLives = kUnlimitedLives;
-  } else {
-    p.m_nStartLives = g_SystemData.m_vStartLives.At(0);
-    p.m_nLives = SaturatingSub(p.m_nStartLives, 1);
-  }
+  p.BeginLivesOfMode(0);
 }
 
 bool StorySlotFree(int slot) { return !FileExists(StoryFileName(slot)); }

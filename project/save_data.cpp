@@ -249,6 +249,16 @@ int cSaveData::StoreSlotSwitch(int n, int32_t active) {
   return SavePlayerRecord(*stored, path, PlayerSave::Automatic);
 }
 
+void cSaveData::BeginLivesOfMode(int mode, bool unlimited) {
+  const iProgressRules& rules = ProgressRules();
+  if (unlimited || rules.UnlimitedLives(mode)) {
+    m_nStartLives = m_nLives = kUnlimitedLives;
+  } else {
+    m_nStartLives = rules.StartLives(mode);
+    m_nLives = SaturatingSub(m_nStartLives, 1);
+  }
+}
+
 void cSaveData::ApplyLivesRule(int mode) {
   const iProgressRules& rules = ProgressRules();
   if (rules.UnlimitedLives(mode)) {

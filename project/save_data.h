@@ -164,6 +164,10 @@ class cSaveData : public cRecord {
 
   void BeginNextStage();
   void StepChoice(int mode, int steps);
+  // A new play of the game mode (0 story, 1 challenge, 2 free play): the
+  // mode's start lives, the life being played counted off, or unlimited
+  // lives where the mode has them (or the caller asks for them).
+  void BeginLivesOfMode(int mode, bool unlimited = false);
 
  protected:
   void Declare(int version) override;

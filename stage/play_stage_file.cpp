@@ -6,7 +6,6 @@
 #include "foundation/fatal.h"
 #include "foundation/path_scan.h"
 #include "foundation/paths.h"
-#include "foundation/saturating.h"
 #include "graphics/err_box.h"
 #include "project/global_records.h"
 #include "project/progress_globals.h"
@@ -33,14 +32,7 @@ int PlayStageFile(const char* path, int numbered) {
   }
   p.m_nClearFlag = 1;
   p.m_nStageNo = 1;
-  const bool unlimited = IsTestPlay() || (g_SystemData.m_vUnlimitedLives.Count() > kFreePlayMode &&
-                                          g_SystemData.m_vUnlimitedLives[kFreePlayMode] != 0);
-  if (unlimited) {
-    p.m_nStartLives = p.m_nLives = kUnlimitedLives;
-  } else {
-    p.m_nStartLives = g_SystemData.m_vStartLives.At(kFreePlayMode);
-    p.m_nLives = SaturatingSub(p.m_nStartLives, 1);
-  }
+  p.BeginLivesOfMode(kFreePlayMode, IsTestPlay());
   std::string relative = name;
   ToRelativePath(relative, 1);
   p.SetCurrentStage(relative, 0, 0, 0);
