@@ -7,6 +7,7 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11_window.h"
 
 namespace plat {
 
@@ -46,8 +47,10 @@ INT_PTR MenuProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam);
-    if (id == IDCANCEL) EndDialog(dialog, 0);
-    else if (id >= kFirstId && GetDlgItem(dialog, id)) EndDialog(dialog, id - kFirstId + 1);
+    if (id == IDCANCEL)
+      EndDialog(dialog, 0);
+    else if (id >= kFirstId && GetDlgItem(dialog, id))
+      EndDialog(dialog, id - kFirstId + 1);
     return 1;
   }
   return 0;
@@ -64,8 +67,8 @@ void RunMenu(void* p) {
   t.cx = std::clamp(int(longest) * 4 + 12, 60, 300);
   t.cy = call->count * kItemHeight;
   for (int i = 0; i < call->count; ++i)
-    t.items.push_back({DlgItemKind::PushButton, kFirstId + i, call->items[i] ? call->items[i] : "", WS_TABSTOP | BS_LEFT, 0,
-                       i * kItemHeight, t.cx, kItemHeight});
+    t.items.push_back({DlgItemKind::PushButton, kFirstId + i, call->items[i] ? call->items[i] : "",
+                       WS_TABSTOP | BS_LEFT, 0, i * kItemHeight, t.cx, kItemHeight});
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, call->owner, MenuProc, LPARAM(call->at));
   call->result = r > 0 && r <= call->count ? int(r) : 0;
   // The keys were the menu's: one still held as it closes (the Return that
@@ -86,7 +89,12 @@ int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count) {
   POINT cursor{};
   RECT client{};
   POINT origin{0, 0};
-  if (owner && GetCursorPos(&cursor) && GetClientRect(owner, &client) && ClientToScreen(owner, &origin)) {
+  // The pointer as the X server has it now (SDL's answer misses a pointer
+  // another program moved); asked here only, not at every window message.
+  int x = 0, y = 0;
+  const bool onServer = PointerOnScreen(GetMainSdlWindow(), &x, &y);
+  if (onServer) cursor = {x, y};
+  if (owner && (onServer || GetCursorPos(&cursor)) && GetClientRect(owner, &client) && ClientToScreen(owner, &origin)) {
     const bool inside = cursor.x >= origin.x && cursor.x < origin.x + client.right && cursor.y >= origin.y &&
                         cursor.y < origin.y + client.bottom;
     if (inside) return ShowPopupMenu(owner, items, count, &cursor);

@@ -8,7 +8,6 @@
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
-#include "platform/window/x11_window.h"
 
 namespace plat {
 
@@ -127,7 +126,7 @@ BOOL GetCursorPos(POINT* point) {
   if (!point) return 0;
   if (SdlVideo() && GetMainSdlWindow()) {
     int x = 0, y = 0;
-    if (!PointerOnScreen(GetMainSdlWindow(), &x, &y)) SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetGlobalMouseState(&x, &y);
     *point = {x, y};
     return 1;
   }
