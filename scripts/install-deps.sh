@@ -26,8 +26,14 @@ packages=(
   time
   xdotool
   # whole-program tests on a desktop with a window manager (frames, focus by
-  # click, the work area), started by the test on its own X server
+  # click or by the pointer, the work area), each started by the test on its
+  # own X server: the kinds a player may run, with the extended hints
+  # (openbox, fluxbox, icewm; awesome without a work area) and without (twm)
   openbox
+  fluxbox
+  awesome
+  icewm
+  twm
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)

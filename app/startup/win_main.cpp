@@ -29,6 +29,7 @@
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
+#include "platform/window/x_errors.h"
 
 namespace {
 
@@ -204,6 +205,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   if (options.installBoxes) InstallDialogBoxes();
   // A dialog that nobody can see is answered at once: the report says how.
   plat::SetUnseenDialogHook(WriteReportOrKeep);
+  // An X protocol error ends nothing: the report says which request was refused.
+  plat::SetXErrorReport(WriteReportOrKeep);
 
   // Close requests (another copy's, SIGTERM, SIGINT, SIGHUP) and the display going away
   // are taken by the program until AppMain returns; then the signals end the
@@ -214,6 +217,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
       plat::SetDisplayLostHandler(nullptr);
       plat::SetModalDialogsCancelled(false);
       plat::SetUnseenDialogHook(nullptr);
+      plat::SetXErrorReport(nullptr);
       plat::FinishFontMatchingPreparation();
     }
   } endOfRun;

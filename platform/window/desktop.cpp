@@ -8,6 +8,8 @@
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
+#include "platform/window/work_area.h"
+#include "platform/window/x_errors.h"
 
 namespace plat {
 
@@ -34,7 +36,7 @@ void Screen(int* w, int* h) {
 
 RECT WorkArea() {
   SDL_Rect r;
-  if (SdlVideo() && SDL_GetDisplayUsableBounds(0, &r) == 0) return {r.x, r.y, r.x + r.w, r.y + r.h};
+  if (SdlVideo() && UsableArea(GetMainSdlWindow(), 0, &r)) return {r.x, r.y, r.x + r.w, r.y + r.h};
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_virtualWork;
 }
@@ -101,6 +103,10 @@ bool OpenSdlVideo() {
     SetLastDisplayFailure(failure);
     return false;
   }
+  // No X protocol error ends the game (SDL's handler passes them on to
+  // Xlib's, which ends the process).
+  const char* running = SDL_GetCurrentVideoDriver();
+  if (running && SDL_strcmp(running, "x11") == 0) InstallXErrorHandler();
   SetLastDisplayFailure({});
   return true;
 }

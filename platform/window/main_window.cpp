@@ -15,6 +15,7 @@
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
+#include "platform/window/window_activation.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x_key_focus.h"
 #include "platform/window/x11_window_name.h"
@@ -59,6 +60,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       g_ownPresenter.reset();
     }
     EndKeyFocusWatch();
+    ForgetActivation(g_sdl);
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
     ForgetMainWindowPlace();
@@ -89,10 +91,16 @@ void Apply(WindowInfo& info) {
 void Show(WindowInfo& info, int command) {
   if (!g_sdl) return;
   switch (command) {
-    case SW_HIDE: SDL_HideWindow(g_sdl); break;
+    case SW_HIDE:
+      ForgetActivation(g_sdl);
+      SDL_HideWindow(g_sdl);
+      break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE: SDL_MinimizeWindow(g_sdl); break;
+    case SW_SHOWMINNOACTIVE:
+      ForgetActivation(g_sdl);
+      SDL_MinimizeWindow(g_sdl);
+      break;
     case SW_SHOWMAXIMIZED:
       SDL_ShowWindow(g_sdl);
       SDL_MaximizeWindow(g_sdl);
@@ -104,10 +112,8 @@ void Show(WindowInfo& info, int command) {
     default: SDL_ShowWindow(g_sdl); break;
   }
   if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
-    // A window shown by its program takes the keyboard: without a window manager
-    // (a bare X server) nothing else would ever give it the focus.
-    SDL_RaiseWindow(g_sdl);
-    SDL_SetWindowInputFocus(g_sdl);
+    // A window shown by its program takes the keyboard, as the desktop allows.
+    ActivateShownWindow(g_sdl);
     // Shown, it has the window manager's decorations to keep on the screen too.
     if (!g_fullScreen && !(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) KeepOnScreen(info);
   }
@@ -282,6 +288,7 @@ void PumpWindowEvents() {
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
+  if (main) ServePendingActivation();
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   if (main && g_sdl && !g_fullScreen)
     if (WindowInfo* info = FindWindowInfo(main)) SettleMainSdlWindow(g_sdl, *info);

@@ -8,15 +8,18 @@
 #include "platform/window/main_window.h"
 #include "platform/window/screen_fit.h"
 #include "platform/window/window_internal.h"
+#include "platform/window/work_area.h"
+#include "platform/window/x11_properties.h"
 #include "platform/window/x11_window.h"
+#include "platform/window/x_errors.h"
+#include "platform/window/x_window_manager.h"
 
 namespace plat {
 
 namespace {
 
-// The decorations the window manager puts around the client area
-// (_NET_FRAME_EXTENTS as SDL reads it): none before it has framed the window,
-// nor without a window manager.
+// The decorations the window manager puts around the client area: none
+// before it has framed the window, nor without a window manager.
 struct Frame {
   int top = 0, left = 0, bottom = 0, right = 0;
   bool Known() const { return top || left || bottom || right; }
@@ -31,11 +34,14 @@ struct Place {
   // The normal place: the client rectangle in screen coordinates.
   RECT normal{};
   bool haveNormal = false;
-  // Where the program last put the client area while a window manager runs
-  // that had not framed the window yet: it may take that place for the frame's.
-  POINT asked{};
+  // The place the program last asked for the client area (before it was kept
+  // on the screen), and whether a window manager runs that had not framed
+  // the window then: once the frame is known the window goes there, kept on
+  // the screen with its frame.
+  POINT wanted{};
   bool askedUnframed = false;
-  // The window's size hints ask for static gravity until it is framed.
+  // The window's size hints ask for static gravity: until it is framed, and
+  // for good under a manager that names no frame.
   bool staticGravity = false;
   // What the last pass saw of the frame, the states and the client area.
   Frame seenFrame;
@@ -44,10 +50,46 @@ struct Place {
 };
 Place g_place;
 
-Frame FrameOf(SDL_Window* sdl) {
+// The frame as SDL knows it (_NET_FRAME_EXTENTS, from a manager that names
+// it): SDL takes its size off each place it asks for the window.
+Frame SdlFrame(SDL_Window* sdl) {
   Frame f;
   if (SDL_GetWindowBordersSize(sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) return {};
   return f;
+}
+
+// The frame of the window's top-level ancestor, as a manager that reparents
+// the window into a frame of its own puts it (one that names no extents):
+// its outer edges (the border included) less the client area's.
+Frame AncestorFrame(SDL_Window* sdl) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x)) return {};
+  X11ErrorTrap trap(x.display);
+  Window root = 0, parent = 0, top = Window(x.window), *children = nullptr;
+  unsigned count = 0;
+  for (Window at = top; XQueryTree(x.display, at, &root, &parent, &children, &count); at = parent) {
+    if (children) XFree(children);
+    children = nullptr;
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  if (top == Window(x.window) || trap.Errors()) return {};
+  XWindowAttributes frame{}, client{};
+  int fx = 0, fy = 0, cx = 0, cy = 0;
+  Window child = 0;
+  if (!XGetWindowAttributes(x.display, top, &frame) || !XGetWindowAttributes(x.display, Window(x.window), &client) ||
+      !XTranslateCoordinates(x.display, top, root, -frame.border_width, -frame.border_width, &fx, &fy, &child) ||
+      !XTranslateCoordinates(x.display, Window(x.window), root, 0, 0, &cx, &cy, &child) || trap.Errors())
+    return {};
+  const int fw = frame.width + 2 * frame.border_width, fh = frame.height + 2 * frame.border_width;
+  return {cy - fy, cx - fx, (fy + fh) - (cy + client.height), (fx + fw) - (cx + client.width)};
+}
+
+// The frame the window has: as the manager names it, else as its ancestors
+// show it.
+Frame FrameOf(SDL_Window* sdl) {
+  const Frame named = SdlFrame(sdl);
+  return named.Known() ? named : AncestorFrame(sdl);
 }
 
 RECT LayerClient(const WindowInfo& info) {
@@ -71,25 +113,10 @@ bool ShownOtherwiseByWindowManager(SDL_Window* sdl) {
   if (!GetX11Handles(sdl, &x)) return false;
   Display* display = x.display;
   X11ErrorTrap trap(display);
-  const Atom property = XInternAtom(display, "_NET_WM_STATE", False);
-  const Atom other[] = {XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False),
-                        XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
-                        XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
-                        XInternAtom(display, "_NET_WM_STATE_HIDDEN", False)};
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool otherwise = false;
-  if (XGetWindowProperty(display, Window(x.window), property, 0, 64, False, XA_ATOM, &type, &format, &items, &after,
-                         &data) == Success &&
-      data && type == XA_ATOM && format == 32) {
-    const auto* states = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < items && !otherwise; ++i)
-      for (Atom a : other) otherwise = otherwise || Atom(states[i]) == a;
-  }
-  if (data) XFree(data);
-  return otherwise;
+  for (const char* state : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                            "_NET_WM_STATE_HIDDEN"})
+    if (XListsAtom(display, x.window, "_NET_WM_STATE", state)) return true;
+  return false;
 }
 
 // The client area's corner on the screen as the X server has it now.
@@ -121,10 +148,11 @@ void NoteNormal(SDL_Window* sdl, const WindowInfo& info) {
 
 // The gravity in the window's size hints (WM_NORMAL_HINTS), the rest kept.
 // Static: the window manager frames the window around its client area where
-// it is, and a place asked for it is the client area's. North-west (the
-// default): a place asked for it is its frame's corner, which SDL gives a
-// framed window, the frame's size taken off.
-void SetGravity(SDL_Window* sdl, int gravity) {
+// it is, and a place asked for it is the client area's; with a place given,
+// it is the player's own (USPosition), which every manager takes as it is.
+// North-west (the default): a place asked for it is its frame's corner, which
+// SDL gives a window whose frame it knows, the frame's size taken off.
+void SetGravity(SDL_Window* sdl, int gravity, const POINT* place = nullptr) {
   X11Handles x;
   if (!GetX11Handles(sdl, &x)) return;
   XSizeHints* hints = XAllocSizeHints();
@@ -134,6 +162,11 @@ void SetGravity(SDL_Window* sdl, int gravity) {
   XGetWMNormalHints(x.display, Window(x.window), hints, &supplied);
   hints->flags |= PWinGravity;
   hints->win_gravity = gravity;
+  if (place) {
+    hints->flags |= USPosition | PPosition;
+    hints->x = place->x;
+    hints->y = place->y;
+  }
   XSetWMNormalHints(x.display, Window(x.window), hints);
   XFree(hints);
 }
@@ -145,18 +178,36 @@ bool WindowManagerFrames(SDL_Window* sdl) {
 
 // The SDL window wholly on the usable area of its screen, with the frame the
 // window manager gives it as far as it is known; false when it stayed.
-bool KeepOnScreen(SDL_Window* sdl) {
-  const RECT c = SdlClient(sdl);
-  SDL_Rect client{c.left, c.top, c.right - c.left, c.bottom - c.top};
+// The client area's place that keeps the window wholly on the usable area of
+// its screen, with the frame the window manager gives it as far as it is
+// known; the place itself when that cannot be told.
+POINT OnScreenPlace(SDL_Window* sdl, POINT at) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdl, &w, &h);
+  const SDL_Rect client{at.x, at.y, w, h};
   const Frame frame = FrameOf(sdl);
   SDL_Rect area{};
-  const int display = SDL_GetRectDisplayIndex(&client);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return false;
-  const int x = KeepSpanOnScreen(client.x, client.w, frame.left, frame.right, area.x, area.x + area.w);
-  const int y = KeepSpanOnScreen(client.y, client.h, frame.top, frame.bottom, area.y, area.y + area.h);
-  if (x == client.x && y == client.y) return false;
-  SDL_SetWindowPosition(sdl, x, y);
+  int display = SDL_GetRectDisplayIndex(&client);
+  // A place off every screen is brought onto the window's own.
+  if (display < 0) display = SDL_GetWindowDisplayIndex(sdl);
+  if (display < 0 || !UsableArea(sdl, display, &area) || area.w <= 0 || area.h <= 0) return at;
+  return {KeepSpanOnScreen(at.x, w, frame.left, frame.right, area.x, area.x + area.w),
+          KeepSpanOnScreen(at.y, h, frame.top, frame.bottom, area.y, area.y + area.h)};
+}
+
+// The client area moved to the place; false when it is there already.
+bool MoveTo(SDL_Window* sdl, POINT to) {
+  const RECT c = SdlClient(sdl);
+  if (to.x == c.left && to.y == c.top) return false;
+  SDL_SetWindowPosition(sdl, to.x, to.y);
   return true;
+}
+
+// The SDL window wholly on the usable area of its screen, with the frame the
+// window manager gives it as far as it is known; false when it stayed.
+bool KeepOnScreen(SDL_Window* sdl) {
+  const RECT c = SdlClient(sdl);
+  return MoveTo(sdl, OnScreenPlace(sdl, {c.left, c.top}));
 }
 
 }  // namespace
@@ -168,6 +219,8 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     SDL_SetWindowSize(sdl, client.right - client.left, client.bottom - client.top);
     SDL_SetWindowResizable(sdl, (info.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
     if (!(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+      // The place asked for, kept on the screen again once the frame is known.
+      g_place.wanted = {client.left, client.top};
       KeepOnScreen(sdl);
       // The layer's rectangle follows (the caller tells the window of the move).
       const RECT now = SdlClient(sdl);
@@ -175,12 +228,12 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
       info.rect.right += now.left - client.left;
       info.rect.top += now.top - client.top;
       info.rect.bottom += now.top - client.top;
-      g_place.asked = {now.left, now.top};
       g_place.askedUnframed = !FrameOf(sdl).Known() && WindowManagerFrames(sdl);
       // Framed at its first show around the client area where it is (a
       // window manager that does not is corrected once the frame is known).
-      if (g_place.askedUnframed && !g_place.staticGravity) {
-        SetGravity(sdl, StaticGravity);
+      if (g_place.askedUnframed) {
+        const POINT at{now.left, now.top};
+        SetGravity(sdl, StaticGravity, &at);
         g_place.staticGravity = true;
       }
     }
@@ -205,10 +258,17 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   g_place.seenFrame = frame;
   g_place.seenStates = states;
   g_place.seenClient = client;
-  if (g_place.staticGravity && frame.Known()) {
-    // SDL's own moves of a framed window take the frame's size off the place.
+  // SDL's moves of a window whose frame it knows take the frame's size off
+  // the place (north-west gravity); of one whose frame it does not know (not
+  // named yet, or never, by a manager that names no frame), they are the
+  // client area's place (static gravity).
+  const bool sdlKnowsFrame = SdlFrame(sdl).Known();
+  if (g_place.staticGravity && sdlKnowsFrame) {
     SetGravity(sdl, NorthWestGravity);
     g_place.staticGravity = false;
+  } else if (!g_place.staticGravity && !sdlKnowsFrame && frame.Known()) {
+    SetGravity(sdl, StaticGravity);
+    g_place.staticGravity = true;
   }
   if (!(states & SDL_WINDOW_SHOWN) || !AtNormalPlace(sdl, info)) return;
   if (reframed || restated) {
@@ -217,15 +277,16 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     // before it frames the window for it): the client area where the program
     // put it.
     if (g_place.askedUnframed && frame.Known() && reframed) {
+      // The place the program asked for, kept on the screen with the frame
+      // (a place off the top or left keeps the frame's top and left edges
+      // on it, as the bottom and right).
       g_place.askedUnframed = false;
-      if (client.left != g_place.asked.x || client.top != g_place.asked.y) {
-        SDL_SetWindowPosition(sdl, g_place.asked.x, g_place.asked.y);
-        placed = true;
-      }
+      placed = MoveTo(sdl, OnScreenPlace(sdl, g_place.wanted));
+    } else {
+      // A new frame or state is kept on the screen; the player's own moves
+      // are left as they are.
+      placed = KeepOnScreen(sdl);
     }
-    // A new frame or state is kept on the screen; the player's own moves are
-    // left as they are.
-    placed = KeepOnScreen(sdl) || placed;
     if (placed) {
       g_place.seenClient = SdlClient(sdl);
       MainWindowClientChanged(info, g_place.seenClient, SIZE_RESTORED);

@@ -8,6 +8,8 @@
 // screen by the window manager is kept for the next start. Window thread only.
 #pragma once
 
+#include "platform/window/window.h"
+
 struct SDL_Window;
 
 namespace plat {
@@ -28,5 +30,9 @@ void KeepMainSdlWindowOnScreen(SDL_Window* sdl, WindowInfo& info);
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
 // The main window went: nothing is kept of its place.
 void ForgetMainWindowPlace();
+// The main window's client rectangle in screen coordinates as it shows when
+// neither minimised nor maximised, by the program or the window manager, nor
+// made full screen: where it was before, while it is. False for another window.
+BOOL GetNormalClientRect(HWND window, RECT* client);
 
 }  // namespace plat

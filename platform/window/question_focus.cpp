@@ -11,29 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/x11_window.h"
+#include "platform/window/x11_properties.h"
+#include "platform/window/x_errors.h"
+#include "platform/window/x_window_manager.h"
 
 namespace plat {
 
 namespace {
-
-// A property of 32-bit items (windows, cardinals) of the given type; empty
-// when the window has none of that kind.
-std::vector<unsigned long> Items(Display* display, Window window, const char* name, Atom kind) {
-  std::vector<unsigned long> items;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, kind, &type, &format,
-                         &count, &after, &data) == Success &&
-      data && type == kind && format == 32) {
-    const auto* values = reinterpret_cast<const unsigned long*>(data);
-    items.assign(values, values + count);
-  }
-  if (data) XFree(data);
-  return items;
-}
 
 // The machine a window's program runs on (as it names it) is this one.
 bool MadeOnThisMachine(Display* display, Window window) {
@@ -48,40 +32,85 @@ bool MadeOnThisMachine(Display* display, Window window) {
 }
 
 bool MadeBy(Display* display, Window window, int process) {
-  const std::vector<unsigned long> pid = Items(display, window, "_NET_WM_PID", XA_CARDINAL);
+  const std::vector<unsigned long> pid = XWindowItems(display, window, "_NET_WM_PID", XA_CARDINAL);
   return pid.size() == 1 && pid[0] == static_cast<unsigned long>(process) && MadeOnThisMachine(display, window);
+}
+
+bool HasWmState(Display* display, Window window) {
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  return !XWindowItems(display, window, "WM_STATE", wmState).empty();
+}
+
+// The client window in a top-level window (a manager's frame around it):
+// the first one down the tree that has WM_STATE, as the manager sets it on
+// the windows it manages; 0 when none has.
+Window ClientIn(Display* display, Window top, int depth = 0) {
+  if (HasWmState(display, top)) return top;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (depth > 4 || !XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = ClientIn(display, children[i], depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
+// The windows the manager manages, bottom to top: as it lists them where it
+// does (_NET_CLIENT_LIST_STACKING, _NET_CLIENT_LIST), else the clients in
+// the root window's children, as an ICCCM manager frames them.
+std::vector<Window> ManagedWindows(Display* display) {
+  Window root = DefaultRootWindow(display);
+  std::vector<unsigned long> listed = XWindowItems(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+  if (listed.empty()) listed = XWindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+  if (!listed.empty()) return {listed.begin(), listed.end()};
+  std::vector<Window> clients;
+  Window parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return clients;
+  for (unsigned i = 0; i < count; ++i)
+    if (const Window client = ClientIn(display, children[i])) clients.push_back(client);
+  if (children) XFree(children);
+  return clients;
 }
 
 // The process's windows that the window manager keeps, bottom to top: those
 // that name the process and this machine as theirs.
 std::vector<Window> WindowsOf(Display* display, int process) {
-  const Window root = DefaultRootWindow(display);
-  std::vector<unsigned long> listed = Items(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-  if (listed.empty()) listed = Items(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
   std::vector<Window> windows;
-  for (unsigned long window : listed)
-    if (MadeBy(display, Window(window), process)) windows.push_back(Window(window));
+  for (Window window : ManagedWindows(display))
+    if (MadeBy(display, window, process)) windows.push_back(window);
   return windows;
 }
 
 bool Iconic(Display* display, Window window) {
   const Atom wmState = XInternAtom(display, "WM_STATE", False);
-  const std::vector<unsigned long> state = Items(display, window, "WM_STATE", wmState);
+  const std::vector<unsigned long> state = XWindowItems(display, window, "WM_STATE", wmState);
   return !state.empty() && state[0] == IconicState;
 }
 
-// The window manager asked to activate the window (raising it, and
-// de-iconifying it where it does that) as a taskbar or pager asks: for the
-// player, so no focus-stealing rule holds it back.
-void Activate(Display* display, Window window) {
+// The X server's time now: the time the server gives a change made to a
+// window of this connection's own (a zero-length append to a property).
+Time ServerTime(Display* display) {
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window probe = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, 0, InputOnly,
+                                     CopyFromParent, CWEventMask, &attributes);
+  const Atom atom = XInternAtom(display, "WM_CLASS", False);
+  XChangeProperty(display, probe, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
   XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 2;  // a request of the player's, through a pager
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XWindowEvent(display, probe, PropertyChangeMask, &e);
+  XDestroyWindow(display, probe);
+  return e.xproperty.time;
+}
+
+// On the desktop the player looks at: a window on another desktop is moved
+// here (one shown on every desktop stays as it is).
+void ToCurrentDesktop(Display* display, Window window) {
+  const std::vector<unsigned long> current =
+      XWindowItems(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  const std::vector<unsigned long> on = XWindowItems(display, window, "_NET_WM_DESKTOP", XA_CARDINAL);
+  if (current.size() != 1 || on.size() != 1 || on[0] == current[0] || on[0] == 0xFFFFFFFFUL) return;
+  AskManager(display, window, "_NET_WM_DESKTOP", {long(current[0]), 2});
 }
 
 // The focus is where the question left it: nowhere (its window took it and
@@ -122,10 +151,21 @@ void QuestionFocus::LeaveToRunningCopy(int process) {
   if (WindowManagerRunning(m_display)) {
     if (process <= 0) return;
     const std::vector<Window> windows = WindowsOf(m_display, process);
+    if (windows.empty()) return;
     // Iconified, a window comes back when it is mapped again.
     for (Window window : windows)
       if (Iconic(m_display, window)) XMapWindow(m_display, window);
-    if (!windows.empty()) Activate(m_display, windows.back());
+    const Window top = windows.back();
+    if (ManagerSupports(m_display, "_NET_ACTIVE_WINDOW")) {
+      ToCurrentDesktop(m_display, top);
+      // Asked as a taskbar asks, for the player who started the game again:
+      // no rule against programs taking the focus holds it back.
+      AskManager(m_display, top, "_NET_ACTIVE_WINDOW", {2, long(ServerTime(m_display)), 0});
+    } else {
+      // A manager without activation requests raises it (the raise goes to
+      // the manager) and gives it the focus by its own rules.
+      XRaiseWindow(m_display, top);
+    }
     return;
   }
   // A window that has gone since, or is no longer shown, refuses the focus

@@ -5,36 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/window/x_errors.h"
+
 namespace plat {
-
-namespace {
-
-// The trap in force (one thread uses the connection) and its count.
-int g_trapped = 0;
-
-int CountError(Display*, XErrorEvent*) {
-  ++g_trapped;
-  return 0;
-}
-
-using Handler = int (*)(Display*, XErrorEvent*);
-
-// The window a window's property names, 0 when it names none.
-Window NamedWindow(Display* display, Window of, Atom property) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window named = 0;
-  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
-          Success &&
-      data && type == XA_WINDOW && format == 32 && items == 1)
-    named = Window(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return named;
-}
-
-}  // namespace
 
 bool GetX11Handles(SDL_Window* window, X11Handles* out) {
   if (!window || !out) return false;
@@ -44,32 +17,6 @@ bool GetX11Handles(SDL_Window* window, X11Handles* out) {
   out->display = info.info.x11.display;
   out->window = info.info.x11.window;
   return out->display != nullptr;
-}
-
-X11ErrorTrap::X11ErrorTrap(Display* display) : m_display(display) {
-  XSync(m_display, False);
-  g_trapped = 0;
-  m_previous = reinterpret_cast<int (*)(Display*, void*)>(XSetErrorHandler(CountError));
-}
-
-X11ErrorTrap::~X11ErrorTrap() {
-  XSync(m_display, False);
-  XSetErrorHandler(reinterpret_cast<Handler>(m_previous));
-}
-
-int X11ErrorTrap::Errors() {
-  XSync(m_display, False);
-  return g_trapped;
-}
-
-bool WindowManagerRunning(Display* display) {
-  if (!display) return false;
-  X11ErrorTrap trap(display);
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  const Window wm = NamedWindow(display, DefaultRootWindow(display), check);
-  // A window manager that ended leaves its property behind: the window it
-  // names is gone then (an error) or no longer names itself.
-  return wm != 0 && NamedWindow(display, wm, check) == wm && trap.Errors() == 0;
 }
 
 bool PointerOnScreen(SDL_Window* window, int* x, int* y) {

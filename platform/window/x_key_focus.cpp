@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include "platform/window/window_activation.h"
 #include "platform/window/x11_window.h"
+#include "platform/window/x_errors.h"
+#include "platform/window/x_window_manager.h"
 
 namespace plat {
 
@@ -78,12 +81,7 @@ void TakeKeyFocusOnClick(unsigned windowId) {
   X11Handles x;
   if (!window || SDL_GetKeyboardFocus() == window || !GetX11Handles(window, &x) || WindowManagerRunning(x.display))
     return;
-  // A window that is not viewable refuses the focus: the trap takes the error.
-  X11ErrorTrap trap(x.display);
-  XRaiseWindow(x.display, Window(x.window));
-  // When the window goes, the keys follow the pointer again, as on a server
-  // nobody set the focus on.
-  XSetInputFocus(x.display, Window(x.window), RevertToPointerRoot, CurrentTime);
+  FocusIfViewable(window);
 }
 
 }  // namespace plat

@@ -1,0 +1,39 @@
+#include "platform/window/x11_properties.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+namespace plat {
+
+std::vector<unsigned long> XWindowItems(Display* display, unsigned long window, const char* property,
+                                        unsigned long type) {
+  std::vector<unsigned long> items;
+  Atom got = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, Window(window), XInternAtom(display, property, False), 0, 4096, False, Atom(type),
+                         &got, &format, &count, &after, &data) == Success &&
+      data && got == Atom(type) && format == 32) {
+    // Xlib hands 32-bit items over as longs.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+unsigned long XNamedWindow(Display* display, unsigned long window, const char* property) {
+  const std::vector<unsigned long> named = XWindowItems(display, window, property, XA_WINDOW);
+  return named.size() == 1 ? named[0] : 0;
+}
+
+bool XListsAtom(Display* display, unsigned long window, const char* property, const char* atom) {
+  const std::vector<unsigned long> atoms = XWindowItems(display, window, property, XA_ATOM);
+  const Atom wanted = XInternAtom(display, atom, False);
+  return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
+}  // namespace plat

@@ -1,0 +1,47 @@
+// Errors of the X protocol. Xlib's default handler ends the process on the
+// first error, and a request about a window can fail at any time for a reason
+// outside the program (a window manager that has not framed the window yet,
+// another program's window that went): no such error ends the game. The
+// process's handler, installed once SDL's video has started, counts an error
+// in the innermost trap of its connection (a request whose failure the caller
+// expects) and writes any other error to the report once per kind, then goes
+// on. Only the loss of the connection ends a run (display_lost.h).
+#pragma once
+
+struct _XDisplay;
+
+namespace plat {
+
+// The process's handler in place of the one there (SDL's, which ends the
+// process through Xlib's). Called again after each start of SDL's video: SDL
+// puts back the handler it found when its video ends.
+void InstallXErrorHandler();
+
+// Where the handler writes an error no trap expected: one line of ASCII text
+// a kind (error, request). Null writes nothing.
+void SetXErrorReport(void (*report)(const char* line));
+
+// While one lives, X errors on its connection are counted instead of going to
+// the process's handler: a request about another program's window, which may
+// go at any moment, fails quietly. The requests made before it and those made
+// while it lives are synced before the trap begins and ends. Traps nest: an
+// error counts in the innermost trap of its connection only. Use them on the
+// thread that makes the requests.
+class X11ErrorTrap {
+ public:
+  explicit X11ErrorTrap(_XDisplay* display);
+  ~X11ErrorTrap();
+  X11ErrorTrap(const X11ErrorTrap&) = delete;
+  X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
+  // Errors of this trap so far (the requests made until now synced first).
+  int Errors();
+
+ private:
+  friend struct XErrorTraps;
+  _XDisplay* m_display;
+  int m_count = 0;
+  X11ErrorTrap* m_outer = nullptr;
+  int (*m_previous)(_XDisplay*, void*) = nullptr;
+};
+
+}  // namespace plat
