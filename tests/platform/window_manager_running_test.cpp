@@ -5,7 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "platform/window/x11_window.h"
+#include "platform/window/x_window_manager.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 
@@ -30,6 +30,21 @@ TEST(WindowManagerRunning, IsToldByAManagerNamingItselfOnTheRoot) {
   if (!manager.Installed()) GTEST_SKIP() << manager.Why();
   ASSERT_TRUE(manager.Running()) << manager.Why();
   EXPECT_TRUE(Managed(server.Display())) << "openbox running";
+}
+
+// A manager that keeps to ICCCM names itself nowhere (twm: no extended
+// hints, no manager selection): it is known by the root window's
+// redirection, which every manager holds.
+TEST(WindowManagerRunning, IsToldOfAManagerWithoutTheExtendedHints) {
+  OwnXServer server(800, 600);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  OwnWindowManager manager(server.Display(), testing_support::WindowManagerKind::kTwm);
+  if (!manager.Installed()) GTEST_SKIP() << manager.Why();
+  ASSERT_TRUE(manager.Running()) << manager.Why();
+  ASSERT_FALSE(testing_support::WindowManagerNamed(server.Display())) << "twm named itself";
+  EXPECT_TRUE(Managed(server.Display())) << "twm running";
+  manager.Stop();
+  EXPECT_FALSE(Managed(server.Display())) << "twm ended";
 }
 
 // A manager killed leaves its property on the root, naming a window that has

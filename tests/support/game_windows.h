@@ -47,6 +47,22 @@ struct GameScreen {
 // The demo's cursors are yellow.
 inline bool DemoYellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 & 255) >= 0xC0 && (c & 255) <= 0x90; }
 
+// The row of the demo title's menu its cursor is on: seven rows 32 pixels
+// apart, the cursor a yellow arrow before the row chosen (at 192,240 of the
+// game's screen for the first); -1 when none shows it. Only the cursor's
+// places are read from the screen: a window partly off the screen shows them
+// all the same.
+inline int TitleMenuRow(XInput& user, const XInput::Shown& window) {
+  const int s = std::max(1, std::min(window.width / 640, window.height / 480));
+  const int left = window.x + (window.width - 640 * s) / 2, top = window.y + (window.height - 480 * s) / 2;
+  for (int row = 0; row < 7; ++row) {
+    const XInput::Shown place{"", left + 192 * s, top + (240 + 32 * row) * s, 32 * s, 32 * s};
+    const std::vector<uint32_t> px = user.Grab(place);
+    if (std::count_if(px.begin(), px.end(), DemoYellow) >= 100 * s * s) return row;
+  }
+  return -1;
+}
+
 class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

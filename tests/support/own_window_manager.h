@@ -1,10 +1,18 @@
-// A window manager (openbox) on a test's own X server, ended with the object:
-// the desktop a player has, with frames, a title bar, focus given by clicks
-// and _NET_WM's properties (_NET_FRAME_EXTENTS, _NET_WORKAREA,
-// _NET_ACTIVE_WINDOW). Its configuration is the system's own but for the
-// Alt+Space binding, left to the program (as many window managers leave it).
+// A window manager on a test's own X server, ended with the object: the
+// desktop a player has, with frames, a title bar and focus given by clicks or
+// by the pointer. Each kind is started as a player's session starts it, with
+// the system's configuration (its settings and cache in the test's folder):
+// - openbox: the extended hints (_NET_FRAME_EXTENTS, _NET_WORKAREA,
+//   _NET_ACTIVE_WINDOW), its Alt+Space binding left to the program (as many
+//   window managers leave it);
+// - fluxbox and icewm: the extended hints, and a toolbar or taskbar along the
+//   screen's bottom edge;
+// - awesome: the extended hints but no work area, its bar along the top with
+//   a strut, windows floating;
+// - twm: ICCCM alone: no extended hints at all, no work area, focus that
+//   follows the pointer.
 // Running() is false when none could start: a test skips with the reason
-// where none is installed (Installed() false) and fails where it is.
+// where the manager is not installed (Installed() false) and fails where it is.
 #pragma once
 
 #include <string>
@@ -13,17 +21,24 @@
 
 namespace testing_support {
 
+enum class WindowManagerKind { kOpenbox, kFluxbox, kAwesome, kIcewm, kTwm };
+const char* WindowManagerName(WindowManagerKind kind);
+// Each kind, for a table of tests.
+inline constexpr WindowManagerKind kEveryWindowManager[] = {WindowManagerKind::kOpenbox, WindowManagerKind::kFluxbox,
+                                                            WindowManagerKind::kAwesome, WindowManagerKind::kIcewm,
+                                                            WindowManagerKind::kTwm};
+
 class OwnWindowManager {
  public:
-  explicit OwnWindowManager(const std::string& display);
+  explicit OwnWindowManager(const std::string& display, WindowManagerKind kind = WindowManagerKind::kOpenbox);
   ~OwnWindowManager() { Stop(); }
   OwnWindowManager(const OwnWindowManager&) = delete;
   OwnWindowManager& operator=(const OwnWindowManager&) = delete;
 
-  // The window manager has named itself on the root window (it manages
-  // windows from then on).
+  // The window manager manages the screen (it holds the root window's
+  // redirection, and one that names itself has done so).
   bool Running() const { return m_running; }
-  // openbox and its configuration are there to start.
+  // The program (and for openbox its configuration) is there to start.
   bool Installed() const { return m_installed; }
   // Why it is not running, for the test's message.
   const std::string& Why() const { return m_why; }

@@ -13,8 +13,38 @@ namespace testing_support {
 
 namespace {
 
+bool HasWmState(Display* display, Window window) {
+  return !WindowItems(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False)).empty();
+}
+
+// The client window in a top-level window: the first one down its tree with
+// WM_STATE, which the manager sets on the windows it manages; 0 for none.
+Window ClientIn(Display* display, Window top, int depth = 0) {
+  if (HasWmState(display, top)) return top;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (depth > 4 || !XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = ClientIn(display, children[i], depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
+// The managed client windows as the manager lists them (_NET_CLIENT_LIST),
+// or, under a manager that keeps no list (ICCCM alone), as its frames hold
+// them: the clients in the root window's children, bottom to top.
 std::vector<unsigned long> ClientList(Display* display) {
-  return WindowItems(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+  const Window root = DefaultRootWindow(display);
+  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
+    return WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+  std::vector<unsigned long> clients;
+  Window r = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &r, &parent, &children, &count)) return clients;
+  for (unsigned i = 0; i < count; ++i)
+    if (const Window client = ClientIn(display, children[i])) clients.push_back(client);
+  if (children) XFree(children);
+  return clients;
 }
 
 }  // namespace
@@ -68,6 +98,38 @@ bool Taskbar::Activate(unsigned long window) {
 }
 bool Taskbar::Close(unsigned long window) {
   return AskWindowManager(m_display, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+}
+
+bool Taskbar::Restore(unsigned long window) {
+  if (!m_display) return false;
+  bool activates = false;
+  {
+    TrappedXErrors trap(m_display);
+    const Atom active = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    for (unsigned long a : WindowItems(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTED", XA_ATOM))
+      activates = activates || Atom(a) == active;
+  }
+  if (activates) return Activate(window);
+  // ICCCM: an iconified client comes back when it is mapped.
+  TrappedXErrors trap(m_display);
+  XMapRaised(m_display, Window(window));
+  XSync(m_display, False);
+  return trap.Count() == 0;
+}
+
+bool Taskbar::CloseBox(unsigned long window) {
+  if (!m_display) return false;
+  TrappedXErrors trap(m_display);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = Window(window);
+  e.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(m_display, Window(window), False, NoEventMask, &e);
+  XSync(m_display, False);
+  return trap.Count() == 0;
 }
 
 unsigned long Taskbar::Focused() {

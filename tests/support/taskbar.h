@@ -1,6 +1,7 @@
 // The windows a window manager manages, as a taskbar sees and handles them,
 // for whole-program tests under a window manager (support/own_window_manager.h):
-// the manager's list of client windows (_NET_CLIENT_LIST) with their titles
+// the manager's list of client windows (_NET_CLIENT_LIST, or the frames'
+// clients under a manager that keeps no list) with their titles
 // and their client areas on the screen, and the requests a taskbar makes of
 // the manager for one of them: iconify, activate (which restores an iconified
 // window) and close. Under a window manager the screen's top-level windows are
@@ -43,6 +44,12 @@ class Taskbar {
   bool Iconify(unsigned long window);
   bool Activate(unsigned long window);
   bool Close(unsigned long window);
+  // An iconified window brought back: activated where the manager takes
+  // activation requests, else mapped and raised (ICCCM).
+  bool Restore(unsigned long window);
+  // The close box of the window's frame: the close request every manager
+  // sends the program (WM_DELETE_WINDOW).
+  bool CloseBox(unsigned long window);
 
   // The client window that has the keyboard focus (0 for none).
   unsigned long Focused();

@@ -1,0 +1,94 @@
+// X protocol errors end nothing: the process's handler writes an error no
+// trap expected to the report once per kind and goes on, and traps nest,
+// each counting only the errors of its own requests. On an X server of the
+// test's own; each request below fails as the server is asked it (a window
+// id nobody made, the focus given to a window that is not viewable).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/x_errors.h"
+#include "support/own_x_server.h"
+
+namespace {
+
+std::vector<std::string> g_lines;
+void Keep(const char* line) { g_lines.push_back(line); }
+
+class XErrors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    display_ = XOpenDisplay(server_.Display().c_str());
+    ASSERT_NE(display_, nullptr);
+    g_lines.clear();
+    previous_ = XSetErrorHandler(nullptr);
+  }
+  void TearDown() override {
+    plat::SetXErrorReport(nullptr);
+    if (display_) XCloseDisplay(display_);
+    XSetErrorHandler(previous_);
+  }
+  // A request about a window nobody made: BadWindow.
+  void AskAboutNoWindow() {
+    XMapWindow(display_, 0x3FFFFF);
+  }
+  // The focus given to a window that was never mapped: BadMatch.
+  void FocusAnUnmappedWindow() {
+    const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+    XSetInputFocus(display_, w, RevertToNone, CurrentTime);
+  }
+  testing_support::OwnXServer server_{320, 240};
+  Display* display_ = nullptr;
+  XErrorHandler previous_ = nullptr;
+};
+
+TEST_F(XErrors, AnUnexpectedErrorIsReportedOncePerKindAndEndsNothing) {
+  plat::SetXErrorReport(Keep);
+  plat::InstallXErrorHandler();
+  FocusAnUnmappedWindow();
+  XSync(display_, False);
+  FocusAnUnmappedWindow();
+  AskAboutNoWindow();
+  AskAboutNoWindow();
+  XSync(display_, False);
+  // Still here (Xlib's own handler ends the process), and one line a kind.
+  ASSERT_EQ(g_lines.size(), 2u);
+  EXPECT_NE(g_lines[0].find("X_SetInputFocus"), std::string::npos) << g_lines[0];
+  EXPECT_NE(g_lines[0].find("BadMatch"), std::string::npos) << g_lines[0];
+  EXPECT_NE(g_lines[1].find("X_MapWindow"), std::string::npos) << g_lines[1];
+  EXPECT_NE(g_lines[1].find("BadWindow"), std::string::npos) << g_lines[1];
+  // A run of its own (another report) is told again.
+  plat::SetXErrorReport(Keep);
+  FocusAnUnmappedWindow();
+  XSync(display_, False);
+  EXPECT_EQ(g_lines.size(), 3u);
+}
+
+TEST_F(XErrors, TrapsNestAndCountTheirOwnErrorsOnly) {
+  plat::SetXErrorReport(Keep);
+  plat::InstallXErrorHandler();
+  {
+    plat::X11ErrorTrap outer(display_);
+    AskAboutNoWindow();
+    AskAboutNoWindow();
+    EXPECT_EQ(outer.Errors(), 2);
+    {
+      plat::X11ErrorTrap inner(display_);
+      EXPECT_EQ(inner.Errors(), 0);
+      FocusAnUnmappedWindow();
+      EXPECT_EQ(inner.Errors(), 1);
+    }
+    // The inner trap neither wiped the outer one's count nor added to it.
+    EXPECT_EQ(outer.Errors(), 2);
+    AskAboutNoWindow();
+    EXPECT_EQ(outer.Errors(), 3);
+  }
+  // Trapped errors are expected ones: none reached the report.
+  EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "support/framed_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "support/managed_windows.h"
+#include "support/x_error_trap.h"
+
+namespace testing_support {
+
+std::string Box::Str() const {
+  std::ostringstream s;
+  s << left << ',' << top << " to " << right << ',' << bottom;
+  return s.str();
+}
+
+FrameEdges FrameAround(Display* display, unsigned long client) {
+  FrameEdges f;
+  TrappedXErrors trap(display);
+  const std::vector<unsigned long> named = WindowItems(display, client, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (named.size() == 4) {
+    f = {int(named[0]), int(named[1]), int(named[2]), int(named[3]), true};
+    return f;
+  }
+  // Up to the root window's child that holds the client.
+  Window root = 0, parent = 0, top = Window(client), *children = nullptr;
+  unsigned count = 0;
+  while (XQueryTree(display, top, &root, &parent, &children, &count)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  XWindowAttributes outer{}, inner{};
+  int ox = 0, oy = 0, cx = 0, cy = 0;
+  Window child = 0;
+  if (top == Window(client) || !XGetWindowAttributes(display, top, &outer) ||
+      !XGetWindowAttributes(display, Window(client), &inner) ||
+      !XTranslateCoordinates(display, top, root, 0, 0, &ox, &oy, &child) ||
+      !XTranslateCoordinates(display, Window(client), root, 0, 0, &cx, &cy, &child) || trap.Count())
+    return f;
+  const int b = outer.border_width;
+  f.left = cx - (ox - b);
+  f.top = cy - (oy - b);
+  f.right = (ox + outer.width + b) - (cx + inner.width);
+  f.bottom = (oy + outer.height + b) - (cy + inner.height);
+  f.known = true;
+  return f;
+}
+
+Box Outer(const Box& c, const FrameEdges& f) {
+  return {c.left - f.left, c.top - f.top, c.right + f.right, c.bottom + f.bottom};
+}
+
+Box WorkAreaOf(Display* display) {
+  TrappedXErrors trap(display);
+  const Window root = DefaultRootWindow(display);
+  const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+  const std::vector<unsigned long> area = WindowItems(display, root, "_NET_WORKAREA", XA_CARDINAL);
+  const std::vector<unsigned long> desktop = WindowItems(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  const size_t at = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
+  if (area.size() >= at + 4)
+    return {int(area[at]), int(area[at + 1]), int(area[at] + area[at + 2]), int(area[at + 1] + area[at + 3])};
+  Box free{0, 0, w, h};
+  Window r = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &r, &parent, &children, &count)) return free;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+    std::vector<unsigned long> s = WindowItems(display, children[i], "_NET_WM_STRUT_PARTIAL", XA_CARDINAL);
+    if (s.size() < 4) s = WindowItems(display, children[i], "_NET_WM_STRUT", XA_CARDINAL);
+    if (s.size() < 4) continue;
+    free.left = std::max(free.left, int(s[0]));
+    free.right = std::min(free.right, w - int(s[1]));
+    free.top = std::max(free.top, int(s[2]));
+    free.bottom = std::min(free.bottom, h - int(s[3]));
+  }
+  if (children) XFree(children);
+  return free;
+}
+
+std::string OffTheArea(const Box& client, const FrameEdges& frame, const Box& area) {
+  const Box outer = Outer(client, frame);
+  const Box& w = outer.Width() <= area.Width() ? outer : client;
+  const Box& h = outer.Height() <= area.Height() ? outer : client;
+  if (w.left >= area.left && w.right <= area.right && h.top >= area.top && h.bottom <= area.bottom) return "";
+  return "the client area at " + client.Str() + ", the frame at " + outer.Str() + ", the work area " + area.Str();
+}
+
+TopPanel::TopPanel(const std::string& display, int height) {
+  m_display = XOpenDisplay(display.c_str());
+  if (!m_display) return;
+  TrappedXErrors trap(m_display);
+  const Window root = DefaultRootWindow(m_display);
+  const int w = DisplayWidth(m_display, DefaultScreen(m_display));
+  const Window panel = XCreateSimpleWindow(m_display, root, 0, 0, unsigned(w), unsigned(height), 0, 0, 0x404040);
+  const Atom type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(m_display, panel, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock),
+                  1);
+  // The top edge's strip across the whole width.
+  const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, w - 1, 0, 0};
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapWindow(m_display, panel);
+  XSync(m_display, False);
+  if (trap.Count() == 0) m_window = panel;
+}
+
+TopPanel::~TopPanel() {
+  if (!m_display) return;
+  TrappedXErrors trap(m_display);
+  XCloseDisplay(m_display);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,59 @@
+// A managed window as the player sees it on a desktop: its client area, the
+// frame the window manager draws around it, and the work area the frame is to
+// stay on. Read from the X server as a pager reads them, independently of the
+// program that owns the window.
+#pragma once
+
+#include <string>
+
+struct _XDisplay;
+
+namespace testing_support {
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom past the last pixel
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  std::string Str() const;
+};
+
+// The frame's edges around a client window: as the manager names them
+// (_NET_FRAME_EXTENTS), else the edges of the top-level window the manager
+// reparented the client into (its border included). Not known while the
+// window has no frame (not yet, or no manager).
+struct FrameEdges {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool known = false;
+};
+FrameEdges FrameAround(_XDisplay* display, unsigned long client);
+// The client's box grown by the frame.
+Box Outer(const Box& client, const FrameEdges& frame);
+
+// The work area of the screen: as the manager names it for the current
+// desktop (_NET_WORKAREA), else the screen less the struts of the docks
+// along its edges (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT on the mapped
+// top-level windows: the edges' widths).
+Box WorkAreaOf(_XDisplay* display);
+
+// The window wholly on the area with its frame, or, on an axis where the
+// framed window is larger than the area, its client area; empty when it is,
+// else what is off (for the test's message).
+std::string OffTheArea(const Box& client, const FrameEdges& frame, const Box& area);
+
+// A dock along the screen's top edge, of the given height, as a panel is: a
+// window of type _NET_WM_WINDOW_TYPE_DOCK with a strut, which a window
+// manager keeps out of the work area. Gone with the object.
+class TopPanel {
+ public:
+  TopPanel(const std::string& display, int height);
+  ~TopPanel();
+  TopPanel(const TopPanel&) = delete;
+  TopPanel& operator=(const TopPanel&) = delete;
+  bool Ok() const { return m_window != 0; }
+
+ private:
+  _XDisplay* m_display = nullptr;
+  unsigned long m_window = 0;
+};
+
+}  // namespace testing_support
