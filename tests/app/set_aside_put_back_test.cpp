@@ -25,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::AsErrorOutput;
 using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
@@ -65,7 +66,7 @@ TEST(SetAsideRenamesRefused, TheOldFileGetsItsNameBackOrThePlayerIsToldWhereItIs
     const std::string told = std::string(kFailed) + c.told;
     EXPECT_EQ(Count(report, told), 1) << report;
     if (c.folder) {
-      EXPECT_EQ(Count(run.errors, told), 1) << run.errors;
+      EXPECT_EQ(Count(run.errors, AsErrorOutput(told)), 1) << run.errors;
       EXPECT_FALSE(fs::exists(fs::symlink_status("user_data/Option.dat")));
       EXPECT_EQ(ReadAll("user_data/Option.dat.damaged/kept.txt"), "the player's");
     } else {
@@ -91,7 +92,7 @@ TEST(SetAsideRenamesRefused, ACopyRemovedBeforeItsRenameFailsTheSaveAndTheOldFil
   const std::string report = ReadAll("Report_Game.txt");
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Count(report, std::string(kFailed) + "以前のファイルはそのまま残っています。"), 1) << report;
-  EXPECT_EQ(Count(run.errors, "」に書き込めないため、設定と進行状況を保存できません。"), 1) << run.errors;
+  EXPECT_EQ(Count(run.errors, AsErrorOutput("」に書き込めないため、設定と進行状況を保存できません。")), 1) << run.errors;
   EXPECT_EQ(ReadAll("user_data/Option.dat"), damaged);
   for (const auto& entry : fs::directory_iterator("user_data")) {
     const std::string name = entry.path().filename().string();
