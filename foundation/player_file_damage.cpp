@@ -62,11 +62,11 @@ std::string AsideName(const std::string& path, PlayerFileRefusal why, int n) {
 std::string Shown(const std::string& path) { return EscapeControlChars(ShownPath(path).c_str()); }
 
 // The text of the refusal: what is wrong, what the game does, what the
-// player can do; kept is the name a save the player asked for set it aside
-// under, empty before such a save: the text then names the first aside
-// name, and says a number is added when that name is taken (the save finds
-// the free name, and tells it when it is another).
-std::string RefusalText(const std::string& path, const Refused& r, const std::string& kept) {
+// player can do; oldFileAside is the name a save the player asked for set
+// the file aside under, empty before such a save: the text then names the
+// first aside name, and says a number is added when that name is taken (the
+// save finds the free name, and tells it when it is another).
+std::string RefusalText(const std::string& path, const Refused& r, const std::string& oldFileAside) {
   const std::string shown = Shown(path);
   const KindText& kind = TextOf(r.kind);
   std::string text;
@@ -85,8 +85,8 @@ std::string RefusalText(const std::string& path, const Refused& r, const std::st
   text += kind.instead;
   if (kind.savedOn)
     AppendFormatString(text, "\n%sときは、このファイルを %s に名前を変えて%s残してから保存します。", kind.savedOn,
-                       Shown(kept.empty() ? AsideName(path, r.why, 1) : kept).c_str(),
-                       kept.empty() ? "（その名前が使われていれば番号を付けて）" : "");
+                       Shown(oldFileAside.empty() ? AsideName(path, r.why, 1) : oldFileAside).c_str(),
+                       oldFileAside.empty() ? "（その名前が使われていれば番号を付けて）" : "");
   else
     text += "このファイルは上書きしません。";
   text += r.why == PlayerFileRefusal::Newer
@@ -97,21 +97,21 @@ std::string RefusalText(const std::string& path, const Refused& r, const std::st
 
 // Marks what is to be told now (the report line, the box when wanted and the
 // kind has one, again when boxAgain); false when nothing is left to tell.
-// kept is the set-aside name a save used, empty before one: a box then names
-// the first aside name.
-bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, const std::string& kept,
+// oldFileAside is the set-aside name a save used, empty before one: a box
+// then names the first aside name.
+bool TakeTell(const std::string& path, Refused& r, bool box, bool& report, bool& shown, const std::string& oldFileAside,
               bool boxAgain = false) {
   report = !r.reported;
   shown = box && TextOf(r.kind).box && (!r.boxed || boxAgain);
   r.reported = r.reported || report;
   r.boxed = r.boxed || shown;
   if (!report && !shown) return false;
-  if (shown && TextOf(r.kind).savedOn) r.boxedAside = kept.empty() ? AsideName(path, r.why, 1) : kept;
+  if (shown && TextOf(r.kind).savedOn) r.boxedAside = oldFileAside.empty() ? AsideName(path, r.why, 1) : oldFileAside;
   return true;
 }
 
-void Tell(const std::string& path, const Refused& r, bool report, bool box, const std::string& kept) {
-  const std::string text = RefusalText(path, r, kept);
+void Tell(const std::string& path, const Refused& r, bool report, bool box, const std::string& oldFileAside) {
+  const std::string text = RefusalText(path, r, oldFileAside);
   if (report) WriteReport(text.c_str());
   if (box) ShowErrorBox(text.c_str());
 }
@@ -138,19 +138,19 @@ void RefusePlayerFile(const std::string& path, PlayerFileKind kind, PlayerFileRe
 namespace {
 
 // Tells a refused file what is not told yet, its box again with boxAgain;
-// kept as for TakeTell.
-void TellRefused(const std::string& path, const std::string& kept, bool boxAgain = false) {
+// oldFileAside as for TakeTell.
+void TellRefused(const std::string& path, const std::string& oldFileAside, bool boxAgain = false) {
   Refused copy;
   bool report = false, shown = false;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto found = g_files.find(Key(path));
     if (found == g_files.end() || !found->second.refused ||
-        !TakeTell(path, found->second, true, report, shown, kept, boxAgain))
+        !TakeTell(path, found->second, true, report, shown, oldFileAside, boxAgain))
       return;
     copy = found->second;
   }
-  Tell(path, copy, report, shown, kept);
+  Tell(path, copy, report, shown, oldFileAside);
 }
 
 }  // namespace
@@ -190,9 +190,9 @@ std::string PlayerFileAsideName(const std::string& path, int n) {
   return AsideName(path, why, n);
 }
 
-void PlayerFileSetAside(const std::string& path, bool saved, const std::string& kept) {
+void PlayerFileSetAside(const std::string& path, bool saved, const std::string& oldFileAside) {
   if (!saved) {
-    TellRefused(path, kept);
+    TellRefused(path, oldFileAside);
     return;
   }
   Refused copy;
@@ -203,14 +203,15 @@ void PlayerFileSetAside(const std::string& path, bool saved, const std::string& 
     if (found == g_files.end()) return;
     Refused& r = found->second;
     r.refused = false;
-    if (kept.empty()) return;
-    namedAnother = r.boxed && r.boxedAside != kept;
-    TakeTell(path, r, true, report, shown, kept);
+    if (oldFileAside.empty()) return;
+    namedAnother = r.boxed && r.boxedAside != oldFileAside;
+    TakeTell(path, r, true, report, shown, oldFileAside);
     copy = r;
   }
-  Tell(path, copy, report, shown, kept);
+  Tell(path, copy, report, shown, oldFileAside);
   std::string text;
-  FormatString(text, "%s を %s に名前を変えて残し、新しく保存します。", Shown(path).c_str(), Shown(kept).c_str());
+  FormatString(text, "%s を %s に名前を変えて残し、新しく保存します。", Shown(path).c_str(),
+               Shown(oldFileAside).c_str());
   WriteReport(text.c_str());
   // The box named another name (the first aside name, taken when the save
   // came): the player is told the one used.

@@ -87,13 +87,13 @@ PlayerSaveClearance ClearPlayerFileForSave(const std::string& path, PlayerSave h
 // when that name is taken.
 std::string PlayerFileAsideName(const std::string& path, int n);
 // After the save of a SetAside clearance: when saved, the file is no longer
-// refused and kept is the name the old one was set aside under ("" when it
-// was gone meanwhile). The report says it, and a box where the refusal was
+// refused and oldFileAside is the name the old one was set aside under (""
+// when it was gone meanwhile). The report says it, and a box where the refusal was
 // not told in one, or told in one that named another name. A save that
 // failed keeps the file refused, and its refusal is told where it was not
 // yet; the save's failure has told where the old file is when it could not
-// get its name back (kept).
-void PlayerFileSetAside(const std::string& path, bool saved, const std::string& kept);
+// get its name back (oldFileAside).
+void PlayerFileSetAside(const std::string& path, bool saved, const std::string& oldFileAside);
 
 // A new run knows no refused file and tells again.
 void ForgetRefusedPlayerFiles();

@@ -93,8 +93,8 @@ int SavePlayerRecord(cRecord& record, const std::string& path, PlayerSave how) {
     record.Save(*file);
     file->Close();
   }
-  const std::string kept = file ? file->OldFileAside() : std::string();
+  const std::string oldFileAside = file ? file->OldFileAside() : std::string();
   const int saved = CloseDataFile(file);
-  PlayerFileSetAside(path, saved != 0, kept);
+  PlayerFileSetAside(path, saved != 0, oldFileAside);
   return saved;
 }

@@ -53,18 +53,29 @@ void TellPlayerFilesUnsaved() {
   ShowErrorBox(text.c_str());
 }
 
-// oldFileAside names where the old file is when it could not be given its own name
-// back after the save set it aside: the player is told where, in a box too.
-void ReportSaveFailure(const std::string& path, const std::string& oldFileAside = {}) {
-  if (oldFileAside.empty()) {
+// A save that was to keep the old file under an aside name tells the player
+// what became of it, in a box too: oldFileAside names where the old file is
+// when it could not be given its own name back after the save set it aside;
+// oldNotKept says that it could not be set aside, so the new file was not
+// saved (the folder takes files: its other saves went through). Any other
+// failure leaves the old file as it was.
+void ReportSaveFailure(const std::string& path, const std::string& oldFileAside = {}, bool oldNotKept = false) {
+  if (oldFileAside.empty() && !oldNotKept) {
     WriteReportF("%s の保存に失敗しました。以前のファイルはそのまま残っています。", ShownPath(path).c_str());
     if (IsPlayerPath(path)) TellPlayerFilesUnsaved();
     return;
   }
+  const std::string shown = EscapeControlChars(ShownPath(path).c_str());
   std::string text;
-  FormatString(text, "%s の保存に失敗しました。以前のファイルは %s に名前を変えて残っています。",
-               EscapeControlChars(ShownPath(path).c_str()).c_str(),
-               EscapeControlChars(ShownPath(oldFileAside).c_str()).c_str());
+  if (oldNotKept)
+    FormatString(
+        text,
+        "%s の保存に失敗しました。以前のファイルを別の名前で残せなかったため、新しいファイルは保存していません。"
+        "以前のファイルはそのまま残っています。",
+        shown.c_str());
+  else
+    FormatString(text, "%s の保存に失敗しました。以前のファイルは %s に名前を変えて残っています。", shown.c_str(),
+                 EscapeControlChars(ShownPath(oldFileAside).c_str()).c_str());
   WriteReport(text.c_str());
   ShowErrorBox(text.c_str());
 }
@@ -184,11 +195,15 @@ bool cDataFile::Close() {
   if (m_bClosed) return !m_bFailed;
   m_bClosed = true;
   if (m_pSave) {
-    const bool committed =
-        !m_bFailed && (m_keepOldAs ? m_pSave->CommitKeepingOld(m_keepOldAs, m_strOldFileAside) : m_pSave->Commit());
-    if (!committed) m_bFailed = true;
+    using KeepingCommit = plat::SaveFile::KeepingCommit;
+    KeepingCommit how = KeepingCommit::Failed;
+    if (!m_bFailed && m_keepOldAs)
+      how = m_pSave->CommitKeepingOld(m_keepOldAs, m_strOldFileAside);
+    else if (!m_bFailed && m_pSave->Commit())
+      how = KeepingCommit::Saved;
+    if (how != KeepingCommit::Saved) m_bFailed = true;
     m_pSave.reset();  // removes the temporary file when not committed
-    if (m_bFailed) ReportSaveFailure(m_strPath, m_strOldFileAside);
+    if (m_bFailed) ReportSaveFailure(m_strPath, m_strOldFileAside, how == KeepingCommit::OldNotKept);
   } else if (m_pRead) {
     m_pRead->Close();
   }

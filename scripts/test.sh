@@ -47,7 +47,8 @@ if [ $# -eq 0 ] && [ "${GAME_TSAN_TESTS:-1}" != 0 ]; then
   tsan=build/tsan
   threaded='^(Threads|ThreadExit|CloseRequest|Clocks/CoreTest|VirtualClock|RealClock|MainWndTest|SceneMgrTest'
   threaded+='|FramePacingTest|FrameRequests|InstanceTest|InstanceCloseRequest|StartupTest|SafeStart|DisplayLost'
-  threaded+='|StartupWindowTest|MidiSynthLoading|SdlAudio|FontFacePreparationTest|PauseThreadTest|StagePauseProgramTest|StageLoadPump|StageLoadTest)\.'
+  threaded+='|StartupWindowTest|MidiSynthLoading|SdlAudio|FontFacePreparationTest|PauseThreadTest|StagePauseProgramTest|StageLoadPump|StageLoadTest'
+  threaded+='|EndedPlaybacksTest)\.'
   cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON -DGAME_TESTS=ON >/dev/null
   cmake --build "$tsan" -j"$(nproc)" --target test_foundation test_platform test_app test_stage test_project
   cd "$tsan"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "platform/files/file.h"
 #include "platform/input/keyboard.h"
 #include "platform/setup/backends.h"
+#include "platform/text/error_line.h"
 #include "platform/video/message_box.h"
 #include "platform/video/pixel_work.h"
 #include "platform/video/presenter.h"
@@ -212,7 +212,7 @@ void EnterPlay() {
     if (!FindStageFile(run.strStage, file)) {
       std::string text;
       FormatString(text, "the stage file %s is not found", run.strStage.c_str());
-      std::fprintf(stderr, "%s\n", text.c_str());
+      plat::WriteErrorLine(text);
       WriteReportF("%s", text.c_str());
       g_run.notPlayed = true;
       EndRun();
@@ -390,7 +390,7 @@ void ProbeDialog(plat::HWND dialog, const std::vector<uint32_t>& xrgb, int width
 // Nobody reads a box here: its text goes to the error output (and the
 // report, as always), and every question is answered no.
 int PrintBox(const char* text, const char*, int) {
-  std::fprintf(stderr, "%s\n", text ? text : "");
+  plat::WriteErrorLine(text ? text : "");
   return plat::IDOK;
 }
 void PrintError(const char* text) { PrintBox(text, nullptr, 0); }
@@ -407,7 +407,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   std::string error;
   if ((!run.strKeys.empty() && !LoadKeyScript(run.strKeys, keys, error)) ||
       (!run.strScript.empty() && !LoadKeyScript(run.strScript, keys, error, &steps))) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    plat::WriteErrorLine(error);
     return 2;
   }
   g_run.digest.Close();
@@ -420,7 +420,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   // or not (the person's own choice), but never through a link.
   TakeRefusedWriteCause();
   if (!run.strDigest.empty() && !g_run.digest.Open(run.strDigest)) {
-    std::fprintf(stderr, "the digest %s cannot be written%s\n", run.strDigest.c_str(), TakeRefusedWriteCause().c_str());
+    plat::WriteErrorLine("the digest " + run.strDigest + " cannot be written" + TakeRefusedWriteCause());
     return 2;
   }
   // Nothing but a shot step looks at a presented frame of a run without a
@@ -471,8 +471,7 @@ int RunHeadlessGame(const HeadlessRun& run) {
   if (closedInOrder) g_run.steps.OnRunEnd(g_SceneMgr.m_nPresented);
   WriteLeftStageLine();
   StopDigest();
-  if (!g_run.digestFailure.empty())
-    std::fprintf(stderr, "the digest %s cannot be written\n", g_run.digestFailure.c_str());
+  if (!g_run.digestFailure.empty()) plat::WriteErrorLine("the digest " + g_run.digestFailure + " cannot be written");
   if (closedInOrder) {
     if (!g_run.digestFailure.empty()) code = 2;
     if (g_run.steps.Failed()) code = 3;

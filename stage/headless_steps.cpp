@@ -1,6 +1,5 @@
 #include "stage/headless_steps.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/input/key_script.h"
@@ -8,6 +7,7 @@
 #include "foundation/log.h"
 #include "platform/dialog/dialog_actions.h"
 #include "platform/files/write_guard.h"
+#include "platform/text/error_line.h"
 #include "stage/pause_thread.h"
 #include "stage/stage.h"
 
@@ -55,7 +55,7 @@ void cStepRunner::Next() {
 
 void cStepRunner::Fail(const ScriptStep& step, uint32_t presented, const std::string& why) {
   m_strFailure = "script step " + StepName(step) + " failed at frame " + std::to_string(presented) + ": " + why;
-  std::fprintf(stderr, "%s\n", m_strFailure.c_str());
+  plat::WriteErrorLine(m_strFailure);
   WriteReportF("%s", m_strFailure.c_str());
   if (m_Actions.EndRun) m_Actions.EndRun();
 }

@@ -4,6 +4,7 @@
 // with the same seed, it reproduces the play.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -34,8 +35,9 @@ class cReplay : public cRecord {
   // the end of the key log, or the death or the clear it ended with. Each
   // goes on with the next replay by the player's playback order (the same one
   // again where the order or the list leads back to it); a run that plays one
-  // replay ends with it.
-  int32_t m_nEndedPlaybacks = 0;
+  // replay ends with it. Counted by the stage, read by the headless run on
+  // its own lock: atomic.
+  std::atomic<int32_t> m_nEndedPlaybacks{0};
   // Not stored: the path of the stage the log was recorded on (empty when
   // unknown), and whether the log was just loaded from a file (the next
   // set-up of a replay playback takes the stage from it).

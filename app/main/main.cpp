@@ -3,7 +3,6 @@
 // whose reader has gone fails without ending the program), then the game
 // objects' hooks in the lower layers are set. "-headless" runs the game
 // without a window (app/headless/headless_run.h).
-#include <cstdio>
 #include <string>
 
 #include "app/headless/headless_run.h"
@@ -11,6 +10,7 @@
 #include "app/startup/win_main.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
+#include "platform/text/error_line.h"
 #include "stage/headless_play.h"
 #include "stage/stage_services.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   HeadlessRun run;
   std::string error;
   if (!ParseHeadlessRun(argc, argv, run, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    plat::WriteErrorLine(error);
     return 2;
   }
   if (run.bOn) return RunHeadlessGame(run);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/core/clock.h"
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/input/keyboard.h"
+#include "platform/text/error_line.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
@@ -91,7 +91,7 @@ void AnswerUnseenDialog(HWND dialog, const std::string& why) {
   DialogState* d = FindDialogState(dialog);
   if (!d || d->ended) return;
   const std::string line = UnseenDialogLine(dialog, d, CancelChoice(dialog, d), why);
-  std::fprintf(stderr, "%s\n", Cp932ToUtf8(line).c_str());
+  WriteErrorLine(line);
   if (UnseenDialogHook hook = g_unseenHook) hook(line.c_str());
   CancelDialog(dialog, d);
 }

@@ -1,10 +1,10 @@
 #include "platform/dialog/dialog_box.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/dialog/dialog_internal.h"
+#include "platform/text/error_line.h"
 #include "platform/video/message_box.h"
 #include "platform/window/main_window.h"
 
@@ -127,9 +127,7 @@ void RunBox(void* p) {
   if (r < 0) {
     // No box can be shown (no display): the player who started the program
     // from a terminal still reads why it stops.
-    const std::string caption = Cp932ToUtf8(call->caption ? call->caption : "");
-    const std::string text = Cp932ToUtf8(call->text ? call->text : "");
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    WriteErrorLine(std::string(call->caption ? call->caption : "") + ": " + (call->text ? call->text : ""));
   }
   call->result = r < 0 ? 0 : int(r);
 }

@@ -59,6 +59,12 @@ class SaveFile : public File {
   virtual bool Commit() = 0;
   // Names the old file may be kept under: asideName(1), asideName(2), ...
   using AsideNames = std::function<std::string(int n)>;
+  // How a commit that keeps the old file ended.
+  enum class KeepingCommit {
+    Saved,       // the new file has the target's name
+    OldNotKept,  // the old file could not get an aside name: the new one was not saved
+    Failed,      // the new file could not be written or take the target's name
+  };
   // Commits a save begun by BeginSaveKeepingOld: the new file is first
   // written whole and on disk; then what the target names gets a second name,
   // the first of the aside names (n up to 999) that names nothing (a link
@@ -72,14 +78,16 @@ class SaveFile : public File {
   // target without a name for that instant: a folder, and on a file system
   // without hard links something that is no plain file or cannot be read.
   // oldFileAside receives the aside name the old file has after the commit:
-  // the name used ("" when nothing was at the target any more). False when
-  // anything failed (also an aside name refused for any cause other than the
-  // target's own absence: a copy removed by another program before its
-  // rename, a missing folder): the old file then has its own name alone, as
-  // before (oldFileAside ""), or, where it could not be given its name back
-  // (something else took the target's name meanwhile, or the folder refused
-  // the rename back), it stays under the aside name oldFileAside receives.
-  virtual bool CommitKeepingOld(const AsideNames& asideName, std::string& oldFileAside) = 0;
+  // the name used ("" when nothing was at the target any more). OldNotKept
+  // when no aside name could be given for any cause other than the target's
+  // own absence (a copy removed by another program before its rename, a
+  // missing folder, every name taken): the old file has its own name alone,
+  // as before (oldFileAside ""). Failed when anything else failed: the old
+  // file then has its own name alone too, or, where it could not be given
+  // its name back (something else took the target's name meanwhile, or the
+  // folder refused the rename back), it stays under the aside name
+  // oldFileAside receives.
+  virtual KeepingCommit CommitKeepingOld(const AsideNames& asideName, std::string& oldFileAside) = 0;
 };
 
 // Starts saving to path; null when the folder is missing, the temporary file

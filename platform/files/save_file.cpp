@@ -60,10 +60,10 @@ class StdSaveFile : public SaveFile {
     return OnDisk() && Replace();
   }
 
-  bool CommitKeepingOld(const AsideNames& asideName, std::string& oldFileAside) override {
+  KeepingCommit CommitKeepingOld(const AsideNames& asideName, std::string& oldFileAside) override {
     oldFileAside.clear();
-    if (committed_) return true;
-    if (!Flushed() || !OnDisk()) return false;
+    if (committed_) return KeepingCommit::Saved;
+    if (!Flushed() || !OnDisk()) return KeepingCommit::Failed;
     // The first free aside name is the first the old file can take: a name
     // is taken only where nothing has it, so no other process comes between.
     fs::OldFileKeeper old(target_);
@@ -77,20 +77,20 @@ class StdSaveFile : public SaveFile {
     }
     // Only the target's own absence leaves nothing to keep; any other failure
     // of the set-aside fails the save, and the old file stays as it was.
-    if (result == Result::Gone) return Replace();
+    if (result == Result::Gone) return Replace() ? KeepingCommit::Saved : KeepingCommit::Failed;
     if (result != Result::Kept) {
       failed_ = true;
-      return false;
+      return KeepingCommit::OldNotKept;
     }
     fs::AfterNameChange(aside);
     if (Replace()) {
       oldFileAside = name;
-      return true;
+      return KeepingCommit::Saved;
     }
     // The new file did not take the target's place: the old one gets its
     // own name back alone, or, where it cannot, the caller learns where it is.
     if (!old.PutBack()) oldFileAside = name;
-    return false;
+    return KeepingCommit::Failed;
   }
 
  private:

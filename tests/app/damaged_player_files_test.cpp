@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::AsErrorOutput;
 using testing_support::Count;
 using testing_support::kOptionsAndOutScript;
 using testing_support::ReadAll;
@@ -291,7 +292,7 @@ class DamagedPlayerFiles : public ::testing::Test {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(Count(report, "err V["), 0);
     const std::string told = std::string(c.path) + Why(c.damage);
-    EXPECT_EQ(Count(run.errors, told), c.box && !c.readerGone ? c.boxes : 0) << run.errors;
+    EXPECT_EQ(Count(run.errors, AsErrorOutput(told)), c.box && !c.readerGone ? c.boxes : 0) << run.errors;
     EXPECT_EQ(Count(report, told), 1) << report;
 
     const std::string aside = std::string(c.path) + (c.damage == Damage::Newer ? ".newer" : ".damaged");
@@ -453,10 +454,10 @@ TEST_F(DamagedPlayerFiles, ASlotGoingOnInAStageTheGameLacksIsRefusedAndKept) {
     const auto run = RunGameProgram({"-headless", "-script", "script.txt"});
     const std::string report = ReadAll("Report_Game.txt");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(Count(run.errors, told), 1) << run.errors;
+    EXPECT_EQ(Count(run.errors, AsErrorOutput(told)), 1) << run.errors;
     EXPECT_EQ(Count(report, toldInReport), 1) << report;
-    EXPECT_EQ(Count(run.errors + report, "メモリ不足"), 0);
-    EXPECT_EQ(Count(run.errors + report, "が読み込めません"), 0);
+    for (const std::string never : {"メモリ不足", "が読み込めません"})
+      EXPECT_EQ(Count(run.errors, AsErrorOutput(never)) + Count(report, never), 0) << never;
     EXPECT_EQ(ReadAll(slot), bytes);
     EXPECT_FALSE(fs::exists(fs::symlink_status(slot + ".damaged")));
     fs::current_path("..");

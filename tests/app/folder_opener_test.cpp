@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::AsErrorOutput;
 using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
@@ -94,7 +95,7 @@ TEST(FolderOpener, TheReplayListTellsWhenTheFolderCannotBeOpened) {
     EXPECT_EQ(game.ExitCode(), 3);
     const std::string folder = (dir.path() / "user_data" / "rpl4").string();
     const std::string box = "「" + folder + "」" + kNotOpened + "\n" + c.why;
-    EXPECT_EQ(Count(ReadAll("errors.txt"), box), 1) << ReadAll("errors.txt");
+    EXPECT_EQ(Count(ReadAll("errors.txt"), AsErrorOutput(box)), 1) << ReadAll("errors.txt");
     EXPECT_EQ(Count(ReadAll("Report_Game.txt"), kNotOpened), 1);
     if (c.why != failed) continue;
     // The stand-in got SIGPIPE as the game was given it.

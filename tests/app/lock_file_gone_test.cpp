@@ -16,6 +16,7 @@
 
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(LockFileGone, SecondCopyStillFindsTheFirstAndAsks) {
     const auto second = testing_support::RunGameProgram({"-headless", "-frames", "30"});
     fs::current_path(game);
     EXPECT_EQ(second.exitCode, 1) << second.errors;
-    EXPECT_NE(second.errors.find(kQuestion), std::string::npos) << second.errors;
+    EXPECT_NE(second.errors.find(testing_support::AsErrorOutput(kQuestion)), std::string::npos) << second.errors;
     ASSERT_TRUE(first.Running()) << "the second copy closed the first";
   }
   EXPECT_EQ(ReadAll(mine), "mine\n");

@@ -1,7 +1,7 @@
 // A start the program refuses ends with exit code 1 in every mode it runs
 // in: headless, headless with a script, and a script in a window. The box
-// that tells why is on the error output, and a script's steps that never ran
-// are not blamed for it.
+// that tells why is on the error output, in UTF-8 as a terminal reads it,
+// and a script's steps that never ran are not blamed for it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
 
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 class RefusedStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,7 +30,8 @@ class RefusedStart : public ::testing::Test {
     WriteAll("steps.txt", "wait frames 10\n");
   }
 
-  // Runs the game in each mode; each run must end with 1 and the box's text.
+  // Runs the game in each mode; each run must end with 1 and the box's text
+  // (UTF-8) on the error output.
   void ExpectRefusedEverywhere(const std::string& box) {
     testing_support::OwnXServer server(640, 480);
     struct Mode {
@@ -63,14 +66,16 @@ TEST_F(RefusedStart, ADamagedGameFileEndsEveryModeWithOne) {
   const std::string sound = ReadAll("data/database/Sound.dat");
   ASSERT_GT(sound.size(), 40u);
   WriteAll("data/database/Sound.dat", sound.substr(0, 40));
-  ExpectRefusedEverywhere("data/database/Sound.dat の読み込みに失敗しました！");
+  ExpectRefusedEverywhere(Utf8(u8"data/database/Sound.dat の読み込みに失敗しました！\n"));
 }
 
 // Without data\ the start asks to make it from default\; a run nobody can
-// answer takes no.
+// answer takes no. The question is on the error output too.
 TEST_F(RefusedStart, DataThatIsNotMadeEndsEveryModeWithOne) {
   fs::remove_all("data");
-  ExpectRefusedEverywhere("「data」フォルダの作成に失敗…");
+  ExpectRefusedEverywhere(
+      Utf8(u8"データが存在しません！デフォルトデータを作成しますか？\n\n"
+           u8"「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。\n"));
 }
 
 }  // namespace

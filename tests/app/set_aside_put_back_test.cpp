@@ -7,7 +7,8 @@
 // renamed away cannot be renamed back, and the player is told where it is, in
 // a box and in the report. And without hard links, the copy of the refused
 // file removed by another program the moment before it takes its aside name:
-// the save fails and says so, and Option.dat keeps its bytes.
+// the save fails and says that the old file could not be kept, and
+// Option.dat keeps its bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::AsErrorOutput;
 using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
@@ -65,7 +67,7 @@ TEST(SetAsideRenamesRefused, TheOldFileGetsItsNameBackOrThePlayerIsToldWhereItIs
     const std::string told = std::string(kFailed) + c.told;
     EXPECT_EQ(Count(report, told), 1) << report;
     if (c.folder) {
-      EXPECT_EQ(Count(run.errors, told), 1) << run.errors;
+      EXPECT_EQ(Count(run.errors, AsErrorOutput(told)), 1) << run.errors;
       EXPECT_FALSE(fs::exists(fs::symlink_status("user_data/Option.dat")));
       EXPECT_EQ(ReadAll("user_data/Option.dat.damaged/kept.txt"), "the player's");
     } else {
@@ -90,8 +92,15 @@ TEST(SetAsideRenamesRefused, ACopyRemovedBeforeItsRenameFailsTheSaveAndTheOldFil
           {{"FILE_SHIM_NO_LINKS", "1"}, {"FILE_SHIM_GONE_BEFORE_RENAME_TO", "Option.dat.damaged"}}));
   const std::string report = ReadAll("Report_Game.txt");
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(Count(report, std::string(kFailed) + "以前のファイルはそのまま残っています。"), 1) << report;
-  EXPECT_EQ(Count(run.errors, "」に書き込めないため、設定と進行状況を保存できません。"), 1) << run.errors;
+  // The player is told what failed, in the box and the report: not the
+  // folder, which took the other saves.
+  const std::string told = std::string(kFailed) +
+                           "以前のファイルを別の名前で残せなかったため、新しいファイルは保存していません。"
+                           "以前のファイルはそのまま残っています。";
+  EXPECT_EQ(Count(report, told), 1) << report;
+  EXPECT_EQ(Count(run.errors, AsErrorOutput(told)), 1) << run.errors;
+  EXPECT_EQ(Count(run.errors, AsErrorOutput("に書き込めないため")), 0) << run.errors;
+  EXPECT_EQ(Count(report, "に書き込めないため"), 0) << report;
   EXPECT_EQ(ReadAll("user_data/Option.dat"), damaged);
   for (const auto& entry : fs::directory_iterator("user_data")) {
     const std::string name = entry.path().filename().string();

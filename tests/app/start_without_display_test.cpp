@@ -20,10 +20,10 @@
 #include <thread>
 #include <utility>
 
-#include "platform/text/cp932.h"
 #include "support/game_program.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
@@ -129,8 +129,6 @@ struct Case {
   std::string fontConfig;    // FONTCONFIG_FILE's value ("": the system's)
 };
 
-std::string Utf8(const std::string& cp932) { return plat::Cp932TextToUtf8(cp932.data(), int(cp932.size())); }
-
 // The error output's lines that fontconfig wrote, taken off its front.
 std::string TakeFontconfigLines(std::string& errors) {
   std::string taken;
@@ -156,8 +154,9 @@ void ExpectToldCause(const Case& c) {
   const std::string english = "The window cannot be created: " + c.cause;
   const std::string fontconfig = TakeFontconfigLines(result.errors);
   EXPECT_EQ(!fontconfig.empty(), !c.fontConfig.empty()) << fontconfig;
-  EXPECT_EQ(result.errors,
-            Utf8("エラー: ウインドウが生成出来ません！\n" + c.japanese + "\n\n") + english + "\n");
+  EXPECT_EQ(
+      result.errors,
+      testing_support::AsErrorOutput("エラー: ウインドウが生成出来ません！\n" + c.japanese + "\n\n") + english + "\n");
   // The report (CP932, CR LF): the display line, then the box's text.
   const std::string report = ReadAll("Report_Game.txt");
   EXPECT_NE(report.find("Display : none (" + c.cause + ")\r\n"), std::string::npos) << report;

@@ -32,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::AsErrorOutput;
 using testing_support::Count;
 using testing_support::ReadAll;
 using testing_support::WriteAll;
@@ -163,7 +164,7 @@ TEST_F(ChallengeFileTest, ADamagedFileIsNamedOnceAndKept) {
                             : c.kind == kNewer ? " は新しいバージョンのプログラムで保存されたファイルです。"
                                                : " はふつうのファイルではないため、読み込めません。";
     const std::string told = std::string(kChallengeFile) + why + kTold;
-    EXPECT_EQ(Count(boxes, told), 1) << boxes;
+    EXPECT_EQ(Count(boxes, AsErrorOutput(told)), 1) << boxes;
     EXPECT_EQ(Count(report, "Challenge.dat" + why), 1) << report;
     if (c.kind == kFolder) {
       EXPECT_TRUE(fs::is_directory(fs::path(kChallengeFile) / "inside"));

@@ -466,7 +466,7 @@ TEST_F(Saving, AKeepingSaveFailsWhenTheOldFileCannotTakeItsAsideName) {
       return c.aside + (n > 1 ? std::to_string(n) : std::string());
     };
     std::string oldFileAside = "unset";
-    EXPECT_FALSE(f->CommitKeepingOld(asideName, oldFileAside));
+    EXPECT_EQ(f->CommitKeepingOld(asideName, oldFileAside), plat::SaveFile::KeepingCommit::OldNotKept);
     EXPECT_EQ(oldFileAside, "");
     EXPECT_EQ(removed, c.copyGone);
     f.reset();
@@ -483,7 +483,8 @@ TEST_F(Saving, AKeepingSaveFailsWhenTheOldFileCannotTakeItsAsideName) {
   ASSERT_TRUE(f->Write("new", 3));
   fs::remove(At("User/Option.dat"));
   std::string oldFileAside = "unset";
-  EXPECT_TRUE(f->CommitKeepingOld([](int n) { return "user\\option.dat.damaged" + std::to_string(n); }, oldFileAside));
+  EXPECT_EQ(f->CommitKeepingOld([](int n) { return "user\\option.dat.damaged" + std::to_string(n); }, oldFileAside),
+            plat::SaveFile::KeepingCommit::Saved);
   EXPECT_EQ(oldFileAside, "");
   EXPECT_EQ(ReadAll(At("User/Option.dat")), "new");
   ExpectOnly("User", {"Option.dat"});

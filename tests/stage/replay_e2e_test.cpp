@@ -33,6 +33,7 @@
 #include "support/digest_text.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
+#include "support/text_parts.h"
 #include "tools/builder/demo/replay_stage.h"
 
 namespace {
@@ -332,7 +333,7 @@ TEST_F(ReplayEndToEndTest, AStageFileInAReplaysPlaceIsRefused) {
   EXPECT_EQ(RunHeadlessGame(back), 1);
   const std::string told = ::testing::internal::GetCapturedStderr();
   const std::string message = "user_data/rpl4/Copied.rpl4_988 が壊れています。";
-  EXPECT_NE(told.find(message), std::string::npos) << told;
+  EXPECT_NE(told.find(testing_support::AsErrorOutput(message)), std::string::npos) << told;
   EXPECT_NE(testing_support::ReadAll("Report_Game.txt").find(message), std::string::npos);
   EXPECT_EQ(testing_support::ReadAll("refused.txt"), "");
 }

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/scene/cursor.h"
@@ -356,6 +358,30 @@ TEST_F(StageNextTest, StepReplayWalksTheListPastMissingFiles) {
   EXPECT_EQ(s_closes, 1);
   SetStageReplayListHooks({});
   bQuit = 0;
+}
+
+// The count of ended playbacks is read by the headless run's frame observer
+// under the run's lock, which the stage does not take, while the stage counts
+// the end of a playback (the threaded tests run this under ThreadSanitizer):
+// the reader, waiting as the run waits for the playback's end, sees every end
+// counted.
+class EndedPlaybacksTest : public StageNextTest {};
+
+TEST_F(EndedPlaybacksTest, APlaybacksEndIsCountedWhileAnotherThreadReadsTheCount) {
+  cStage* stage = EnterSeries(4);
+  ASSERT_TRUE(stage);
+  SetStageReplayListHooks({});  // no list: each end plays the same replay again
+  constexpr int kEnds = 200;
+  const int before = g_ReplayCurrent.m_nEndedPlaybacks;
+  bool sawTheLast = false;
+  std::thread reader([&] {
+    const std::time_t until = std::time(nullptr) + 30;
+    while (!sawTheLast && std::time(nullptr) < until) sawTheLast = g_ReplayCurrent.m_nEndedPlaybacks == before + kEnds;
+  });
+  for (int i = 0; i < kEnds; ++i) stage->StepReplay(0, 0);
+  reader.join();
+  EXPECT_TRUE(sawTheLast);
+  EXPECT_EQ(g_ReplayCurrent.m_nEndedPlaybacks, before + kEnds);
 }
 
 TEST_F(StageNextTest, AnItemTakenShowsItsPopUpAndPlaysItsSound) {

@@ -1,5 +1,7 @@
 #include "support/text_parts.h"
 
+#include "platform/text/cp932.h"
+
 namespace testing_support {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -19,5 +21,7 @@ int Count(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
+
+std::string AsErrorOutput(const std::string& cp932) { return plat::Cp932TextToUtf8(cp932.data(), int(cp932.size())); }
 
 }  // namespace testing_support

@@ -14,4 +14,7 @@ std::vector<std::string> Lines(const std::string& text);
 // How many times the part occurs in the text, overlapping ones included.
 int Count(const std::string& text, const std::string& part);
 
+// A text of the game's (CP932) as the error output has it: in UTF-8.
+std::string AsErrorOutput(const std::string& cp932);
+
 }  // namespace testing_support

@@ -1,0 +1,14 @@
+// The error output of a run that can show no box (headless, no display, SDL's
+// dummy video driver): what the box would have said, for the person at the
+// terminal. The game's texts are CP932; the terminal reads UTF-8.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// Writes the CP932 text converted to UTF-8 (characters with no Unicode form
+// become '?'), and a line feed, to the error output.
+void WriteErrorLine(const std::string& cp932);
+
+}  // namespace plat
