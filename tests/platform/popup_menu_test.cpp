@@ -76,6 +76,24 @@ TEST_F(PopupMenu, ChoosesAnItemOrNothing) {
   EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 0, nullptr), 0);  // nothing to offer: no menu
 }
 
+// The menu opens with the item asked for as its choice (the window's current
+// size), the keys going on from there; the first for an item it has not.
+TEST_F(PopupMenu, OpensOnTheItemAskedFor) {
+  struct Case {
+    int focused;
+    int key;  // pressed before Return (0: none)
+    int want;
+  } cases[] = {{2, 0, 2}, {3, 0, 3}, {3, VK_DOWN, 1}, {2, VK_UP, 1}, {0, 0, 1}, {4, 0, 1}, {-98, 0, 1}};
+  for (const Case& c : cases) {
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass != 0) return;
+      if (c.key) PressKey(d, c.key);
+      PressKey(d, VK_RETURN);
+    });
+    EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 3, nullptr, c.focused), c.want) << c.focused << " " << c.key;
+  }
+}
+
 TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
   struct Case {
     POINT at;

@@ -2,7 +2,8 @@
 // program) on an X server of the test's own, played with keys and the pointer
 // through that server, in both drawing modes where they differ:
 // - Alt+Space opens the size menu (Direct3D; DirectDraw has none) at the
-//   pointer; while it is open it takes every key, and a key still held as it
+//   pointer, on the window's size (200%: the game starts at its largest on
+//   this screen); while it is open it takes every key, and a key still held as it
 //   closes reaches the game no more than the others: the title's cursor and
 //   the pause menu's stand still under the menu's Down and Up.
 // - The Space of Alt+Space is never the game's Space: it opens no pause menu.
@@ -235,12 +236,14 @@ TEST_F(SizeMenuOnTheTitle, OpensAtThePointerAndItsKeysNeverMoveTheTitlesCursor) 
   // by another program.
   const int px = ScreenX(40), py = ScreenY(40);
   WarpTo(px, py);
+  ASSERT_EQ(Scale(), 2) << "the game did not start at its largest size";
 
-  // Down moves the menu's choice only.
+  // The menu opens on the window's size; Down moves the menu's choice only.
   AltSpace();
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) >= 0; })) << "no size menu at the pointer";
+  ASSERT_EQ(MenuChoiceAt(px, py), 1) << "the menu did not open on 200%";
   user_.Key("Down");
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "Down did not move the menu's choice";
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "Down did not move the menu's choice";
   user_.Key("Escape");
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; })) << "Escape did not close the menu";
   EXPECT_EQ(TitleRow(), 0) << "the menu's Down moved the title's cursor";
@@ -248,9 +251,9 @@ TEST_F(SizeMenuOnTheTitle, OpensAtThePointerAndItsKeysNeverMoveTheTitlesCursor) 
   // Down still held as the menu closes, then a while longer (its repeats
   // come): the game does not take it for its own.
   AltSpace();
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "no size menu at the pointer";
   user_.Press("Down", true);
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) >= 1; }));
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; }));
   user_.Key("Escape");
   const bool closed = game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; });
   ::usleep(800000);
@@ -284,11 +287,14 @@ TEST_P(SizeMenuInAStage, AltSpaceNeverPausesAndTheMenusUpLeavesThePauseMenu) {
   ASSERT_EQ(PauseRow(), 1);  // つづける
 
   if (GetParam().sizeMenu) {
-    // Over the pause menu: the size menu's Up is not the pause menu's.
+    // Over the pause menu: the size menu opens on the window's size (200%,
+    // the largest), and its Up is not the pause menu's.
+    ASSERT_EQ(Scale(), 2) << "the game did not start at its largest size";
     AltSpace();
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) >= 0; })) << "no size menu at the pointer";
+    ASSERT_EQ(MenuChoiceAt(px, py), 1) << "the menu did not open on 200%";
     user_.Key("Up");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "Up did not move the menu's choice";
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "Up did not move the menu's choice";
     user_.Key("Escape");
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; })) << "Escape did not close the menu";
     EXPECT_TRUE(Paused());
@@ -300,7 +306,7 @@ TEST_P(SizeMenuInAStage, AltSpaceNeverPausesAndTheMenusUpLeavesThePauseMenu) {
   ASSERT_TRUE(LeaveThePause(game)) << "Z did not leave the pause menu";
   AltSpace();
   if (GetParam().sizeMenu) {
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "no size menu at the pointer";
     user_.Key("Escape");
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; })) << "Escape did not close the menu";
   }
