@@ -93,8 +93,9 @@ int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count, int f
   POINT cursor{};
   RECT client{};
   POINT origin{0, 0};
-  // The pointer as the X server has it now (SDL's answer misses a pointer
-  // another program moved); asked here only, not at every window message.
+  // The pointer as the X server has it as the menu opens: GetCursorPos reads
+  // SDL's state, which misses a pointer another program moved (a warp, a
+  // remote desktop), and answers only where the window is no X11 one.
   int x = 0, y = 0;
   const bool onServer = PointerOnScreen(GetMainSdlWindow(), &x, &y);
   if (onServer) cursor = {x, y};
