@@ -47,6 +47,20 @@ struct GameScreen {
 // The demo's cursors are yellow.
 inline bool DemoYellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 & 255) >= 0xC0 && (c & 255) <= 0x90; }
 
+// Waits while the game runs until it has drawn frames into its window, each
+// one seen to cover a dot seen there before it (XInput::PutDot; put again
+// until seen, as a frame may cover it before the look): what a key sent
+// before the call made the game do shows in the last of them (a key is
+// read by one frame and drawn by it or the next; a frame drawn meanwhile
+// may be one begun before: four give room).
+inline bool WaitForDrawnFrames(GameProcess& game, XInput& user, const XInput::Shown& window, int frames = 4) {
+  for (int i = 0; i < frames; ++i)
+    if (!game.WaitFor(kGuard, [&] { return user.PutDot(window) && user.DotShown(window); }) ||
+        !game.WaitFor(kGuard, [&] { return !user.DotShown(window); }))
+      return false;
+  return true;
+}
+
 class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
