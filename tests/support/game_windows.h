@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/game_process.h"
+#include "support/managed_windows.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -23,7 +24,6 @@ inline constexpr const char* kGameTitle = "Demo Quest";  // the game window's an
 // The second copy's question's window title, in UTF-8 as the window shows it
 // (a test's narrow strings are the game's CP932).
 inline const char* const kSecondCopyTitle = reinterpret_cast<const char*>(u8"二重起動");
-inline constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
 inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
 inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the drawn dialogs' and boxes' body
 
