@@ -70,7 +70,7 @@ void cMainWnd::ShowScaleMenu() {
   // The menu takes every key: the game stands still meanwhile, as it does
   // under every dialog of the window, and reads none of them.
   SuspendWorkers();
-  const int id = h.ShowScaleMenu(m_hWnd, items.data(), int(items.size()));
+  const int id = h.ShowScaleMenu(m_hWnd, items.data(), int(items.size()), CurrentScale());
   ResumeWorkers();
   if (id >= 1 && id <= int(items.size())) SendMessage(m_hWnd, WM_SYSCOMMAND, WPARAM(id), 0);
 }

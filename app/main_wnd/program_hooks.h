@@ -35,10 +35,12 @@ struct ProgramMessageHooks {
   void (*SetCurrentMusic)(int number) = nullptr;
   // The editor's end notice (test play): the int sent, 1 normal end.
   void (*NotifyEditorEnd)(int value) = nullptr;
-  // The window-scale popup offered on Alt+Space: the item texts (ids 1..n) in;
-  // the chosen id out, 0 for none. Filled from the start with the dialog
-  // layer's popup menu (drawn in the game window, answered by scripts in tests).
-  int (*ShowScaleMenu)(plat::HWND owner, const char* const* items, int count) = plat::ShowPopupMenuAtCursor;
+  // The window-scale popup offered on Alt+Space: the item texts (ids 1..n)
+  // and the id of the window's scale (the menu's choice as it opens) in; the
+  // chosen id out, 0 for none. Filled from the start with the dialog layer's
+  // popup menu (drawn in the game window, answered by scripts in tests).
+  int (*ShowScaleMenu)(plat::HWND owner, const char* const* items, int count, int current) =
+      plat::ShowPopupMenuAtCursor;
 };
 
 void SetProgramMessageHooks(const ProgramMessageHooks& hooks);

@@ -128,6 +128,9 @@ class ImGuiBackend : public DialogBackend {
     style.WindowRounding = 0;
     style.FrameBorderSize = 1;
     style.WindowBorderSize = 1;
+    // A window is as large as its dialog, however small: ImGui's least size
+    // (32 pixels) would add an empty row below a one-item popup menu.
+    style.WindowMinSize = ImVec2(1, 1);
     // Lines and borders one whole pixel wide: anti-aliased lines are drawn as
     // wider textured quads, which the renderer samples unevenly (a border
     // came out two pixels wide, the title bar's line split in two halves).

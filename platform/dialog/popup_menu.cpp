@@ -27,12 +27,14 @@ struct MenuCall {
   const char* const* items;
   int count;
   const POINT* at;
+  int focused;
   int result;
 };
 
 INT_PTR MenuProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    const auto* at = reinterpret_cast<const POINT*>(lParam);
+    const auto* call = reinterpret_cast<const MenuCall*>(lParam);
+    const POINT* at = call->at;
     RECT r{};
     GetWindowRect(dialog, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -43,7 +45,9 @@ INT_PTR MenuProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       const int y = std::max(area.top, std::min(at->y, area.bottom - h));
       MoveWindow(dialog, x, y, w, h, 0);
     }
-    return 1;  // the focus goes to the first item
+    if (call->focused < 2 || call->focused > call->count) return 1;  // the focus goes to the first item
+    SetFocus(GetDlgItem(dialog, kFirstId + call->focused - 1));
+    return 0;
   }
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam);
@@ -69,7 +73,7 @@ void RunMenu(void* p) {
   for (int i = 0; i < call->count; ++i)
     t.items.push_back({DlgItemKind::PushButton, kFirstId + i, call->items[i] ? call->items[i] : "",
                        WS_TABSTOP | BS_LEFT, 0, i * kItemHeight, t.cx, kItemHeight});
-  const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, call->owner, MenuProc, LPARAM(call->at));
+  const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, call->owner, MenuProc, LPARAM(call));
   call->result = r > 0 && r <= call->count ? int(r) : 0;
   // The keys were the menu's: one still held as it closes (the Return that
   // chose, an arrow) is not pressed for the game by its repeats.
@@ -78,28 +82,29 @@ void RunMenu(void* p) {
 
 }  // namespace
 
-int ShowPopupMenu(HWND owner, const char* const* items, int count, const POINT* at) {
+int ShowPopupMenu(HWND owner, const char* const* items, int count, const POINT* at, int focused) {
   if (!items || count <= 0) return 0;
-  MenuCall call{owner, items, count, at, 0};
+  MenuCall call{owner, items, count, at, focused, 0};
   RunOnWindowThread(RunMenu, &call);
   return call.result;
 }
 
-int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count) {
+int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count, int focused) {
   POINT cursor{};
   RECT client{};
   POINT origin{0, 0};
-  // The pointer as the X server has it now (SDL's answer misses a pointer
-  // another program moved); asked here only, not at every window message.
+  // The pointer as the X server has it as the menu opens: GetCursorPos reads
+  // SDL's state, which misses a pointer another program moved (a warp, a
+  // remote desktop), and answers only where the window is no X11 one.
   int x = 0, y = 0;
   const bool onServer = PointerOnScreen(GetMainSdlWindow(), &x, &y);
   if (onServer) cursor = {x, y};
   if (owner && (onServer || GetCursorPos(&cursor)) && GetClientRect(owner, &client) && ClientToScreen(owner, &origin)) {
     const bool inside = cursor.x >= origin.x && cursor.x < origin.x + client.right && cursor.y >= origin.y &&
                         cursor.y < origin.y + client.bottom;
-    if (inside) return ShowPopupMenu(owner, items, count, &cursor);
+    if (inside) return ShowPopupMenu(owner, items, count, &cursor, focused);
   }
-  return ShowPopupMenu(owner, items, count, nullptr);
+  return ShowPopupMenu(owner, items, count, nullptr, focused);
 }
 
 }  // namespace plat

@@ -16,11 +16,13 @@ inline constexpr int kPopupFirstItemId = 100;
 
 // at: the menu's top-left corner on the screen; null places it in the middle
 // of the owner (or of the work area). The menu is kept inside the work area.
-// Returns the chosen item's id (1..count), 0 for none.
-int ShowPopupMenu(HWND owner, const char* const* items, int count, const POINT* at);
+// focused: the item (1..count) the keys start from, shown as the menu's
+// choice when it opens (the current one of the items); the first for any
+// other value. Returns the chosen item's id (1..count), 0 for none.
+int ShowPopupMenu(HWND owner, const char* const* items, int count, const POINT* at, int focused = 1);
 
 // The menu at the cursor when the cursor is over the owner's client area,
 // else in the middle of the owner.
-int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count);
+int ShowPopupMenuAtCursor(HWND owner, const char* const* items, int count, int focused = 1);
 
 }  // namespace plat

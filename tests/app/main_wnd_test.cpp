@@ -441,6 +441,10 @@ TEST_F(ScaleMenuTest, AltSpaceChoosesAScaleOrNothing) {
   SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
   EXPECT_EQ(texts, (std::vector<std::string>{"100% (640*480)", "200% (1280*960)"}));
   EXPECT_EQ(ClientWidth(), 1280);
+  // At 200% the menu opens on 200%: Return keeps it.
+  PushDialogScript([](HWND menu, int) { PressKey(menu, VK_RETURN); });
+  SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
+  EXPECT_EQ(ClientWidth(), 1280);
   PushDialogScript([](HWND menu, int) { PressKey(menu, VK_ESCAPE); });
   SendMessage(m_window, WM_SYSKEYDOWN, WPARAM(VK_SPACE), 0);
   EXPECT_EQ(ClientWidth(), 1280);  // nothing chosen: the scale stays

@@ -27,6 +27,7 @@ using namespace plat;
 namespace {
 
 const char* const kItems[] = {"100% (640*480)", "200% (1280*960)", "300% (1920*1440)"};
+constexpr uint32_t kFace = 0xF0F0F0;  // the drawn menu's body
 
 class PopupMenu : public ::testing::Test {
  protected:
@@ -73,6 +74,24 @@ TEST_F(PopupMenu, ChoosesAnItemOrNothing) {
     EXPECT_TRUE(texts) << c.what;
   }
   EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 0, nullptr), 0);  // nothing to offer: no menu
+}
+
+// The menu opens with the item asked for as its choice (the window's current
+// size), the keys going on from there; the first for an item it has not.
+TEST_F(PopupMenu, OpensOnTheItemAskedFor) {
+  struct Case {
+    int focused;
+    int key;  // pressed before Return (0: none)
+    int want;
+  } cases[] = {{2, 0, 2}, {3, 0, 3}, {3, VK_DOWN, 1}, {2, VK_UP, 1}, {0, 0, 1}, {4, 0, 1}, {-98, 0, 1}};
+  for (const Case& c : cases) {
+    PushDialogScript([&](HWND d, int pass) {
+      if (pass != 0) return;
+      if (c.key) PressKey(d, c.key);
+      PressKey(d, VK_RETURN);
+    });
+    EXPECT_EQ(ShowPopupMenu(nullptr, kItems, 3, nullptr, c.focused), c.want) << c.focused << " " << c.key;
+  }
 }
 
 TEST_F(PopupMenu, OpensAtThePointInsideTheWorkArea) {
@@ -149,13 +168,14 @@ class PopupMenuDrawing : public ::testing::Test {
     SetDialogFrameProbe(nullptr);
     UseScriptedDialogs();
   }
-  // The menu's corner: 100 pixels into the game window's client area.
-  int Show() {
+  // The menu of the first count items, its corner 100 pixels into the game
+  // window's client area.
+  int Show(int count = 3) {
     POINT at{0, 0};
     ClientToScreen(main, &at);
     at.x += 100;
     at.y += 100;
-    return ShowPopupMenu(main, kItems, 3, &at);
+    return ShowPopupMenu(main, kItems, count, &at);
   }
   std::unique_ptr<testing_support::ShownMainWindow> shown_;
   HWND main = nullptr;
@@ -229,6 +249,28 @@ TEST_F(PopupMenuDrawing, OpensWhereAnotherProgramMovedThePointer) {
   ShowPopupMenuAtCursor(main, kItems, 3);
   EXPECT_EQ(r.left, origin.x + 260);
   EXPECT_EQ(r.top, origin.y + 170);
+}
+
+// Under a display: a menu of one item ends with it, with no empty row below
+// it (the drawn window as small as the dialog, below ImGui's least size).
+TEST_F(PopupMenuDrawing, OneItemHasNoRowBelowIt) {
+  int below = -1;
+  int passes = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++passes < 4) return;
+    POINT c{0, 0};
+    ClientToScreen(main, &c);
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, kPopupFirstItemId), &r);
+    // The menu's face in the rows under the item, where the game's frame is.
+    below = 0;
+    for (int y = std::max(0, int(r.bottom - c.y)); y < std::min(h, int(r.bottom - c.y) + 12); ++y)
+      for (int x = std::max(0, int(r.left - c.x)); x < std::min(w, int(r.right - c.x)); ++x)
+        below += px[size_t(y) * size_t(w) + size_t(x)] == kFace;
+    EndDialog(dialog, 0);
+  });
+  Show(1);
+  EXPECT_EQ(below, 0);
 }
 
 // Under a display: the drawn items are tall enough for their text, whose

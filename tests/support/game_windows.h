@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/game_process.h"
+#include "support/managed_windows.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -23,7 +24,6 @@ inline constexpr const char* kGameTitle = "Demo Quest";  // the game window's an
 // The second copy's question's window title, in UTF-8 as the window shows it
 // (a test's narrow strings are the game's CP932).
 inline const char* const kSecondCopyTitle = reinterpret_cast<const char*>(u8"二重起動");
-inline constexpr int kGameWidth = 640;  // the game window is at least this wide, the dialog narrower
 inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
 inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the drawn dialogs' and boxes' body
 
@@ -61,6 +61,20 @@ inline int TitleMenuRow(XInput& user, const XInput::Shown& window) {
     if (std::count_if(px.begin(), px.end(), DemoYellow) >= 100 * s * s) return row;
   }
   return -1;
+}
+
+// Waits while the game runs until it has drawn frames into its window, each
+// one seen to cover a dot seen there before it (XInput::PutDot; put again
+// until seen, as a frame may cover it before the look): what a key sent
+// before the call made the game do shows in the last of them (a key is
+// read by one frame and drawn by it or the next; a frame drawn meanwhile
+// may be one begun before: four give room).
+inline bool WaitForDrawnFrames(GameProcess& game, XInput& user, const XInput::Shown& window, int frames = 4) {
+  for (int i = 0; i < frames; ++i)
+    if (!game.WaitFor(kGuard, [&] { return user.PutDot(window) && user.DotShown(window); }) ||
+        !game.WaitFor(kGuard, [&] { return !user.DotShown(window); }))
+      return false;
+  return true;
 }
 
 class GameWindowTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
+
 #include "support/x_error_trap.h"
 
 namespace testing_support {
@@ -73,13 +75,41 @@ std::vector<XInput::Shown> ManagedWindows(XInput& user) {
   return shown;
 }
 
-bool FindManaged(XInput& user, const std::string& title, XInput::Shown* found) {
+namespace {
+
+bool FindManagedWhere(XInput& user, const std::string& title, XInput::Shown* found,
+                      const std::function<bool(const XInput::Shown&)>& take) {
   for (const XInput::Shown& s : ManagedWindows(user)) {
-    if (s.title != title) continue;
+    if (s.title != title || !take(s)) continue;
     if (found) *found = s;
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool FindManaged(XInput& user, const std::string& title, XInput::Shown* found) {
+  return FindManagedWhere(user, title, found, [](const XInput::Shown&) { return true; });
+}
+
+bool FindManaged(XInput& user, const std::string& title, bool wide, XInput::Shown* found) {
+  return FindManagedWhere(user, title, found, [&](const XInput::Shown& s) { return (s.width >= kGameWidth) == wide; });
+}
+
+bool Iconic(Display* display, unsigned long window) {
+  TrappedXErrors trap(display);
+  const std::vector<unsigned long> state =
+      WindowItems(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False));
+  return !state.empty() && state[0] == IconicState;
+}
+
+unsigned long KeyboardFocus(Display* display) {
+  TrappedXErrors trap(display);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus;
 }
 
 std::string WmNameAsRead(XInput& user, const XInput::Shown& window) {

@@ -1,6 +1,7 @@
 // The windows of a desktop with a window manager as a taskbar sees them: the
 // top-level windows are the manager's frames, the programs' windows inside
-// them are listed on the root window (_NET_CLIENT_LIST). What the manager
+// them are listed on the root window (_NET_CLIENT_LIST). Whether the manager
+// iconified a window, the window with the keyboard focus, what the manager
 // offers for a window (_NET_WM_ALLOWED_ACTIONS), the close a taskbar or a
 // close box asks for, and the title in WM_NAME as an older reader decodes it.
 #pragma once
@@ -23,10 +24,24 @@ std::string NetWmName(_XDisplay* display, unsigned long window);
 // an X error (the window gone).
 bool AskWindowManager(_XDisplay* display, unsigned long window, const char* message, const std::vector<long>& data);
 
-// The windows the manager manages, with their titles (_NET_WM_NAME) and their
-// places on the screen (the program's window, not the frame).
+// The game window is at least this wide; its dialogs, which may carry its
+// title (the drawing-mode dialog), are narrower.
+inline constexpr int kGameWidth = 640;
+
+// The windows the manager manages that are shown, with their titles
+// (_NET_WM_NAME) and their places on the screen (the program's window, not
+// the frame).
 std::vector<XInput::Shown> ManagedWindows(XInput& user);
+// The first of them with the title; the second form takes only the game
+// window (wide) or only a narrower one.
 bool FindManaged(XInput& user, const std::string& title, XInput::Shown* found = nullptr);
+bool FindManaged(XInput& user, const std::string& title, bool wide, XInput::Shown* found);
+
+// The manager has iconified the client window (its WM_STATE says so).
+bool Iconic(_XDisplay* display, unsigned long window);
+// The window that has the keyboard focus as the server tells it: None (0),
+// PointerRoot (1) or a window, which may be one inside a client window.
+unsigned long KeyboardFocus(_XDisplay* display);
 
 // WM_NAME decoded as the X library's text calls decode it (STRING as Latin-1,
 // COMPOUND_TEXT by its character sets), as UTF-8; "?" for what does not

@@ -71,9 +71,7 @@ std::vector<Taskbar::Client> Taskbar::Clients() {
     Client c;
     c.area = {NetWmName(m_display, id), x, y, a.width, a.height, id};
     c.viewable = a.map_state == IsViewable;
-    const std::vector<unsigned long> state =
-        WindowItems(m_display, id, "WM_STATE", XInternAtom(m_display, "WM_STATE", False));
-    c.iconic = !state.empty() && state[0] == IconicState;
+    c.iconic = Iconic(m_display, id);
     clients.push_back(c);
   }
   return clients;
@@ -135,9 +133,7 @@ bool Taskbar::CloseBox(unsigned long window) {
 unsigned long Taskbar::Focused() {
   if (!m_display) return 0;
   TrappedXErrors trap(m_display);
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(m_display, &focus, &revert);
+  Window focus = KeyboardFocus(m_display);
   const std::vector<unsigned long> clients = ClientList(m_display);
   // The focus may be on a window inside a client: up to the client.
   while (focus != None && focus != PointerRoot) {

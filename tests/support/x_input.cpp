@@ -16,6 +16,8 @@ namespace testing_support {
 
 namespace {
 
+constexpr uint32_t kDot = 0xFF00FF;  // the dot of PutDot: magenta, on a 24-bit TrueColor screen
+
 // A trap of the connection's errors that adds them to the user's count.
 class Trap {
  public:
@@ -277,6 +279,23 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+bool XInput::PutDot(const Shown& window) {
+  if (!m_display) return false;
+  TrappedXErrors trap(m_display);
+  GC gc = XCreateGC(m_display, window.id, 0, nullptr);
+  XSetForeground(m_display, gc, kDot);
+  XFillRectangle(m_display, window.id, gc, 0, 0, 1, 1);
+  XFreeGC(m_display, gc);
+  XSync(m_display, False);
+  m_errors += trap.Count();
+  return trap.Count() == 0;
+}
+
+bool XInput::DotShown(const Shown& window) {
+  const std::vector<uint32_t> dot = Grab({"", window.x, window.y, 1, 1});
+  return dot.size() == 1 && dot[0] == kDot;
 }
 
 bool XInput::WatchKeys(const Shown& window) {

@@ -14,7 +14,9 @@
 //   game.WaitFor(kGuard, [&] { return user.DrawnAndStill(box, kDialogFace); })  // drawn, taking keys
 //   game.WaitFor(kGuard, [&] { return !user.FindShown(title); })          // the window gone
 // the keys the server has delivered to a window (WatchKeys, KeysSeen: a held
-// key's repeats), or a file the game writes (its report, a script's shot). A
+// key's repeats), the frames a program has drawn since (PutDot, DotShown;
+// WaitForDrawnFrames of game_windows.h: that a key did nothing shows after
+// them), or a file the game writes (its report, a script's shot). A
 // window is mapped before its program has drawn it: a key sent then may come
 // before the program listens (a dialog lets a key held from before its start
 // go by). A fixed time in a test is input as a player gives it (how long a
@@ -94,6 +96,14 @@ class XInput {
   // face colour (a window mapped but not yet drawn shows what lay beneath),
   // and they are the same after gapMs.
   bool DrawnAndStill(const Shown& window, uint32_t face, int gapMs = 100);
+  // The frames a program draws, seen from outside: a dot of a colour of the
+  // test's own put into the window's top-left pixel (any client may draw into
+  // any window), which the program's next frame, drawn over the whole window,
+  // covers. PutDot is false when the window has gone; DotShown is true while
+  // the dot is there, so a frame of the program's own of that colour there
+  // would keep a wait for its frames waiting, never end it early.
+  bool PutDot(const Shown& window);
+  bool DotShown(const Shown& window);
   // The key presses the server delivers to the shown window from now on (a
   // held key's repeats among them), as its program gets them: the count
   // starts at 0 with WatchKeys, which is false when the window has gone.

@@ -25,12 +25,16 @@
 #include <vector>
 
 #include "support/game_windows.h"
+#include "support/managed_windows.h"
 #include "support/own_window_manager.h"
 #include "support/x_error_trap.h"
 
 namespace {
 
+using testing_support::FindManaged;
 using testing_support::GameProcess;
+using testing_support::Iconic;
+using testing_support::KeyboardFocus;
 using testing_support::kGameTitle;
 using testing_support::kGuard;
 using testing_support::TrappedXErrors;
@@ -54,16 +58,6 @@ int TitleEntry(XInput& user, const XInput::Shown& window) {
     if (std::count_if(px.begin(), px.end(), testing_support::DemoYellow) >= 100 * s * s) return entry;
   }
   return -1;
-}
-
-// The window that has the keyboard focus as the server tells it (None,
-// PointerRoot or a window).
-Window Focused(XInput& user) {
-  TrappedXErrors trap(user.Connection());
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(user.Connection(), &focus, &revert);
-  return focus;
 }
 
 class KeyFocusTest : public testing_support::GameWindowTest {
@@ -90,7 +84,7 @@ class KeyFocusTest : public testing_support::GameWindowTest {
     ASSERT_TRUE(second.WaitFor(kGuard, [&] { return findQuestion(&box); })) << "the second copy did not ask";
     ASSERT_TRUE(second.WaitFor(kGuard, [&] {
       return findQuestion(&box) && user_.DrawnAndStill(box, testing_support::kDialogFace) &&
-             Focused(user_) == Window(box.id);
+             KeyboardFocus(user_.Connection()) == Window(box.id);
     })) << "the question was not drawn, or has not the focus";
     const std::vector<uint32_t> onYes = user_.Grab(box);
     ASSERT_TRUE(user_.Key("Right"));
@@ -154,7 +148,7 @@ TEST_F(KeyFocusTest, AClickGivesTheGameTheKeysOnlyWithoutAWindowManager) {
   ASSERT_TRUE(user_.Click(window.x + window.width / 2, window.y + window.height / 2, 3));
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.Refresh(&window) && window.width != before.width; }))
       << "the right click did not step the size";
-  EXPECT_EQ(Focused(user_), Window(None)) << "the game took the focus under a window manager";
+  EXPECT_EQ(KeyboardFocus(x), Window(None)) << "the game took the focus under a window manager";
 
   // The window manager gone: a click gives the game the keys.
   {
@@ -192,75 +186,20 @@ TEST_F(KeyFocusTest, KeysFollowingThePointerIntoTheGameAct) {
     TrappedXErrors trap(x);
     XSetInputFocus(x, other, RevertToPointerRoot, CurrentTime);
     XSync(x, False);
-    return Focused(user_) == other;
+    return KeyboardFocus(x) == other;
   })) << "the other program's window did not take the focus";
   {
     TrappedXErrors trap(x);
     XDestroyWindow(x, other);
     XSync(x, False);
   }
-  ASSERT_EQ(Focused(user_), Window(PointerRoot));
+  ASSERT_EQ(KeyboardFocus(x), Window(PointerRoot));
   EXPECT_TRUE(DownMovesTheCursor(game, window, 0)) << "a key sent to the game under the pointer did not act";
   Close(game);
 }
 
 // Where the running copy is when the second copy asks.
 enum class Away { kIconified, kCovered };
-
-// The game's client windows under the window manager, found by their title
-// (the window manager's frames hold them): place on the screen and size.
-bool FindClient(XInput& user, const std::string& title, bool wide, XInput::Shown* found) {
-  Display* x = user.Connection();
-  TrappedXErrors trap(x);
-  const Window root = DefaultRootWindow(x);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<Window> clients;
-  if (XGetWindowProperty(x, root, XInternAtom(x, "_NET_CLIENT_LIST", False), 0, 1024, False, XA_WINDOW, &type, &format,
-                         &count, &after, &data) == Success &&
-      data && format == 32) {
-    const auto* w = reinterpret_cast<const unsigned long*>(data);
-    clients.assign(w, w + count);
-  }
-  if (data) XFree(data);
-  const Atom name = XInternAtom(x, "_NET_WM_NAME", False), utf8 = XInternAtom(x, "UTF8_STRING", False);
-  for (Window client : clients) {
-    data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(x, client, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
-        data)
-      text.assign(reinterpret_cast<const char*>(data), count);
-    if (data) XFree(data);
-    XWindowAttributes a;
-    int sx = 0, sy = 0;
-    Window child = 0;
-    if (text != title || !XGetWindowAttributes(x, client, &a) || (a.width >= testing_support::kGameWidth) != wide ||
-        !XTranslateCoordinates(x, client, root, 0, 0, &sx, &sy, &child))
-      continue;
-    *found = {text, sx, sy, a.width, a.height, client};
-    return true;
-  }
-  return false;
-}
-
-// The window is iconified (the window manager's WM_STATE on it says so).
-bool Iconic(XInput& user, Window window) {
-  Display* x = user.Connection();
-  TrappedXErrors trap(x);
-  const Atom state = XInternAtom(x, "WM_STATE", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool iconic = false;
-  if (XGetWindowProperty(x, window, state, 0, 2, False, state, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count >= 1)
-    iconic = reinterpret_cast<const unsigned long*>(data)[0] == IconicState;
-  if (data) XFree(data);
-  return iconic;
-}
 
 class SecondCopyUnderWindowManager : public KeyFocusTest, public ::testing::WithParamInterface<Away> {
  protected:
@@ -279,10 +218,10 @@ class SecondCopyUnderWindowManager : public KeyFocusTest, public ::testing::With
 TEST_P(SecondCopyUnderWindowManager, NoBringsTheRunningCopyBack) {
   GameProcess first(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown window;
-  ASSERT_TRUE(first.WaitFor(kGuard, [&] { return FindClient(user_, kGameTitle, true, &window); }))
+  ASSERT_TRUE(first.WaitFor(kGuard, [&] { return FindManaged(user_, kGameTitle, true, &window); }))
       << "the first copy did not show its window";
   ASSERT_TRUE(first.WaitFor(kGuard, [&] {
-    return FindClient(user_, kGameTitle, true, &window) && TitleEntry(user_, window) == 0;
+    return FindManaged(user_, kGameTitle, true, &window) && TitleEntry(user_, window) == 0;
   })) << "the first copy did not show its title";
   Display* x = user_.Connection();
   Window cover = None;
@@ -292,7 +231,7 @@ TEST_P(SecondCopyUnderWindowManager, NoBringsTheRunningCopyBack) {
       XIconifyWindow(x, Window(window.id), DefaultScreen(x));
       XSync(x, False);
     }
-    ASSERT_TRUE(first.WaitFor(kGuard, [&] { return Iconic(user_, Window(window.id)); })) << "not iconified";
+    ASSERT_TRUE(first.WaitFor(kGuard, [&] { return Iconic(x, window.id); })) << "not iconified";
   } else {
     // Another program's window over the game, with the focus.
     {
@@ -314,19 +253,19 @@ TEST_P(SecondCopyUnderWindowManager, NoBringsTheRunningCopyBack) {
       TrappedXErrors trap(x);
       XSetInputFocus(x, cover, RevertToPointerRoot, CurrentTime);
       XSync(x, False);
-      return Focused(user_) == cover && TitleEntry(user_, window) < 0;
+      return KeyboardFocus(x) == cover && TitleEntry(user_, window) < 0;
     })) << "the other window did not cover the game and take the focus";
   }
 
   GameProcess second(server_.Display(), testing_support::RunGameEntry);
-  AnswerNo(second, [&](XInput::Shown* box) { return FindClient(user_, kQuestion, false, box); });
+  AnswerNo(second, [&](XInput::Shown* box) { return FindManaged(user_, kQuestion, false, box); });
   if (HasFatalFailure()) return;
   const bool back = first.WaitFor(kGuard, [&] {
-    return !Iconic(user_, Window(window.id)) && Focused(user_) == Window(window.id) &&
-           FindClient(user_, kGameTitle, true, &window) && TitleEntry(user_, window) == 0;
+    return !Iconic(x, window.id) && KeyboardFocus(x) == Window(window.id) &&
+           FindManaged(user_, kGameTitle, true, &window) && TitleEntry(user_, window) == 0;
   });
   EXPECT_TRUE(back) << "the running copy did not come back in front with the focus"
-                    << (Iconic(user_, Window(window.id)) ? " (still iconified)" : "");
+                    << (Iconic(x, window.id) ? " (still iconified)" : "");
   EXPECT_TRUE(DownMovesTheCursor(first, window, 0)) << "a key did not reach the running copy";
   if (cover) {
     TrappedXErrors trap(x);

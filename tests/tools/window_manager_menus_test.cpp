@@ -2,7 +2,8 @@
 // program) on an X server of the test's own, played with keys and the pointer
 // through that server, in both drawing modes where they differ:
 // - Alt+Space opens the size menu (Direct3D; DirectDraw has none) at the
-//   pointer; while it is open it takes every key, and a key still held as it
+//   pointer, on the window's size (200%: the game starts at its largest on
+//   this screen); while it is open it takes every key, and a key still held as it
 //   closes reaches the game no more than the others: the title's cursor and
 //   the pause menu's stand still under the menu's Down and Up.
 // - The Space of Alt+Space is never the game's Space: it opens no pause menu.
@@ -66,6 +67,8 @@ bool MenuChoice(uint32_t c) { return c == 0x4296FA; }  // the size menu's focuse
 
 // The size menu's items, in pixels, from its top-left corner.
 constexpr int kMenuItemHeight = 21;
+// A held key's repeats that show it is held on (the server's, a few a second).
+constexpr int kRepeats = 3;
 
 class UnderWindowManager : public ::testing::Test {
  protected:
@@ -174,6 +177,10 @@ class UnderWindowManager : public ::testing::Test {
     return -1;
   }
 
+  // The game has drawn frames into its window since the call: what the keys
+  // sent before it did shows.
+  bool DrawnFrames(GameProcess& game) { return testing_support::WaitForDrawnFrames(game, user_, window_.area); }
+
   // Alt+Space as a player types it: Alt held, Space pressed and let go, Alt let go.
   void AltSpace() {
     user_.Press("Alt_L", true);
@@ -235,37 +242,43 @@ TEST_F(SizeMenuOnTheTitle, OpensAtThePointerAndItsKeysNeverMoveTheTitlesCursor) 
   // by another program.
   const int px = ScreenX(40), py = ScreenY(40);
   WarpTo(px, py);
+  ASSERT_EQ(Scale(), 2) << "the game did not start at its largest size";
 
-  // Down moves the menu's choice only.
+  // The menu opens on the window's size; Down moves the menu's choice only.
   AltSpace();
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) >= 0; })) << "no size menu at the pointer";
+  ASSERT_EQ(MenuChoiceAt(px, py), 1) << "the menu did not open on 200%";
   user_.Key("Down");
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "Down did not move the menu's choice";
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "Down did not move the menu's choice";
   user_.Key("Escape");
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; })) << "Escape did not close the menu";
+  ASSERT_TRUE(DrawnFrames(game)) << "the game drew no frames after the menu";
   EXPECT_EQ(TitleRow(), 0) << "the menu's Down moved the title's cursor";
 
-  // Down still held as the menu closes, then a while longer (its repeats
-  // come): the game does not take it for its own.
+  // Down still held as the menu closes, by a click beside it (a key pressed,
+  // Escape, would end the held key's repeats: the server repeats the last
+  // key pressed only), and on until its repeats reach the game window and
+  // the game has drawn frames since: the game does not take it for its own,
+  // held, repeated or let go.
   AltSpace();
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "no size menu at the pointer";
   user_.Press("Down", true);
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) >= 1; }));
-  user_.Key("Escape");
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; }));
+  user_.Click(ScreenX(400), ScreenY(40));
   const bool closed = game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; });
-  ::usleep(800000);
+  const bool repeated = closed && user_.WatchKeys(window_.area) &&
+                        game.WaitFor(kGuard, [&] { return user_.KeysSeen() >= kRepeats; }) && DrawnFrames(game);
   user_.Press("Down", false);
-  // A press in the same moment as the release is read as the held key's
-  // repeat (the release and press of a repeat come with one time): no player
-  // presses again so fast.
-  ::usleep(100000);
-  ASSERT_TRUE(closed) << "Escape did not close the menu";
+  ASSERT_TRUE(closed) << "the click beside the menu did not close it";
+  ASSERT_TRUE(repeated) << "the held Down did not repeat into the game window (" << user_.KeysSeen() << " seen)";
+  ASSERT_TRUE(DrawnFrames(game)) << "the game drew no frames after the release";
   EXPECT_EQ(TitleRow(), 0) << "the Down held from the menu moved the title's cursor";
 
-  // The game's own keys: one Down, one row.
+  // The game's own keys: one Down, one row (the frames' wait parted the
+  // release from this press, which the same moment would make a repeat).
   user_.Key("Down");
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() != 0; })) << "Down did not move the title's cursor (" << Focus() << ")";
-  ::usleep(300000);
+  ASSERT_TRUE(DrawnFrames(game)) << "the game drew no frames after the Down";
   EXPECT_EQ(TitleRow(), 1);
   EndTheGame(game);
 }
@@ -284,11 +297,14 @@ TEST_P(SizeMenuInAStage, AltSpaceNeverPausesAndTheMenusUpLeavesThePauseMenu) {
   ASSERT_EQ(PauseRow(), 1);  // つづける
 
   if (GetParam().sizeMenu) {
-    // Over the pause menu: the size menu's Up is not the pause menu's.
+    // Over the pause menu: the size menu opens on the window's size (200%,
+    // the largest), and its Up is not the pause menu's.
+    ASSERT_EQ(Scale(), 2) << "the game did not start at its largest size";
     AltSpace();
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) >= 0; })) << "no size menu at the pointer";
+    ASSERT_EQ(MenuChoiceAt(px, py), 1) << "the menu did not open on 200%";
     user_.Key("Up");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "Up did not move the menu's choice";
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "Up did not move the menu's choice";
     user_.Key("Escape");
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; })) << "Escape did not close the menu";
     EXPECT_TRUE(Paused());
@@ -300,7 +316,7 @@ TEST_P(SizeMenuInAStage, AltSpaceNeverPausesAndTheMenusUpLeavesThePauseMenu) {
   ASSERT_TRUE(LeaveThePause(game)) << "Z did not leave the pause menu";
   AltSpace();
   if (GetParam().sizeMenu) {
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; })) << "no size menu at the pointer";
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "no size menu at the pointer";
     user_.Key("Escape");
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; })) << "Escape did not close the menu";
   }
