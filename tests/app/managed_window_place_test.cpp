@@ -16,23 +16,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/game_process.h"
 #include "support/game_program.h"
+#include "support/framed_window.h"
 #include "support/game_windows.h"
 #include "support/managed_windows.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
+#include "support/taskbar.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
-#include "support/x_error_trap.h"
 #include "support/x_input.h"
 
 namespace {
 
+using testing_support::Box;
 using testing_support::DemoYellow;
 using testing_support::GameProcess;
 using testing_support::kGameTitle;
@@ -43,33 +44,13 @@ constexpr int kScreenW = 1280, kScreenH = 1024;
 
 std::string I32(int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 
-struct Box {
-  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom past the last pixel
-  std::string Str() const {
-    std::ostringstream s;
-    s << left << ',' << top << " to " << right << ',' << bottom;
-    return s.str();
-  }
-};
-
 // The managed game window as the X server shows it: the client area on the
 // screen and the frame around it that the window manager names.
 struct Placed {
   unsigned long window = 0;
   Box client;
-  long frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
-  bool framed = false;  // _NET_FRAME_EXTENTS set
-  Box Frame() const {
-    return {int(client.left - frameLeft), int(client.top - frameTop), int(client.right + frameRight),
-            int(client.bottom + frameBottom)};
-  }
+  testing_support::FrameEdges frame;
 };
-
-// A window's CARDINAL list property; empty when it has none.
-std::vector<long> Cardinals(Display* display, Window window, const char* name) {
-  const std::vector<unsigned long> items = testing_support::WindowItems(display, window, name, XA_CARDINAL);
-  return {items.begin(), items.end()};
-}
 
 class ManagedWindowPlace : public ::testing::TestWithParam<int> {
  protected:
@@ -97,39 +78,21 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
 
   // The game window the window manager manages (in its client list), as shown now.
   bool Find(Placed* out) {
-    Display* d = X();
-    testing_support::TrappedXErrors trap(d);
     for (const testing_support::XInput::Shown& w : testing_support::ManagedWindows(user_)) {
       if (w.title != kGameTitle || w.width < 640) continue;
       out->window = w.id;
       out->client = {w.x, w.y, w.x + w.width, w.y + w.height};
-      const std::vector<long> extents = Cardinals(d, w.id, "_NET_FRAME_EXTENTS");
-      out->framed = extents.size() == 4;
-      if (out->framed) {
-        out->frameLeft = extents[0], out->frameRight = extents[1];
-        out->frameTop = extents[2], out->frameBottom = extents[3];
-      }
-      return trap.Count() == 0;
+      out->frame = testing_support::FrameAround(X(), w.id);
+      return true;
     }
     return false;
-  }
-
-  // The work area the window manager names for the current desktop.
-  Box WorkArea() {
-    Display* d = X();
-    testing_support::TrappedXErrors trap(d);
-    const std::vector<long> area = Cardinals(d, DefaultRootWindow(d), "_NET_WORKAREA");
-    const std::vector<long> desktop = Cardinals(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP");
-    const size_t at = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
-    if (area.size() < at + 4) return {0, 0, kScreenW, kScreenH};
-    return {int(area[at]), int(area[at + 1]), int(area[at + 0] + area[at + 2]), int(area[at + 1] + area[at + 3])};
   }
 
   // Waits while the game runs for its window, framed, with its client area
   // of the size at the place (any place when at is null).
   bool WaitPlaced(GameProcess& game, int width, const int* at, Placed* placed) {
     return game.WaitFor(kGuard, [&] {
-      return Find(placed) && placed->framed && placed->client.right - placed->client.left == width &&
+      return Find(placed) && placed->frame.known && placed->client.right - placed->client.left == width &&
              (!at || (placed->client.left == at[0] && placed->client.top == at[1]));
     });
   }
@@ -170,39 +133,21 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
   }
   // The close box (the window manager's WM_DELETE_WINDOW), then the end.
   bool Close(GameProcess& game, const Placed& placed) {
-    {
-      testing_support::TrappedXErrors trap(X());
-      XEvent e{};
-      e.xclient.type = ClientMessage;
-      e.xclient.window = placed.window;
-      e.xclient.message_type = XInternAtom(X(), "WM_PROTOCOLS", False);
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = long(XInternAtom(X(), "WM_DELETE_WINDOW", False));
-      e.xclient.data.l[1] = CurrentTime;
-      XSendEvent(X(), placed.window, False, NoEventMask, &e);
-      XFlush(X());
-    }
-    return game.WaitForEnd(kGuard) && game.ExitCode() == 0;
+    return taskbar_.CloseBox(placed.window) && game.WaitForEnd(kGuard) && game.ExitCode() == 0;
   }
 
   // The window wholly on the work area with its frame; a frame wider (or
   // higher) than the area keeps at least its client area on it.
   void ExpectOnWorkArea(const Placed& p, int start) {
-    const Box area = WorkArea(), frame = p.Frame();
-    const Box& c = p.client;
-    const bool frameFitsW = frame.right - frame.left <= area.right - area.left;
-    const bool frameFitsH = frame.bottom - frame.top <= area.bottom - area.top;
-    const Box& w = frameFitsW ? frame : c;
-    const Box& h = frameFitsH ? frame : c;
-    EXPECT_TRUE(w.left >= area.left && w.right <= area.right && h.top >= area.top && h.bottom <= area.bottom)
-        << "start " << start << ": the client area at " << c.Str() << ", the frame at " << frame.Str()
-        << ", the work area " << area.Str();
+    EXPECT_EQ(testing_support::OffTheArea(p.client, p.frame, testing_support::WorkAreaOf(X())), "")
+        << "start " << start;
   }
 
   testing_support::OwnXServer server_{kScreenW, kScreenH};
   testing_support::OwnWindowManager manager_{server_.Display()};
   testing_support::TempDir dir_;
   XInput user_{server_.Display()};
+  testing_support::Taskbar taskbar_{server_.Display()};
 };
 
 enum Leave { kMoved, kMostlyOff, kFullScreen, kMaximised };
@@ -261,9 +206,9 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
     if (row.leave == kMostlyOff && start == 1) {
       // Pulled back onto the work area, its frame touching the far edges.
       ASSERT_TRUE(WaitPlaced(game, row.width, nullptr, &placed));
-      const Box area = WorkArea();
-      back[0] = area.right - int(placed.frameRight) - row.width;
-      back[1] = area.bottom - int(placed.frameBottom) - row.height;
+      const Box area = testing_support::WorkAreaOf(X());
+      back[0] = area.right - placed.frame.right - row.width;
+      back[1] = area.bottom - placed.frame.bottom - row.height;
     }
     if (row.leave == kMaximised && start == 1) {
       // Shown maximised as it was closed, then restored by the player.

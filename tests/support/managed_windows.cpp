@@ -56,13 +56,48 @@ bool AskWindowManager(Display* display, unsigned long window, const char* messag
   return trap.Count() == 0;
 }
 
+namespace {
+
+bool HasWmState(Display* display, Window window) {
+  return !WindowItems(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False)).empty();
+}
+
+// The client window in a top-level window: the first one down its tree with
+// WM_STATE, which the manager sets on the windows it manages; 0 for none.
+Window ClientIn(Display* display, Window top, int depth = 0) {
+  if (HasWmState(display, top)) return top;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (depth > 4 || !XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = ClientIn(display, children[i], depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::vector<unsigned long> ManagedClients(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
+    return WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+  std::vector<unsigned long> clients;
+  Window r = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &r, &parent, &children, &count)) return clients;
+  for (unsigned i = 0; i < count; ++i)
+    if (const Window client = ClientIn(display, children[i])) clients.push_back(client);
+  if (children) XFree(children);
+  return clients;
+}
+
 std::vector<XInput::Shown> ManagedWindows(XInput& user) {
   std::vector<XInput::Shown> shown;
   Display* display = user.Connection();
   if (!display) return shown;
   TrappedXErrors trap(display);
   const Window root = DefaultRootWindow(display);
-  for (unsigned long w : WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+  for (unsigned long w : ManagedClients(display)) {
     XWindowAttributes a;
     Window child = 0;
     int x = 0, y = 0;

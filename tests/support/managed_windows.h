@@ -1,6 +1,6 @@
 // The windows of a desktop with a window manager as a taskbar sees them: the
 // top-level windows are the manager's frames, the programs' windows inside
-// them are listed on the root window (_NET_CLIENT_LIST). Whether the manager
+// them are listed on the root window (_NET_CLIENT_LIST) or found in the frames. Whether the manager
 // iconified a window, the window with the keyboard focus, what the manager
 // offers for a window (_NET_WM_ALLOWED_ACTIONS), the close a taskbar or a
 // close box asks for, and the title in WM_NAME as an older reader decodes it.
@@ -28,6 +28,11 @@ bool AskWindowManager(_XDisplay* display, unsigned long window, const char* mess
 // title (the drawing-mode dialog), are narrower.
 inline constexpr int kGameWidth = 640;
 
+// The client windows the manager manages, as it lists them
+// (_NET_CLIENT_LIST), or under a manager that keeps no list (ICCCM alone) as
+// its frames hold them: the clients (with WM_STATE) in the root window's
+// children, bottom to top.
+std::vector<unsigned long> ManagedClients(_XDisplay* display);
 // The windows the manager manages that are shown, with their titles
 // (_NET_WM_NAME) and their places on the screen (the program's window, not
 // the frame).

@@ -11,44 +11,6 @@
 
 namespace testing_support {
 
-namespace {
-
-bool HasWmState(Display* display, Window window) {
-  return !WindowItems(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False)).empty();
-}
-
-// The client window in a top-level window: the first one down its tree with
-// WM_STATE, which the manager sets on the windows it manages; 0 for none.
-Window ClientIn(Display* display, Window top, int depth = 0) {
-  if (HasWmState(display, top)) return top;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (depth > 4 || !XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = ClientIn(display, children[i], depth + 1);
-  if (children) XFree(children);
-  return found;
-}
-
-// The managed client windows as the manager lists them (_NET_CLIENT_LIST),
-// or, under a manager that keeps no list (ICCCM alone), as its frames hold
-// them: the clients in the root window's children, bottom to top.
-std::vector<unsigned long> ClientList(Display* display) {
-  const Window root = DefaultRootWindow(display);
-  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
-    return WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
-  std::vector<unsigned long> clients;
-  Window r = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, root, &r, &parent, &children, &count)) return clients;
-  for (unsigned i = 0; i < count; ++i)
-    if (const Window client = ClientIn(display, children[i])) clients.push_back(client);
-  if (children) XFree(children);
-  return clients;
-}
-
-}  // namespace
-
 Taskbar::Taskbar(const std::string& display) { m_display = XOpenDisplay(display.c_str()); }
 
 Taskbar::~Taskbar() {
@@ -62,7 +24,7 @@ std::vector<Taskbar::Client> Taskbar::Clients() {
   if (!m_display) return clients;
   TrappedXErrors trap(m_display);
   const Window root = DefaultRootWindow(m_display);
-  for (unsigned long id : ClientList(m_display)) {
+  for (unsigned long id : ManagedClients(m_display)) {
     XWindowAttributes a;
     Window child = 0;
     int x = 0, y = 0;
@@ -134,7 +96,7 @@ unsigned long Taskbar::Focused() {
   if (!m_display) return 0;
   TrappedXErrors trap(m_display);
   Window focus = KeyboardFocus(m_display);
-  const std::vector<unsigned long> clients = ClientList(m_display);
+  const std::vector<unsigned long> clients = ManagedClients(m_display);
   // The focus may be on a window inside a client: up to the client.
   while (focus != None && focus != PointerRoot) {
     if (std::find(clients.begin(), clients.end(), focus) != clients.end()) return focus;

@@ -37,29 +37,12 @@ using testing_support::Iconic;
 using testing_support::KeyboardFocus;
 using testing_support::kGameTitle;
 using testing_support::kGuard;
+using testing_support::TitleMenuRow;
 using testing_support::TrappedXErrors;
 using testing_support::XInput;
 
 // Window titles are UTF-8 (this file's narrow strings are the game's CP932).
 const char* const kQuestion = testing_support::kSecondCopyTitle;
-// The title's menu: seven entries 32 pixels apart, the cursor (a yellow arrow
-// of 110 pixels) before the one chosen.
-constexpr int kMenuEntries = 7;
-
-// The entry of the title's menu the cursor is on; -1 when none shows it. Only
-// the cursor's places are read from the screen: a window partly off the
-// screen shows them all the same.
-int TitleEntry(XInput& user, const XInput::Shown& window) {
-  const int s = std::max(1, std::min(window.width / 640, window.height / 480));
-  const int left = window.x + (window.width - 640 * s) / 2, top = window.y + (window.height - 480 * s) / 2;
-  for (int entry = 0; entry < kMenuEntries; ++entry) {
-    const XInput::Shown place{"", left + 192 * s, top + (240 + 32 * entry) * s, 32 * s, 32 * s};
-    const std::vector<uint32_t> px = user.Grab(place);
-    if (std::count_if(px.begin(), px.end(), testing_support::DemoYellow) >= 100 * s * s) return entry;
-  }
-  return -1;
-}
-
 class KeyFocusTest : public testing_support::GameWindowTest {
  protected:
   void SetUp() override {
@@ -71,11 +54,11 @@ class KeyFocusTest : public testing_support::GameWindowTest {
   // The game window found and its title's menu shown, the cursor on the first entry.
   bool AtTheTitle(GameProcess& game, XInput::Shown* window) {
     return WaitForGameWindow(game, true, window) &&
-           game.WaitFor(kGuard, [&] { return TitleEntry(user_, *window) == 0; });
+           game.WaitFor(kGuard, [&] { return TitleMenuRow(user_, *window) == 0; });
   }
   // Down, and the cursor moves from the entry to the next.
   bool DownMovesTheCursor(GameProcess& game, const XInput::Shown& window, int from) {
-    return user_.Key("Down", 30) && game.WaitFor(kGuard, [&] { return TitleEntry(user_, window) == from + 1; });
+    return user_.Key("Down", 30) && game.WaitFor(kGuard, [&] { return TitleMenuRow(user_, window) == from + 1; });
   }
   // The second copy's question answered No (Right moves to it, Return
   // answers), the second copy ended.
@@ -157,7 +140,7 @@ TEST_F(KeyFocusTest, AClickGivesTheGameTheKeysOnlyWithoutAWindowManager) {
     XDestroyWindow(x, named);
     XSync(x, False);
   }
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.Refresh(&window) && TitleEntry(user_, window) == 0; }))
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.Refresh(&window) && TitleMenuRow(user_, window) == 0; }))
       << "the title's cursor did not show after the size step";
   ASSERT_TRUE(user_.Click(window.x + window.width / 2, window.y + window.height / 2));
   EXPECT_TRUE(game.WaitFor(kGuard, [&] { return user_.FocusedTitle() == kGameTitle; }))
@@ -221,7 +204,7 @@ TEST_P(SecondCopyUnderWindowManager, NoBringsTheRunningCopyBack) {
   ASSERT_TRUE(first.WaitFor(kGuard, [&] { return FindManaged(user_, kGameTitle, true, &window); }))
       << "the first copy did not show its window";
   ASSERT_TRUE(first.WaitFor(kGuard, [&] {
-    return FindManaged(user_, kGameTitle, true, &window) && TitleEntry(user_, window) == 0;
+    return FindManaged(user_, kGameTitle, true, &window) && TitleMenuRow(user_, window) == 0;
   })) << "the first copy did not show its title";
   Display* x = user_.Connection();
   Window cover = None;
@@ -253,7 +236,7 @@ TEST_P(SecondCopyUnderWindowManager, NoBringsTheRunningCopyBack) {
       TrappedXErrors trap(x);
       XSetInputFocus(x, cover, RevertToPointerRoot, CurrentTime);
       XSync(x, False);
-      return KeyboardFocus(x) == cover && TitleEntry(user_, window) < 0;
+      return KeyboardFocus(x) == cover && TitleMenuRow(user_, window) < 0;
     })) << "the other window did not cover the game and take the focus";
   }
 
@@ -262,7 +245,7 @@ TEST_P(SecondCopyUnderWindowManager, NoBringsTheRunningCopyBack) {
   if (HasFatalFailure()) return;
   const bool back = first.WaitFor(kGuard, [&] {
     return !Iconic(x, window.id) && KeyboardFocus(x) == Window(window.id) &&
-           FindManaged(user_, kGameTitle, true, &window) && TitleEntry(user_, window) == 0;
+           FindManaged(user_, kGameTitle, true, &window) && TitleMenuRow(user_, window) == 0;
   });
   EXPECT_TRUE(back) << "the running copy did not come back in front with the focus"
                     << (Iconic(x, window.id) ? " (still iconified)" : "");

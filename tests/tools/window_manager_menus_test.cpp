@@ -59,7 +59,6 @@ const Mode kModes[] = {kDirectDraw, kDirect3D};
 void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 // Colours of the demo and of the drawn menu.
-bool Yellow(uint32_t c) { return testing_support::DemoYellow(c); }
 bool Navy(uint32_t c) { return c == 0x121A52; }                  // the pause menu's body (and the lists' screens)
 bool Sky(uint32_t c) { return c == 0xB5D4F8 || c == 0xA3CAF6; }  // the stages' upper sky
 bool White(uint32_t c) { return c == 0xFFFFFF; }
@@ -155,11 +154,7 @@ class UnderWindowManager : public ::testing::Test {
   }
 
   // The row of the title's menu its cursor is on, -1 for none.
-  int TitleRow() {
-    for (int row = 0; row < 7; ++row)
-      if (CountInGame(192, 240 + 32 * row, 32, 32, Yellow) >= 100) return row;
-    return -1;
-  }
+  int TitleRow() { return testing_support::TitleMenuRow(user_, window_.area); }
   // In a stage (its sky), the pause menu shown; and the row of its cursor.
   bool InStage() { return CountInGame(540, 40, 80, 40, Sky) >= 2000; }  // the sky's upper right
   bool Paused() { return InStage() && CountInGame(264, 272, 112, 32, Navy) >= 1000; }
