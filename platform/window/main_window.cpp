@@ -16,6 +16,7 @@
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
 #include "platform/window/window_activation.h"
+#include "platform/window/window_frame.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x_key_focus.h"
 #include "platform/window/x11_window_name.h"
@@ -119,13 +120,6 @@ void Show(WindowInfo& info, int command) {
   }
 }
 
-RECT SdlClient() {
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(g_sdl, &x, &y);
-  SDL_GetWindowSize(g_sdl, &w, &h);
-  return {x, y, x + w, y + h};
-}
-
 WPARAM MouseKeys() {
   WPARAM k = 0;
   if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) k |= 0x0001;  // MK_LBUTTON
@@ -146,7 +140,7 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!g_fullScreen) MainWindowClientChanged(*info, SdlClient(), IsZoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+      if (!g_fullScreen) MainWindowClientChanged(*info, ShownClient(g_sdl), IsZoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // Nothing keeps the pixels of a window that was covered (no compositing
@@ -160,11 +154,11 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       info->style = (info->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-      MainWindowClientChanged(*info, SdlClient(), SIZE_MAXIMIZED);
+      MainWindowClientChanged(*info, ShownClient(g_sdl), SIZE_MAXIMIZED);
       break;
     case SDL_WINDOWEVENT_RESTORED:
       info->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-      MainWindowClientChanged(*info, SdlClient(), SIZE_RESTORED);
+      MainWindowClientChanged(*info, ShownClient(g_sdl), SIZE_RESTORED);
       break;
     default: break;
   }

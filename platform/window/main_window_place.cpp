@@ -7,6 +7,7 @@
 
 #include "platform/window/main_window.h"
 #include "platform/window/screen_fit.h"
+#include "platform/window/window_frame.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/work_area.h"
 #include "platform/window/x11_properties.h"
@@ -17,14 +18,6 @@
 namespace plat {
 
 namespace {
-
-// The decorations the window manager puts around the client area: none
-// before it has framed the window, nor without a window manager.
-struct Frame {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  bool Known() const { return top || left || bottom || right; }
-  bool operator==(const Frame&) const = default;
-};
 
 // The window's states that change where it shows.
 constexpr Uint32 kStates = SDL_WINDOW_SHOWN | SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED;
@@ -44,64 +37,15 @@ struct Place {
   // for good under a manager that names no frame.
   bool staticGravity = false;
   // What the last pass saw of the frame, the states and the client area.
-  Frame seenFrame;
+  FrameEdges seenFrame;
   Uint32 seenStates = 0;
   RECT seenClient{};
 };
 Place g_place;
 
-// The frame as SDL knows it (_NET_FRAME_EXTENTS, from a manager that names
-// it): SDL takes its size off each place it asks for the window.
-Frame SdlFrame(SDL_Window* sdl) {
-  Frame f;
-  if (SDL_GetWindowBordersSize(sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) return {};
-  return f;
-}
-
-// The frame of the window's top-level ancestor, as a manager that reparents
-// the window into a frame of its own puts it (one that names no extents):
-// its outer edges (the border included) less the client area's.
-Frame AncestorFrame(SDL_Window* sdl) {
-  X11Handles x;
-  if (!GetX11Handles(sdl, &x)) return {};
-  X11ErrorTrap trap(x.display);
-  Window root = 0, parent = 0, top = Window(x.window), *children = nullptr;
-  unsigned count = 0;
-  for (Window at = top; XQueryTree(x.display, at, &root, &parent, &children, &count); at = parent) {
-    if (children) XFree(children);
-    children = nullptr;
-    if (parent == root || parent == 0) break;
-    top = parent;
-  }
-  if (top == Window(x.window) || trap.Errors()) return {};
-  XWindowAttributes frame{}, client{};
-  int fx = 0, fy = 0, cx = 0, cy = 0;
-  Window child = 0;
-  if (!XGetWindowAttributes(x.display, top, &frame) || !XGetWindowAttributes(x.display, Window(x.window), &client) ||
-      !XTranslateCoordinates(x.display, top, root, -frame.border_width, -frame.border_width, &fx, &fy, &child) ||
-      !XTranslateCoordinates(x.display, Window(x.window), root, 0, 0, &cx, &cy, &child) || trap.Errors())
-    return {};
-  const int fw = frame.width + 2 * frame.border_width, fh = frame.height + 2 * frame.border_width;
-  return {cy - fy, cx - fx, (fy + fh) - (cy + client.height), (fx + fw) - (cx + client.width)};
-}
-
-// The frame the window has: as the manager names it, else as its ancestors
-// show it.
-Frame FrameOf(SDL_Window* sdl) {
-  const Frame named = SdlFrame(sdl);
-  return named.Known() ? named : AncestorFrame(sdl);
-}
-
 RECT LayerClient(const WindowInfo& info) {
   const RECT in = NonClientInsets(info.style, false);
   return {info.rect.left + in.left, info.rect.top + in.top, info.rect.right - in.right, info.rect.bottom - in.bottom};
-}
-
-RECT SdlClient(SDL_Window* sdl) {
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(sdl, &x, &y);
-  SDL_GetWindowSize(sdl, &w, &h);
-  return {x, y, x + w, y + h};
 }
 
 // True when the window manager shows the window maximised, full screen or
@@ -185,7 +129,7 @@ POINT OnScreenPlace(SDL_Window* sdl, POINT at) {
   int w = 0, h = 0;
   SDL_GetWindowSize(sdl, &w, &h);
   const SDL_Rect client{at.x, at.y, w, h};
-  const Frame frame = FrameOf(sdl);
+  const FrameEdges frame = FrameOf(sdl);
   SDL_Rect area{};
   int display = SDL_GetRectDisplayIndex(&client);
   // A place off every screen is brought onto the window's own.
@@ -197,16 +141,16 @@ POINT OnScreenPlace(SDL_Window* sdl, POINT at) {
 
 // The client area moved to the place; false when it is there already.
 bool MoveTo(SDL_Window* sdl, POINT to) {
-  const RECT c = SdlClient(sdl);
+  const RECT c = ShownClient(sdl);
   if (to.x == c.left && to.y == c.top) return false;
-  SDL_SetWindowPosition(sdl, to.x, to.y);
+  MoveClient(sdl, to);
   return true;
 }
 
 // The SDL window wholly on the usable area of its screen, with the frame the
 // window manager gives it as far as it is known; false when it stayed.
 bool KeepOnScreen(SDL_Window* sdl) {
-  const RECT c = SdlClient(sdl);
+  const RECT c = ShownClient(sdl);
   return MoveTo(sdl, OnScreenPlace(sdl, {c.left, c.top}));
 }
 
@@ -215,7 +159,7 @@ bool KeepOnScreen(SDL_Window* sdl) {
 void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   if (sdl) {
     const RECT client = LayerClient(info);
-    SDL_SetWindowPosition(sdl, client.left, client.top);
+    MoveClient(sdl, {client.left, client.top});
     SDL_SetWindowSize(sdl, client.right - client.left, client.bottom - client.top);
     SDL_SetWindowResizable(sdl, (info.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
     if (!(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) {
@@ -223,7 +167,7 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
       g_place.wanted = {client.left, client.top};
       KeepOnScreen(sdl);
       // The layer's rectangle follows (the caller tells the window of the move).
-      const RECT now = SdlClient(sdl);
+      const RECT now = ShownClient(sdl);
       info.rect.left += now.left - client.left;
       info.rect.right += now.left - client.left;
       info.rect.top += now.top - client.top;
@@ -243,14 +187,14 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
 
 void KeepMainSdlWindowOnScreen(SDL_Window* sdl, WindowInfo& info) {
   if (!KeepOnScreen(sdl)) return;
-  MainWindowClientChanged(info, SdlClient(sdl), SIZE_RESTORED);
+  MainWindowClientChanged(info, ShownClient(sdl), SIZE_RESTORED);
   NoteNormal(sdl, info);
 }
 
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
-  const Frame frame = FrameOf(sdl);
+  const FrameEdges frame = FrameOf(sdl);
   const Uint32 states = SDL_GetWindowFlags(sdl) & kStates;
-  const RECT client = SdlClient(sdl);
+  const RECT client = ShownClient(sdl);
   const bool reframed = !(frame == g_place.seenFrame), restated = states != g_place.seenStates;
   const bool moved = client.left != g_place.seenClient.left || client.top != g_place.seenClient.top ||
                      client.right != g_place.seenClient.right || client.bottom != g_place.seenClient.bottom;
@@ -288,14 +232,17 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
       placed = KeepOnScreen(sdl);
     }
     if (placed) {
-      g_place.seenClient = SdlClient(sdl);
+      g_place.seenClient = ShownClient(sdl);
       MainWindowClientChanged(info, g_place.seenClient, SIZE_RESTORED);
     }
   }
   NoteNormal(sdl, info);
 }
 
-void ForgetMainWindowPlace() { g_place = {}; }
+void ForgetMainWindowPlace() {
+  g_place = {};
+  ForgetWindowFrame();
+}
 
 BOOL GetNormalClientRect(HWND window, RECT* client) {
   WindowInfo* info = FindWindowInfo(window);
