@@ -120,8 +120,6 @@ bool WindowManagerFrames(SDL_Window* sdl) {
   return GetX11Handles(sdl, &x) && WindowManagerRunning(x.display);
 }
 
-// The SDL window wholly on the usable area of its screen, with the frame the
-// window manager gives it as far as it is known; false when it stayed.
 // The client area's place that keeps the window wholly on the usable area of
 // its screen, with the frame the window manager gives it as far as it is
 // known; the place itself when that cannot be told.

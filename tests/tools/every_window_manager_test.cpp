@@ -10,7 +10,8 @@
 //   frame; a place kept off the screen's top-left comes back with its whole
 //   frame on the work area; once with a panel along the top (a dock with a
 //   strut, which the work area leaves out);
-// - a second copy's No brings back the running copy the player iconified;
+// - a second copy's No brings back the running copy the player iconified, or
+//   sent to another desktop (brought to the one the player looks at);
 // - the quit question of an iconified game (its close box) is seen once the
 //   game is brought back, takes the keys, and its No lets the game go on.
 #include <gtest/gtest.h>
@@ -29,12 +30,18 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/game_windows.h"
+#include "support/managed_windows.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/taskbar.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
+#include "support/x_error_trap.h"
 #include "support/x_input.h"
+
+// Last: its macros (None, Bool, Status) would rename what the headers above declare.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -58,6 +65,7 @@ enum class Case {
   kPlaceOffTheTopLeft,
   kPlaceUnderAPanel,
   kSecondCopysNo,
+  kSecondCopysNoFromAnotherDesktop,
   kIconifiedQuitQuestion
 };
 struct Row {
@@ -73,12 +81,16 @@ std::vector<Row> Rows() {
       rows.push_back({kind, c});
   // A manager that keeps the work area off the panels.
   rows.push_back({WindowManagerKind::kOpenbox, Case::kPlaceUnderAPanel});
+  // The managers with desktops.
+  for (WindowManagerKind kind : testing_support::kEveryWindowManager)
+    if (kind != WindowManagerKind::kTwm) rows.push_back({kind, Case::kSecondCopysNoFromAnotherDesktop});
   return rows;
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   static const char* const cases[] = {"PlaceAt100",       "PlaceAt200",    "PlaceOffTheTopLeft",
-                                      "PlaceUnderAPanel", "SecondCopysNo", "IconifiedQuitQuestion"};
+                                      "PlaceUnderAPanel", "SecondCopysNo", "SecondCopysNoFromAnotherDesktop",
+                                      "IconifiedQuitQuestion"};
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
@@ -164,6 +176,24 @@ class GameUnderEveryWindowManager : public ::testing::TestWithParam<Row> {
     ASSERT_TRUE(taskbar_.Iconify(window.area.id));
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return taskbar_.Find(kGameTitle, &window) && !window.viewable; }))
         << "the game window was not iconified";
+  }
+  // The desktop a window is on (_NET_WM_DESKTOP), the one shown
+  // (_NET_CURRENT_DESKTOP); -1 for none.
+  long Cardinal(unsigned long window, const char* property) {
+    testing_support::TrappedXErrors trap(user_.Connection());
+    const std::vector<unsigned long> d = testing_support::WindowItems(user_.Connection(), window, property, XA_CARDINAL);
+    return d.size() == 1 ? long(d[0]) : -1;
+  }
+  long DesktopOf(unsigned long window) { return Cardinal(window, "_NET_WM_DESKTOP"); }
+  long CurrentDesktop() { return Cardinal(DefaultRootWindow(user_.Connection()), "_NET_CURRENT_DESKTOP"); }
+  // Sent to another desktop than the one the player looks at, as a pager
+  // sends it: the manager no longer shows it.
+  void ToAnotherDesktop(GameProcess& game, Taskbar::Client& window) {
+    const long other = CurrentDesktop() == 1 ? 2 : 1;
+    ASSERT_TRUE(testing_support::AskWindowManager(user_.Connection(), window.area.id, "_NET_WM_DESKTOP", {other, 2}));
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+      return DesktopOf(window.area.id) == other && taskbar_.Find(kGameTitle, &window) && !window.viewable;
+    })) << "the game window did not go to desktop " << other;
   }
   // A question of its own window, shown and drawn; its place then.
   bool WaitForQuestion(GameProcess& process, const char* title, Taskbar::Client* question) {
@@ -251,11 +281,17 @@ TEST_P(GameUnderEveryWindowManager, ActsAsAPlayerExpects) {
       PlaceComesBack(nullptr, false);
       break;
     }
-    case Case::kSecondCopysNo: {
+    case Case::kSecondCopysNo:
+    case Case::kSecondCopysNoFromAnotherDesktop: {
       GameProcess first = Start();
       Taskbar::Client window;
       ASSERT_TRUE(WaitForTitle(first, &window)) << "the first copy did not show its title";
-      ASSERT_NO_FATAL_FAILURE(Iconify(first, window));
+      const bool elsewhere = row_.what == Case::kSecondCopysNoFromAnotherDesktop;
+      if (elsewhere) {
+        ASSERT_NO_FATAL_FAILURE(ToAnotherDesktop(first, window));
+      } else {
+        ASSERT_NO_FATAL_FAILURE(Iconify(first, window));
+      }
       GameProcess second = Start();
       Taskbar::Client question;
       ASSERT_TRUE(WaitForQuestion(second, kSecondCopy, &question)) << "the second copy did not ask";
@@ -263,6 +299,9 @@ TEST_P(GameUnderEveryWindowManager, ActsAsAPlayerExpects) {
       ASSERT_TRUE(second.WaitForEnd(kGuard)) << "No left the second copy running";
       EXPECT_EQ(second.ExitCode(), 1);
       EXPECT_TRUE(WaitForTitle(first, &window) && !window.iconic) << "the running copy did not come back";
+      if (elsewhere) {
+        EXPECT_EQ(DesktopOf(window.area.id), CurrentDesktop()) << "the running copy stayed on its desktop";
+      }
       // With the keys, where the manager takes activation requests (twm
       // gives them by the pointer).
       if (row_.manager != WindowManagerKind::kTwm) {
