@@ -22,8 +22,10 @@ class QuestionFocus {
 
   // The question answered and its window gone, this copy ending without a
   // window: under a window manager the running copy's windows (those of the
-  // process, made on this machine) come back, de-iconified, raised and
-  // activated; without one the focus goes back to the window that had it
+  // process, made on this machine) come back, de-iconified, on the desktop
+  // the player looks at, raised and activated (a manager without activation
+  // requests, ICCCM's alone, is asked to raise the window and gives it the
+  // focus by its own rules); without one the focus goes back to the window that had it
   // before the question. Nothing when the question was not shown on the
   // display (no display, another video driver, a run without windows), and
   // no window of another process is ever touched.
