@@ -46,8 +46,7 @@ void ActivateShownWindow(SDL_Window* window) {
     SDL_RaiseWindow(window);
     return;
   }
-  if (WindowManagerRunning(x.display)) {
-    if (!ManagerSupports(x.display, "_NET_ACTIVE_WINDOW")) return;
+  if (ManagerSupports(x.display, "_NET_ACTIVE_WINDOW")) {
     long time = 0;
     {
       X11ErrorTrap trap(x.display);
@@ -58,6 +57,8 @@ void ActivateShownWindow(SDL_Window* window) {
     XFlush(x.display);
     return;
   }
+  // A manager without activation requests gives the focus by its own rules.
+  if (WindowManagerRunning(x.display)) return;
   if (!FocusWhenViewable(x)) g_waiting = window;
 }
 

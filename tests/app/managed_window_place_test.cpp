@@ -42,8 +42,6 @@ using testing_support::XInput;
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
 
-std::string I32(int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-
 // The managed game window as the X server shows it: the client area on the
 // screen and the frame around it that the window manager names.
 struct Placed {
@@ -61,13 +59,6 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();
-  }
-
-  // Window.dat as a close at this place and size leaves it: the version, the
-  // five blocks (client x, y, width, height, not maximised), the record's end.
-  void StoreWindowDat(int x, int y, int width, int height) {
-    testing_support::WriteAll("user_data/Window.dat",
-                              I32(988) + I32(5) + I32(x) + I32(y) + I32(width) + I32(height) + I32(0) + I32(0));
   }
 
   GameProcess Start() {
@@ -174,7 +165,7 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
   // Direct3D chosen in System.ini: no drawing-mode question.
   testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", std::to_string(row.windowMode)}});
   // A place stored by an earlier close; at 200% none: the largest scale.
-  if (row.width != 1280) StoreWindowDat(300, 200, row.width, row.height);
+  if (row.width != 1280) testing_support::WriteWindowDat(300, 200, row.width, row.height);
 
   // The first start: the player leaves the window at its place and closes.
   int back[2] = {row.x, row.y};  // where it is to come back

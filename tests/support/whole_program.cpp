@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,14 @@ void WriteNoAskBootData() {
   boot.m_nDrawMode = 1;
   boot.m_bNoAsk = 1;
   ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
+}
+
+void WriteWindowDat(int x, int y, int width, int height) {
+  std::string bytes;
+  for (int32_t v : {988, 5, x, y, width, height, 0, 0})
+    bytes += std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  std::filesystem::create_directories("user_data");
+  WriteAll("user_data/Window.dat", bytes);
 }
 
 void WriteDemoPlayFolder() { WriteDemoPlayFolderWith({}); }

@@ -33,6 +33,11 @@ bool BoxShown(const std::string& part);
 // (no one answers the dialog headless).
 void WriteNoAskBootData();
 
+// Window.dat of the current folder as a close at the place leaves it, its
+// bytes written out: the data version, the count of five blocks (client x,
+// y, width, height, not maximised), the record's end.
+void WriteWindowDat(int x, int y, int width, int height);
+
 // The demo written into the current folder as after its first start, when
 // the player let data\ be made from default\; with its options changed.
 void WriteDemoPlayFolder();

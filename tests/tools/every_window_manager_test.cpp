@@ -96,8 +96,6 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 
 bool Navy(uint32_t c) { return c == 0x121A52; }  // the lists' screens
 
-std::string I32(int32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-
 class GameUnderEveryWindowManager : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
@@ -223,13 +221,10 @@ class GameUnderEveryWindowManager : public ::testing::TestWithParam<Row> {
 
   // Three starts, each closed on the title: the window shows at the same
   // place each time, whole on the work area with its frame. With a kept
-  // place (Window.dat as a close at 100% there leaves it: the version, the
-  // five blocks: client x, y, width, height, not maximised; the record's end),
-  // the first start shows it there when it can be wholly seen there.
+  // place (Window.dat as a close at 100% there leaves it), the first start
+  // shows it there when it can be wholly seen there.
   void PlaceComesBack(const int* kept, bool wholly) {
-    if (kept)
-      testing_support::WriteAll("user_data/Window.dat",
-                                I32(988) + I32(5) + I32(kept[0]) + I32(kept[1]) + I32(640) + I32(480) + I32(0) + I32(0));
+    if (kept) testing_support::WriteWindowDat(kept[0], kept[1], 640, 480);
     const int width = kept ? 640 : 1280;
     Box first{};
     for (int start = 0; start < 3; ++start) {
