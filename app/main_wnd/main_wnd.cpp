@@ -14,7 +14,6 @@
 #include "graphics/dd_palette.h"
 #include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
-#include "platform/window/main_window_place.h"
 
 using namespace plat;
 

@@ -29,7 +29,6 @@
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
-#include "platform/window/x_errors.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11_window.h"
-#include "platform/window/x11_window_name.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x11_window_name.h"
 
 namespace plat {
 

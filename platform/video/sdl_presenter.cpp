@@ -8,7 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11_window_name.h"
+#include "platform/window/x11/x11_window_name.h"
 
 namespace plat {
 

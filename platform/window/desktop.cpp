@@ -8,8 +8,8 @@
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
-#include "platform/window/work_area.h"
-#include "platform/window/x_errors.h"
+#include "platform/window/x11/work_area.h"
+#include "platform/window/x11/x_errors.h"
 
 namespace plat {
 

@@ -14,4 +14,9 @@ inline constexpr int kDisplayLostExitCode = 4;
 // Null puts the window system's own behaviour back.
 void SetDisplayLostHandler(void (*handler)());
 
+// An X protocol error ends nothing (x11/x_errors.h): a request refused
+// where the program expected no refusal is written here, one line of ASCII
+// text a kind (error, request). Null writes nothing.
+void SetXErrorReport(void (*report)(const char* line));
+
 }  // namespace plat

@@ -1,7 +1,7 @@
 #include "platform/window/main_activation.h"
 
 #include "platform/input/keyboard.h"
-#include "platform/window/x_key_focus.h"
+#include "platform/window/x11/x_key_focus.h"
 
 namespace plat {
 

@@ -15,11 +15,11 @@
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
-#include "platform/window/window_activation.h"
-#include "platform/window/window_frame.h"
+#include "platform/window/x11/window_activation.h"
+#include "platform/window/x11/window_frame.h"
 #include "platform/window/window_internal.h"
-#include "platform/window/x_key_focus.h"
-#include "platform/window/x11_window_name.h"
+#include "platform/window/x11/x_key_focus.h"
+#include "platform/window/x11/x11_window_name.h"
 
 namespace plat {
 

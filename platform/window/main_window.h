@@ -60,6 +60,11 @@ bool UseMainWindowPresenter();
 // (the dialog layer, drawing over the frame, takes that request itself).
 void PumpWindowEvents();
 
+// The main window's client rectangle in screen coordinates as it shows when
+// neither minimised nor maximised, by the program or the window manager, nor
+// made full screen: where it was before, while it is. False for another window.
+BOOL GetNormalClientRect(HWND window, RECT* client);
+
 // Desktop full screen on or off (a top-most popup without frame in the game's terms).
 void SetMainWindowFullScreen(bool on);
 bool IsMainWindowFullScreen();

@@ -7,13 +7,13 @@
 
 #include "platform/window/main_window.h"
 #include "platform/window/screen_fit.h"
-#include "platform/window/window_frame.h"
+#include "platform/window/x11/window_frame.h"
 #include "platform/window/window_internal.h"
-#include "platform/window/work_area.h"
-#include "platform/window/x11_properties.h"
-#include "platform/window/x11_window.h"
-#include "platform/window/x_errors.h"
-#include "platform/window/x_window_manager.h"
+#include "platform/window/x11/work_area.h"
+#include "platform/window/x11/x11_properties.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
+#include "platform/window/x11/x_window_manager.h"
 
 namespace plat {
 

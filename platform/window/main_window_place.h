@@ -30,9 +30,5 @@ void KeepMainSdlWindowOnScreen(SDL_Window* sdl, WindowInfo& info);
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
 // The main window went: nothing is kept of its place.
 void ForgetMainWindowPlace();
-// The main window's client rectangle in screen coordinates as it shows when
-// neither minimised nor maximised, by the program or the window manager, nor
-// made full screen: where it was before, while it is. False for another window.
-BOOL GetNormalClientRect(HWND window, RECT* client);
 
 }  // namespace plat

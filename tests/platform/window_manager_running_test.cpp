@@ -5,7 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "platform/window/x_window_manager.h"
+#include "platform/window/x11/x_window_manager.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 

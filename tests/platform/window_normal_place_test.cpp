@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "platform/window/main_window.h"
-#include "platform/window/main_window_place.h"
 #include "support/own_x_server.h"
 #include "support/shown_window.h"
 #include "support/x_input.h"

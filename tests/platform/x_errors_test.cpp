@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/x_errors.h"
+#include "platform/window/display_lost.h"
+#include "platform/window/x11/x_errors.h"
 #include "support/own_x_server.h"
 
 namespace {

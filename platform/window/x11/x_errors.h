@@ -17,9 +17,7 @@ namespace plat {
 // puts back the handler it found when its video ends.
 void InstallXErrorHandler();
 
-// Where the handler writes an error no trap expected: one line of ASCII text
-// a kind (error, request). Null writes nothing.
-void SetXErrorReport(void (*report)(const char* line));
+// Where the handler writes an error no trap expected: display_lost.h.
 
 // While one lives, X errors on its connection are counted instead of going to
 // the process's handler: a request about another program's window, which may

@@ -1,4 +1,5 @@
-#include "platform/window/x_errors.h"
+#include "platform/window/x11/x_errors.h"
+#include "platform/window/display_lost.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/window_activation.h"
+#include "platform/window/x11/window_activation.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>
@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/window/x11_properties.h"
-#include "platform/window/x11_window.h"
-#include "platform/window/x_errors.h"
-#include "platform/window/x_window_manager.h"
+#include "platform/window/x11/x11_properties.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
+#include "platform/window/x11/x_window_manager.h"
 
 namespace plat {
 

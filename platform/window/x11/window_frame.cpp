@@ -1,10 +1,10 @@
-#include "platform/window/window_frame.h"
+#include "platform/window/x11/window_frame.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
-#include "platform/window/x11_window.h"
-#include "platform/window/x_errors.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
 
 namespace plat {
 

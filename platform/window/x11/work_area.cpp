@@ -1,4 +1,4 @@
-#include "platform/window/work_area.h"
+#include "platform/window/x11/work_area.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/window/x11_properties.h"
-#include "platform/window/x11_window.h"
-#include "platform/window/x_errors.h"
+#include "platform/window/x11/x11_properties.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
 
 namespace plat {
 

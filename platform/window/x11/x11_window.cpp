@@ -1,11 +1,11 @@
-#include "platform/window/x11_window.h"
+#include "platform/window/x11/x11_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "platform/window/x_errors.h"
+#include "platform/window/x11/x_errors.h"
 
 namespace plat {
 

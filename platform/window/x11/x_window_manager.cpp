@@ -1,11 +1,11 @@
-#include "platform/window/x_window_manager.h"
+#include "platform/window/x11/x_window_manager.h"
 
 #include <X11/Xlib.h>
 
 #include <string>
 
-#include "platform/window/x11_properties.h"
-#include "platform/window/x_errors.h"
+#include "platform/window/x11/x11_properties.h"
+#include "platform/window/x11/x_errors.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/window/x11_properties.h"
+#include "platform/window/x11/x11_properties.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

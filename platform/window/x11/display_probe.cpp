@@ -8,7 +8,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/window/x_setup.h"
+#include "platform/window/x11/x_setup.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/window/x_setup.h"
+#include "platform/window/x11/x_setup.h"
 
 #include <X11/X.h>
 #include <X11/Xauth.h>

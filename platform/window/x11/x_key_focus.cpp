@@ -1,12 +1,12 @@
-#include "platform/window/x_key_focus.h"
+#include "platform/window/x11/x_key_focus.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
-#include "platform/window/window_activation.h"
-#include "platform/window/x11_window.h"
-#include "platform/window/x_errors.h"
-#include "platform/window/x_window_manager.h"
+#include "platform/window/x11/window_activation.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
+#include "platform/window/x11/x_window_manager.h"
 
 namespace plat {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/x11_properties.h"
-#include "platform/window/x_errors.h"
-#include "platform/window/x_window_manager.h"
+#include "platform/window/x11/x11_properties.h"
+#include "platform/window/x11/x_errors.h"
+#include "platform/window/x11/x_window_manager.h"
 
 namespace plat {
 

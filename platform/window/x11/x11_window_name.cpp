@@ -1,11 +1,11 @@
-#include "platform/window/x11_window_name.h"
+#include "platform/window/x11/x11_window_name.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/window/x11_window.h"
+#include "platform/window/x11/x11_window.h"
 
 namespace plat {
 
