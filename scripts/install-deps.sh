@@ -28,12 +28,17 @@ packages=(
   # whole-program tests on a desktop with a window manager (frames, focus by
   # click or by the pointer, the work area), each started by the test on its
   # own X server: the kinds a player may run, with the extended hints
-  # (openbox, fluxbox, icewm; awesome without a work area) and without (twm)
+  # (openbox, fluxbox, icewm; awesome without a work area; fvwm3, which takes
+  # a place as its frame's; pekwm, which sizes windows its own way), without
+  # them (twm), and a tiling one that borders the window itself (bspwm)
   openbox
   fluxbox
   awesome
   icewm
   twm
+  fvwm3
+  pekwm
+  bspwm
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,16 @@ std::vector<std::string> CommandOf(WindowManagerKind kind, const std::string& fo
     case WindowManagerKind::kAwesome: return {"awesome"};
     case WindowManagerKind::kIcewm: return {"icewm"};
     case WindowManagerKind::kTwm: return {"twm"};
+    case WindowManagerKind::kFvwm3: return {"fvwm3"};
+    case WindowManagerKind::kPekwm: return {"pekwm"};
+    case WindowManagerKind::kBspwm: {
+      // Its desktops and the border it gives every window, from its start file.
+      const std::string rc = folder + "/bspwm/bspwmrc";
+      ::mkdir((folder + "/bspwm").c_str(), 0700);
+      WriteAll(rc, "#!/bin/sh\nbspc monitor -d I II III\nbspc config border_width 2\nbspc config window_gap 4\n");
+      ::chmod(rc.c_str(), 0700);
+      return {"bspwm"};
+    }
   }
   return {};
 }
@@ -137,6 +148,9 @@ const char* WindowManagerName(WindowManagerKind kind) {
     case WindowManagerKind::kAwesome: return "awesome";
     case WindowManagerKind::kIcewm: return "icewm";
     case WindowManagerKind::kTwm: return "twm";
+    case WindowManagerKind::kFvwm3: return "fvwm3";
+    case WindowManagerKind::kPekwm: return "pekwm";
+    case WindowManagerKind::kBspwm: return "bspwm";
   }
   return "?";
 }

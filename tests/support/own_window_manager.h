@@ -10,7 +10,14 @@
 // - awesome: the extended hints but no work area, its bar along the top with
 //   a strut, windows floating;
 // - twm: ICCCM alone: no extended hints at all, no work area, focus that
-//   follows the pointer.
+//   follows the pointer;
+// - fvwm3: the extended hints, a frame it names (its title bar and borders)
+//   while it takes a place asked for a window as its frame's, a pager along
+//   the right edge kept out of the work area;
+// - pekwm: the extended hints, and a window made narrower than it asked for
+//   (a size of its own);
+// - bspwm: a tiling manager that frames nothing: a border on the client
+//   window itself, and windows of a fixed size floating where it puts them.
 // Running() is false when none could start: a test skips with the reason
 // where the manager is not installed (Installed() false) and fails where it is.
 #pragma once
@@ -21,12 +28,13 @@
 
 namespace testing_support {
 
-enum class WindowManagerKind { kOpenbox, kFluxbox, kAwesome, kIcewm, kTwm };
+enum class WindowManagerKind { kOpenbox, kFluxbox, kAwesome, kIcewm, kTwm, kFvwm3, kPekwm, kBspwm };
 const char* WindowManagerName(WindowManagerKind kind);
 // Each kind, for a table of tests.
-inline constexpr WindowManagerKind kEveryWindowManager[] = {WindowManagerKind::kOpenbox, WindowManagerKind::kFluxbox,
-                                                            WindowManagerKind::kAwesome, WindowManagerKind::kIcewm,
-                                                            WindowManagerKind::kTwm};
+inline constexpr WindowManagerKind kEveryWindowManager[] = {
+    WindowManagerKind::kOpenbox, WindowManagerKind::kFluxbox, WindowManagerKind::kAwesome,
+    WindowManagerKind::kIcewm,   WindowManagerKind::kTwm,     WindowManagerKind::kFvwm3,
+    WindowManagerKind::kPekwm,   WindowManagerKind::kBspwm};
 
 class OwnWindowManager {
  public:

@@ -1,0 +1,132 @@
+// The game under a window manager of a test's own, for whole-program tables
+// (a row's Param names its manager as .manager): an X server of its own with
+// the manager started on it (support/own_window_manager.h), a player typing
+// and clicking (XInput) and a taskbar (Taskbar), the demo written into a
+// folder of the test's own with Direct3D chosen (no drawing-mode question),
+// and the built program started there as a player starts it, each start's
+// error output kept.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "support/framed_window.h"
+#include "support/game_process.h"
+#include "support/game_program.h"
+#include "support/game_windows.h"
+#include "support/managed_windows.h"
+#include "support/own_window_manager.h"
+#include "support/own_x_server.h"
+#include "support/taskbar.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+#include "support/x_error_trap.h"
+#include "support/x_input.h"
+
+namespace testing_support {
+
+template <class Param>
+class ManagedGame : public ::testing::TestWithParam<Param> {
+ protected:
+  static constexpr int kScreenW = 1280, kScreenH = 1024;
+
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    if (!manager_.Installed()) GTEST_SKIP() << manager_.Why();
+    ASSERT_TRUE(manager_.Running()) << manager_.Why();
+    ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
+    ASSERT_TRUE(taskbar_.Ok());
+    dir_.ChangeInto();
+    WriteDemoPlayFolder();
+    // Direct3D chosen in System.ini: no drawing-mode question.
+    SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", "1"}});
+  }
+
+  // The game program as a player starts it, its error output kept.
+  GameProcess Start(const std::vector<std::string>& args = {}) {
+    const std::string errors = dir_.str() + "/errors" + std::to_string(starts_++) + ".txt";
+    return GameProcess(server_.Display(), [args, errors] { return ExecGameProgram(args, {}, errors); });
+  }
+  // No start told an X protocol error: neither on its error output nor in
+  // the report, where the program writes a request that was refused.
+  void ExpectNoXError() {
+    std::vector<std::string> files{dir_.str() + "/Report_Game.txt"};
+    for (int i = 0; i < starts_; ++i) files.push_back(dir_.str() + "/errors" + std::to_string(i) + ".txt");
+    for (const std::string& file : files) {
+      std::ifstream in(file);
+      const std::string said{std::istreambuf_iterator<char>(in), {}};
+      EXPECT_EQ(said.find("X Error"), std::string::npos) << file << " tells an X error:\n" << said;
+    }
+  }
+
+  // The game window (at least kGameWidth wide) shown, framed by the manager.
+  bool FindGame(Taskbar::Client* game) {
+    return taskbar_.Find(kGameTitle, game) && game->viewable && game->area.width >= kGameWidth &&
+           FrameAround(user_.Connection(), game->area.id).known;
+  }
+  // The game's title shows its menu, the cursor on the first row.
+  bool WaitForTitle(GameProcess& game, Taskbar::Client* window) {
+    return game.WaitFor(kGuard, [&] { return FindGame(window) && TitleMenuRow(user_, window->area) == 0; });
+  }
+  static Box ClientBox(const Taskbar::Client& c) {
+    return {c.area.x, c.area.y, c.area.x + c.area.width, c.area.y + c.area.height};
+  }
+  // The close box on the title: the game ends at once, in order.
+  void CloseAtTheTitle(GameProcess& game, const Taskbar::Client& window, int start) {
+    ASSERT_TRUE(taskbar_.CloseBox(window.area.id));
+    ASSERT_TRUE(game.WaitForEnd(kGuard)) << "start " << start << ": the close box left the game running";
+    EXPECT_EQ(game.ExitCode(), 0) << "start " << start;
+  }
+  // The keys given to a window as the player gives them: the pointer on it
+  // (a manager whose focus follows the pointer), a click at its top-left
+  // corner, clear of its buttons (one whose focus follows clicks).
+  void GiveKeys(const XInput::Shown& w) {
+    user_.MoveTo(w.x + 6, w.y + 6);
+    user_.Click(w.x + 6, w.y + 6);
+  }
+  // A key tapped until what it does shows, each tap given the time to show
+  // (the first may come before the window has the keys).
+  bool TapUntil(GameProcess& game, const char* key, const std::function<bool()>& done) {
+    for (int tap = 0; tap < 30 && game.Running(); ++tap) {
+      if (done()) return true;
+      user_.Key(key);
+      if (game.WaitFor(4, done)) return true;
+    }
+    return false;
+  }
+  // Iconified by the player (the taskbar's request, ICCCM's WM_CHANGE_STATE).
+  void Iconify(GameProcess& game, Taskbar::Client& window) {
+    ASSERT_TRUE(taskbar_.Iconify(window.area.id));
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return taskbar_.Find(kGameTitle, &window) && !window.viewable; }))
+        << "the game window was not iconified";
+  }
+  // A question of its own window, shown and drawn; its place then.
+  bool WaitForQuestion(GameProcess& process, const char* title, Taskbar::Client* question) {
+    return process.WaitFor(kGuard, [&] {
+      return taskbar_.Find(title, question) && question->viewable && user_.DrawnAndStill(question->area, kDialogFace);
+    });
+  }
+  void EndInOrder(GameProcess& game) {
+    ::kill(game.Pid(), SIGTERM);
+    ASSERT_TRUE(game.WaitForEnd(kGuard));
+    EXPECT_EQ(game.ExitCode(), 0);
+  }
+
+  const Param row_ = this->GetParam();
+  OwnXServer server_{kScreenW, kScreenH};
+  OwnWindowManager manager_{server_.Display(), row_.manager};
+  TempDir dir_;
+  XInput user_{server_.Display()};
+  Taskbar taskbar_{server_.Display()};
+  int starts_ = 0;
+};
+
+}  // namespace testing_support
