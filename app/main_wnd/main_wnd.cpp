@@ -166,10 +166,22 @@ void cMainWnd::OnClose() {
 void cMainWnd::SavePlacement() {
   RECT client{};
   if (!GetNormalClientRect(m_hWnd, &client)) return;
+  // A place off the screen (another program's numbers took the window
+  // there) is not one to come back to.
+  if (client.left < 0 || client.top < 0 || client.right > GetSystemMetrics(SM_CXSCREEN) ||
+      client.bottom > GetSystemMetrics(SM_CYSCREEN))
+    return;
   m_Placement.m_nX = client.left;
   m_Placement.m_nY = client.top;
   m_Placement.m_nWidth = client.right - client.left;
   m_Placement.m_nHeight = client.bottom - client.top;
+  // In whole scales the size noted is the step the window is at, whatever
+  // few pixels the window manager took off or added.
+  if (g_SysIni.m_nWindowMode == 1) {
+    const int step = NearestScale(m_Placement.m_nWidth, m_Placement.m_nHeight);
+    m_Placement.m_nWidth = step * 640;
+    m_Placement.m_nHeight = step * 480;
+  }
   m_Placement.m_bMaximized = IsZoomed(m_hWnd) ? 1 : 0;
   SavePlayerRecord(m_Placement, kWindowDatPath, PlayerSave::Automatic);
 }

@@ -25,6 +25,12 @@ inline constexpr plat::UINT WM_FOLDER_NOT_OPENED = 1125;
 
 inline constexpr int kMaxWindowScale = 20;
 
+// The step (the scale of 640x480) a client area of the size is at: the
+// nearest one, at least 1. A window manager may give the window a size a
+// few pixels off the one asked for (its own size rules, a tiling layout):
+// the window is still at the step it was asked at.
+int NearestScale(int width, int height);
+
 class cMainWnd : public cWnd {
  public:
   plat::LRESULT OnEntry(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) override;

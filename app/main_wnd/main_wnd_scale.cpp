@@ -16,16 +16,22 @@ RECT WorkArea() {
 }
 }  // namespace
 
+int NearestScale(int width, int height) {
+  return std::max(1, std::min((width + 320) / 640, (height + 240) / 480));
+}
+
+// The work area's width and height, wherever it starts on the screen (a panel
+// along the top or the left takes its edges away from the origin).
 int cMainWnd::MaxScale() const {
   const RECT area = WorkArea();
-  const int s = std::min(area.right / 640, area.bottom / 480);
+  const int s = std::min((area.right - area.left) / 640, (area.bottom - area.top) / 480);
   return int16_t(s);
 }
 
 int cMainWnd::CurrentScale() const {
   RECT client{};
   if (!::plat::GetClientRect(m_hWnd, &client)) return 0;
-  return std::min((client.right - client.left) / 640, (client.bottom - client.top) / 480);
+  return NearestScale(client.right - client.left, client.bottom - client.top);
 }
 
 void cMainWnd::SetScale(int scale) {

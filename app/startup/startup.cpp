@@ -213,7 +213,9 @@ void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
 
 // Window.dat: the stored place of the client area and its size; "WindowMode" 1
 // takes only whole scales of 640x480 that fit the work area (at the stored
-// place), else the largest one, centred; "WindowMode" 2 takes the stored size.
+// place): a size a few pixels off a step (a window manager's own size) takes
+// the nearest step that fits, at the stored place; a step that no longer
+// fits, the largest one, centred. "WindowMode" 2 takes the stored size.
 // Either is kept on the work area.
 void PlaceMainWindow(StartContext& c) {
   if (g_SysIni.m_nWindowMode == 0) return;
@@ -223,13 +225,14 @@ void PlaceMainWindow(StartContext& c) {
   } else if (g_SysIni.m_nWindowMode == 1) {
     const plat::POINT offset = ClientOffset();
     g_MainWnd.Move(place.m_nX - offset.x, place.m_nY - offset.y);
-    int scale = place.m_nWidth / 640;
-    bool whole = scale >= 1 && scale <= g_MainWnd.MaxScale() && place.m_nWidth == scale * 640 &&
-                 place.m_nHeight == scale * 480;
+    const bool step = place.m_nWidth % 640 == 0 && place.m_nHeight % 480 == 0;
+    int scale = step ? place.m_nWidth / 640 : NearestScale(place.m_nWidth, place.m_nHeight);
+    if (!step) scale = std::min(scale, std::max(1, g_MainWnd.MaxScale()));
+    const bool fits = scale >= 1 && scale <= g_MainWnd.MaxScale() && (!step || place.m_nHeight == scale * 480);
     // Not through SetScale: it centres the new size on the old one, which here
     // is the first layout's 640x480, and the window would drift on every start.
-    if (whole)
-      PlaceOnWorkArea(place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight, true);
+    if (fits)
+      PlaceOnWorkArea(place.m_nX, place.m_nY, scale * 640, scale * 480, true);
     else
       g_MainWnd.ApplyMaxScale();
   } else {

@@ -2,13 +2,14 @@
 // work area from SDL (or the virtual desktop), the depth and the cursor.
 #include <SDL.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/video/display.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window.h"
-#include "platform/window/x11/work_area.h"
+#include "platform/window/main_window_place.h"
 #include "platform/window/x11/x_errors.h"
 
 namespace plat {
@@ -34,9 +35,22 @@ void Screen(int* w, int* h) {
   *h = g_virtualHeight;
 }
 
+// The main window's screen as the window layer reads it; before there is
+// one, the first screen as SDL tells it, a usable area that is empty or
+// off that screen counting as the whole screen.
 RECT WorkArea() {
-  SDL_Rect r;
-  if (SdlVideo() && UsableArea(GetMainSdlWindow(), 0, &r)) return {r.x, r.y, r.x + r.w, r.y + r.h};
+  RECT area{};
+  if (SdlVideo() && MainSdlWindowWorkArea(&area)) return area;
+  SDL_Rect bounds{}, usable{};
+  if (SdlVideo() && SDL_GetDisplayBounds(0, &bounds) == 0) {
+    RECT r{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const RECT met{std::max(r.left, usable.x), std::max(r.top, usable.y),
+                     std::min(r.right, usable.x + usable.w), std::min(r.bottom, usable.y + usable.h)};
+      if (met.right > met.left && met.bottom > met.top) r = met;
+    }
+    return r;
+  }
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_virtualWork;
 }

@@ -16,7 +16,6 @@
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
 #include "platform/window/x11/window_activation.h"
-#include "platform/window/x11/window_frame.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x11/x_key_focus.h"
 #include "platform/window/x11/x11_window_name.h"
@@ -78,18 +77,13 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-// The SDL window wholly on the usable area of its screen, with the decorations
-// the window manager gives it as far as they are known (main_window_place.h);
-// the layer's rectangle follows it.
-void KeepOnScreen(WindowInfo& info) { KeepMainSdlWindowOnScreen(g_sdl, info); }
-
 // The window rectangle pushed to SDL: SDL places and sizes the client area,
 // kept on the screen.
 void Apply(WindowInfo& info) {
   if (!g_fullScreen) PlaceMainSdlWindow(g_sdl, info);
 }
 
-void Show(WindowInfo& info, int command) {
+void Show(WindowInfo&, int command) {
   if (!g_sdl) return;
   switch (command) {
     case SW_HIDE:
@@ -115,9 +109,9 @@ void Show(WindowInfo& info, int command) {
   if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
     // A window shown by its program takes the keyboard, as the desktop allows.
     ActivateShownWindow(g_sdl);
-    // Shown, it has the window manager's decorations to keep on the screen too.
-    if (!g_fullScreen && !(info.style & (WS_MAXIMIZE | WS_MINIMIZE))) KeepOnScreen(info);
   }
+  // Shown, the manager frames and places it: the next passes see where.
+  MainSdlWindowChanged();
 }
 
 WPARAM MouseKeys() {
@@ -139,9 +133,7 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
       if (!g_ignoreFocus) OnMainWindowFocus(main, e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       break;
     case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!g_fullScreen) MainWindowClientChanged(*info, ShownClient(g_sdl), IsZoomed(main) ? SIZE_MAXIMIZED : SIZE_RESTORED);
-      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: MainSdlWindowChanged(); break;
     case SDL_WINDOWEVENT_EXPOSED:
       // Nothing keeps the pixels of a window that was covered (no compositing
       // window manager): the pass shows the last frame again, though the game
@@ -154,11 +146,13 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       info->style = (info->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-      MainWindowClientChanged(*info, ShownClient(g_sdl), SIZE_MAXIMIZED);
+      MainWindowClientChanged(*info, MainSdlWindowClient(g_sdl), SIZE_MAXIMIZED);
+      MainSdlWindowChanged();
       break;
     case SDL_WINDOWEVENT_RESTORED:
       info->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-      MainWindowClientChanged(*info, ShownClient(g_sdl), SIZE_RESTORED);
+      MainWindowClientChanged(*info, MainSdlWindowClient(g_sdl), SIZE_RESTORED);
+      MainSdlWindowChanged();
       break;
     default: break;
   }

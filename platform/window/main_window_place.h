@@ -1,11 +1,13 @@
 // The main window's place on the desktop. The program places the window's
-// client area (the layer's rectangle less its classic frame); a window
-// manager frames the SDL window only once it is shown, and a move asked
-// before that puts the frame, not the client area, at the place asked. Once
-// the frame is known the client area goes back where the program put it, and
-// the whole window, frame included, is kept on the screen's usable area. The
-// place the window shows at when neither minimised, maximised nor made full
-// screen by the window manager is kept for the next start. Window thread only.
+// client area (the layer's rectangle less its classic frame); where it
+// comes is up to the window manager: the layer reads back what the X server
+// shows once a pass (client area, frame, state, work area: at most four
+// times a second while nothing happens), corrects the place once when the
+// manager put the window elsewhere, keeps the whole window on the work
+// area as far as its frame is known (client_place.h) and has SDL's idea of
+// the window's size follow the server's. The place the window shows at
+// when neither minimised, maximised nor made full screen is kept for the
+// next start. Window thread only.
 #pragma once
 
 #include "platform/window/window.h"
@@ -19,15 +21,19 @@ struct WindowInfo;
 // The program placed the window: the SDL window (null for a headless one)
 // takes the layer's rectangle, kept on the screen.
 void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
-// The window was shown: kept on the screen with what is known of its frame.
-void KeepMainSdlWindowOnScreen(SDL_Window* sdl, WindowInfo& info);
-// Once a pass of the window thread, after the pass's events (the layer's
-// rectangle follows the SDL window): when the window manager's frame came or
-// changed, or the window's state, the window is put where the program placed
-// it (a move asked before the frame was known) and kept on the screen with
-// its frame; a new place is noted as the normal one unless the window manager
-// shows the window maximised or full screen.
+// SDL told of a move, a new size or state: the next pass reads the window
+// again.
+void MainSdlWindowChanged();
+// The client area as the server shows it now (SDL's idea of it without X11).
+RECT MainSdlWindowClient(SDL_Window* sdl);
+// Once a pass of the window thread, after the pass's events: the layer's
+// rectangle follows the window, a place asked for is corrected once the
+// manager has placed the window, a new frame or state is kept on the work
+// area, and the normal place is noted.
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
+// The work area of the main window's screen as the settling reads it (the
+// desktop's metrics); false without an SDL main window.
+bool MainSdlWindowWorkArea(RECT* area);
 // The main window went: nothing is kept of its place.
 void ForgetMainWindowPlace();
 

@@ -1,14 +1,23 @@
 #include "platform/window/screen_fit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace plat {
 
 int KeepSpanOnScreen(int start, int size, int before, int after, int lo, int hi) {
-  const int room = (hi - lo) - size;  // the span left beside the client area
-  if (room >= before + after) return std::clamp(start - before, lo, hi - (before + size + after)) + before;
-  if (room >= 0) return lo + std::min(before, room);
-  return lo + before;
+  // In 64 bits: the decorations' sizes come from other programs, and no sum
+  // of theirs may wrap.
+  const int64_t s = start, n = std::max(size, 0), b = std::max(before, 0), a = std::max(after, 0), l = lo, h = std::max(hi, lo);
+  const int64_t room = (h - l) - n;  // the span left beside the client area
+  int64_t at = 0;
+  if (room >= b + a)
+    at = std::clamp(s - b, l, h - (b + n + a)) + b;
+  else if (room >= 0)
+    at = l + std::min(b, room);
+  else
+    at = l + b;
+  return int(std::clamp<int64_t>(at, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace plat

@@ -28,6 +28,7 @@ struct POINT {
 };
 struct RECT {
   LONG left, top, right, bottom;
+  bool operator==(const RECT&) const = default;
 };
 struct MINMAXINFO {
   POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;

@@ -37,7 +37,13 @@ FrameEdges FrameAround(Display* display, unsigned long client) {
   XWindowAttributes outer{}, inner{};
   int ox = 0, oy = 0, cx = 0, cy = 0;
   Window child = 0;
-  if (top == Window(client) || !XGetWindowAttributes(display, top, &outer) ||
+  // A manager that does not reparent the client may give it a border of its own.
+  if (top == Window(client)) {
+    if (XGetWindowAttributes(display, top, &inner) && !trap.Count() && inner.border_width > 0)
+      f = {inner.border_width, inner.border_width, inner.border_width, inner.border_width, true};
+    return f;
+  }
+  if (!XGetWindowAttributes(display, top, &outer) ||
       !XGetWindowAttributes(display, Window(client), &inner) ||
       !XTranslateCoordinates(display, top, root, 0, 0, &ox, &oy, &child) ||
       !XTranslateCoordinates(display, Window(client), root, 0, 0, &cx, &cy, &child) || trap.Count())
@@ -55,29 +61,53 @@ Box Outer(const Box& c, const FrameEdges& f) {
   return {c.left - f.left, c.top - f.top, c.right + f.right, c.bottom + f.bottom};
 }
 
+namespace {
+
+// The strut of a top-level window, or of the client in a manager's frame.
+std::vector<unsigned long> StrutIn(Display* display, Window window, int depth) {
+  std::vector<unsigned long> s = WindowItems(display, window, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL);
+  if (s.size() < 4) s = WindowItems(display, window, "_NET_WM_STRUT", XA_CARDINAL);
+  if (s.size() >= 4 || depth >= 3) return s;
+  Window r = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &r, &parent, &children, &count)) return {};
+  for (unsigned i = 0; i < count && s.size() < 4; ++i) s = StrutIn(display, children[i], depth + 1);
+  if (children) XFree(children);
+  return s;
+}
+
+}  // namespace
+
 Box WorkAreaOf(Display* display) {
   TrappedXErrors trap(display);
   const Window root = DefaultRootWindow(display);
-  const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+  const long w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+  // The area the manager names for the desktop shown, where it meets the
+  // screen (one off the screen names nothing)...
+  Box free{0, 0, int(w), int(h)};
   const std::vector<unsigned long> area = WindowItems(display, root, "_NET_WORKAREA", XA_CARDINAL);
   const std::vector<unsigned long> desktop = WindowItems(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
-  const size_t at = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
-  if (area.size() >= at + 4)
-    return {int(area[at]), int(area[at + 1]), int(area[at] + area[at + 2]), int(area[at + 1] + area[at + 3])};
-  Box free{0, 0, w, h};
+  const size_t at = desktop.empty() ? 0 : size_t(desktop[0] & 0xFFFFFFFF) * 4;
+  if (area.size() >= at + 4) {
+    const long x = long(area[at] & 0xFFFFFFFF), y = long(area[at + 1] & 0xFFFFFFFF);
+    const long r = x + long(area[at + 2] & 0xFFFFFFFF), b = y + long(area[at + 3] & 0xFFFFFFFF);
+    const Box named{int(std::max(x, 0L)), int(std::max(y, 0L)), int(std::min(r, w)), int(std::min(b, h))};
+    if (named.Width() > 0 && named.Height() > 0) free = named;
+  }
+  // ...less the struts of the docks and panels shown, framed or not.
   Window r = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, root, &r, &parent, &children, &count)) return free;
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-    std::vector<unsigned long> s = WindowItems(display, children[i], "_NET_WM_STRUT_PARTIAL", XA_CARDINAL);
-    if (s.size() < 4) s = WindowItems(display, children[i], "_NET_WM_STRUT", XA_CARDINAL);
+    const std::vector<unsigned long> s = StrutIn(display, children[i], 0);
     if (s.size() < 4) continue;
-    free.left = std::max(free.left, int(s[0]));
-    free.right = std::min(free.right, w - int(s[1]));
-    free.top = std::max(free.top, int(s[2]));
-    free.bottom = std::min(free.bottom, h - int(s[3]));
+    const auto strip = [](unsigned long v, long most) { return int(std::min(long(v & 0xFFFFFFFF), most)); };
+    free.left = std::max(free.left, strip(s[0], w));
+    free.right = std::min(free.right, int(w) - strip(s[1], w));
+    free.top = std::max(free.top, strip(s[2], h));
+    free.bottom = std::min(free.bottom, int(h) - strip(s[3], h));
   }
   if (children) XFree(children);
   return free;

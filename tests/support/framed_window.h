@@ -19,8 +19,9 @@ struct Box {
 
 // The frame's edges around a client window: as the manager names them
 // (_NET_FRAME_EXTENTS), else the edges of the top-level window the manager
-// reparented the client into (its border included). Not known while the
-// window has no frame (not yet, or no manager).
+// reparented the client into (its border included), else the border a
+// manager gave the client window itself. Not known while the window has no
+// frame (not yet, or no manager).
 struct FrameEdges {
   int left = 0, right = 0, top = 0, bottom = 0;
   bool known = false;
@@ -30,9 +31,10 @@ FrameEdges FrameAround(_XDisplay* display, unsigned long client);
 Box Outer(const Box& client, const FrameEdges& frame);
 
 // The work area of the screen: as the manager names it for the current
-// desktop (_NET_WORKAREA), else the screen less the struts of the docks
-// along its edges (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT on the mapped
-// top-level windows: the edges' widths).
+// desktop (_NET_WORKAREA) where that meets the screen, else the screen;
+// less the struts of the docks and panels along its edges
+// (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT, the edges' widths) on the mapped
+// top-level windows or on the clients inside a manager's frames.
 Box WorkAreaOf(_XDisplay* display);
 
 // The window wholly on the area with its frame, or, on an axis where the

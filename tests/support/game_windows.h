@@ -27,18 +27,34 @@ inline const char* const kSecondCopyTitle = reinterpret_cast<const char*>(u8"二
 inline constexpr double kGuard = 60;    // seconds: a start or a close on a loaded machine, at most
 inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the drawn dialogs' and boxes' body
 
+// Where the window shows the game's screen (640x480): the largest
+// rectangle of its shape that fits the client area, centred (at a step's
+// size, s x 640 by s x 480, the whole client area pixel for pixel).
+struct PictureBox {
+  int width = 0, height = 0, x = 0, y = 0;  // in this order: each from the ones before
+  explicit PictureBox(const XInput::Shown& window)
+      : width(std::min(window.width, window.height * 4 / 3)),
+        height(width * 3 / 4),
+        x((window.width - width) / 2),
+        y((window.height - height) / 2) {}
+  double Scale() const { return width / 640.0; }
+  // The window's pixel (within the client area) of the game screen's.
+  int X(int gameX) const { return x + int(gameX * Scale()); }
+  int Y(int gameY) const { return y + int(gameY * Scale()); }
+};
+
 // The game's screen (640x480) as the window shows it, at the window's scale.
 struct GameScreen {
   const std::vector<uint32_t>& px;
   const XInput::Shown& window;
-  int Scale() const { return std::max(1, std::min(window.width / 640, window.height / 480)); }
+  double Scale() const { return PictureBox(window).Scale(); }
   // The window's pixels in the game's rectangle that pass the test.
   int Count(int left, int top, int width, int height, bool (*pass)(uint32_t)) const {
-    const int s = Scale(), x0 = (window.width - 640 * s) / 2, y0 = (window.height - 480 * s) / 2;
+    const PictureBox box(window);
     if (px.size() != size_t(window.width) * size_t(window.height)) return 0;
     int n = 0;
-    for (int y = y0 + top * s; y < y0 + (top + height) * s; ++y)
-      for (int x = x0 + left * s; x < x0 + (left + width) * s; ++x)
+    for (int y = box.Y(top); y < box.Y(top + height); ++y)
+      for (int x = box.X(left); x < box.X(left + width); ++x)
         n += pass(px[size_t(y) * size_t(window.width) + size_t(x)]);
     return n;
   }
@@ -53,10 +69,11 @@ inline bool DemoYellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 &
 // places are read from the screen: a window partly off the screen shows them
 // all the same.
 inline int TitleMenuRow(XInput& user, const XInput::Shown& window) {
-  const int s = std::max(1, std::min(window.width / 640, window.height / 480));
-  const int left = window.x + (window.width - 640 * s) / 2, top = window.y + (window.height - 480 * s) / 2;
+  const PictureBox box(window);
+  const double s = box.Scale();
   for (int row = 0; row < 7; ++row) {
-    const XInput::Shown place{"", left + 192 * s, top + (240 + 32 * row) * s, 32 * s, 32 * s};
+    const int top = box.Y(240 + 32 * row);
+    const XInput::Shown place{"", window.x + box.X(192), window.y + top, box.X(224) - box.X(192), box.Y(272 + 32 * row) - top};
     const std::vector<uint32_t> px = user.Grab(place);
     if (std::count_if(px.begin(), px.end(), DemoYellow) >= 100 * s * s) return row;
   }

@@ -1,14 +1,17 @@
 // The game's place under each common kind of window manager
-// (support/managed_game.h), started and closed as a player does: the game
-// starts every time and no X protocol error ends it or is told; closed and
-// started three times at 100% (a place kept in Window.dat) and at 200% (the
-// place the game chose at its first start), the window comes back at the
-// same place, whole on the work area with its frame; a place kept off the
-// screen's top-left comes back with its whole frame on the work area; once
-// with a panel along the top (a dock with a strut, which the work area
-// leaves out).
+// (support/managed_game.h), started and closed as a player does, five times
+// a row: the game starts every time, no X protocol error ends it or is told;
+// the window comes back at the same place each time (at a place kept in
+// Window.dat where it can be wholly seen there, else where the game chose at
+// its first start), its client area whole on the screen, its frame on the
+// work area, at the step it was left at (or the largest that fits), and the
+// game's picture fills the client area whatever size the manager gave it.
+// Cases: a place kept at 100%, none (the game's own at the largest step),
+// one kept off the screen's top-left, one under a panel along the top (a
+// dock with a strut, which the work area leaves out).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@ namespace {
 using testing_support::Box;
 using testing_support::GameProcess;
 using testing_support::kGuard;
+using testing_support::PictureBox;
 using testing_support::Taskbar;
 using testing_support::WindowManagerKind;
 
@@ -44,35 +48,84 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
+// The step of a client area: the scale of 640x480 nearest to it.
+int StepOf(int width, int height) { return std::max(1, std::min((width + 320) / 640, (height + 240) / 480)); }
+
 class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Row> {
  protected:
-  // The window wholly on the work area with its frame.
+  // The window wholly on the work area with its frame, its client area
+  // wholly on the screen.
   void ExpectOnWorkArea(const Taskbar::Client& c, int start) {
+    const Box client = ClientBox(c);
     const std::string off = testing_support::OffTheArea(
-        ClientBox(c), testing_support::FrameAround(user_.Connection(), c.area.id),
-        testing_support::WorkAreaOf(user_.Connection()));
+        client, testing_support::FrameAround(user_.Connection(), c.area.id), testing_support::WorkAreaOf(user_.Connection()));
     EXPECT_EQ(off, "") << "start " << start;
+    EXPECT_TRUE(client.left >= 0 && client.top >= 0 && client.right <= kScreenW && client.bottom <= kScreenH)
+        << "start " << start << ": the client area at " << client.Str() << " is not whole on the screen";
+  }
+  // The title's picture fills the client area: its corners (a few pixels
+  // in, clear of the frame-rate box at the bottom right) show the picture,
+  // not the black around a picture smaller than the window.
+  void ExpectPictureFills(const Taskbar::Client& c, int start) {
+    const std::vector<uint32_t> px = user_.Grab(c.area);
+    ASSERT_EQ(px.size(), size_t(c.area.width) * size_t(c.area.height));
+    const PictureBox box(c.area);
+    const int in = 4;
+    const struct {
+      const char* corner;
+      int x, y;
+    } looks[] = {{"top left", box.x + in, box.y + in},
+                 {"top right", box.x + box.width - 1 - in, box.y + in},
+                 {"bottom left", box.x + in, box.y + box.height - 1 - in}};
+    for (const auto& look : looks)
+      EXPECT_NE(px[size_t(look.y) * size_t(c.area.width) + size_t(look.x)], 0u)
+          << "start " << start << ": black at the picture's " << look.corner << " in a client area of "
+          << c.area.width << "x" << c.area.height;
   }
 
-  // Three starts, each closed on the title: the window shows at the same
-  // place each time, whole on the work area with its frame. With a kept
-  // place (Window.dat as a close at 100% there leaves it), the first start
-  // shows it there when it can be wholly seen there.
+  // The game window's client area once it held still for a second.
+  bool HoldsStill(GameProcess& game, Taskbar::Client* window, Box* at) {
+    std::string last;
+    int same = 0;
+    return game.WaitFor(kGuard, [&] {
+      if (!FindGame(window)) return false;
+      const std::string now = ClientBox(*window).Str();
+      same = now == last ? same + 1 : 0;
+      last = now;
+      *at = ClientBox(*window);
+      return same >= 50;
+    });
+  }
+
+  // Five starts, each closed on the title: the window shows at the same
+  // place each time, at the step expected. With a kept place (Window.dat as
+  // a close at 100% there leaves it), the first start shows it there when it
+  // can be wholly seen there.
   void PlaceComesBack(const int* kept, bool wholly) {
     if (kept) testing_support::WriteWindowDat(kept[0], kept[1], 640, 480);
-    const int width = kept ? 640 : 1280;
+    const Box area = testing_support::WorkAreaOf(user_.Connection());
+    const int step = kept ? 1 : std::max(1, std::min(area.Width() / 640, area.Height() / 480));
     Box first{};
-    for (int start = 0; start < 3; ++start) {
+    for (int start = 0; start < 5; ++start) {
       GameProcess game = Start();
       ASSERT_TRUE(game.Started());
       Taskbar::Client window;
-      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return FindGame(&window) && window.area.width == width; }))
-          << "start " << start << ": no game window " << width << " wide";
       ASSERT_TRUE(WaitForTitle(game, &window)) << "start " << start << ": the title did not show";
-      const Box at = ClientBox(window);
-      if (start == 0) first = kept && wholly ? Box{kept[0], kept[1], kept[0] + 640, kept[1] + 480} : at;
-      EXPECT_EQ(at.Str(), first.Str()) << "start " << start << ": not where it was left";
+      EXPECT_EQ(StepOf(window.area.width, window.area.height), step)
+          << "start " << start << ": a client area of " << window.area.width << "x" << window.area.height;
+      // The place the window settles at: where it was left (the first
+      // start without one kept: where it holds still).
+      if (start == 0) {
+        if (kept && wholly)
+          first = Box{kept[0], kept[1], kept[0] + 640, kept[1] + 480};
+        else
+          ASSERT_TRUE(HoldsStill(game, &window, &first)) << "the window never held still";
+      }
+      const bool there = game.WaitFor(kGuard, [&] { return FindGame(&window) && ClientBox(window).Str() == first.Str(); });
+      EXPECT_TRUE(there) << "start " << start << ": at " << ClientBox(window).Str() << ", not where it was left, "
+                         << first.Str();
       ExpectOnWorkArea(window, start);
+      ExpectPictureFills(window, start);
       ASSERT_NO_FATAL_FAILURE(CloseAtTheTitle(game, window, start));
     }
   }

@@ -1,17 +1,22 @@
 // The part of a screen that windows may take: the screen less the panels and
 // docks along its edges. A window manager that keeps the work area
-// (_NET_WORKAREA) names it; under one that does not, the panels' own struts
-// (_NET_WM_STRUT_PARTIAL, _NET_WM_STRUT on the windows at the top of the
-// tree) are taken off the screen, and without any the whole screen is usable.
+// (_NET_WORKAREA, for the desktop shown) names it; the panels' own struts
+// (_NET_WM_STRUT_PARTIAL, _NET_WM_STRUT) are taken off it too, on the
+// screen's top-level windows and on the windows inside a manager's frames
+// (a manager that frames a panel, or names the whole screen while its bar
+// keeps a strut). These numbers are other programs': a named area that is
+// empty or off the screen counts as none, and no sum of theirs can wrap.
 #pragma once
 
-struct SDL_Window;
-struct SDL_Rect;
+#include "platform/window/window.h"
+
+struct _XDisplay;
 
 namespace plat {
 
-// The usable area of SDL's display (an index) in screen coordinates, on the
-// window's X display; false when SDL cannot tell the display's bounds.
-bool UsableArea(SDL_Window* window, int display, SDL_Rect* area);
+// The usable part of `screen` (a monitor's bounds, in root coordinates);
+// the whole screen where nothing is kept off it. Call inside an
+// X11ErrorTrap: the windows read may go meanwhile.
+RECT ReadWorkArea(_XDisplay* display, const RECT& screen);
 
 }  // namespace plat

@@ -1,0 +1,131 @@
+#include "platform/window/x11/window_geometry.h"
+
+#include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/window/x11/work_area.h"
+#include "platform/window/x11/x11_properties.h"
+#include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
+
+namespace plat {
+
+namespace {
+
+// The frame as the manager names it, when every edge is believable.
+bool NamedFrame(Display* display, Window client, const RECT& screen, FrameEdges* frame) {
+  const std::vector<unsigned long> e = XWindowItems(display, client, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (e.size() != 4) return false;
+  const int64_t w = screen.right - screen.left, h = screen.bottom - screen.top;
+  int64_t v[4];
+  for (int i = 0; i < 4; ++i) v[i] = int64_t(e[size_t(i)] & 0xFFFFFFFFUL);
+  // Left, right, top, bottom; an edge as large as the screen frames nothing.
+  if (v[0] >= w || v[1] >= w || v[2] >= h || v[3] >= h || v[0] + v[1] >= w || v[2] + v[3] >= h) return false;
+  *frame = {int(v[2]), int(v[0]), int(v[3]), int(v[1])};
+  return true;
+}
+
+// The window the client hangs in below the root (itself when the manager
+// did not reparent it).
+Window TopLevel(Display* display, Window client) {
+  Window top = client, root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  for (Window at = client; XQueryTree(display, at, &root, &parent, &children, &count); at = parent) {
+    if (children) XFree(children);
+    children = nullptr;
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  return top;
+}
+
+// The frame as the server shows it: the top-level window's edges around
+// the client, or the client's own border.
+bool ServerFrame(Display* display, Window client, const XWindowAttributes& inner, const RECT& clientOnScreen,
+                 FrameEdges* frame) {
+  const Window top = TopLevel(display, client);
+  if (top == client) {
+    const int b = inner.border_width;
+    *frame = {b, b, b, b};
+    return true;
+  }
+  XWindowAttributes outer{};
+  Window child = 0;
+  int fx = 0, fy = 0;
+  if (!XGetWindowAttributes(display, top, &outer) ||
+      !XTranslateCoordinates(display, top, DefaultRootWindow(display), -outer.border_width, -outer.border_width, &fx,
+                             &fy, &child))
+    return false;
+  const int fw = outer.width + 2 * outer.border_width, fh = outer.height + 2 * outer.border_width;
+  // A client that sticks out of its top-level window has no frame there.
+  *frame = {std::max(0, int(clientOnScreen.top - fy)), std::max(0, int(clientOnScreen.left - fx)),
+            std::max(0, int((fy + fh) - clientOnScreen.bottom)), std::max(0, int((fx + fw) - clientOnScreen.right))};
+  return true;
+}
+
+ShownState StateOf(Display* display, Window client) {
+  if (XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN")) return ShownState::kFullScreen;
+  if (XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
+      XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"))
+    return ShownState::kMaximised;
+  return ShownState::kNormal;
+}
+
+}  // namespace
+
+bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, ShownGeometry* out) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x)) return false;
+  Display* display = x.display;
+  const Window client = Window(x.window);
+  X11ErrorTrap trap(display);
+  XWindowAttributes inner{};
+  int cx = 0, cy = 0;
+  Window child = 0;
+  if (!XGetWindowAttributes(display, client, &inner) ||
+      !XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &cx, &cy, &child) || trap.Errors())
+    return false;
+  ShownGeometry g;
+  g.client = {cx, cy, cx + inner.width, cy + inner.height};
+  if (!NamedFrame(display, client, screen, &g.frame) && !ServerFrame(display, client, inner, g.client, &g.frame))
+    g.frame = {};
+  g.viewable = inner.map_state == IsViewable && !XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+  g.state = StateOf(display, client);
+  g.area = readArea ? ReadWorkArea(display, screen) : out->area;
+  if (trap.Errors()) return false;
+  *out = g;
+  return true;
+}
+
+bool RequestClientMove(SDL_Window* sdl, POINT request) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x)) return false;
+  X11ErrorTrap trap(x.display);
+  XMoveWindow(x.display, Window(x.window), request.x, request.y);
+  XFlush(x.display);
+  return true;
+}
+
+void HintClientPlace(SDL_Window* sdl, POINT request) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x)) return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  X11ErrorTrap trap(x.display);
+  long supplied = 0;
+  XGetWMNormalHints(x.display, Window(x.window), hints, &supplied);
+  hints->flags |= PWinGravity | USPosition | PPosition;
+  hints->win_gravity = StaticGravity;
+  hints->x = request.x;
+  hints->y = request.y;
+  XSetWMNormalHints(x.display, Window(x.window), hints);
+  XFree(hints);
+}
+
+}  // namespace plat

@@ -1,0 +1,34 @@
+// What the X server shows of the main window, read in one go: its client
+// area on the screen, the frame around it, its state and the work area.
+// The frame is as the window manager names it (_NET_FRAME_EXTENTS) when
+// that is believable (no edge below 0 or beyond the screen), else as the
+// server shows it: the edges of the window the manager reparented the client
+// into (twm), or the border a manager gives the client window itself
+// without reparenting it (bspwm). And the requests that place it: moves of
+// the client window, and the place it asks for before the manager has seen
+// it. Window thread only.
+#pragma once
+
+#include "platform/window/client_place.h"
+
+struct SDL_Window;
+
+namespace plat {
+
+// False when the window is not an X11 window or cannot be read (gone).
+// The work area is read again only when `readArea` is set; else `out->area`
+// is left as it was.
+bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, ShownGeometry* out);
+
+// The client window moved to the request's coordinates (XMoveWindow: a
+// manager that takes them as the client area's puts it there); false when
+// it is not an X11 window.
+bool RequestClientMove(SDL_Window* sdl, POINT request);
+
+// Before the window is first shown: the place is the player's own
+// (USPosition, every manager takes it as it is) and the client area's
+// (static gravity: the manager frames the window around the client area
+// where it is, and takes later moves as the client area's too).
+void HintClientPlace(SDL_Window* sdl, POINT request);
+
+}  // namespace plat
