@@ -2,7 +2,8 @@
 // manager squeezes or tiles it), on an X server of the test's own without a
 // window manager: after each size the next frame fills the client area as far
 // as 4:3 allows, black only around it, and nothing of a frame shown at an
-// earlier size stays. Read from the server's screen, where the player sees it.
+// earlier size stays. Read from the server's screen, where the player sees it,
+// and from the renderer as a window run reads it back.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/video/sdl_presenter.h"
+#include "platform/window/window_readback.h"
 #include "support/own_x_server.h"
 #include "support/x_error_trap.h"
 #include "support/x_input.h"
@@ -192,6 +194,14 @@ TEST_F(PictureFill, TheFrameFillsTheClientAtEverySizeItIsGiven) {
     ASSERT_EQ(shown_.width, s.width);
     ASSERT_EQ(shown_.height, s.height);
     EXPECT_EQ(Wrong(px, s, kSets[set], kSets[1 - set]), "") << "at " << size;
+    // A window run's read-back undoes the scaling SDL did: where the picture
+    // is no smaller than the frame, every frame pixel comes back.
+    Frame drawn, unscaled;
+    ASSERT_TRUE(presenter_->ReadBack(&drawn));
+    ASSERT_TRUE(UnscaleWindowPixels(drawn.pixels.data(), drawn.width, drawn.height, kFrameW, kFrameH, &unscaled));
+    if (s.pw >= kFrameW) {
+      EXPECT_TRUE(unscaled.pixels == TestFrame(kSets[set]).pixels) << "read back at " << size;
+    }
     set = 1 - set;
   }
   EXPECT_EQ(user_->Errors(), 0);
