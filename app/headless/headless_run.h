@@ -21,7 +21,7 @@
 // runs the same in a real window: the SDL presenter and the drawn dialogs,
 // with the virtual clock, null audio and no joysticks, so that the run is the
 // same, frame for frame, as headless. Each shot step also writes the window's
-// pixels read back (the integer scale undone) beside its file (WindowShotName).
+// pixels read back (the scale undone) beside its file (WindowShotName).
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/core/messages.h"
+#include "platform/video/picture_rect.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/x11/x11_window_name.h"
@@ -160,6 +161,9 @@ void SdlPresenter::Draw() {
     if (m_texture) SDL_DestroyTexture(m_texture);
     m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   m_current.width, m_current.height);
+    // Each window pixel takes the frame pixel under its centre: at a whole
+    // multiple of the frame's size every frame pixel is a square, unblurred.
+    if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
     m_texW = m_current.width;
     m_texH = m_current.height;
   }
@@ -171,11 +175,13 @@ void SdlPresenter::Draw() {
   SDL_UpdateTexture(m_texture, nullptr, m_current.pixels.data(), m_current.width * 4);
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
-  const int scale = std::max(1, std::min(ww / m_current.width, wh / m_current.height));
-  const SDL_Rect dst{(ww - m_current.width * scale) / 2, (wh - m_current.height * scale) / 2,
-                     m_current.width * scale, m_current.height * scale};
+  const PictureRect picture = FitPicture(ww, wh, m_current.width, m_current.height);
+  // The whole output black first: at a new size nothing of a picture drawn
+  // at the old one stays beside this one.
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const SDL_Rect dst{picture.x, picture.y, picture.width, picture.height};
   SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
 }
 

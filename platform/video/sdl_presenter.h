@@ -1,7 +1,9 @@
 // The SDL presenter: the game thread hands each frame over through a mailbox; the
 // main thread (which owns the SDL window) uploads the newest one to a streaming
-// texture and shows it at the largest integer scale that fits, centred on black
-// (letterboxed; in desktop full screen, never a display-mode switch).
+// texture and shows it as large as the window's client area takes it, centred
+// on black (platform/video/picture_rect.h: pixel for pixel at the game's own
+// sizes, scaled to the nearest pixel at any other size a window manager gives
+// the window; in desktop full screen, never a display-mode switch).
 #pragma once
 
 #include <condition_variable>

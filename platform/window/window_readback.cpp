@@ -1,23 +1,31 @@
 #include "platform/window/window_readback.h"
 
-#include <algorithm>
+#include <cstdint>
 
+#include "platform/video/picture_rect.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
 
 namespace plat {
 
-bool UnscaleWindowPixels(const uint32_t* pixels, int width, int height, int frameWidth, int frameHeight,
-                         Frame* out) {
-  if (!pixels || frameWidth <= 0 || frameHeight <= 0 || width < frameWidth || height < frameHeight) return false;
-  const int scale = std::max(1, std::min(width / frameWidth, height / frameHeight));
-  const int left = (width - frameWidth * scale) / 2, top = (height - frameHeight * scale) / 2;
+bool UnscaleWindowPixels(const uint32_t* pixels, int width, int height, int frameWidth, int frameHeight, Frame* out) {
+  const PictureRect r = FitPicture(width, height, frameWidth, frameHeight);
+  if (!pixels || r.width <= 0 || r.height <= 0) return false;
+  // The window pixel that shows frame pixel i on an axis of the picture: the
+  // first of its square at a whole multiple, else the one under the centre of
+  // its share of the picture.
+  const bool whole =
+      r.width % frameWidth == 0 && r.height % frameHeight == 0 && r.width / frameWidth == r.height / frameHeight;
+  auto at = [whole](int i, int frameSize, int start, int size) {
+    if (whole) return start + i * (size / frameSize);
+    return start + int((int64_t(2 * i + 1) * size) / (2 * int64_t(frameSize)));
+  };
   out->width = frameWidth;
   out->height = frameHeight;
   out->pixels.resize(size_t(frameWidth) * size_t(frameHeight));
   for (int y = 0; y < frameHeight; ++y) {
-    const uint32_t* row = pixels + size_t(top + y * scale) * size_t(width) + left;
-    for (int x = 0; x < frameWidth; ++x) out->pixels[size_t(y) * frameWidth + x] = row[size_t(x) * scale];
+    const uint32_t* row = pixels + size_t(at(y, frameHeight, r.y, r.height)) * size_t(width);
+    for (int x = 0; x < frameWidth; ++x) out->pixels[size_t(y) * frameWidth + x] = row[at(x, frameWidth, r.x, r.width)];
   }
   return true;
 }

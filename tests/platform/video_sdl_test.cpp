@@ -1,5 +1,6 @@
 // The SDL presenter in a real window (under Xvfb): a frame handed over by another
-// thread is shown by this one at an integer scale, letterboxed.
+// thread is shown by this one, twice its size where the window takes that
+// exactly on one side, black on the other.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,7 +16,7 @@ using namespace plat;
 
 TEST(SdlPresenter, ShowsTheFrameHandedOverAtIntegerScale) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  SDL_Window* window = CreateVideoWindow(u8"test", 100, 50, false);
+  SDL_Window* window = CreateVideoWindow(u8"test", 100, 40, false);
   ASSERT_NE(window, nullptr);
   {
     SdlPresenter presenter(window);
@@ -30,14 +31,14 @@ TEST(SdlPresenter, ShowsTheFrameHandedOverAtIntegerScale) {
     Frame shown;
     ASSERT_TRUE(presenter.ReadBack(&shown));
     ASSERT_EQ(shown.width, 100);
-    ASSERT_EQ(shown.height, 50);
-    // Scale 2 (80x40) centred: offset (10, 5).
-    EXPECT_EQ(shown.At(10, 5), 0xFF0000u);
-    EXPECT_EQ(shown.At(11, 6), 0xFF0000u);
-    EXPECT_EQ(shown.At(12, 5), 0x00FF00u);
-    EXPECT_EQ(shown.At(89, 44), 0x00FF00u);
-    EXPECT_EQ(shown.At(9, 5), 0u);   // letterbox
-    EXPECT_EQ(shown.At(90, 25), 0u);
+    ASSERT_EQ(shown.height, 40);
+    // Scale 2 (80x40) centred: offset (10, 0).
+    EXPECT_EQ(shown.At(10, 0), 0xFF0000u);
+    EXPECT_EQ(shown.At(11, 1), 0xFF0000u);
+    EXPECT_EQ(shown.At(12, 0), 0x00FF00u);
+    EXPECT_EQ(shown.At(89, 39), 0x00FF00u);
+    EXPECT_EQ(shown.At(9, 0), 0u);  // black beside the picture
+    EXPECT_EQ(shown.At(90, 20), 0u);
     EXPECT_FALSE(presenter.ShowPending());
   }
   DestroyVideoWindow(window);

@@ -1,7 +1,7 @@
 // The story's first run played in a real window (under Xvfb) and headless in
 // the same kind of fresh play folder: with the virtual clock both runs are the
 // same frame for frame, so the window's pixels read back at each still point
-// (the integer scale undone) equal the headless frame, and both digests agree.
+// (the scale undone) equal the headless frame, and both digests agree.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,23 +51,60 @@ class WindowStoryTest : public ::testing::Test {
   testing_support::TempDir dir_;
 };
 
-// Each pixel of a scale-2 window with a letterbox comes back from its square's corner.
-TEST(WindowReadBackTest, TheScaleAndTheLetterboxAreUndone) {
-  // A 2 x 2 frame in a 6 x 5 window: scale 2, one column of black each side,
-  // the spare row below.
-  const uint32_t w[] = {
-      0, 1, 9, 2, 9, 0,  //
-      0, 9, 9, 9, 9, 0,  //
-      0, 3, 9, 4, 9, 0,  //
-      0, 9, 9, 9, 9, 0,  //
-      0, 0, 0, 0, 0, 0,  //
+// At a whole multiple of the frame each pixel comes back from its square's
+// corner; at any other size from the pixel under its centre; the black
+// around the picture is left out.
+TEST(WindowReadBackTest, ThePictureIsBroughtBackToTheFrame) {
+  struct Size {
+    int width, height;
   };
+  struct Case {
+    const char* what;
+    Size window, frame;
+    std::vector<uint32_t> windowPixels, framePixels;
+  };
+  const Case cases[] = {
+      {"scale 2, a column of black each side",
+       {6, 4},
+       {2, 2},
+       {0, 1, 9, 2, 9, 0,  //
+        0, 9, 9, 9, 9, 0,  //
+        0, 3, 9, 4, 9, 0,  //
+        0, 9, 9, 9, 9, 0},
+       {1, 2, 3, 4}},
+      // A 4x3 frame 5 wide and 4 high (5.33 rounds down); each frame pixel
+      // from columns 0, 1, 3, 4 (its centres at 0.6, 1.9, 3.1, 4.4) and rows
+      // 0, 2, 3 (at 0.7, 2, 3.3).
+      {"scale 4/3, a column spare",
+       {6, 4},
+       {4, 3},
+       {1,  2,  9, 3,  4,  0,  //
+        9,  9,  9, 9,  9,  0,  //
+        5,  6,  9, 7,  8,  0,  //
+        10, 11, 9, 12, 13, 0},
+       {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13}},
+      // Smaller than the frame: 4x4 shown 3x3, centres at 0.4, 1.1, 1.9, 2.6.
+      {"scaled down",
+       {3, 3},
+       {4, 4},
+       {1, 2, 3,  //
+        4, 5, 6,  //
+        7, 8, 9},
+       {1, 2, 2, 3, 4, 5, 5, 6, 4, 5, 5, 6, 7, 8, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    plat::Frame out;
+    ASSERT_TRUE(plat::UnscaleWindowPixels(c.windowPixels.data(), c.window.width, c.window.height, c.frame.width,
+                                          c.frame.height, &out))
+        << c.what;
+    EXPECT_EQ(out.width, c.frame.width) << c.what;
+    EXPECT_EQ(out.height, c.frame.height) << c.what;
+    EXPECT_EQ(out.pixels, c.framePixels) << c.what;
+  }
+  const uint32_t one = 1;
   plat::Frame out;
-  ASSERT_TRUE(plat::UnscaleWindowPixels(w, 6, 5, 2, 2, &out));
-  EXPECT_EQ(out.width, 2);
-  EXPECT_EQ(out.height, 2);
-  EXPECT_EQ(out.pixels, (std::vector<uint32_t>{1, 2, 3, 4}));
-  EXPECT_FALSE(plat::UnscaleWindowPixels(w, 6, 5, 7, 2, &out));  // a window narrower than the frame
+  EXPECT_FALSE(plat::UnscaleWindowPixels(&one, 0, 1, 2, 2, &out));  // a window without area
+  EXPECT_FALSE(plat::UnscaleWindowPixels(&one, 1, 1, 0, 2, &out));  // nor a frame
 }
 
 TEST(WindowReadBackTest, ShotNamesAndTheSwitch) {
