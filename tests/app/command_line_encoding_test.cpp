@@ -30,9 +30,12 @@ constexpr const char* kLocales[] = {"C", "C.UTF-8"};
 // question, the first thing it asks in this folder, is answered at once by
 // its Cancel (exit code 1), so that a window run that went on ends.
 std::vector<std::pair<std::string, std::string>> Environment(const char* locale) {
-  return {{"LC_ALL", locale},     {"LANG", locale},
-          {"LC_CTYPE", ""},       {"DISPLAY", ""},
-          {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "dummy"},
+  return {{"LC_ALL", locale},
+          {"LANG", locale},
+          {"LC_CTYPE", ""},
+          {"DISPLAY", ""},
+          {"WAYLAND_DISPLAY", ""},
+          {"SDL_VIDEODRIVER", "dummy"},
           {"SDL_AUDIODRIVER", "dummy"}};
 }
 
