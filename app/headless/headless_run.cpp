@@ -90,6 +90,9 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       {"-keys", &run.strKeys},     {"-stage", &run.strStage},   {"-replay", &run.strReplay},
       {"-digest", &run.strDigest}, {"-script", &run.strScript},
   };
+  // A window run reads its own switches (AppMain): only a headless or
+  // scripted run, known once every switch is read, refuses what it does not know.
+  std::string unknown;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-headless") {
@@ -114,17 +117,25 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       run.nFrames = int(n);
       ++i;
     } else {
-      for (const Valued& v : valued) {
-        if (arg != v.name) continue;
-        if (i + 1 >= argc) {
-          error = arg + " needs a file";
-          return false;
-        }
-        *v.value = argv[++i];
+      const Valued* named = nullptr;
+      for (const Valued& v : valued)
+        if (arg == v.name) named = &v;
+      if (!named) {
+        if (unknown.empty()) unknown = arg;
+        continue;
       }
+      if (i + 1 >= argc) {
+        error = arg + " needs a file";
+        return false;
+      }
+      *named->value = argv[++i];
     }
   }
   if (!run.bOn && !run.strScript.empty()) run.bOn = run.bWindow = true;
+  if (run.bOn && !unknown.empty()) {
+    error = unknown + ": a headless or scripted run has no such switch";
+    return false;
+  }
   if (run.bOn && !run.strStage.empty() && !run.strReplay.empty()) {
     error = "a scripted run takes -stage or -replay, not both";
     return false;

@@ -1,8 +1,9 @@
 // The game's entry point: everything runs in the application library. The
-// process is set up first (app/startup/process_start.h: a write to an output
-// whose reader has gone fails without ending the program), then the game
-// objects' hooks in the lower layers are set. "-headless" runs the game
-// without a window (app/headless/headless_run.h).
+// process is set up and the command line taken in the game's encoding first
+// (app/startup/process_start.h), then the game objects' hooks in the lower
+// layers are set. "-headless" or "-script" runs the game by a script
+// (app/headless/headless_run.h); else the program reads "-editor" and its
+// stage file, and nothing else.
 #include <string>
 
 #include "app/headless/headless_run.h"
@@ -15,16 +16,17 @@
 #include "stage/stage_services.h"
 
 int main(int argc, char** argv) {
-  SetUpGameProcess();
+  GameCommandLine line;
+  if (!StartGameProcess(argc, argv, line)) return kExitBadCommandLine;
   InstallObjectServices();
   InstallStageServices();
   InstallFrontEndServices();
   HeadlessRun run;
   std::string error;
-  if (!ParseHeadlessRun(argc, argv, run, error)) {
+  if (!ParseHeadlessRun(line.Count(), line.Values(), run, error)) {
     plat::WriteErrorLine(error);
-    return 2;
+    return kExitBadCommandLine;
   }
   if (run.bOn) return RunHeadlessGame(run);
-  return AppMain(argc, argv);
+  return AppMain(line.Count(), line.Values());
 }

@@ -6,8 +6,10 @@
 
 namespace plat {
 
-void WriteErrorLine(const std::string& cp932) {
-  const std::string line = Cp932TextToUtf8(cp932.data(), int(cp932.size())) + "\n";
+void WriteErrorLine(const std::string& cp932) { WriteErrorLineUtf8(Cp932TextToUtf8(cp932.data(), int(cp932.size()))); }
+
+void WriteErrorLineUtf8(const std::string& utf8) {
+  const std::string line = utf8 + "\n";
   // One write: a line is not cut by another thread's.
   std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -48,6 +48,8 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
       {"game", "-headless", "-stage", "a", "-replay", "b"},  // both
       {"game", "-headless", "-stage", "a", "-frames", "x"},  // a bad number
       {"game", "-headless", "-stage"},                       // a switch without its file
+      {"game", "-nosuchswitch", "-headless"},                // a switch it does not know
+      {"game", "-script", "s.txt", "a"},                     // a word that is no switch
   };
   for (const auto& args : bad) {
     HeadlessRun r;
@@ -79,8 +81,8 @@ TEST(HeadlessRunSwitchesTest, SwitchesAndTheirFaults) {
   EXPECT_TRUE(title.strStage.empty() && title.strReplay.empty());
   EXPECT_EQ(title.strScript, "s.txt");
   HeadlessRun player;
-  const char* plain[] = {"game", "-editor", "s.stg4"};
-  EXPECT_TRUE(ParseHeadlessRun(3, plain, player, error));
+  const char* plain[] = {"game", "-editor", "s.stg4", "-nosuchswitch"};  // a window run's to read or not
+  EXPECT_TRUE(ParseHeadlessRun(4, plain, player, error));
   EXPECT_FALSE(player.bOn);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/startup/process_start.h"
 #include "app/startup/win_main.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
@@ -55,11 +56,13 @@ bool GameProcess::WaitForEnd(double seconds) {
 int GameProcess::ExitCode() const { return m_ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
 
 int RunGameEntry() {
+  const char* args[] = {"game"};
+  GameCommandLine line;
+  if (!StartGameProcess(1, args, line)) return kExitBadCommandLine;
   InstallObjectServices();
   InstallStageServices();
   InstallFrontEndServices();
-  const char* args[] = {"game"};
-  return AppMain(1, args);
+  return AppMain(line.Count(), line.Values());
 }
 
 }  // namespace testing_support

@@ -37,7 +37,8 @@ class GameProcess {
   int m_status = 0;
 };
 
-// The entry of the game program itself (its main without the headless run).
+// The entry of the game program itself (its main without the headless run),
+// started as main starts: StartGameProcess, app/startup/process_start.h.
 int RunGameEntry();
 
 }  // namespace testing_support

@@ -1,0 +1,18 @@
+// The program's arguments as the game keeps its text: CP932 bytes. They come
+// in the encoding of the environment's locale (LC_ALL, LC_CTYPE, LANG); the C
+// and POSIX locales, whose code set is plain ASCII, give UTF-8, as a terminal
+// or a script writes it today. The process's own locale is left as it is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The arguments after the program's name, converted. False when one is not
+// valid in the locale's encoding or holds a character with no CP932 form:
+// *error (UTF-8, to be written as it is) names the argument by its number and
+// its text, bytes the encoding does not know shown as U+FFFD.
+bool ArgumentsToCp932(int argc, const char* const* argv, std::vector<std::string>* args, std::string* error);
+
+}  // namespace plat

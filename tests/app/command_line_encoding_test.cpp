@@ -1,0 +1,138 @@
+// The built program started from a shell as a person starts it: its
+// arguments come in the locale's encoding (UTF-8, also in the C locale, as a
+// terminal or a script writes them today) and the game reads them as its own
+// Shift-JIS text. An argument that cannot be read so ends every kind of run
+// with exit code 2 and is named on the error output; a headless or scripted
+// run refuses a switch it does not know the same way, while a window run goes
+// on past what it does not read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/game_program.h"
+#include "support/temp_dir.h"
+#include "support/whole_program.h"
+
+namespace {
+
+using testing_support::ReadAll;
+using testing_support::RunGameProgram;
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The locales a run is started in: the C locale (LANG unset, as a build
+// pipeline often runs) and C.UTF-8.
+constexpr const char* kLocales[] = {"C", "C.UTF-8"};
+
+// The program on SDL's dummy video driver: a window run's drawing-mode
+// question, the first thing it asks in this folder, is answered at once by
+// its Cancel (exit code 1), so that a window run that went on ends.
+std::vector<std::pair<std::string, std::string>> Environment(const char* locale) {
+  return {{"LC_ALL", locale},
+          {"LANG", locale},
+          {"LC_CTYPE", ""},
+          {"DISPLAY", ""},
+          {"WAYLAND_DISPLAY", ""},
+          {"SDL_VIDEODRIVER", "dummy"},
+          {"SDL_AUDIODRIVER", "dummy"}};
+}
+
+// What a run must end with: its exit code and a line of its error output.
+struct Ending {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string line;  // UTF-8
+};
+
+class CommandLineEncoding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.ChangeInto();
+    testing_support::WriteDemoPlayFolder();
+    testing_support::WriteAll("steps.txt", "wait frames 10\n");
+  }
+
+  static void ExpectEnds(const Ending& ending) {
+    for (const char* locale : kLocales) {
+      SCOPED_TRACE(std::string(ending.name) + " in the locale " + locale);
+      const auto result = RunGameProgram(ending.args, Environment(locale), 60);
+      EXPECT_EQ(result.exitCode, ending.exitCode)
+          << (result.exitCode == -1 ? "it ran until it was killed\n" : "") << result.errors;
+      EXPECT_NE(result.errors.find(ending.line + "\n"), std::string::npos) << ending.line << "\n" << result.errors;
+    }
+  }
+
+  testing_support::TempDir dir_;
+};
+
+// A stage name in UTF-8 is the game's Shift-JIS name: the error output tells
+// it in UTF-8 again, the report in Shift-JIS.
+TEST_F(CommandLineEncoding, AStageNameInUtf8IsToldRightOnTheErrorOutputAndInTheReport) {
+  for (const char* locale : kLocales) {
+    SCOPED_TRACE(locale);
+    const auto result =
+        RunGameProgram({"-headless", "-stage", Utf8(u8"data\\stg4\\ないステージ")}, Environment(locale), 60);
+    EXPECT_EQ(result.exitCode, 2) << result.errors;
+    EXPECT_NE(result.errors.find(Utf8(u8"the stage file data\\stg4\\ないステージ is not found\n")), std::string::npos)
+        << result.errors;
+    // な い ス テ ー ジ
+    const std::string cp932 = "\x82\xC8\x82\xA2\x83\x58\x83\x65\x81\x5B\x83\x57";
+    EXPECT_NE(ReadAll("Report_Game.txt").find("\r\nthe stage file data\\stg4\\" + cp932 + " is not found\r\n"),
+              std::string::npos)
+        << ReadAll("Report_Game.txt");
+  }
+}
+
+TEST_F(CommandLineEncoding, AnArgumentThatDoesNotConvertEndsEveryRunWithTwoNamingIt) {
+  const std::string latin1 = "data\\stg4\\caf\xE9.stg4";  // not UTF-8
+  const std::string notUtf8 = "is not valid UTF-8";
+  const std::string noForm = "has a character with no Shift-JIS form";
+  const Ending endings[] = {
+      {"headless, not UTF-8",
+       {"-headless", "-stage", latin1},
+       2,
+       Utf8(u8"the command line's argument 3, \"data\\stg4\\caf\uFFFD.stg4\", ") + notUtf8},
+      {"headless, an emoji",
+       {"-headless", "-stage", Utf8(u8"data\\stg4\\\U0001F600.stg4")},
+       2,
+       Utf8(u8"the command line's argument 3, \"data\\stg4\\\U0001F600.stg4\", ") + noForm},
+      {"a script in a window, an emoji",
+       {"-script", Utf8(u8"\U0001F600.txt")},
+       2,
+       Utf8(u8"the command line's argument 2, \"\U0001F600.txt\", ") + noForm},
+      {"a window run's stage file, not UTF-8",
+       {"-editor", latin1},
+       2,
+       Utf8(u8"the command line's argument 2, \"data\\stg4\\caf\uFFFD.stg4\", ") + notUtf8},
+      {"a window run's argument it does not read, an emoji",
+       {Utf8(u8"\U0001F600")},
+       2,
+       Utf8(u8"the command line's argument 1, \"\U0001F600\", ") + noForm},
+  };
+  for (const Ending& ending : endings) ExpectEnds(ending);
+}
+
+TEST_F(CommandLineEncoding, AHeadlessOrScriptedRunRefusesASwitchItDoesNotKnow) {
+  const std::string refused = ": a headless or scripted run has no such switch";
+  const Ending endings[] = {
+      {"headless", {"-headless", "-nosuchswitch"}, 2, "-nosuchswitch" + refused},
+      {"headless, the switch before -headless",
+       {"-nosuchswitch", "-headless", "-stage", "data\\stg4\\Stage1.stg4", "-frames", "60"},
+       2,
+       "-nosuchswitch" + refused},
+      {"a script in a window", {"-script", "steps.txt", Utf8(u8"-ステージ")}, 2, Utf8(u8"-ステージ") + refused},
+      // A window run reads "-editor" and its file only: it goes on to its
+      // drawing-mode question (answered by its Cancel).
+      {"a window run",
+       {"-nosuchswitch"},
+       1,
+       Utf8(u8"Demo Quest: 描画モード 詳細な設定は環境設定ファイル「System.ini」で行って下さい。 (not shown: SDL's "
+            u8"video driver \"dummy\" shows no window; answered \"ゲーム中止\")")},
+  };
+  for (const Ending& ending : endings) ExpectEnds(ending);
+}
+
+}  // namespace
