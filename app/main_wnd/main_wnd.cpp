@@ -166,10 +166,10 @@ void cMainWnd::OnClose() {
 void cMainWnd::SavePlacement() {
   RECT client{};
   if (!GetNormalClientRect(m_hWnd, &client)) return;
-  // A place off the screen (another program's numbers took the window
-  // there) is not one to come back to.
-  if (client.left < 0 || client.top < 0 || client.right > GetSystemMetrics(SM_CXSCREEN) ||
-      client.bottom > GetSystemMetrics(SM_CYSCREEN))
+  // A place whose corner is off the screen (another program's numbers took
+  // the window there) is not one to come back to.
+  if (client.left < 0 || client.top < 0 || client.left >= GetSystemMetrics(SM_CXSCREEN) ||
+      client.top >= GetSystemMetrics(SM_CYSCREEN))
     return;
   m_Placement.m_nX = client.left;
   m_Placement.m_nY = client.top;

@@ -1,7 +1,6 @@
 #include "platform/window/client_place.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/window/screen_fit.h"
 

@@ -79,8 +79,11 @@ Window ClientIn(Display* display, Window top, int depth = 0) {
 
 std::vector<unsigned long> ManagedClients(Display* display) {
   const Window root = DefaultRootWindow(display);
-  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
-    return WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+  // A manager may name itself and keep its list empty all the same (pekwm).
+  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+    const std::vector<unsigned long> listed = WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+    if (!listed.empty()) return listed;
+  }
   std::vector<unsigned long> clients;
   Window r = 0, parent = 0, *children = nullptr;
   unsigned count = 0;

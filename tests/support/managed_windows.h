@@ -29,7 +29,7 @@ bool AskWindowManager(_XDisplay* display, unsigned long window, const char* mess
 inline constexpr int kGameWidth = 640;
 
 // The client windows the manager manages, as it lists them
-// (_NET_CLIENT_LIST), or under a manager that keeps no list (ICCCM alone) as
+// (_NET_CLIENT_LIST), or under a manager that keeps no list (ICCCM alone, or an empty one) as
 // its frames hold them: the clients (with WM_STATE) in the root window's
 // children, bottom to top.
 std::vector<unsigned long> ManagedClients(_XDisplay* display);
