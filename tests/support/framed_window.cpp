@@ -19,13 +19,15 @@ std::string Box::Str() const {
 }
 
 FrameEdges FrameAround(Display* display, unsigned long client) {
-  FrameEdges f;
   TrappedXErrors trap(display);
   const std::vector<unsigned long> named = WindowItems(display, client, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-  if (named.size() == 4) {
-    f = {int(named[0]), int(named[1]), int(named[2]), int(named[3]), true};
-    return f;
-  }
+  if (named.size() == 4) return {int(named[0]), int(named[1]), int(named[2]), int(named[3]), true};
+  return FrameShown(display, client);
+}
+
+FrameEdges FrameShown(Display* display, unsigned long client) {
+  FrameEdges f;
+  TrappedXErrors trap(display);
   // Up to the root window's child that holds the client.
   Window root = 0, parent = 0, top = Window(client), *children = nullptr;
   unsigned count = 0;

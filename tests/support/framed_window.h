@@ -27,6 +27,8 @@ struct FrameEdges {
   bool known = false;
 };
 FrameEdges FrameAround(_XDisplay* display, unsigned long client);
+// The frame as the X server shows it, whatever the window says of it.
+FrameEdges FrameShown(_XDisplay* display, unsigned long client);
 // The client's box grown by the frame.
 Box Outer(const Box& client, const FrameEdges& frame);
 

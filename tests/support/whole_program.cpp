@@ -90,9 +90,9 @@ void WriteNoAskBootData() {
   ASSERT_EQ(boot.SaveFile(kBootDataFile), 1);
 }
 
-void WriteWindowDat(int x, int y, int width, int height) {
+void WriteWindowDat(int x, int y, int width, int height, int maximised) {
   std::string bytes;
-  for (int32_t v : {988, 5, x, y, width, height, 0, 0})
+  for (int32_t v : {988, 5, x, y, width, height, maximised, 0})
     bytes += std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
   std::filesystem::create_directories("user_data");
   WriteAll("user_data/Window.dat", bytes);

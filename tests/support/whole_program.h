@@ -35,8 +35,8 @@ void WriteNoAskBootData();
 
 // Window.dat of the current folder as a close at the place leaves it, its
 // bytes written out: the data version, the count of five blocks (client x,
-// y, width, height, not maximised), the record's end.
-void WriteWindowDat(int x, int y, int width, int height);
+// y, width, height, maximised or not), the record's end.
+void WriteWindowDat(int x, int y, int width, int height, int maximised = 0);
 
 // The demo written into the current folder as after its first start, when
 // the player let data\ be made from default\; with its options changed.

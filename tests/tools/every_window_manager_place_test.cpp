@@ -28,7 +28,7 @@ using testing_support::PictureBox;
 using testing_support::Taskbar;
 using testing_support::WindowManagerKind;
 
-enum class Case { kPlaceAt100, kPlaceAt200, kPlaceOffTheTopLeft, kPlaceUnderAPanel };
+enum class Case { kPlaceAt100, kPlaceAt200, kPlaceOffTheTopLeft, kPlaceUnderAPanel, kSizeOffAStep };
 struct Row {
   WindowManagerKind manager;
   Case what;
@@ -38,13 +38,19 @@ std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (WindowManagerKind kind : testing_support::kEveryWindowManager)
     for (Case c : {Case::kPlaceAt100, Case::kPlaceAt200, Case::kPlaceOffTheTopLeft}) rows.push_back({kind, c});
-  // A manager that keeps the work area off the panels.
+  // A manager that keeps the work area off the panels, and one that frames
+  // a panel as any window (its strut on the window inside the frame).
   rows.push_back({WindowManagerKind::kOpenbox, Case::kPlaceUnderAPanel});
+  rows.push_back({WindowManagerKind::kTwm, Case::kPlaceUnderAPanel});
+  // A size kept a few pixels off a step, as a manager's own size rules leave
+  // it (fluxbox makes a moved 100% window 640x499).
+  rows.push_back({WindowManagerKind::kOpenbox, Case::kSizeOffAStep});
   return rows;
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  static const char* const cases[] = {"PlaceAt100", "PlaceAt200", "PlaceOffTheTopLeft", "PlaceUnderAPanel"};
+  static const char* const cases[] = {"PlaceAt100", "PlaceAt200", "PlaceOffTheTopLeft", "PlaceUnderAPanel",
+                                      "SizeOffAStep"};
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
@@ -101,8 +107,8 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
   // place each time, at the step expected. With a kept place (Window.dat as
   // a close at 100% there leaves it), the first start shows it there when it
   // can be wholly seen there.
-  void PlaceComesBack(const int* kept, bool wholly) {
-    if (kept) testing_support::WriteWindowDat(kept[0], kept[1], 640, 480);
+  void PlaceComesBack(const int* kept, bool wholly, int keptHeight = 480) {
+    if (kept) testing_support::WriteWindowDat(kept[0], kept[1], 640, keptHeight);
     const Box area = testing_support::WorkAreaOf(user_.Connection());
     const int step = kept ? 1 : std::max(1, std::min(area.Width() / 640, area.Height() / 480));
     Box first{};
@@ -139,6 +145,12 @@ TEST_P(GamePlacedUnderEveryWindowManager, ComesBackWhereItWasLeft) {
       break;
     }
     case Case::kPlaceAt200: PlaceComesBack(nullptr, false); break;
+    case Case::kSizeOffAStep: {
+      // The place kept, at the step nearest to the size (100%).
+      const int at[] = {200, 187};
+      PlaceComesBack(at, true, 499);
+      break;
+    }
     case Case::kPlaceOffTheTopLeft: {
       // Left with its title bar and left edge off the screen.
       const int at[] = {-299, -80};

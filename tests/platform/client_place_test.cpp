@@ -1,0 +1,219 @@
+// The main window's place decided from what the X server shows, under
+// window managers simulated by what each does with a place asked for: the
+// window comes where the program asked it (kept on the work area with its
+// frame), or where a manager that keeps its own place put it, after at most
+// two corrections; started again at the place it was left at, it comes back
+// there, start after start.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window/client_place.h"
+
+namespace {
+
+using plat::ClientPlacer;
+using plat::FrameEdges;
+using plat::POINT;
+using plat::RECT;
+using plat::ShownGeometry;
+using plat::ShownState;
+
+constexpr RECT kScreen{0, 0, 1280, 1024};
+
+// What a manager does with the client window's requests (XMoveWindow's
+// coordinates, the size hints' place before the first show).
+enum class Takes {
+  kClientsPlace,       // as the client area's (static gravity honoured)
+  kFramesPlace,        // as its frame's corner, always
+  kFramesAfterShow,    // the first show's as the client area's, later moves as the frame's
+  kOwnPlace,           // none: it keeps a place of its own (a tiling manager)
+  kOwnBorder,          // as the corner of a border it gives the client window itself
+  kClientsPlaceNarrower,  // as the client area's, the window 4 pixels narrower, centred on the asked size
+};
+
+struct Manager {
+  const char* name;
+  Takes takes;
+  FrameEdges frame;
+  bool frameNamedLate;  // the frame known only some reads after the window shows
+  RECT area;
+};
+
+// The desktop the simulated manager shows, read as the layer reads it.
+class Desktop {
+ public:
+  Desktop(const Manager& m, int width, int height) : m_(m), width_(width), height_(height) {}
+  void Request(POINT r) {
+    ++requests_;
+    POINT c = r;
+    switch (m_.takes) {
+      case Takes::kClientsPlace: break;
+      case Takes::kFramesPlace: c = {r.x + m_.frame.left, r.y + m_.frame.top}; break;
+      case Takes::kFramesAfterShow:
+        if (shown_) c = {r.x + m_.frame.left, r.y + m_.frame.top};
+        break;
+      case Takes::kOwnPlace: c = {m_.area.left + 4, m_.area.top + 4}; break;
+      case Takes::kOwnBorder: c = {r.x + m_.frame.left, r.y + m_.frame.top}; break;
+      case Takes::kClientsPlaceNarrower: c = {r.x + 2, r.y}; break;
+    }
+    client_ = c;
+    moved_ = true;
+  }
+  void Show() { shown_ = true; }
+  ShownGeometry Read() {
+    ++reads_;
+    ShownGeometry g;
+    const int w = m_.takes == Takes::kClientsPlaceNarrower ? width_ - 4 : width_;
+    g.client = {client_.x, client_.y, client_.x + w, client_.y + height_};
+    g.viewable = shown_;
+    g.frame = shown_ && (!m_.frameNamedLate || reads_ > 3) ? m_.frame : FrameEdges{};
+    g.area = m_.area;
+    return g;
+  }
+  POINT Client() const { return client_; }
+  int Requests() const { return requests_; }
+
+ private:
+  Manager m_;
+  int width_, height_;
+  POINT client_{0, 0};
+  bool shown_ = false, moved_ = false;
+  int reads_ = 0, requests_ = 0;
+};
+
+// One start: the program asks for the place before the window shows, the
+// window is shown, and the layer reads it every 20 ms for five seconds.
+POINT Start(const Manager& m, POINT want, int width, int height, int* requests) {
+  Desktop desktop(m, width, height);
+  ClientPlacer placer;
+  uint32_t t = 1000;
+  const ShownGeometry before = desktop.Read();
+  desktop.Request(placer.Ask(want, width, height, &before, t));
+  desktop.Show();
+  for (; t < 6000; t += 20)
+    if (const std::optional<POINT> r = placer.Observe(desktop.Read(), t)) desktop.Request(*r);
+  *requests = desktop.Requests();
+  return desktop.Client();
+}
+
+std::string Str(POINT p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+TEST(ClientPlacer, ComesWhereAskedUnderEveryKindOfManagerStartAfterStart) {
+  const FrameEdges frame{23, 5, 5, 5};
+  const FrameEdges border{2, 2, 2, 2};
+  const RECT panelled{0, 40, 1280, 1024};
+  const Manager managers[] = {
+      {"takes the client area's place", Takes::kClientsPlace, frame, false, kScreen},
+      {"takes the frame's place", Takes::kFramesPlace, frame, false, kScreen},
+      {"takes the frame's place, names its frame late", Takes::kFramesPlace, frame, true, kScreen},
+      {"the client area's at the first show, the frame's later", Takes::kFramesAfterShow, frame, false, kScreen},
+      {"a border on the client window itself", Takes::kOwnBorder, border, false, kScreen},
+      {"a window narrower than asked", Takes::kClientsPlaceNarrower, frame, false, kScreen},
+      {"no frame named nor shown (no manager)", Takes::kClientsPlace, {}, false, kScreen},
+      {"a panel along the top", Takes::kFramesPlace, frame, false, panelled},
+  };
+  // Places asked for: on the area, off its top-left (the frame's top and
+  // left edges come on it), off its far edges (pulled back onto it), and a
+  // window as wide as the screen (its side borders hang off).
+  const struct {
+    POINT want;
+    int width, height;
+  } asks[] = {{{200, 187}, 640, 480}, {{0, 0}, 640, 480}, {{1000, 900}, 640, 480}, {{0, 42}, 1280, 960}};
+  for (const Manager& m : managers) {
+    for (const auto& a : asks) {
+      SCOPED_TRACE(std::string(m.name) + ", asked at " + Str(a.want) + " " + std::to_string(a.width) + " wide");
+      // The place asked for, kept on the manager's area with its frame
+      // (PlaceOnArea's own cases are below).
+      const int width = m.takes == Takes::kClientsPlaceNarrower ? a.width - 4 : a.width;
+      const POINT expected = plat::PlaceOnArea(a.want, width, a.height, m.frame, m.area);
+      int requests = 0;
+      const POINT first = Start(m, a.want, a.width, a.height, &requests);
+      EXPECT_EQ(Str(first), Str(expected));
+      EXPECT_LE(requests, 3) << "the first request and at most two corrections";
+      // Started again where it was left: there each time.
+      POINT at = first;
+      for (int start = 2; start <= 5; ++start) {
+        at = Start(m, at, a.width, a.height, &requests);
+        EXPECT_EQ(Str(at), Str(first)) << "start " << start;
+      }
+    }
+  }
+}
+
+TEST(ClientPlacer, LeavesAManagerThatKeepsItsOwnPlaceToIt) {
+  const Manager tiler{"a tiling manager", Takes::kOwnPlace, {2, 2, 2, 2}, false, kScreen};
+  int requests = 0;
+  const POINT at = Start(tiler, {200, 187}, 640, 480, &requests);
+  EXPECT_EQ(Str(at), "4,4");
+  EXPECT_EQ(requests, 2) << "asked, corrected once, then left alone";
+}
+
+// The player's own moves are left where the player put them; a frame that
+// comes or changes later (a manager started late), and a state that leaves
+// the window off the area, are kept on it; a window shown full screen is
+// the manager's.
+TEST(ClientPlacer, KeepsNewFramesAndStatesOnTheAreaAndLeavesThePlayersMoves) {
+  ClientPlacer placer;
+  ShownGeometry g;
+  g.viewable = true;
+  g.area = kScreen;
+  g.client = {300, 200, 940, 680};
+  uint32_t t = 0;
+  placer.Ask({300, 200}, 640, 480, &g, t);
+  for (; t < 1000; t += 20) ASSERT_FALSE(placer.Observe(g, t)) << "at the place asked: nothing to do";
+  // Dragged partly off the screen by the player: left there.
+  g.client = {1000, 900, 1640, 1380};
+  for (; t < 2000; t += 20) ASSERT_FALSE(placer.Observe(g, t)) << "the player's move";
+  // A manager frames it now: the whole window back on the area.
+  g.frame = {20, 4, 4, 4};
+  const std::optional<POINT> kept = placer.Observe(g, t);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(Str(*kept), "636,540");
+  // Maximised without growing (a window of a fixed size) at a place that
+  // takes its title bar off the screen: kept on it too.
+  ClientPlacer maximised;
+  ShownGeometry m = g;
+  m.client = {0, 0, 640, 480};
+  m.state = ShownState::kMaximised;
+  const std::optional<POINT> down = maximised.Observe(m, 0);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(Str(*down), "4,20");
+  // Full screen: the manager's place.
+  ClientPlacer full;
+  ShownGeometry f = m;
+  f.state = ShownState::kFullScreen;
+  f.frame = {};
+  f.client = {0, 0, 1280, 1024};
+  f.area = {0, 40, 1280, 1024};
+  EXPECT_FALSE(full.Observe(f, 0));
+}
+
+// Places of other programs' making never wrap: a work area or a frame of
+// any size gives a place on the area, or the place itself for an area of
+// nothing.
+TEST(PlaceOnArea, StaysOnTheAreaWhateverTheNumbers) {
+  const struct {
+    const char* name;
+    POINT want;
+    FrameEdges frame;
+    RECT area;
+    const char* expected;
+  } cases[] = {
+      {"a frame of the largest edges: the client area whole",
+       {200, 187},
+       {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+       kScreen,
+       "640,544"},
+      {"negative edges count as none", {-50, -50}, {-3000, -3000, -3000, -3000}, kScreen, "0,0"},
+      {"a place at the far end of the numbers", {0x7FFFFFFF, 0x7FFFFFFF}, {20, 4, 4, 4}, kScreen, "636,540"},
+      {"a place at the near end", {INT32_MIN, INT32_MIN}, {20, 4, 4, 4}, kScreen, "4,20"},
+      {"an empty area", {200, 187}, {20, 4, 4, 4}, {5000, 5000, 5000, 5000}, "200,187"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Str(plat::PlaceOnArea(c.want, 640, 480, c.frame, c.area)), c.expected) << c.name;
+}
+
+}  // namespace
