@@ -56,6 +56,7 @@ TEST(WindowManagerRunning, IsToldOfAManagerWithoutTheExtendedHints) {
 TEST(WindowManagerRunning, APropertyLeftByAnEndedManagerIsNone) {
   OwnXServer server(800, 600);
   if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  plat::InstallXErrorHandler();
   Display* x = XOpenDisplay(server.Display().c_str());
   ASSERT_NE(x, nullptr);
   const Window root = DefaultRootWindow(x);
