@@ -15,6 +15,7 @@
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
+#include "platform/window/x11/bounded_sdl_calls.h"
 #include "platform/window/x11/window_activation.h"
 #include "platform/window/x11/window_frame.h"
 #include "platform/window/window_internal.h"
@@ -94,7 +95,7 @@ void Show(WindowInfo& info, int command) {
   switch (command) {
     case SW_HIDE:
       ForgetActivation(g_sdl);
-      SDL_HideWindow(g_sdl);
+      HideSdlWindow(g_sdl);
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -103,14 +104,14 @@ void Show(WindowInfo& info, int command) {
       SDL_MinimizeWindow(g_sdl);
       break;
     case SW_SHOWMAXIMIZED:
-      SDL_ShowWindow(g_sdl);
+      ShowSdlWindow(g_sdl);
       SDL_MaximizeWindow(g_sdl);
       break;
     case SW_RESTORE:
-      SDL_ShowWindow(g_sdl);
-      SDL_RestoreWindow(g_sdl);
+      ShowSdlWindow(g_sdl);
+      RestoreSdlWindow(g_sdl);
       break;
-    default: SDL_ShowWindow(g_sdl); break;
+    default: ShowSdlWindow(g_sdl); break;
   }
   if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
     // A window shown by its program takes the keyboard, as the desktop allows.
