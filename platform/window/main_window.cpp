@@ -40,6 +40,11 @@ std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
 // The window thread's: the system asked for the window's pixels again (it was
 // uncovered) since the last pass showed them.
 bool g_exposed = false;
+// Another program destroyed the SDL window (the window thread's passes found
+// it), and whether the handler took that in.
+std::atomic<bool> g_gone{false};
+bool g_goneTaken = false;
+std::atomic<bool (*)()> g_goneHandler{nullptr};
 
 struct RunRequest {
   void (*fn)(void*);
@@ -65,12 +70,13 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ForgetActivation(g_sdl);
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
+    g_gone = false;
     ForgetMainWindowPlace();
   }
   const LRESULT result =
       g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
   // The window's text is the SDL window's title.
-  if (message == WM_SETTEXT && g_sdl) {
+  if (message == WM_SETTEXT && g_sdl && !g_gone) {
     if (const WindowInfo* info = FindWindowInfo(window)) {
       const std::string title = Cp932ToUtf8(info->text);
       SetVideoWindowTitle(g_sdl, title.c_str());
@@ -91,7 +97,7 @@ void Apply(WindowInfo& info) {
 }
 
 void Show(WindowInfo& info, int command) {
-  if (!g_sdl) return;
+  if (!g_sdl || g_gone) return;
   switch (command) {
     case SW_HIDE:
       ForgetActivation(g_sdl);
@@ -205,10 +211,20 @@ void HandleEvent(HWND main, const SDL_Event& e) {
   }
 }
 
+// The SDL window destroyed by another program: nothing is asked of it or
+// drawn into it from now on (the frames go to the null presenter, the
+// dialogs drawn over the game still draw into it until they are closed).
+void LetGoneWindowGo() {
+  g_gone = true;
+  g_goneTaken = false;
+  if (g_ownPresenter) SetPresenter(nullptr);
+}
+
 }  // namespace
 
 HWND CreateMainWindow(const MainWindowDesc& desc) {
   if (g_main.load() || !desc.proc) return nullptr;
+  g_gone = false;
   RECT client{desc.x, desc.y, desc.x + desc.clientWidth, desc.y + desc.clientHeight};
   const RECT in = NonClientInsets(desc.style, false);
   client.left += in.left;
@@ -283,6 +299,11 @@ void PumpWindowEvents() {
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
+  if (main && g_sdl && !g_gone && WatchedWindowGone()) LetGoneWindowGo();
+  if (main && g_gone) {
+    if (bool (*handler)() = g_goneHandler.load(); handler && !g_goneTaken) g_goneTaken = handler();
+    return;
+  }
   if (main) ServePendingActivation();
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   if (main && g_sdl && !g_fullScreen)
@@ -300,6 +321,14 @@ void SetMainWindowFullScreen(bool on) {
 bool IsMainWindowFullScreen() { return g_fullScreen; }
 
 void IgnoreMainWindowFocus(bool ignore) { g_ignoreFocus = ignore; }
+
+void SetMainWindowGoneHandler(bool (*handler)()) { g_goneHandler = handler; }
+bool MainWindowGone() {
+  // What the server told since the last pass too: a close that came right
+  // after the window went (its request taken before the pass) sees it.
+  if (g_main.load() && g_sdl && !g_gone && WatchedWindowGone()) LetGoneWindowGo();
+  return g_main.load() && g_gone;
+}
 
 void RunOnWindowThread(void (*fn)(void*), void* arg) {
   HWND main = g_main.load();
