@@ -42,13 +42,14 @@ cd - >/dev/null
 # own (the two sanitizers cannot share a program): the thread wrapper and the
 # platform core, the main window's program messages, the frame step, whole
 # programs with their game thread, the stage's pause thread and loading on the
-# loader thread. Left out when ctest arguments pick tests, or with GAME_TSAN_TESTS=0.
+# loader thread, the X error traps of two threads. Left out when ctest arguments
+# pick tests, or with GAME_TSAN_TESTS=0.
 if [ $# -eq 0 ] && [ "${GAME_TSAN_TESTS:-1}" != 0 ]; then
   tsan=build/tsan
   threaded='^(Threads|ThreadExit|CloseRequest|Clocks/CoreTest|VirtualClock|RealClock|MainWndTest|SceneMgrTest'
   threaded+='|FramePacingTest|FrameRequests|InstanceTest|InstanceCloseRequest|StartupTest|SafeStart|DisplayLost'
   threaded+='|StartupWindowTest|MidiSynthLoading|SdlAudio|FontFacePreparationTest|PauseThreadTest|StagePauseProgramTest|StageLoadPump|StageLoadTest'
-  threaded+='|EndedPlaybacksTest)\.'
+  threaded+='|EndedPlaybacksTest|XErrors)\.'
   cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON -DGAME_TESTS=ON >/dev/null
   cmake --build "$tsan" -j"$(nproc)" --target test_foundation test_platform test_app test_stage test_project
   cd "$tsan"

@@ -139,7 +139,9 @@ void cMainWnd::OnClose() {
   // From here the close goes on whether or not the window has the focus.
   bCloseUnderWay = 1;
 
-  if (m_bPlaceSeen && g_SysIni.m_nWindowMode != 0 && bStarted == 1 && bQuit == 0 && !IsIconic(m_hWnd))
+  // A window another program destroyed has no place to keep.
+  if (m_bPlaceSeen && g_SysIni.m_nWindowMode != 0 && bStarted == 1 && bQuit == 0 && !IsIconic(m_hWnd) &&
+      !MainWindowGone())
     SavePlacement();
 
   if (thPause.IsRunning()) {

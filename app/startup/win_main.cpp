@@ -125,6 +125,19 @@ bool OnInstanceCloseRequest() {
   return done;
 }
 
+// Another program destroyed the game window: the program closes in order as
+// on a close request (no exit question, every dialog cancelled, the player's
+// files saved), the window's place left unsaved (cMainWnd::OnClose). Called
+// on the window thread at its passes until the close is under way.
+bool g_bWindowGoneTold = false;
+bool CloseOnWindowGone() {
+  if (!g_bWindowGoneTold) {
+    g_bWindowGoneTold = true;
+    WriteReport("ウインドウが他のプログラムに破棄されたため終了します");
+  }
+  return OnInstanceCloseRequest();
+}
+
 // Why the report could not be made: a folder or a read-only file in its
 // place, else the folder takes no file.
 const char* ReportRefusal(const std::string& report) {
@@ -214,6 +227,7 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
     ~EndOfRun() {
       plat::StopWatchingInstanceCloseRequests();
       plat::SetDisplayLostHandler(nullptr);
+      plat::SetMainWindowGoneHandler(nullptr);
       plat::SetModalDialogsCancelled(false);
       plat::SetUnseenDialogHook(nullptr);
       plat::SetXErrorReport(nullptr);
@@ -227,6 +241,8 @@ int AppMain(int argc, const char* const* argv, const AppOptions& options) {
   plat::PrepareFontMatching();
   if (!StartReport(options.headless)) return kExitFailed;
 
+  g_bWindowGoneTold = false;
+  plat::SetMainWindowGoneHandler(CloseOnWindowGone);
   plat::HWND window = CreateGameWindow(options.headless);
   if (!options.headless) plat::SetDisplayLostHandler(CloseOnDisplayLost);
   if (!window) {

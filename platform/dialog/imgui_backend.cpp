@@ -31,6 +31,7 @@
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11/bounded_sdl_calls.h"
 #include "platform/window/x11/x11_window.h"
 #include "platform/window/x11/x11_window_name.h"
 
@@ -100,17 +101,16 @@ Uint32 MainWindowId() {
   return main ? SDL_GetWindowID(main) : 0;
 }
 
-// A dialog's window of its own, with the dialog's title, centred.
+// A dialog's window of its own, with the dialog's title, centred. Made
+// hidden and then shown: the show's wait for the window manager is bounded.
 SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* owner) {
   const std::string title = Utf8(GetWindowTextString(dialog));
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        owner ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+                                        SDL_WINDOW_HIDDEN);
   if (!window) return nullptr;
   WriteWindowName(window);
-  if (owner) {
-    MakeModalFor(window, owner);
-    SDL_ShowWindow(window);
-  }
+  if (owner) MakeModalFor(window, owner);
+  ShowSdlWindow(window);
   return window;
 }
 
@@ -180,7 +180,7 @@ class ImGuiBackend : public DialogBackend {
       if (!host.window) return false;
       host.renderer = CreateWindowRenderer(host.window);
       if (!host.renderer) {
-        SDL_DestroyWindow(host.window);
+        DestroySdlWindow(host.window);
         return false;
       }
       host.own = true;
@@ -237,7 +237,7 @@ class ImGuiBackend : public DialogBackend {
       if (h.font) SDL_DestroyTexture(h.font);
       if (h.own) {
         SDL_DestroyRenderer(h.renderer);
-        SDL_DestroyWindow(h.window);
+        DestroySdlWindow(h.window);
       }
       m_hosts.erase(it);
     }

@@ -9,6 +9,7 @@
 #include "platform/video/picture_rect.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11/bounded_sdl_calls.h"
 #include "platform/window/x11/x11_window_name.h"
 
 namespace plat {
@@ -24,7 +25,7 @@ SDL_Window* CreateVideoWindow(const char8_t* title, int width, int height, bool 
 }
 
 void DestroyVideoWindow(SDL_Window* window) {
-  if (window) SDL_DestroyWindow(window);
+  if (window) DestroySdlWindow(window);
 }
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {

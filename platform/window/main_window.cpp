@@ -15,6 +15,7 @@
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
+#include "platform/window/x11/bounded_sdl_calls.h"
 #include "platform/window/x11/window_activation.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x11/x_key_focus.h"
@@ -38,6 +39,11 @@ std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
 // The window thread's: the system asked for the window's pixels again (it was
 // uncovered) since the last pass showed them.
 bool g_exposed = false;
+// Another program destroyed the SDL window (the window thread's passes found
+// it), and whether the handler took that in.
+std::atomic<bool> g_gone{false};
+bool g_goneTaken = false;
+std::atomic<bool (*)()> g_goneHandler{nullptr};
 
 struct RunRequest {
   void (*fn)(void*);
@@ -63,12 +69,13 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ForgetActivation(g_sdl);
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
+    g_gone = false;
     ForgetMainWindowPlace();
   }
   const LRESULT result =
       g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
   // The window's text is the SDL window's title.
-  if (message == WM_SETTEXT && g_sdl) {
+  if (message == WM_SETTEXT && g_sdl && !g_gone) {
     if (const WindowInfo* info = FindWindowInfo(window)) {
       const std::string title = Cp932ToUtf8(info->text);
       SetVideoWindowTitle(g_sdl, title.c_str());
@@ -84,11 +91,11 @@ void Apply(WindowInfo& info) {
 }
 
 void Show(WindowInfo&, int command) {
-  if (!g_sdl) return;
+  if (!g_sdl || g_gone) return;
   switch (command) {
     case SW_HIDE:
       ForgetActivation(g_sdl);
-      SDL_HideWindow(g_sdl);
+      HideSdlWindow(g_sdl);
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -97,14 +104,14 @@ void Show(WindowInfo&, int command) {
       SDL_MinimizeWindow(g_sdl);
       break;
     case SW_SHOWMAXIMIZED:
-      SDL_ShowWindow(g_sdl);
+      ShowSdlWindow(g_sdl);
       SDL_MaximizeWindow(g_sdl);
       break;
     case SW_RESTORE:
-      SDL_ShowWindow(g_sdl);
-      SDL_RestoreWindow(g_sdl);
+      ShowSdlWindow(g_sdl);
+      RestoreSdlWindow(g_sdl);
       break;
-    default: SDL_ShowWindow(g_sdl); break;
+    default: ShowSdlWindow(g_sdl); break;
   }
   if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
     // A window shown by its program takes the keyboard, as the desktop allows.
@@ -198,10 +205,20 @@ void HandleEvent(HWND main, const SDL_Event& e) {
   }
 }
 
+// The SDL window destroyed by another program: nothing is asked of it or
+// drawn into it from now on (the frames go to the null presenter, the
+// dialogs drawn over the game still draw into it until they are closed).
+void LetGoneWindowGo() {
+  g_gone = true;
+  g_goneTaken = false;
+  if (g_ownPresenter) SetPresenter(nullptr);
+}
+
 }  // namespace
 
 HWND CreateMainWindow(const MainWindowDesc& desc) {
   if (g_main.load() || !desc.proc) return nullptr;
+  g_gone = false;
   RECT client{desc.x, desc.y, desc.x + desc.clientWidth, desc.y + desc.clientHeight};
   const RECT in = NonClientInsets(desc.style, false);
   client.left += in.left;
@@ -276,6 +293,11 @@ void PumpWindowEvents() {
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
+  if (main && g_sdl && !g_gone && WatchedWindowGone()) LetGoneWindowGo();
+  if (main && g_gone) {
+    if (bool (*handler)() = g_goneHandler.load(); handler && !g_goneTaken) g_goneTaken = handler();
+    return;
+  }
   if (main) ServePendingActivation();
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   if (main && g_sdl && !g_fullScreen)
@@ -293,6 +315,14 @@ void SetMainWindowFullScreen(bool on) {
 bool IsMainWindowFullScreen() { return g_fullScreen; }
 
 void IgnoreMainWindowFocus(bool ignore) { g_ignoreFocus = ignore; }
+
+void SetMainWindowGoneHandler(bool (*handler)()) { g_goneHandler = handler; }
+bool MainWindowGone() {
+  // What the server told since the last pass too: a close that came right
+  // after the window went (its request taken before the pass) sees it.
+  if (g_main.load() && g_sdl && !g_gone && WatchedWindowGone()) LetGoneWindowGo();
+  return g_main.load() && g_gone;
+}
 
 void RunOnWindowThread(void (*fn)(void*), void* arg) {
   HWND main = g_main.load();

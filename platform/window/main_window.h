@@ -82,6 +82,16 @@ void SetSdlEventObserver(const SdlEventObserver& observer);
 // focus changes neither activate nor deactivate the program nor let keys go.
 void IgnoreMainWindowFocus(bool ignore);
 
+// Another program destroyed the main window's SDL window (any client of the
+// X server may): the window thread's pass finds it, and from then on the
+// layer neither draws into the window (the frames go to the null presenter)
+// nor asks anything of it, and calls the handler at each of its passes until
+// the handler returns true (the program's close under way). Null: nothing is
+// called. MainWindowGone (window thread) is true from then on until the
+// window is destroyed: as soon as the server has told it, before a pass.
+void SetMainWindowGoneHandler(bool (*handler)());
+bool MainWindowGone();
+
 // Runs fn(arg) on the main window's thread: directly on that thread (or without
 // a main window), else by a message sent to the window (the caller waits).
 void RunOnWindowThread(void (*fn)(void*), void* arg);

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/window/x11/x_errors.h"
 #include "platform/window/x11/x_window_manager.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
@@ -14,7 +15,10 @@ using testing_support::OwnXServer;
 
 namespace {
 
+// With the process's X error handler, as the game has it: the layer's
+// questions about a window that went fail quietly.
 bool Managed(const std::string& display) {
+  plat::InstallXErrorHandler();
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return false;
   const bool managed = plat::WindowManagerRunning(x);
@@ -52,6 +56,7 @@ TEST(WindowManagerRunning, IsToldOfAManagerWithoutTheExtendedHints) {
 TEST(WindowManagerRunning, APropertyLeftByAnEndedManagerIsNone) {
   OwnXServer server(800, 600);
   if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  plat::InstallXErrorHandler();
   Display* x = XOpenDisplay(server.Display().c_str());
   ASSERT_NE(x, nullptr);
   const Window root = DefaultRootWindow(x);

@@ -1,13 +1,16 @@
 // X protocol errors end nothing: the process's handler writes an error no
 // trap expected to the report once per kind and goes on, and traps nest,
-// each counting only the errors of its own requests. On an X server of the
+// each counting only the errors of its own requests: on its own thread,
+// whatever order the traps end in, the handler installed once. On an X server of the
 // test's own; each request below fails as the server is asked it (a window
 // id nobody made, the focus given to a window that is not viewable).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/window/display_lost.h"
@@ -90,6 +93,57 @@ TEST_F(XErrors, TrapsNestAndCountTheirOwnErrorsOnly) {
   }
   // Trapped errors are expected ones: none reached the report.
   EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+}
+
+// A trap ended before one begun inside it (traps held apart from scopes):
+// the inner one still counts its errors, and once it ends too an error goes
+// to the report, taken by no trap that has gone.
+TEST_F(XErrors, ATrapEndedBeforeAnInnerOneLeavesNoTrapBehind) {
+  plat::SetXErrorReport(Keep);
+  plat::InstallXErrorHandler();
+  auto outer = std::make_unique<plat::X11ErrorTrap>(display_);
+  auto inner = std::make_unique<plat::X11ErrorTrap>(display_);
+  outer.reset();
+  AskAboutNoWindow();
+  EXPECT_EQ(inner->Errors(), 1);
+  inner.reset();
+  AskAboutNoWindow();
+  XSync(display_, False);
+  ASSERT_EQ(g_lines.size(), 1u);
+  EXPECT_NE(g_lines[0].find("BadWindow"), std::string::npos) << g_lines[0];
+}
+
+// A trap counts the errors met on its own thread: another thread's request
+// on the same connection (made while the trap lives, the trap's thread
+// waiting) is reported, not counted.
+TEST_F(XErrors, ATrapTakesNoErrorOfAnotherThread) {
+  plat::SetXErrorReport(Keep);
+  plat::InstallXErrorHandler();
+  plat::X11ErrorTrap trap(display_);
+  std::thread([this] {
+    AskAboutNoWindow();
+    XSync(display_, False);
+  }).join();
+  EXPECT_EQ(trap.Errors(), 0);
+  ASSERT_EQ(g_lines.size(), 1u);
+  EXPECT_NE(g_lines[0].find("X_MapWindow"), std::string::npos) << g_lines[0];
+}
+
+// The process's handler is put in place once: a trap neither installs it nor
+// puts back at its end the handler it found, so one that another part of the
+// process set meanwhile (SDL sets one of its own around some of its waits)
+// stays in force.
+int g_probed = 0;
+int Probe(Display*, XErrorEvent*) { return ++g_probed, 0; }
+
+TEST_F(XErrors, TrapsLeaveTheHandlerInForceAlone) {
+  plat::SetXErrorReport(Keep);
+  plat::InstallXErrorHandler();
+  {
+    plat::X11ErrorTrap trap(display_);
+    XSetErrorHandler(Probe);
+  }
+  EXPECT_EQ(XSetErrorHandler(nullptr), Probe);
 }
 
 }  // namespace

@@ -16,22 +16,24 @@ namespace {
 
 std::atomic<void (*)(const char*)> g_report{nullptr};
 
-// The traps in force, innermost first, and the kinds of error already told.
-struct Traps {
+// The kinds of error already told.
+struct Told {
   std::mutex mutex;
-  X11ErrorTrap* innermost = nullptr;
-  std::set<std::tuple<int, int, int>> told;
+  std::set<std::tuple<int, int, int>> kinds;
 };
-Traps g_traps;
+Told g_told;
+
+// The traps in force on this thread, innermost first. Xlib calls the handler
+// on the thread whose request met the error.
+thread_local X11ErrorTrap* t_innermost = nullptr;
 
 }  // namespace
 
 // What the handler does with the traps' counts.
 struct XErrorTraps {
-  // The innermost trap of the connection takes the error: true when one did.
+  // The innermost trap of the connection on this thread takes the error: true when one did.
   static bool Take(Display* display) {
-    std::lock_guard<std::mutex> lock(g_traps.mutex);
-    for (X11ErrorTrap* t = g_traps.innermost; t; t = t->m_outer)
+    for (X11ErrorTrap* t = t_innermost; t; t = t->m_outer)
       if (t->m_display == display) {
         ++t->m_count;
         return true;
@@ -39,18 +41,17 @@ struct XErrorTraps {
     return false;
   }
   static void Push(X11ErrorTrap* trap) {
-    std::lock_guard<std::mutex> lock(g_traps.mutex);
-    trap->m_outer = g_traps.innermost;
-    g_traps.innermost = trap;
+    trap->m_outer = t_innermost;
+    t_innermost = trap;
   }
-  // Traps end in the order opposite to their start (they live in scopes).
-  static void Pop(X11ErrorTrap* trap) {
-    std::lock_guard<std::mutex> lock(g_traps.mutex);
-    if (g_traps.innermost == trap) g_traps.innermost = trap->m_outer;
-  }
-  static int Count(const X11ErrorTrap* trap) {
-    std::lock_guard<std::mutex> lock(g_traps.mutex);
-    return trap->m_count;
+  // Wherever the trap is in the chain: one ended before a trap begun inside
+  // it leaves that one pointing past it.
+  static void Unlink(X11ErrorTrap* trap) {
+    for (X11ErrorTrap** link = &t_innermost; *link; link = &(*link)->m_outer)
+      if (*link == trap) {
+        *link = trap->m_outer;
+        return;
+      }
   }
 };
 
@@ -77,14 +78,12 @@ int OnXError(Display* display, XErrorEvent* e) {
   if (!report) return 0;
   bool first = false;
   {
-    std::lock_guard<std::mutex> lock(g_traps.mutex);
-    first = g_traps.told.insert({e->error_code, e->request_code, e->minor_code}).second;
+    std::lock_guard<std::mutex> lock(g_told.mutex);
+    first = g_told.kinds.insert({e->error_code, e->request_code, e->minor_code}).second;
   }
   if (first) report(Describe(display, *e).c_str());
   return 0;
 }
-
-using Handler = int (*)(Display*, XErrorEvent*);
 
 }  // namespace
 
@@ -92,26 +91,24 @@ void InstallXErrorHandler() { XSetErrorHandler(OnXError); }
 
 void SetXErrorReport(void (*report)(const char* line)) {
   g_report = report;
-  std::lock_guard<std::mutex> lock(g_traps.mutex);
-  g_traps.told.clear();
+  std::lock_guard<std::mutex> lock(g_told.mutex);
+  g_told.kinds.clear();
 }
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : m_display(display) {
   // Errors of the requests made before go where they went before.
   XSync(m_display, False);
   XErrorTraps::Push(this);
-  m_previous = reinterpret_cast<int (*)(Display*, void*)>(XSetErrorHandler(OnXError));
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
   XSync(m_display, False);
-  XErrorTraps::Pop(this);
-  XSetErrorHandler(reinterpret_cast<Handler>(m_previous));
+  XErrorTraps::Unlink(this);
 }
 
 int X11ErrorTrap::Errors() {
   XSync(m_display, False);
-  return XErrorTraps::Count(this);
+  return m_count;
 }
 
 }  // namespace plat

@@ -3,9 +3,10 @@
 // outside the program (a window manager that has not framed the window yet,
 // another program's window that went): no such error ends the game. The
 // process's handler, installed once SDL's video has started, counts an error
-// in the innermost trap of its connection (a request whose failure the caller
-// expects) and writes any other error to the report once per kind, then goes
-// on. Only the loss of the connection ends a run (display_lost.h).
+// in the innermost trap of its connection on the thread that met it (a
+// request whose failure the caller expects) and writes any other error to the
+// report once per kind, then goes on. Only the loss of the connection ends a
+// run (display_lost.h).
 #pragma once
 
 struct _XDisplay;
@@ -14,17 +15,21 @@ namespace plat {
 
 // The process's handler in place of the one there (SDL's, which ends the
 // process through Xlib's). Called again after each start of SDL's video: SDL
-// puts back the handler it found when its video ends.
+// puts back the handler it found when its video ends. Nothing else puts it in
+// place: a trap counts errors only while it is the handler in force.
 void InstallXErrorHandler();
 
 // Where the handler writes an error no trap expected: display_lost.h.
 
-// While one lives, X errors on its connection are counted instead of going to
-// the process's handler: a request about another program's window, which may
-// go at any moment, fails quietly. The requests made before it and those made
-// while it lives are synced before the trap begins and ends. Traps nest: an
-// error counts in the innermost trap of its connection only. Use them on the
-// thread that makes the requests.
+// While one lives, X errors on its connection met on its thread are counted
+// instead of being reported: a request about another program's window, which
+// may go at any moment, fails quietly. The requests made before it and those
+// made while it lives are synced before the trap begins and ends. Each thread
+// has traps of its own (a thread's requests meet their errors on that
+// thread): a trap begins and ends on one thread, and takes no error of
+// another's. Traps nest: an error counts in the innermost trap of its
+// connection only; one ended before a trap begun inside it leaves the others
+// as they were.
 class X11ErrorTrap {
  public:
   explicit X11ErrorTrap(_XDisplay* display);
@@ -39,7 +44,6 @@ class X11ErrorTrap {
   _XDisplay* m_display;
   int m_count = 0;
   X11ErrorTrap* m_outer = nullptr;
-  int (*m_previous)(_XDisplay*, void*) = nullptr;
 };
 
 }  // namespace plat

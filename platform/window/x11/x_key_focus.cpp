@@ -18,8 +18,11 @@ struct Watch {
   Display* display = nullptr;
   Window window = 0;
   // The keys reach the window (the focus on it, or following the pointer
-  // into it).
+  // into it), and what KeyFocusChanged told last.
   bool keysHere = false;
+  bool keysTold = false;
+  // The server told the window was destroyed.
+  bool gone = false;
 };
 Watch g_watch;
 
@@ -35,6 +38,17 @@ void TakeFocusEvent(const XFocusChangeEvent& e) {
     g_watch.keysHere = false;
 }
 
+// What has come from the server: the pass never waits for it.
+void TakeWatchEvents() {
+  if (!g_watch.display) return;
+  while (XPending(g_watch.display) > 0) {
+    XEvent e;
+    XNextEvent(g_watch.display, &e);
+    if (e.type == FocusIn || e.type == FocusOut) TakeFocusEvent(e.xfocus);
+    if (e.type == DestroyNotify && e.xdestroywindow.window == g_watch.window) g_watch.gone = true;
+  }
+}
+
 }  // namespace
 
 void WatchKeyFocus(SDL_Window* window) {
@@ -46,7 +60,7 @@ void WatchKeyFocus(SDL_Window* window) {
   bool watching = false;
   {
     X11ErrorTrap trap(display);
-    XSelectInput(display, Window(x.window), FocusChangeMask);
+    XSelectInput(display, Window(x.window), FocusChangeMask | StructureNotifyMask);
     watching = trap.Errors() == 0;
   }
   if (!watching) {
@@ -63,18 +77,18 @@ void EndKeyFocusWatch() {
 }
 
 bool KeyFocusChanged() {
-  if (!g_watch.display) return false;
-  const bool before = g_watch.keysHere;
-  // Only what has come: the pass never waits for the server.
-  while (XPending(g_watch.display) > 0) {
-    XEvent e;
-    XNextEvent(g_watch.display, &e);
-    if (e.type == FocusIn || e.type == FocusOut) TakeFocusEvent(e.xfocus);
-  }
-  return g_watch.keysHere != before;
+  TakeWatchEvents();
+  const bool changed = g_watch.keysHere != g_watch.keysTold;
+  g_watch.keysTold = g_watch.keysHere;
+  return changed;
 }
 
 bool KeysReachWindow() { return g_watch.keysHere; }
+
+bool WatchedWindowGone() {
+  TakeWatchEvents();
+  return g_watch.gone;
+}
 
 void TakeKeyFocusOnClick(unsigned windowId) {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
