@@ -70,6 +70,7 @@ struct Host {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool own = false;
+  bool modal = false;  // its own window, modal for the iconified game window
   SDL_Texture* font = nullptr;
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
@@ -176,6 +177,7 @@ class ImGuiBackend : public DialogBackend {
       // Over an iconified game window, the dialog's window is the game
       // window's modal one: it is never left behind the game window restored.
       SDL_Window* owner = main && (SDL_GetWindowFlags(main) & SDL_WINDOW_MINIMIZED) ? main : nullptr;
+      host.modal = owner != nullptr;
       host.window = CreateDialogWindow(dialog, c.right, c.bottom, owner);
       if (!host.window) return false;
       host.renderer = CreateWindowRenderer(host.window);
@@ -351,6 +353,10 @@ bool ImGuiBackend::OnEvent(const SDL_Event& e) {
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_WINDOWEVENT:
+      // The game window given the keys (brought back by a taskbar, clicked)
+      // while the dialog's window is modal for it: they go on to the dialog.
+      if (host.modal && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && e.window.windowID == MainWindowId())
+        PassFocusToModal(main, host.window);
       if (e.window.windowID == hostId && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         // The desktop's close box of the window the dialog is drawn in is the
         // dialog's own (the game window stays disabled while a dialog runs).

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -32,6 +33,18 @@
 #include "support/x_input.h"
 
 namespace testing_support {
+
+// The side of a drawn Yes/No question its focused button is on, seen by
+// that button's face (a focused button is drawn as a hovered one,
+// 0x4296FA): -1 the left (Yes), 1 the right (No), 0 neither.
+inline int FocusedSide(XInput& user, const XInput::Shown& box) {
+  const std::vector<uint32_t> px = user.Grab(box);
+  int left = 0, right = 0;
+  for (size_t i = 0; i < px.size(); ++i)
+    if (px[i] == 0x4296FA) ++(int(i % size_t(box.width)) < box.width / 2 ? left : right);
+  if (left >= 100 && right == 0) return -1;
+  return right >= 100 && left == 0 ? 1 : 0;
+}
 
 template <class Param>
 class ManagedGame : public ::testing::TestWithParam<Param> {
@@ -92,15 +105,13 @@ class ManagedGame : public ::testing::TestWithParam<Param> {
     user_.MoveTo(w.x + 6, w.y + 6);
     user_.Click(w.x + 6, w.y + 6);
   }
-  // A key tapped until what it does shows, each tap given the time to show
-  // (the first may come before the window has the keys).
-  bool TapUntil(GameProcess& game, const char* key, const std::function<bool()>& done) {
-    for (int tap = 0; tap < 30 && game.Running(); ++tap) {
-      if (done()) return true;
-      user_.Key(key);
-      if (game.WaitFor(4, done)) return true;
-    }
-    return false;
+  // A key tapped into the window once the keys reach it (the manager gave
+  // it the focus), and what the key does seen: a key sent before would go
+  // to another window.
+  bool KeyInto(GameProcess& game, unsigned long window, const char* key, const std::function<bool()>& done) {
+    if (!game.WaitFor(kGuard, [&] { return taskbar_.Focused() == window; })) return false;
+    user_.Key(key);
+    return game.WaitFor(kGuard, done);
   }
   // Iconified by the player (the taskbar's request, ICCCM's WM_CHANGE_STATE).
   void Iconify(GameProcess& game, Taskbar::Client& window) {

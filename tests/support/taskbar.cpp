@@ -69,7 +69,7 @@ bool Taskbar::Restore(unsigned long window) {
     for (unsigned long a : WindowItems(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTED", XA_ATOM))
       activates = activates || Atom(a) == active;
   }
-  if (activates) return Activate(window);
+  if (activates && !Activate(window)) return false;
   // ICCCM: an iconified client comes back when it is mapped.
   TrappedXErrors trap(m_display);
   XMapRaised(m_display, Window(window));
@@ -108,6 +108,41 @@ unsigned long Taskbar::Focused() {
     focus = parent;
   }
   return 0;
+}
+
+namespace {
+
+// The root window's child that holds the window (the window itself when it
+// is one); 0 when it went.
+Window TopLevel(Display* display, Window window) {
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == None) return window;
+    window = parent;
+  }
+}
+
+}  // namespace
+
+bool Taskbar::StackedOver(unsigned long upper, unsigned long lower) {
+  if (!m_display) return false;
+  TrappedXErrors trap(m_display);
+  const Window up = TopLevel(m_display, upper), down = TopLevel(m_display, lower);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!up || !down || up == down ||
+      !XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+    return false;
+  int upAt = -1, downAt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == up) upAt = int(i);
+    if (children[i] == down) downAt = int(i);
+  }
+  if (children) XFree(children);
+  return upAt >= 0 && downAt >= 0 && upAt > downAt;
 }
 
 unsigned long Taskbar::TransientFor(unsigned long window) {

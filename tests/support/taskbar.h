@@ -44,8 +44,9 @@ class Taskbar {
   bool Iconify(unsigned long window);
   bool Activate(unsigned long window);
   bool Close(unsigned long window);
-  // An iconified window brought back: activated where the manager takes
-  // activation requests, else mapped and raised (ICCCM).
+  // An iconified window brought back as a taskbar (wmctrl -a) brings it
+  // back: activated where the manager takes activation requests, and mapped
+  // and raised (ICCCM's way, which a manager without them follows).
   bool Restore(unsigned long window);
   // The close box of the window's frame: the close request every manager
   // sends the program (WM_DELETE_WINDOW).
@@ -55,6 +56,10 @@ class Taskbar {
   unsigned long Focused();
   // The window the client says it is transient for (WM_TRANSIENT_FOR; 0 for none).
   unsigned long TransientFor(unsigned long window);
+  // The first client window is stacked above the second: the top-level
+  // window holding it (its frame, or itself where the manager frames
+  // nothing) comes later among the root window's children.
+  bool StackedOver(unsigned long upper, unsigned long lower);
 
  private:
   _XDisplay* m_display = nullptr;

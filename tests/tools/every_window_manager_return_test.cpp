@@ -1,11 +1,17 @@
 // The game brought back under each common kind of window manager
 // (support/managed_game.h), as a player brings it back:
 // - a second copy's No brings back the running copy the player iconified, or
-//   sent to another desktop (brought to the one the player looks at);
+//   sent to another desktop (brought to the one the player looks at, which
+//   stays the one shown); one shown on every desktop stays there; and a list
+//   of windows on the root that names none of the manager's (left by another
+//   program) does not hide the running copy from it;
 // - the quit question of an iconified game (its close box) is seen once the
-//   game is brought back, takes the keys, and its No lets the game go on.
+//   taskbar brings the game back: the game shown with its question over it,
+//   the question with the keys; its No lets the game go on, shown, with the
+//   keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,24 +33,46 @@ using testing_support::WindowManagerKind;
 const char* const kQuitCaption = reinterpret_cast<const char*>(u8"終了確認");
 const char* const kSecondCopy = testing_support::kSecondCopyTitle;
 
-enum class Case { kSecondCopysNo, kSecondCopysNoFromAnotherDesktop, kIconifiedQuitQuestion };
+// _NET_WM_DESKTOP of a window shown on every desktop.
+constexpr long kEveryDesktop = 0xFFFFFFFF;
+
+enum class Case {
+  kSecondCopysNo,
+  kSecondCopysNoFromAnotherDesktop,
+  kSecondCopysNoOnEveryDesktop,
+  kSecondCopysNoUnderAStaleList,
+  kIconifiedQuitQuestion
+};
 struct Row {
   WindowManagerKind manager;
   Case what;
+  const char* skip;  // why the manager cannot play the case; null where it can
 };
 
 std::vector<Row> Rows() {
+  using Kind = WindowManagerKind;
+  const char* const noIconify = "bspwm iconifies no window (it takes no WM_CHANGE_STATE)";
   std::vector<Row> rows;
-  for (WindowManagerKind kind : testing_support::kEveryWindowManager)
-    for (Case c : {Case::kSecondCopysNo, Case::kIconifiedQuitQuestion}) rows.push_back({kind, c});
+  for (Kind kind : testing_support::kEveryWindowManager)
+    for (Case c : {Case::kSecondCopysNo, Case::kIconifiedQuitQuestion})
+      rows.push_back({kind, c, kind == Kind::kBspwm ? noIconify : nullptr});
   // The managers with desktops.
-  for (WindowManagerKind kind : testing_support::kEveryWindowManager)
-    if (kind != WindowManagerKind::kTwm) rows.push_back({kind, Case::kSecondCopysNoFromAnotherDesktop});
+  for (Kind kind : testing_support::kEveryWindowManager) {
+    if (kind == Kind::kTwm) continue;
+    rows.push_back({kind, Case::kSecondCopysNoFromAnotherDesktop, nullptr});
+    const bool oneDesktopNamed = kind == Kind::kAwesome || kind == Kind::kBspwm;
+    const char* const why = "the manager names one desktop in _NET_WM_DESKTOP of a window on every one";
+    rows.push_back({kind, Case::kSecondCopysNoOnEveryDesktop, oneDesktopNamed ? why : nullptr});
+  }
+  // A manager that keeps no list of its own, ICCCM's alone.
+  rows.push_back({Kind::kTwm, Case::kSecondCopysNoUnderAStaleList, nullptr});
   return rows;
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  static const char* const cases[] = {"SecondCopysNo", "SecondCopysNoFromAnotherDesktop", "IconifiedQuitQuestion"};
+  static const char* const cases[] = {"SecondCopysNo", "SecondCopysNoFromAnotherDesktop",
+                                      "SecondCopysNoOnEveryDesktop", "SecondCopysNoUnderAStaleList",
+                                      "IconifiedQuitQuestion"};
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
@@ -52,12 +80,16 @@ bool Navy(uint32_t c) { return c == 0x121A52; }  // the lists' screens
 
 class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGame<Row> {
  protected:
-  // The desktop a window is on (_NET_WM_DESKTOP), the one shown
-  // (_NET_CURRENT_DESKTOP); -1 for none.
+  // twm gives the keys to the window under the pointer: nothing it does
+  // tells which window should have them.
+  bool KeysByPointer() const { return row_.manager == WindowManagerKind::kTwm; }
+
+  // The desktop a window is on (_NET_WM_DESKTOP, kEveryDesktop for every
+  // one), the one shown (_NET_CURRENT_DESKTOP); -1 for none.
   long Cardinal(unsigned long window, const char* property) {
     testing_support::TrappedXErrors trap(user_.Connection());
     const std::vector<unsigned long> d = testing_support::WindowItems(user_.Connection(), window, property, XA_CARDINAL);
-    return d.size() == 1 ? long(d[0]) : -1;
+    return d.size() == 1 ? long(d[0] & 0xFFFFFFFFUL) : -1;  // Xlib gives 32-bit items sign-extended
   }
   long DesktopOf(unsigned long window) { return Cardinal(window, "_NET_WM_DESKTOP"); }
   long CurrentDesktop() { return Cardinal(DefaultRootWindow(user_.Connection()), "_NET_CURRENT_DESKTOP"); }
@@ -70,14 +102,51 @@ class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGa
       return DesktopOf(window.area.id) == other && taskbar_.Find(kGameTitle, &window) && !window.viewable;
     })) << "the game window did not go to desktop " << other;
   }
-  // A question answered No: the keys given to it, Right moves from Yes to
-  // No (its picture changes), Return answers.
+  // Shown on every desktop, as a pager's "on all desktops" asks it: the
+  // desktop asked for is every one, and the window sticky (some managers
+  // take only the one, some only the other).
+  void ToEveryDesktop(GameProcess& game, Taskbar::Client& window) {
+    _XDisplay* x = user_.Connection();
+    const long sticky = long(XInternAtom(x, "_NET_WM_STATE_STICKY", False));
+    ASSERT_TRUE(testing_support::AskWindowManager(x, window.area.id, "_NET_WM_DESKTOP", {kEveryDesktop, 2}));
+    ASSERT_TRUE(testing_support::AskWindowManager(x, window.area.id, "_NET_WM_STATE", {1, sticky, 0, 2}));  // 1: add
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return DesktopOf(window.area.id) == kEveryDesktop; }))
+        << "the game window did not go on every desktop";
+  }
+  // A list of client windows on the root window that names only windows
+  // that are gone, as a manager that ran before leaves it.
+  void LeaveAStaleClientList() {
+    _XDisplay* x = user_.Connection();
+    testing_support::TrappedXErrors trap(x);
+    const Window root = DefaultRootWindow(x);
+    unsigned long gone[2];
+    for (unsigned long& w : gone) {
+      w = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+      XDestroyWindow(x, Window(w));
+    }
+    XChangeProperty(x, root, XInternAtom(x, "_NET_CLIENT_LIST", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(gone), 2);
+    XSync(x, False);
+    ASSERT_EQ(trap.Count(), 0);
+  }
+  // The lists' screen: navy where the title showed its picture.
+  bool ListShown(const Taskbar::Client& window) {
+    const std::vector<uint32_t> px = user_.Grab(window.area);
+    return testing_support::GameScreen{px, window.area}.Count(400, 80, 100, 60, Navy) >= 1500;
+  }
+  // Where the keys are, for a message.
+  std::string KeysOn(const Taskbar::Client& game, const Taskbar::Client& question) {
+    const unsigned long focus = taskbar_.Focused();
+    if (focus == 0) return "no window";
+    return focus == game.area.id ? "the game" : focus == question.area.id ? "the question" : "another window";
+  }
+  // A question answered No: the keys given to it, Right moves its focus from
+  // Yes to No (as its buttons show), Return answers.
   void AnswerNo(GameProcess& process, const char* title, Taskbar::Client& question) {
     GiveKeys(question.area);
-    ASSERT_TRUE(process.WaitFor(kGuard, [&] { return taskbar_.Focused() == question.area.id; }))
-        << "the question has not the keys";
-    const std::vector<uint32_t> onYes = user_.Grab(question.area);
-    ASSERT_TRUE(TapUntil(process, "Right", [&] { return user_.Grab(question.area) != onYes; }))
+    ASSERT_TRUE(process.WaitFor(kGuard, [&] { return FocusedSide(user_, question.area) == -1; }))
+        << "the question shows no focus on Yes";
+    ASSERT_TRUE(KeyInto(process, question.area.id, "Right", [&] { return FocusedSide(user_, question.area) == 1; }))
         << "Right did not move to No";
     user_.Key("Return");
     ASSERT_TRUE(process.WaitFor(kGuard, [&] { return !taskbar_.Find(title); }) || !process.Running())
@@ -86,17 +155,21 @@ class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGa
 };
 
 TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
+  if (row_.skip) GTEST_SKIP() << row_.skip;
   switch (row_.what) {
     case Case::kSecondCopysNo:
-    case Case::kSecondCopysNoFromAnotherDesktop: {
+    case Case::kSecondCopysNoFromAnotherDesktop:
+    case Case::kSecondCopysNoOnEveryDesktop:
+    case Case::kSecondCopysNoUnderAStaleList: {
       GameProcess first = Start();
       Taskbar::Client window;
       ASSERT_TRUE(WaitForTitle(first, &window)) << "the first copy did not show its title";
-      const bool elsewhere = row_.what == Case::kSecondCopysNoFromAnotherDesktop;
-      if (elsewhere) {
-        ASSERT_NO_FATAL_FAILURE(ToAnotherDesktop(first, window));
-      } else {
-        ASSERT_NO_FATAL_FAILURE(Iconify(first, window));
+      const long playersDesktop = CurrentDesktop();
+      switch (row_.what) {
+        case Case::kSecondCopysNoFromAnotherDesktop: ASSERT_NO_FATAL_FAILURE(ToAnotherDesktop(first, window)); break;
+        case Case::kSecondCopysNoOnEveryDesktop: ASSERT_NO_FATAL_FAILURE(ToEveryDesktop(first, window)); break;
+        case Case::kSecondCopysNoUnderAStaleList: ASSERT_NO_FATAL_FAILURE(LeaveAStaleClientList()); [[fallthrough]];
+        default: ASSERT_NO_FATAL_FAILURE(Iconify(first, window)); break;
       }
       GameProcess second = Start();
       Taskbar::Client question;
@@ -105,12 +178,16 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       ASSERT_TRUE(second.WaitForEnd(kGuard)) << "No left the second copy running";
       EXPECT_EQ(second.ExitCode(), 1);
       EXPECT_TRUE(WaitForTitle(first, &window) && !window.iconic) << "the running copy did not come back";
-      if (elsewhere) {
-        EXPECT_EQ(DesktopOf(window.area.id), CurrentDesktop()) << "the running copy stayed on its desktop";
+      if (row_.what == Case::kSecondCopysNoFromAnotherDesktop) {
+        // Brought to the player, who still looks at the desktop of before.
+        EXPECT_EQ(CurrentDesktop(), playersDesktop) << "the manager showed another desktop";
+        EXPECT_EQ(DesktopOf(window.area.id), playersDesktop) << "the running copy stayed on its desktop";
       }
-      // With the keys, where the manager takes activation requests (twm
-      // gives them by the pointer).
-      if (row_.manager != WindowManagerKind::kTwm) {
+      if (row_.what == Case::kSecondCopysNoOnEveryDesktop) {
+        EXPECT_EQ(DesktopOf(window.area.id), kEveryDesktop) << "the running copy was taken off every desktop";
+      }
+      // With the keys, where the manager gives them by what it is asked.
+      if (!KeysByPointer()) {
         EXPECT_TRUE(first.WaitFor(kGuard, [&] { return taskbar_.Focused() == window.area.id; }))
             << "the running copy came back without the keys";
       }
@@ -125,24 +202,48 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       // challenge list, two rows down.
       GiveKeys(window.area);
       for (int row : {1, 2})
-        ASSERT_TRUE(TapUntil(game, "Down", [&] { return testing_support::TitleMenuRow(user_, window.area) == row; }))
+        ASSERT_TRUE(KeyInto(game, window.area.id, "Down",
+                            [&] { return testing_support::TitleMenuRow(user_, window.area) == row; }))
             << "the title took no Down";
       user_.Key("z");
-      // The lists' screen: navy where the title showed its picture.
-      ASSERT_TRUE(game.WaitFor(kGuard, [&] {
-        const std::vector<uint32_t> px = user_.Grab(window.area);
-        return testing_support::GameScreen{px, window.area}.Count(400, 80, 100, 60, Navy) >= 1500;
-      })) << "the challenge list did not show";
+      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return ListShown(window); })) << "the challenge list did not show";
       ASSERT_NO_FATAL_FAILURE(Iconify(game, window));
       ASSERT_TRUE(taskbar_.CloseBox(window.area.id));
       Taskbar::Client question;
       ASSERT_TRUE(game.WaitFor(kGuard, [&] { return taskbar_.Find(kQuitCaption, &question); }))
           << "the close box asked no question (the game " << (game.Running() ? "runs" : "ended") << ")";
-      // The player brings the game back from the taskbar (or its icon).
+
+      // The player brings the game back from the taskbar: shown, with its
+      // question over it, the question with the keys.
       ASSERT_TRUE(taskbar_.Restore(window.area.id));
-      ASSERT_TRUE(WaitForQuestion(game, kQuitCaption, &question)) << "the question is not seen";
+      const bool back = game.WaitFor(kGuard, [&] {
+        return taskbar_.Find(kGameTitle, &window) && window.viewable && !window.iconic &&
+               taskbar_.Find(kQuitCaption, &question) && question.viewable &&
+               taskbar_.StackedOver(question.area.id, window.area.id) &&
+               (KeysByPointer() || taskbar_.Focused() == question.area.id);
+      });
+      ASSERT_TRUE(back) << "restored, the game is " << (window.iconic ? "iconified" : "not iconified")
+                        << (window.viewable ? " and shown" : " and not shown") << ", its question "
+                        << (question.viewable ? "shown" : "not shown")
+                        << (taskbar_.StackedOver(question.area.id, window.area.id) ? " over it" : " not over it")
+                        << ", the keys on " << KeysOn(window, question);
+      ASSERT_TRUE(WaitForQuestion(game, kQuitCaption, &question)) << "the question is not drawn";
       ASSERT_NO_FATAL_FAILURE(AnswerNo(game, kQuitCaption, question));
-      EXPECT_FALSE(game.WaitForEnd(2)) << "No ended the game";
+
+      // No: the game goes on shown, on its list, with the keys (x takes it
+      // back to the title).
+      const bool goesOn = game.WaitFor(kGuard, [&] {
+        return taskbar_.Find(kGameTitle, &window) && window.viewable && !window.iconic && ListShown(window) &&
+               (KeysByPointer() || taskbar_.Focused() == window.area.id);
+      });
+      ASSERT_TRUE(goesOn) << "after No the game " << (game.Running() ? "runs" : "ended") << ", "
+                          << (window.iconic ? "iconified" : "not iconified")
+                          << (window.viewable ? " and shown" : " and not shown") << ", the keys on "
+                          << KeysOn(window, question);
+      if (KeysByPointer()) GiveKeys(window.area);
+      EXPECT_TRUE(KeyInto(game, window.area.id, "x",
+                          [&] { return testing_support::TitleMenuRow(user_, window.area) == 2; }))
+          << "the game took no key after No";
       EndInOrder(game);
       break;
     }

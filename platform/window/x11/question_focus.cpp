@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -55,16 +56,20 @@ Window ClientIn(Display* display, Window top, int depth = 0) {
   return found;
 }
 
-// The windows the manager manages, bottom to top: as it lists them where it
-// does (_NET_CLIENT_LIST_STACKING, _NET_CLIENT_LIST), else the clients in
-// the root window's children, as an ICCCM manager frames them.
-std::vector<Window> ManagedWindows(Display* display) {
-  Window root = DefaultRootWindow(display);
+// The windows the manager lists as its own, bottom to top
+// (_NET_CLIENT_LIST_STACKING, _NET_CLIENT_LIST); none where it keeps no list.
+std::vector<Window> ListedWindows(Display* display) {
+  const Window root = DefaultRootWindow(display);
   std::vector<unsigned long> listed = XWindowItems(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
   if (listed.empty()) listed = XWindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
-  if (!listed.empty()) return {listed.begin(), listed.end()};
+  return {listed.begin(), listed.end()};
+}
+
+// The windows the manager frames, bottom to top: the clients in the root
+// window's children, as an ICCCM manager frames them.
+std::vector<Window> FramedWindows(Display* display) {
   std::vector<Window> clients;
-  Window parent = 0, *children = nullptr;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, root, &root, &parent, &children, &count)) return clients;
   for (unsigned i = 0; i < count; ++i)
@@ -74,12 +79,19 @@ std::vector<Window> ManagedWindows(Display* display) {
 }
 
 // The process's windows that the window manager keeps, bottom to top: those
-// that name the process and this machine as theirs.
+// that name the process and this machine as theirs. Found in the manager's
+// list; where the list names none of them (a list another program left on
+// the root, naming windows long gone, under a manager that keeps none), in
+// its frames.
 std::vector<Window> WindowsOf(Display* display, int process) {
-  std::vector<Window> windows;
-  for (Window window : ManagedWindows(display))
-    if (MadeBy(display, window, process)) windows.push_back(window);
-  return windows;
+  auto of = [&](const std::vector<Window>& managed) {
+    std::vector<Window> windows;
+    for (Window window : managed)
+      if (MadeBy(display, window, process)) windows.push_back(window);
+    return windows;
+  };
+  const std::vector<Window> listed = of(ListedWindows(display));
+  return listed.empty() ? of(FramedWindows(display)) : listed;
 }
 
 bool Iconic(Display* display, Window window) {
@@ -90,6 +102,7 @@ bool Iconic(Display* display, Window window) {
 
 // The X server's time now: the time the server gives a change made to a
 // window of this connection's own (a zero-length append to a property).
+// CurrentTime when the server has not told it within about a second.
 Time ServerTime(Display* display) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
@@ -97,10 +110,19 @@ Time ServerTime(Display* display) {
                                      CopyFromParent, CWEventMask, &attributes);
   const Atom atom = XInternAtom(display, "WM_CLASS", False);
   XChangeProperty(display, probe, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XFlush(display);
+  Time time = CurrentTime;
   XEvent e{};
-  XWindowEvent(display, probe, PropertyChangeMask, &e);
+  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 1000;) {
+    if (XCheckWindowEvent(display, probe, PropertyChangeMask, &e)) {
+      time = e.xproperty.time;
+      break;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&connection, 1, 50);
+  }
   XDestroyWindow(display, probe);
-  return e.xproperty.time;
+  return time;
 }
 
 // On the desktop the player looks at: a window on another desktop is moved

@@ -17,9 +17,10 @@ std::vector<unsigned long> XWindowItems(Display* display, unsigned long window, 
   if (XGetWindowProperty(display, Window(window), XInternAtom(display, property, False), 0, 4096, False, Atom(type),
                          &got, &format, &count, &after, &data) == Success &&
       data && got == Atom(type) && format == 32) {
-    // Xlib hands 32-bit items over as longs.
+    // Xlib hands 32-bit items over as longs, sign-extended: 0xFFFFFFFF (a
+    // window on every desktop) would read as a 64-bit all-ones.
     const auto* values = reinterpret_cast<const unsigned long*>(data);
-    items.assign(values, values + count);
+    for (unsigned long i = 0; i < count; ++i) items.push_back(values[i] & 0xFFFFFFFFUL);
   }
   if (data) XFree(data);
   return items;

@@ -11,8 +11,9 @@ struct _XDisplay;
 namespace plat {
 
 // The property's items when it is of the type (an atom: XA_WINDOW,
-// XA_CARDINAL, XA_ATOM or one of the display's) in 32-bit format; empty
-// when the window has none of that kind, or went.
+// XA_CARDINAL, XA_ATOM or one of the display's) in 32-bit format, each as
+// the 32 bits it is (0xFFFFFFFF stays that); empty when the window has none
+// of that kind, or went.
 std::vector<unsigned long> XWindowItems(_XDisplay* display, unsigned long window, const char* property,
                                         unsigned long type);
 

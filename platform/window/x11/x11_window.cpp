@@ -37,12 +37,24 @@ bool MakeModalFor(SDL_Window* window, SDL_Window* owner) {
   if (!GetX11Handles(window, &w) || !GetX11Handles(owner, &o) || w.display != o.display) return false;
   X11ErrorTrap trap(w.display);
   XSetTransientForHint(w.display, w.window, o.window);
-  // Read by the window manager when the window is mapped: added to the
-  // states SDL set (none for a window shown as it is).
-  const Atom state = XInternAtom(w.display, "_NET_WM_STATE", False);
-  const Atom modal = XInternAtom(w.display, "_NET_WM_STATE_MODAL", False);
-  XChangeProperty(w.display, w.window, state, XA_ATOM, 32, PropModeAppend,
-                  reinterpret_cast<const unsigned char*>(&modal), 1);
+  return trap.Errors() == 0;
+}
+
+bool PassFocusToModal(SDL_Window* owner, SDL_Window* modal) {
+  X11Handles o, m;
+  if (!GetX11Handles(owner, &o) || !GetX11Handles(modal, &m) || o.display != m.display) return false;
+  X11ErrorTrap trap(m.display);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(m.display, &focus, &revert);
+  if (focus != Window(o.window)) return false;  // gone on since, to another window
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(m.display, Window(m.window), &a) || a.map_state != IsViewable) return false;
+  // A program may move the focus it holds between its own windows; when
+  // the modal window goes, it falls back to the frame around it, and the
+  // manager gives it on by its rules.
+  XSetInputFocus(m.display, Window(m.window), RevertToParent, CurrentTime);
+  XFlush(m.display);
   return trap.Errors() == 0;
 }
 

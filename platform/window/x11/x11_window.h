@@ -22,10 +22,21 @@ bool GetX11Handles(SDL_Window* window, X11Handles* out);
 // desktop, XTest, a warp) is left where SDL last saw it.
 bool PointerOnScreen(SDL_Window* window, int* x, int* y);
 
-// Makes a window not yet shown the owner's modal window (WM_TRANSIENT_FOR,
-// _NET_WM_STATE_MODAL): a window manager keeps it over the owner, iconifies
-// and restores it with the owner, and gives it the focus in the owner's
-// place. False when either is not an X11 window.
+// Makes a window not yet shown the owner's modal window: transient for the
+// owner (WM_TRANSIENT_FOR), which a window manager keeps over the owner and
+// shows, iconifies and restores with it. The manager is not told it is
+// modal (_NET_WM_STATE_MODAL): a manager told so activates an iconified
+// owner's modal window alone when a taskbar restores the owner, and leaves
+// the owner iconified for good (it takes no map of the owner while the
+// modal window is there). The program gives the modal window the keys in
+// the owner's place itself (PassFocusToModal). False when either is not an
+// X11 window.
 bool MakeModalFor(SDL_Window* window, SDL_Window* owner);
+
+// The owner was given the keyboard focus (a taskbar restored it, the player
+// clicked it) while its modal window is shown: the focus goes on to the
+// modal window. Nothing (false) when the focus has gone on from the owner
+// meanwhile, or the modal window is not viewable.
+bool PassFocusToModal(SDL_Window* owner, SDL_Window* modal);
 
 }  // namespace plat
