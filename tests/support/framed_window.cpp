@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <sstream>
@@ -134,6 +135,13 @@ TopPanel::TopPanel(const std::string& display, int height) {
   const Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
   XChangeProperty(m_display, panel, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock),
                   1);
+  // Where it is: a manager that frames it as any window (twm) would else
+  // let the user place it, holding the server meanwhile.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.width = w;
+  hints.height = height;
+  XSetWMNormalHints(m_display, panel, &hints);
   // The top edge's strip across the whole width.
   const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, w - 1, 0, 0};
   XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/x_error_trap.h"
@@ -79,17 +80,20 @@ Window ClientIn(Display* display, Window top, int depth = 0) {
 
 std::vector<unsigned long> ManagedClients(Display* display) {
   const Window root = DefaultRootWindow(display);
-  // A manager may name itself and keep its list empty all the same (pekwm).
-  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
-    const std::vector<unsigned long> listed = WindowItems(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
-    if (!listed.empty()) return listed;
-  }
+  // As the manager lists them, in both its lists (pekwm leaves its newest
+  // window out of one), then any other client its frames hold.
   std::vector<unsigned long> clients;
+  const auto add = [&](unsigned long w) {
+    if (std::find(clients.begin(), clients.end(), w) == clients.end()) clients.push_back(w);
+  };
+  if (!WindowItems(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
+    for (const char* list : {"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"})
+      for (unsigned long w : WindowItems(display, root, list, XA_WINDOW)) add(w);
   Window r = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, root, &r, &parent, &children, &count)) return clients;
   for (unsigned i = 0; i < count; ++i)
-    if (const Window client = ClientIn(display, children[i])) clients.push_back(client);
+    if (const Window client = ClientIn(display, children[i])) add(client);
   if (children) XFree(children);
   return clients;
 }

@@ -29,9 +29,10 @@ bool AskWindowManager(_XDisplay* display, unsigned long window, const char* mess
 inline constexpr int kGameWidth = 640;
 
 // The client windows the manager manages, as it lists them
-// (_NET_CLIENT_LIST), or under a manager that keeps no list (ICCCM alone, or an empty one) as
-// its frames hold them: the clients (with WM_STATE) in the root window's
-// children, bottom to top.
+// (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING), then those its frames hold
+// that no list names (every one under a manager that keeps no list, ICCCM
+// alone): the clients (with WM_STATE) in the root window's children, bottom
+// to top.
 std::vector<unsigned long> ManagedClients(_XDisplay* display);
 // The windows the manager manages that are shown, with their titles
 // (_NET_WM_NAME) and their places on the screen (the program's window, not

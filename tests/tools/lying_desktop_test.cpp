@@ -92,7 +92,8 @@ class LyingDesktop : public testing_support::ManagedGame<Row> {
       case Lie::kWorkAreaOffTheScreen: Put(root, "_NET_WORKAREA", {5000, 5000, 800, 600}); break;
       case Lie::kWorkAreaOfNoSize: Put(root, "_NET_WORKAREA", {0, 0, long(0xFFFFFF00), long(0xFFFFFF00)}); break;
       case Lie::kStrutsOfTheLargestSize:
-        MapDock({0, long(0x80000000), 0, long(0x80000000), 0, 0, 0, long(0x80000000), 0, 0, 0, long(0x80000000)});
+        // Along the whole right and bottom edges.
+        MapDock({0, long(0x80000000), 0, long(0x80000000), 0, 0, 0, kScreenH - 1, 0, 0, 0, kScreenW - 1});
         break;
       case Lie::kMaximisedAtTheCorner: testing_support::WriteWindowDat(0, 0, 640, 480, 1); break;
       default: break;
@@ -124,9 +125,10 @@ class LyingDesktop : public testing_support::ManagedGame<Row> {
     const Box screen{0, 0, kScreenW, kScreenH};
     return testing_support::OffTheArea(client, frame, screen).empty();
   }
+  // Waits for it; a failure ends the test (what follows would wait in vain).
   void ExpectWhole(GameProcess& game, Taskbar::Client* window, int width, const char* when) {
     std::string where;
-    EXPECT_TRUE(game.WaitFor(kGuard, [&] { return WholeOnTheScreen(window, width, &where); }))
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return WholeOnTheScreen(window, width, &where); }))
         << when << ": not whole on the screen " << width << " wide: " << where;
   }
   // A step of the size as the player takes it: the right mouse button in the window.
@@ -147,15 +149,15 @@ TEST_P(LyingDesktop, KeepsTheWindowWholeOnTheScreen) {
     Taskbar::Client window;
     ASSERT_TRUE(WaitForTitle(game, &window)) << "the title did not show";
     TellOnTheWindow(window.area.id);
-    ExpectWhole(game, &window, width, "shown");
+    ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, width, "shown"));
     if (row_.lie != Lie::kMaximisedAtTheCorner) {
       StepTheSize(window);
-      ExpectWhole(game, &window, 640, "a step down");
+      ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "a step down"));
       StepTheSize(window);
-      ExpectWhole(game, &window, 1280, "a step up");
+      ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 1280, "a step up"));
       // Left at 100%.
       StepTheSize(window);
-      ExpectWhole(game, &window, 640, "a step down again");
+      ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "a step down again"));
     }
     left = ClientBox(window);
     ASSERT_NO_FATAL_FAILURE(CloseAtTheTitle(game, window, 0));
@@ -165,7 +167,7 @@ TEST_P(LyingDesktop, KeepsTheWindowWholeOnTheScreen) {
   Taskbar::Client window;
   ASSERT_TRUE(WaitForTitle(game, &window)) << "the title did not show at the second start";
   TellOnTheWindow(window.area.id);
-  ExpectWhole(game, &window, 640, "the second start");
+  ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "the second start"));
   if (row_.lie != Lie::kMaximisedAtTheCorner) {
     EXPECT_TRUE(game.WaitFor(kGuard, [&] { return FindGame(&window) && ClientBox(window).Str() == left.Str(); }))
         << "at " << ClientBox(window).Str() << ", not where it was left, " << left.Str();
