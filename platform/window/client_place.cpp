@@ -54,14 +54,18 @@ std::optional<POINT> ClientPlacer::Observe(const ShownGeometry& seen, uint32_t a
   }
   const POINT corner{seen.client.left, seen.client.top};
   const int width = seen.client.right - seen.client.left, height = seen.client.bottom - seen.client.top;
+  const bool still = atMs - m_changedAt >= kSettleMs;
   if (m_phase == Phase::kIdle) {
-    // A new frame or state: the whole window kept on the area.
-    if (!restated) return std::nullopt;
+    // A new frame or state: the whole window kept on the area, once it holds
+    // still (a manager's animation shows it at places it only passes through).
+    if (restated) m_recheck = true;
+    if (!m_recheck || !still) return std::nullopt;
+    m_recheck = false;
     const POINT on = PlaceOnArea(corner, width, height, seen.frame, seen.area);
     if (At(seen.client, on)) return std::nullopt;
     return Send(on, Phase::kAsked, &corner, atMs);
   }
-  const bool settled = atMs - m_changedAt >= kSettleMs && atMs - m_askedAt >= kSettleMs;
+  const bool settled = still && atMs - m_askedAt >= kSettleMs;
   if (!settled && atMs - m_askedAt < kGiveUpMs) return std::nullopt;
   const Phase phase = m_phase;
   m_phase = Phase::kIdle;

@@ -53,7 +53,7 @@ class ClientPlacer {
   // requests before.
   POINT Ask(POINT want, int width, int height, const ShownGeometry* now, uint32_t atMs);
   // A read of the server. Returns a request to send when the window settled
-  // (viewable, and the same in reads kSettleMs apart) away from the place
+  // (viewable, and the same for kSettleMs) away from the place
   // asked for: once for each place asked, and a second time only when the
   // first moved the window but not there (a manager that took the place
   // at the window's first show otherwise than later moves). A new frame or
@@ -88,6 +88,8 @@ class ClientPlacer {
   POINT m_from{};
   bool m_haveFrom = false;
   uint32_t m_askedAt = 0, m_changedAt = 0;
+  // A new frame or state seen: the place is looked at once the window holds still.
+  bool m_recheck = false;
   std::optional<ShownGeometry> m_last;
 };
 

@@ -153,12 +153,12 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       info->style = (info->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-      MainWindowClientChanged(*info, MainSdlWindowClient(g_sdl), SIZE_MAXIMIZED);
+      MainWindowClientChanged(*info, MainSdlWindowClient(*info), SIZE_MAXIMIZED);
       MainSdlWindowChanged();
       break;
     case SDL_WINDOWEVENT_RESTORED:
       info->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-      MainWindowClientChanged(*info, MainSdlWindowClient(g_sdl), SIZE_RESTORED);
+      MainWindowClientChanged(*info, MainSdlWindowClient(*info), SIZE_RESTORED);
       MainSdlWindowChanged();
       break;
     default: break;

@@ -32,6 +32,9 @@ struct Place {
   // The normal place: the client rectangle in screen coordinates.
   RECT normal{};
   bool haveNormal = false;
+  // The client area as it last held still.
+  RECT still{};
+  bool haveStill = false;
 };
 Place g_place;
 // The work area last read, for the desktop's metrics asked on other threads.
@@ -173,10 +176,8 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
 
 void MainSdlWindowChanged() { g_place.changed = true; }
 
-RECT MainSdlWindowClient(SDL_Window* sdl) {
-  ShownGeometry g;
-  if (Read(sdl, false, &g)) return g.client;
-  return g_place.seen.client;
+RECT MainSdlWindowClient(const WindowInfo& info) {
+  return g_place.haveStill ? g_place.still : LayerClient(info);
 }
 
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
@@ -186,9 +187,15 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   const ShownGeometry before = g_place.seen;
   ShownGeometry g;
   if (!Read(sdl, false, &g)) return;
-  // The layer's rectangle follows the client area.
-  if (g.viewable && !(g.client == LayerClient(info)))
-    MainWindowClientChanged(info, g.client, IsZoomed(info.self) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  // The layer's rectangle follows the client area once it holds still for
+  // two reads: a manager's animation (of an iconify, a restore) shows the
+  // client at places it only passes through.
+  if (g.viewable && before == g) {
+    g_place.still = g.client;
+    g_place.haveStill = true;
+    if (!(g.client == LayerClient(info)))
+      MainWindowClientChanged(info, g.client, IsZoomed(info.self) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  }
   FollowServerSize(sdl, g, before == g, now);
   if (const std::optional<POINT> request = g_place.placer.Observe(g, now)) Request(sdl, *request);
   NoteNormal(info, g);
@@ -204,10 +211,19 @@ bool MainSdlWindowWorkArea(RECT* area) {
     *area = g_lastArea;
     return !Empty(*area);
   }
-  ShownGeometry g;
-  if (!Read(sdl, false, &g) || Empty(g.area)) return false;
-  *area = g.area;
-  return true;
+  // Read again at most once a second: the dialogs ask for it at every frame.
+  const Uint32 now = SDL_GetTicks();
+  if (!g_place.haveSeen || now - g_place.areaAt >= kAreaReadMs) {
+    const RECT screen = ScreenOf(sdl);
+    if (Empty(screen)) return false;
+    X11Handles x;
+    g_place.seen.area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlGeometry(sdl, screen).area;
+    g_place.areaAt = now;
+    std::lock_guard<std::mutex> lock(g_areaMutex);
+    g_lastArea = g_place.seen.area;
+  }
+  *area = g_place.seen.area;
+  return !Empty(*area);
 }
 
 void ForgetMainWindowPlace() {

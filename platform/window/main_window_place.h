@@ -24,8 +24,9 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
 // SDL told of a move, a new size or state: the next pass reads the window
 // again.
 void MainSdlWindowChanged();
-// The client area as the server shows it now (SDL's idea of it without X11).
-RECT MainSdlWindowClient(SDL_Window* sdl);
+// The client area where the window last held still (the layer's own
+// before it first did).
+RECT MainSdlWindowClient(const WindowInfo& info);
 // Once a pass of the window thread, after the pass's events: the layer's
 // rectangle follows the window, a place asked for is corrected once the
 // manager has placed the window, a new frame or state is kept on the work

@@ -89,20 +89,20 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
   }
 
   // The title shows its menu's cursor (yellow, in the game's 640x480 at
-  // 192,240 to 224,272): the game has started (a close before that keeps no
+  // 192,240 to 224,272, as the window shows the game's picture): the game has started (a close before that keeps no
   // place). The window is looked at where it is at each look.
   bool WaitForTitle(GameProcess& game) {
     return game.WaitFor(kGuard, [&] {
       Placed now;
       if (!Find(&now)) return false;
       const Box& c = now.client;
-      const int s = std::max(1, std::min((c.right - c.left) / 640, (c.bottom - c.top) / 480));
-      const int left = c.left + (c.right - c.left - 640 * s) / 2 + 192 * s,
-                top = c.top + (c.bottom - c.top - 480 * s) / 2 + 240 * s;
-      if (left < 0 || top < 0 || left + 32 * s > kScreenW || top + 32 * s > kScreenH) return false;
+      const testing_support::PictureBox box({"", c.left, c.top, c.Width(), c.Height(), now.window});
+      const int left = c.left + box.X(192), top = c.top + box.Y(240);
+      const int w = box.X(224) - box.X(192), h = box.Y(272) - box.Y(240);
+      if (left < 0 || top < 0 || left + w > kScreenW || top + h > kScreenH) return false;
       int yellow = 0;
-      for (uint32_t p : user_.Grab({"", left, top, 32 * s, 32 * s, now.window})) yellow += DemoYellow(p);
-      return yellow >= 100 * s * s;
+      for (uint32_t p : user_.Grab({"", left, top, w, h, now.window})) yellow += DemoYellow(p);
+      return yellow >= 100 * box.Scale() * box.Scale();
     });
   }
 

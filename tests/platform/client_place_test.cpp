@@ -100,6 +100,14 @@ POINT Start(const Manager& m, POINT want, int width, int height, int* requests) 
 }
 
 std::string Str(POINT p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string Str(const std::optional<POINT>& p) { return p ? Str(*p) : "none"; }
+
+// The first request of reads of the same geometry every 20 ms for a second.
+std::optional<POINT> FirstRequest(ClientPlacer& placer, const ShownGeometry& g, uint32_t from) {
+  for (uint32_t t = from; t < from + 1000; t += 20)
+    if (const std::optional<POINT> r = placer.Observe(g, t)) return r;
+  return std::nullopt;
+}
 
 TEST(ClientPlacer, ComesWhereAskedUnderEveryKindOfManagerStartAfterStart) {
   const FrameEdges frame{23, 5, 5, 5};
@@ -167,20 +175,20 @@ TEST(ClientPlacer, KeepsNewFramesAndStatesOnTheAreaAndLeavesThePlayersMoves) {
   // Dragged partly off the screen by the player: left there.
   g.client = {1000, 900, 1640, 1380};
   for (; t < 2000; t += 20) ASSERT_FALSE(placer.Observe(g, t)) << "the player's move";
-  // A manager frames it now: the whole window back on the area.
+  // A manager frames it now: the whole window back on the area, once it
+  // holds still (a place it only passes through is left alone).
   g.frame = {20, 4, 4, 4};
-  const std::optional<POINT> kept = placer.Observe(g, t);
-  ASSERT_TRUE(kept);
-  EXPECT_EQ(Str(*kept), "636,540");
+  ShownGeometry passing = g;
+  passing.client = {1200, 1000, 1840, 1480};
+  ASSERT_FALSE(placer.Observe(passing, t));
+  EXPECT_EQ(Str(FirstRequest(placer, g, t + 20)), "636,540");
   // Maximised without growing (a window of a fixed size) at a place that
   // takes its title bar off the screen: kept on it too.
   ClientPlacer maximised;
   ShownGeometry m = g;
   m.client = {0, 0, 640, 480};
   m.state = ShownState::kMaximised;
-  const std::optional<POINT> down = maximised.Observe(m, 0);
-  ASSERT_TRUE(down);
-  EXPECT_EQ(Str(*down), "4,20");
+  EXPECT_EQ(Str(FirstRequest(maximised, m, 0)), "4,20");
   // Full screen: the manager's place.
   ClientPlacer full;
   ShownGeometry f = m;
@@ -188,7 +196,7 @@ TEST(ClientPlacer, KeepsNewFramesAndStatesOnTheAreaAndLeavesThePlayersMoves) {
   f.frame = {};
   f.client = {0, 0, 1280, 1024};
   f.area = {0, 40, 1280, 1024};
-  EXPECT_FALSE(full.Observe(f, 0));
+  EXPECT_EQ(Str(FirstRequest(full, f, 0)), "none");
 }
 
 // Places of other programs' making never wrap: a work area or a frame of

@@ -26,7 +26,7 @@ long PlayerTime(const X11Handles& x) {
 }
 
 // Raised and given the focus when viewable; false while it is not.
-bool FocusWhenViewable(const X11Handles& x) {
+bool RaiseAndFocus(const X11Handles& x) {
   X11ErrorTrap trap(x.display);
   XWindowAttributes a{};
   if (!XGetWindowAttributes(x.display, Window(x.window), &a) || a.map_state != IsViewable) return false;
@@ -57,20 +57,21 @@ void ActivateShownWindow(SDL_Window* window) {
     XFlush(x.display);
     return;
   }
-  // A manager without activation requests gives the focus by its own rules.
+  // A manager without activation requests gives the focus by its own rules
+  // (SDL's show has set it already where no manager names itself).
   if (WindowManagerRunning(x.display)) return;
-  if (!FocusWhenViewable(x)) g_waiting = window;
+  if (!RaiseAndFocus(x)) g_waiting = window;
 }
 
 bool FocusIfViewable(SDL_Window* window) {
   X11Handles x;
-  return GetX11Handles(window, &x) && FocusWhenViewable(x);
+  return GetX11Handles(window, &x) && RaiseAndFocus(x);
 }
 
 void ServePendingActivation() {
   if (!g_waiting) return;
   X11Handles x;
-  if (!GetX11Handles(g_waiting, &x) || FocusWhenViewable(x)) g_waiting = nullptr;
+  if (!GetX11Handles(g_waiting, &x) || RaiseAndFocus(x)) g_waiting = nullptr;
 }
 
 void ForgetActivation(SDL_Window* window) {

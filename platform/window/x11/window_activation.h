@@ -2,8 +2,10 @@
 // allows. Under a window manager that takes activation requests
 // (_NET_ACTIVE_WINDOW) the manager is asked, as the program's own request
 // with the time of the player's last event in the window: its rules on
-// focus stay in force. Under a manager without them, the manager gives the
-// focus by its own rules. Without a manager (a bare X server) nothing else
+// focus stay in force. Under a manager without them the program asks
+// nothing: the manager gives the focus by its own rules, and where no
+// manager names itself (twm) SDL's own show puts the focus on the window
+// as well. Without a manager (a bare X server) nothing else
 // would ever give the window the keys: the program raises it and gives it
 // the focus itself, once the window is viewable (the X server refuses the
 // focus to a window that is not). Window thread only.

@@ -103,6 +103,13 @@ bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, Shown
   return true;
 }
 
+RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x)) return screen;
+  X11ErrorTrap trap(x.display);
+  return ReadWorkArea(x.display, screen);
+}
+
 bool RequestClientMove(SDL_Window* sdl, POINT request) {
   X11Handles x;
   if (!GetX11Handles(sdl, &x)) return false;

@@ -20,6 +20,9 @@ namespace plat {
 // is left as it was.
 bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, ShownGeometry* out);
 
+// The work area of the window's screen alone.
+RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen);
+
 // The client window moved to the request's coordinates (XMoveWindow: a
 // manager that takes them as the client area's puts it there); false when
 // it is not an X11 window.
