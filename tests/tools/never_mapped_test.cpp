@@ -1,5 +1,5 @@
 // The game under a window manager that never maps a window
-// (support/never_mapping_manager.h): the built game started as a player
+// (support/refusing_manager.h): the built game started as a player
 // starts it asks for its window, or the drawing-mode dialog's, to be shown
 // and is never told it was. It does not wait for that for good: SIGTERM sent
 // once it asked ends it in order within a few seconds. With Direct3D chosen
@@ -15,7 +15,7 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/game_windows.h"
-#include "support/never_mapping_manager.h"
+#include "support/refusing_manager.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -46,7 +46,7 @@ class NeverMappedWindow : public ::testing::TestWithParam<Row> {
     testing_support::SetSystemIniValues({{"Direct3D", GetParam().question ? "" : "1"}, {"WindowMode", "1"}});
   }
   testing_support::OwnXServer server_{1280, 1024};
-  testing_support::NeverMappingManager manager_{server_.Display()};
+  testing_support::RefusingManager manager_{server_.Display(), testing_support::RefusingManager::Refuses::kNeverMaps};
   testing_support::TempDir dir_;
 };
 

@@ -1,0 +1,53 @@
+// A window manager that refuses what a program asks of its windows, on a
+// test's own X server: it holds the root window's redirection, as every
+// manager does, so that a client's requests to map, move or size a
+// top-level window come to it, and it leaves them unanswered, as it is told:
+// - kNeverMaps: every request; the windows stay unmapped, and a program
+//   that waits for its window to be mapped waits for good;
+// - kKeepsTheFirstSize: it maps a window where and as large as it is, then
+//   refuses every move and size asked for, telling the window of its
+//   geometry as it stays (as a tiling manager does): the window keeps its
+//   first place and size.
+// It runs on a thread of its own, ended with the object.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct _XDisplay;
+
+namespace testing_support {
+
+class RefusingManager {
+ public:
+  enum class Refuses { kNeverMaps, kKeepsTheFirstSize };
+  RefusingManager(const std::string& display, Refuses refuses);
+  ~RefusingManager();
+  RefusingManager(const RefusingManager&) = delete;
+  RefusingManager& operator=(const RefusingManager&) = delete;
+
+  // It holds the root window's redirection (no other manager did).
+  bool Running() const { return m_display != nullptr; }
+  // The windows whose map it was asked for, oldest first.
+  std::vector<unsigned long> MapRequests();
+  // The sizes it was asked for (kKeepsTheFirstSize), oldest first.
+  std::vector<std::pair<int, int>> SizeRequests();
+
+ private:
+  void Serve();
+  void TellUnchanged(unsigned long window);
+
+  _XDisplay* m_display = nullptr;
+  const Refuses m_refuses;
+  std::atomic<bool> m_stop{false};
+  std::mutex m_mutex;
+  std::vector<unsigned long> m_requests;
+  std::vector<std::pair<int, int>> m_sizes;
+  std::thread m_thread;
+};
+
+}  // namespace testing_support
