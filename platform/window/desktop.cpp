@@ -2,14 +2,13 @@
 // work area from SDL (or the virtual desktop), the depth and the cursor.
 #include <SDL.h>
 
-#include <algorithm>
 #include <mutex>
 
 #include "platform/video/display.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
-#include "platform/window/window.h"
 #include "platform/window/main_window_place.h"
+#include "platform/window/window.h"
 #include "platform/window/x11/x_errors.h"
 
 namespace plat {
@@ -36,21 +35,12 @@ void Screen(int* w, int* h) {
 }
 
 // The main window's screen as the window layer reads it; before there is
-// one, the first screen as SDL tells it, a usable area that is empty or
-// off that screen counting as the whole screen.
+// one, the first screen as SDL tells it.
 RECT WorkArea() {
   RECT area{};
   if (SdlVideo() && MainSdlWindowWorkArea(&area)) return area;
-  SDL_Rect bounds{}, usable{};
-  if (SdlVideo() && SDL_GetDisplayBounds(0, &bounds) == 0) {
-    RECT r{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      const RECT met{std::max(r.left, usable.x), std::max(r.top, usable.y),
-                     std::min(r.right, usable.x + usable.w), std::min(r.bottom, usable.y + usable.h)};
-      if (met.right > met.left && met.bottom > met.top) r = met;
-    }
-    return r;
-  }
+  if (SdlVideo()) area = SdlUsableArea(0);
+  if (area.right > area.left && area.bottom > area.top) return area;
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_virtualWork;
 }

@@ -64,7 +64,7 @@ RECT ScreenOf(SDL_Window* sdl) {
 }
 
 // Without X11 (another video driver): what SDL knows.
-ShownGeometry SdlGeometry(SDL_Window* sdl, const RECT& screen) {
+ShownGeometry SdlGeometry(SDL_Window* sdl) {
   ShownGeometry g;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(sdl, &x, &y);
@@ -75,37 +75,33 @@ ShownGeometry SdlGeometry(SDL_Window* sdl, const RECT& screen) {
   g.state = (flags & SDL_WINDOW_FULLSCREEN) ? ShownState::kFullScreen
             : (flags & SDL_WINDOW_MAXIMIZED) ? ShownState::kMaximised
                                              : ShownState::kNormal;
-  SDL_Rect usable{};
-  const int display = SDL_GetWindowDisplayIndex(sdl);
-  RECT area = screen;
-  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-    const RECT u = FromSdl(usable);
-    const RECT met{std::max(u.left, screen.left), std::max(u.top, screen.top), std::min(u.right, screen.right),
-                   std::min(u.bottom, screen.bottom)};
-    if (!Empty(met)) area = met;
-  }
-  g.area = area;
   return g;
 }
 
-// One read of the window; the work area again when asked, or when the last
-// read of it is old.
-bool Read(SDL_Window* sdl, bool area, ShownGeometry* g) {
+// The work area read anew, for the window thread's reads and the desktop's
+// metrics asked on other threads.
+RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
+  X11Handles x;
+  const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableArea(SDL_GetWindowDisplayIndex(sdl));
+  g_place.areaAt = SDL_GetTicks();
+  std::lock_guard<std::mutex> lock(g_areaMutex);
+  g_lastArea = area;
+  return area;
+}
+
+// One read of the window; the work area again when the last read of it is
+// old.
+bool Read(SDL_Window* sdl, ShownGeometry* g) {
   const RECT screen = ScreenOf(sdl);
   if (Empty(screen)) return false;
-  const Uint32 now = SDL_GetTicks();
-  const bool readArea = area || !g_place.haveSeen || now - g_place.areaAt >= kAreaReadMs;
   *g = g_place.seen;
   X11Handles x;
   if (!GetX11Handles(sdl, &x))
-    *g = SdlGeometry(sdl, screen);
-  else if (!ReadShownGeometry(sdl, screen, readArea, g))
+    *g = SdlGeometry(sdl);
+  else if (!ReadShownGeometry(sdl, screen, g))
     return false;  // gone
-  if (readArea) {
-    g_place.areaAt = now;
-    std::lock_guard<std::mutex> lock(g_areaMutex);
-    g_lastArea = g->area;
-  }
+  const Uint32 now = SDL_GetTicks();
+  g->area = g_place.haveSeen && now - g_place.areaAt < kAreaReadMs ? g_place.seen.area : ReadArea(sdl, screen);
   g_place.seen = *g;
   g_place.haveSeen = true;
   g_place.readAt = now;
@@ -153,7 +149,7 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     if (sw != w || sh != h) SDL_SetWindowSize(sdl, w, h);
     g_place.sizeSince = SDL_GetTicks();
     ShownGeometry now;
-    const bool read = Read(sdl, true, &now);
+    const bool read = Read(sdl, &now);
     if (NormalByProgram(info)) {
       const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, SDL_GetTicks());
       // Before its first show the manager takes the place from the hints.
@@ -186,7 +182,7 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   g_place.changed = false;
   const ShownGeometry before = g_place.seen;
   ShownGeometry g;
-  if (!Read(sdl, false, &g)) return;
+  if (!Read(sdl, &g)) return;
   // The layer's rectangle follows the client area once it holds still for
   // two reads: a manager's animation (of an iconify, a restore) shows the
   // client at places it only passes through.
@@ -212,18 +208,24 @@ bool MainSdlWindowWorkArea(RECT* area) {
     return !Empty(*area);
   }
   // Read again at most once a second: the dialogs ask for it at every frame.
-  const Uint32 now = SDL_GetTicks();
-  if (!g_place.haveSeen || now - g_place.areaAt >= kAreaReadMs) {
+  if (!g_place.haveSeen || SDL_GetTicks() - g_place.areaAt >= kAreaReadMs) {
     const RECT screen = ScreenOf(sdl);
     if (Empty(screen)) return false;
-    X11Handles x;
-    g_place.seen.area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlGeometry(sdl, screen).area;
-    g_place.areaAt = now;
-    std::lock_guard<std::mutex> lock(g_areaMutex);
-    g_lastArea = g_place.seen.area;
+    g_place.seen.area = ReadArea(sdl, screen);
   }
   *area = g_place.seen.area;
   return !Empty(*area);
+}
+
+RECT SdlUsableArea(int display) {
+  SDL_Rect bounds{}, usable{};
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return {};
+  const RECT screen = FromSdl(bounds);
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return screen;
+  const RECT u = FromSdl(usable);
+  const RECT met{std::max(u.left, screen.left), std::max(u.top, screen.top), std::min(u.right, screen.right),
+                 std::min(u.bottom, screen.bottom)};
+  return Empty(met) ? screen : met;
 }
 
 void ForgetMainWindowPlace() {
@@ -241,7 +243,7 @@ BOOL GetNormalClientRect(HWND window, RECT* client) {
   // already had a later event (a close asked right after the move).
   SDL_Window* sdl = GetMainSdlWindow();
   ShownGeometry g;
-  if (sdl && !IsMainWindowFullScreen() && NormalByProgram(*info) && Read(sdl, false, &g) && g.viewable &&
+  if (sdl && !IsMainWindowFullScreen() && NormalByProgram(*info) && Read(sdl, &g) && g.viewable &&
       g.state == ShownState::kNormal)
     *client = g.client;
   return 1;

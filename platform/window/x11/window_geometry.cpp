@@ -79,7 +79,7 @@ ShownState StateOf(Display* display, Window client) {
 
 }  // namespace
 
-bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, ShownGeometry* out) {
+bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out) {
   X11Handles x;
   if (!GetX11Handles(sdl, &x)) return false;
   Display* display = x.display;
@@ -97,7 +97,7 @@ bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, Shown
     g.frame = {};
   g.viewable = inner.map_state == IsViewable && !XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
   g.state = StateOf(display, client);
-  g.area = readArea ? ReadWorkArea(display, screen) : out->area;
+  g.area = out->area;
   if (trap.Errors()) return false;
   *out = g;
   return true;

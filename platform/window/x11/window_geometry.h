@@ -1,5 +1,5 @@
 // What the X server shows of the main window, read in one go: its client
-// area on the screen, the frame around it, its state and the work area.
+// area on the screen, the frame around it and its state; and the work area.
 // The frame is as the window manager names it (_NET_FRAME_EXTENTS) when
 // that is believable (no edge below 0 or beyond the screen), else as the
 // server shows it: the edges of the window the manager reparented the client
@@ -15,10 +15,10 @@ struct SDL_Window;
 
 namespace plat {
 
-// False when the window is not an X11 window or cannot be read (gone).
-// The work area is read again only when `readArea` is set; else `out->area`
-// is left as it was.
-bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, bool readArea, ShownGeometry* out);
+// All but the work area, which is left as it was (ReadWindowWorkArea, read
+// less often). False when the window is not an X11 window or cannot be read
+// (gone).
+bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out);
 
 // The work area of the window's screen alone.
 RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen);
