@@ -5,6 +5,8 @@
 // five starts after that, at 100% and at 200%, the window comes back with its
 // client area (what the player sees) exactly there, and with its frame on the
 // work area. A window left mostly off the screen comes back wholly on it; one
+// left with its corner off the screen is not kept there (the place kept
+// before stays); one
 // closed while the window manager showed it full screen comes back where it
 // was before, and one closed maximised comes back maximised and is restored
 // there.
@@ -141,7 +143,7 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
   testing_support::Taskbar taskbar_{server_.Display()};
 };
 
-enum Leave { kMoved, kMostlyOff, kFullScreen, kMaximised };
+enum Leave { kMoved, kMostlyOff, kCornerOff, kFullScreen, kMaximised };
 struct Row {
   const char* name;
   int windowMode;     // 1: whole scales of 640x480, 2: any size (a sizing frame)
@@ -155,6 +157,9 @@ const Row kRows[] = {
     {"moved, at 200% on a screen as wide", 1, 1280, 960, kMoved, 0, 30, 5},
     // The start that puts the window right, and one that finds it there.
     {"left mostly off the screen", 1, 640, 480, kMostlyOff, 1100, 900, 2},
+    // Its corner off the screen: not a place to come back to, the one kept
+    // before stays (300,200).
+    {"left with its corner off the screen", 1, 640, 480, kCornerOff, -100, -50, 2},
     {"closed while full screen", 1, 640, 480, kFullScreen, 300, 200, 2},
     {"closed maximised, then restored", 2, 800, 600, kMaximised, 300, 200, 2},
 };
@@ -169,6 +174,7 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
 
   // The first start: the player leaves the window at its place and closes.
   int back[2] = {row.x, row.y};  // where it is to come back
+  if (row.leave == kCornerOff) back[0] = 300, back[1] = 200;
   {
     GameProcess game = Start();
     ASSERT_TRUE(game.Started());
@@ -220,7 +226,7 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<int>& info) {
-  const char* const names[] = {"Moved", "MovedAtTwiceTheSize", "MostlyOff", "FullScreen", "Maximised"};
+  const char* const names[] = {"Moved", "MovedAtTwiceTheSize", "MostlyOff", "CornerOff", "FullScreen", "Maximised"};
   return names[info.param];
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ManagedWindowPlace, ::testing::Range(0, int(std::size(kRows))), RowName);

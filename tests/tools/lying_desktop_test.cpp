@@ -9,6 +9,7 @@
 // ends at the first overflow).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -177,5 +178,34 @@ TEST_P(LyingDesktop, KeepsTheWindowWholeOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lies, LyingDesktop, ::testing::ValuesIn(kRows), RowName);
+
+// Without a window manager, under a panel 300 pixels high along the top (its
+// strut keeps the work area below it): the largest step that fits the work
+// area's height is 100%, and the game's first start shows it whole on the
+// screen below the panel.
+TEST(TallPanelOnABareServer, TheFirstStartFitsTheWorkAreaBelowIt) {
+  testing_support::OwnXServer server(1280, 1024);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  testing_support::TempDir dir;
+  dir.ChangeInto();
+  testing_support::WriteDemoPlayFolder();
+  testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", "1"}});
+  testing_support::TopPanel panel(server.Display(), 300);
+  ASSERT_TRUE(panel.Ok());
+  testing_support::XInput user(server.Display());
+  ASSERT_TRUE(user.Ok());
+  GameProcess game(server.Display(), [] { return testing_support::ExecGameProgram({}); });
+  testing_support::XInput::Shown window{};
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    return user.FindShown(testing_support::kGameTitle, &window) && testing_support::TitleMenuRow(user, window) == 0;
+  })) << "the title did not show";
+  EXPECT_EQ(window.width, 640);
+  EXPECT_EQ(window.height, 480);
+  EXPECT_TRUE(window.y >= 300 && window.y + window.height <= 1024 && window.x >= 0 && window.x + window.width <= 1280)
+      << "at " << window.x << "," << window.y << " " << window.width << "x" << window.height;
+  ::kill(game.Pid(), SIGTERM);
+  ASSERT_TRUE(game.WaitForEnd(kGuard));
+  EXPECT_EQ(game.ExitCode(), 0);
+}
 
 }  // namespace
