@@ -34,18 +34,6 @@
 
 namespace testing_support {
 
-// The side of a drawn Yes/No question its focused button is on, seen by
-// that button's face (a focused button is drawn as a hovered one,
-// 0x4296FA): -1 the left (Yes), 1 the right (No), 0 neither.
-inline int FocusedSide(XInput& user, const XInput::Shown& box) {
-  const std::vector<uint32_t> px = user.Grab(box);
-  int left = 0, right = 0;
-  for (size_t i = 0; i < px.size(); ++i)
-    if (px[i] == 0x4296FA) ++(int(i % size_t(box.width)) < box.width / 2 ? left : right);
-  if (left >= 100 && right == 0) return -1;
-  return right >= 100 && left == 0 ? 1 : 0;
-}
-
 template <class Param>
 class ManagedGame : public ::testing::TestWithParam<Param> {
  protected:

@@ -26,18 +26,6 @@ using testing_support::XInput;
 // The held Return's repeats the drawn question is sent before Return goes up.
 constexpr int kRepeats = 12;
 
-// The side of the drawn question its focused button is on, seen by that
-// button's face (a focused button is drawn as a hovered one, 0x4296FA): -1
-// the left (Yes), 1 the right (No), 0 neither.
-int FocusedSide(XInput& user, const XInput::Shown& box) {
-  const std::vector<uint32_t> px = user.Grab(box);
-  int left = 0, right = 0;
-  for (size_t i = 0; i < px.size(); ++i)
-    if (px[i] == 0x4296FA) ++(int(i % size_t(box.width)) < box.width / 2 ? left : right);
-  if (left >= 100 && right == 0) return -1;
-  return right >= 100 && left == 0 ? 1 : 0;
-}
-
 // The second-copy starts of each run: five, or GAME_SECOND_COPY_STARTS. The
 // runs are four tests of their own (twenty starts in all), each with its own
 // server and first copy, so that each ends within a minute on a loaded machine.
