@@ -260,7 +260,8 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   UseImGuiDialogs();
   SDL_Window* window = GetMainSdlWindow();
   std::vector<uint32_t> drawn, last;
-  bool opened = false, iconified = false, restored = false, back = false;
+  bool opened = false, iconified = false, restored = false, back = false, found = false;
+  testing_support::XInput::Shown seen{};  // where the restored game window was looked at last
   uint32_t since = SDL_GetTicks();
   SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
     const bool late = SDL_GetTicks() - since > kWaitMs;
@@ -306,8 +307,12 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
       return;
     }
     testing_support::XInput::Shown now{};
-    back = testing_support::FindManaged(*user_, kTitle, &now) &&
-           FaceCameBack(user_->Grab(OnScreen(now)), drawn, OnScreen(now), box);
+    found = testing_support::FindManaged(*user_, kTitle, &now);
+    if (found) {
+      seen = OnScreen(now);
+      last = user_->Grab(seen);
+      back = FaceCameBack(last, drawn, seen, box);
+    }
     if (back) EndDialog(dialog, IDOK);
   });
   const DLGTEMPLATE t = LowerDialogTemplate();
@@ -317,5 +322,12 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   ASSERT_TRUE(iconified) << "the dialog was not drawn over the frame";
   ASSERT_TRUE(opened) << "the game window was not iconified";
   ASSERT_TRUE(restored) << "the box was not shown in a window of its own";
-  EXPECT_TRUE(back) << "the restored game window did not show the dialog over the frame again";
+  EXPECT_TRUE(back) << "the restored game window did not show the dialog over the frame again: "
+                    << (found ? "" : "not shown; ") << "seen at " << seen.x << "," << seen.y << " " << seen.width << "x"
+                    << seen.height << " (" << game.x << "," << game.y << " " << game.width << "x" << game.height
+                    << " before), the box at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                    << "; dialog face " << std::count(last.begin(), last.end(), kDialogFace) << " of "
+                    << std::count(drawn.begin(), drawn.end(), kDialogFace) << ", cover "
+                    << std::count(last.begin(), last.end(), kCover) << ", frame "
+                    << std::count(last.begin(), last.end(), kFrame);
 }

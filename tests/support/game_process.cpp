@@ -1,6 +1,7 @@
 #include "support/game_process.h"
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,17 @@
 #include "support/child_of_test.h"
 
 namespace testing_support {
+
+namespace {
+
+// Seconds on the monotonic clock.
+double Now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(ForkGameChildOfTest()) {
   if (m_pid != 0) return;
@@ -41,7 +53,11 @@ bool GameProcess::Running() {
 }
 
 bool GameProcess::WaitFor(double seconds, const std::function<bool()>& done) {
-  for (int i = 0; i < int(seconds * 50) && Running(); ++i) {
+  // Wall time, not a count of tries: on a loaded machine a try that reads
+  // the screen takes long, and counted tries would stretch the limit past
+  // the test's own (its failure then never told).
+  const double end = Now() + seconds;
+  while (Now() < end && Running()) {
     if (done()) return true;
     ::usleep(20000);
   }

@@ -73,9 +73,13 @@ class ManagedGame : public ::testing::TestWithParam<Param> {
     return taskbar_.Find(kGameTitle, game) && game->viewable && game->area.width >= kGameWidth &&
            FrameAround(user_.Connection(), game->area.id).known;
   }
+  // The row of the title's menu its cursor is on, read where the game window
+  // is now (-1 for none): the game may still correct its place after it drew
+  // the title (once the manager's frame holds still, on a loaded machine late).
+  int TitleRowNow(Taskbar::Client* window) { return FindGame(window) ? TitleMenuRow(user_, window->area) : -1; }
   // The game's title shows its menu, the cursor on the first row.
   bool WaitForTitle(GameProcess& game, Taskbar::Client* window) {
-    return game.WaitFor(kGuard, [&] { return FindGame(window) && TitleMenuRow(user_, window->area) == 0; });
+    return game.WaitFor(kGuard, [&] { return TitleRowNow(window) == 0; });
   }
   static Box ClientBox(const Taskbar::Client& c) {
     return {c.area.x, c.area.y, c.area.x + c.area.width, c.area.y + c.area.height};

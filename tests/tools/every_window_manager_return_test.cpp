@@ -142,11 +142,12 @@ class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGa
   }
   // A question answered No: the keys given to it, Right moves its focus from
   // Yes to No (as its buttons show), Return answers.
+  // Its side read where the question is now.
   void AnswerNo(GameProcess& process, const char* title, Taskbar::Client& question) {
+    const auto side = [&] { return taskbar_.Find(title, &question) ? FocusedSide(user_, question.area) : 0; };
     GiveKeys(question.area);
-    ASSERT_TRUE(process.WaitFor(kGuard, [&] { return FocusedSide(user_, question.area) == -1; }))
-        << "the question shows no focus on Yes";
-    ASSERT_TRUE(KeyInto(process, question.area.id, "Right", [&] { return FocusedSide(user_, question.area) == 1; }))
+    ASSERT_TRUE(process.WaitFor(kGuard, [&] { return side() == -1; })) << "the question shows no focus on Yes";
+    ASSERT_TRUE(KeyInto(process, question.area.id, "Right", [&] { return side() == 1; }))
         << "Right did not move to No";
     user_.Key("Return");
     ASSERT_TRUE(process.WaitFor(kGuard, [&] { return !taskbar_.Find(title); }) || !process.Running())
@@ -203,10 +204,12 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       GiveKeys(window.area);
       for (int row : {1, 2})
         ASSERT_TRUE(KeyInto(game, window.area.id, "Down",
-                            [&] { return testing_support::TitleMenuRow(user_, window.area) == row; }))
-            << "the title took no Down";
+                            [&] { return TitleRowNow(&window) == row; }))
+            << "the title took no Down (its cursor on row " << TitleRowNow(&window) << ", the keys on "
+            << (taskbar_.Focused() == window.area.id ? "the game)" : "another window)");
       user_.Key("z");
-      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return ListShown(window); })) << "the challenge list did not show";
+      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return FindGame(&window) && ListShown(window); }))
+          << "the challenge list did not show";
       ASSERT_NO_FATAL_FAILURE(Iconify(game, window));
       ASSERT_TRUE(taskbar_.CloseBox(window.area.id));
       Taskbar::Client question;
@@ -242,7 +245,7 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
                           << KeysOn(window, question);
       if (KeysByPointer()) GiveKeys(window.area);
       EXPECT_TRUE(KeyInto(game, window.area.id, "x",
-                          [&] { return testing_support::TitleMenuRow(user_, window.area) == 2; }))
+                          [&] { return TitleRowNow(&window) == 2; }))
           << "the game took no key after No";
       EndInOrder(game);
       break;
