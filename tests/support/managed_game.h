@@ -100,8 +100,17 @@ class ManagedGame : public ::testing::TestWithParam<Param> {
   // A key tapped into the window once the keys reach it (the manager gave
   // it the focus), and what the key does seen: a key sent before would go
   // to another window.
-  bool KeyInto(GameProcess& game, unsigned long window, const char* key, const std::function<bool()>& done) {
+  // A key that only leads the test on (a menu row on the way to what it
+  // checks) is tapped once more when nothing came of it within 10 s while the
+  // window kept the keys: on a loaded machine a tap right after the focus
+  // came was seen lost now and then.
+  bool KeyInto(GameProcess& game, unsigned long window, const char* key, const std::function<bool()>& done,
+               bool onTheWay = false) {
     if (!game.WaitFor(kGuard, [&] { return taskbar_.Focused() == window; })) return false;
+    user_.Key(key);
+    if (!onTheWay) return game.WaitFor(kGuard, done);
+    if (game.WaitFor(10, done)) return true;
+    if (taskbar_.Focused() != window) return false;
     user_.Key(key);
     return game.WaitFor(kGuard, done);
   }

@@ -204,7 +204,7 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       GiveKeys(window.area);
       for (int row : {1, 2})
         ASSERT_TRUE(KeyInto(game, window.area.id, "Down",
-                            [&] { return TitleRowNow(&window) == row; }))
+                            [&] { return TitleRowNow(&window) == row; }, true))
             << "the title took no Down (its cursor on row " << TitleRowNow(&window) << ", the keys on "
             << (taskbar_.Focused() == window.area.id ? "the game)" : "another window)");
       user_.Key("z");

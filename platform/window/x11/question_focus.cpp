@@ -125,6 +125,16 @@ Time ServerTime(Display* display) {
   return time;
 }
 
+// The window shown again (mapped, no longer iconified), within about two seconds.
+bool ShownWithin2s(Display* display, Window window) {
+  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 2000; ::usleep(50000)) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, window, &a)) return false;  // gone
+    if (a.map_state == IsViewable && !Iconic(display, window)) return true;
+  }
+  return false;
+}
+
 // On the desktop the player looks at: a window on another desktop is moved
 // here (one shown on every desktop stays as it is).
 void ToCurrentDesktop(Display* display, Window window) {
@@ -183,6 +193,11 @@ void QuestionFocus::LeaveToRunningCopy(int process) {
       // Asked as a taskbar asks, for the player who started the game again:
       // no rule against programs taking the focus holds it back.
       AskManager(m_display, top, "_NET_ACTIVE_WINDOW", {2, long(ServerTime(m_display)), 0});
+      // A manager may take the request before it has brought the window back
+      // from its icon, and show it without the keys (pekwm on a loaded
+      // machine): asked once more once the window is shown.
+      if (ShownWithin2s(m_display, top))
+        AskManager(m_display, top, "_NET_ACTIVE_WINDOW", {2, long(ServerTime(m_display)), 0});
     } else {
       // A manager without activation requests raises it (the raise goes to
       // the manager) and gives it the focus by its own rules.
