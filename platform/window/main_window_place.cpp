@@ -89,6 +89,9 @@ RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
   return area;
 }
 
+// The last read of the work area is old (or there was none): read it again.
+bool AreaOld() { return !g_place.haveSeen || SDL_GetTicks() - g_place.areaAt >= kAreaReadMs; }
+
 // One read of the window; the work area again when the last read of it is
 // old.
 bool Read(SDL_Window* sdl, ShownGeometry* g) {
@@ -100,8 +103,8 @@ bool Read(SDL_Window* sdl, ShownGeometry* g) {
     *g = SdlGeometry(sdl);
   else if (!ReadShownGeometry(sdl, screen, g))
     return false;  // gone
+  g->area = AreaOld() ? ReadArea(sdl, screen) : g_place.seen.area;
   const Uint32 now = SDL_GetTicks();
-  g->area = g_place.haveSeen && now - g_place.areaAt < kAreaReadMs ? g_place.seen.area : ReadArea(sdl, screen);
   g_place.seen = *g;
   g_place.haveSeen = true;
   g_place.readAt = now;
@@ -208,7 +211,7 @@ bool MainSdlWindowWorkArea(RECT* area) {
     return !Empty(*area);
   }
   // Read again at most once a second: the dialogs ask for it at every frame.
-  if (!g_place.haveSeen || SDL_GetTicks() - g_place.areaAt >= kAreaReadMs) {
+  if (AreaOld()) {
     const RECT screen = ScreenOf(sdl);
     if (Empty(screen)) return false;
     g_place.seen.area = ReadArea(sdl, screen);
