@@ -12,7 +12,8 @@ packages=(
   pkg-config
   # tests and benchmarks
   libgtest-dev
-  # XTest: whole-program tests type into the game through an X server of their own
+  # XTest: whole-program tests type into the game through an X server of their own;
+  # its RECORD extension counts the game's X requests (bench/x_requests.sh)
   libxtst-dev
   # the fuzz build (scripts/fuzz.sh): clang with libFuzzer and its sanitizers
   clang-14
