@@ -52,7 +52,10 @@ TEST_P(FirstShowPlace, ComesWhereItBelongsWithOneCorrectionAtMost) {
   std::vector<std::string> places;
   Taskbar::Client window;
   const auto follow = [&] {
-    if (!FindGame(&window)) return false;
+    // From the moment it is viewable, framed or not yet.
+    if (!taskbar_.Find(testing_support::kGameTitle, &window) || !window.viewable ||
+        window.area.width < testing_support::kGameWidth)
+      return false;
     const std::string at = std::to_string(window.area.x) + "," + std::to_string(window.area.y);
     if (places.empty() || places.back() != at) places.push_back(at);
     return true;
