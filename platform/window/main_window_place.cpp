@@ -98,12 +98,13 @@ bool ReadNow(SDL_Window* sdl, ShownGeometry* g) {
   return ReadShownGeometry(sdl, screen, g);  // false: gone
 }
 
-// A read for the sampler, with the work area read anew when due; false when
-// the window cannot be read. `same`: as the read before.
-bool Sample(SDL_Window* sdl, ShownGeometry* g, bool* same) {
+// A read for the sampler at `now` (the time every decision on it takes),
+// with the work area read anew when due; false when the window cannot be
+// read. `same`: as the read before.
+bool Sample(SDL_Window* sdl, Uint32 now, ShownGeometry* g, bool* same) {
   if (!ReadNow(sdl, g)) return false;
   if (g_place.reads.AreaDue()) g->area = ReadArea(sdl, ScreenOf(sdl));
-  *same = g_place.reads.Take(*g, SDL_GetTicks());
+  *same = g_place.reads.Take(*g, now);
   return true;
 }
 
@@ -147,10 +148,11 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     g_place.reads.Tell();
     ShownGeometry now;
     bool same = false;
-    const bool read = Sample(sdl, &now, &same);
-    g_place.reads.Restart(SDL_GetTicks());
+    const Uint32 askedAt = SDL_GetTicks();
+    const bool read = Sample(sdl, askedAt, &now, &same);
+    g_place.reads.Restart(askedAt);
     if (NormalByProgram(info)) {
-      const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, SDL_GetTicks());
+      const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, askedAt);
       // Before its first show the manager takes the place from the hints.
       if (read && !now.viewable && !shownBefore) HintClientPlace(sdl, request);
       Request(sdl, request);
@@ -177,7 +179,7 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   if (!g_place.reads.Due(now, g_place.placer.Settling())) return;
   ShownGeometry g;
   bool same = false;
-  if (!Sample(sdl, &g, &same)) return;
+  if (!Sample(sdl, now, &g, &same)) return;
   // The layer's rectangle follows the client area once it holds still for
   // two reads.
   if (same && g.viewable && !(g.client == LayerClient(info)))
