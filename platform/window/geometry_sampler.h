@@ -35,8 +35,9 @@ class GeometrySampler {
   // row while shown (a manager's iconify or restore animation shows it at
   // places it only passes through), if it did.
   const std::optional<RECT>& Still() const { return m_still; }
-  // How long the reads have shown the window as it is now.
-  uint32_t HeldFor(uint32_t now) const { return now - m_stillSince; }
+  // How long the reads have shown the window as it is now; none at a time
+  // before the read that changed it (a time taken before a slow read).
+  uint32_t HeldFor(uint32_t now) const;
 
   static constexpr uint32_t kIdleMs = 1000;
   // A window that changed is followed at every pass until it held still

@@ -71,6 +71,10 @@ TEST(GeometrySampler, KeepsWhereTheShownWindowHeldStillForTwoReads) {
   EXPECT_EQ(s.Still()->left, 300) << "iconified: where it was shown";
   s.Restart(600);
   EXPECT_EQ(s.HeldFor(700), 100u) << "the program changed it";
+  // A time taken before a read that took long: the window has held still
+  // for no time, not for most of the clock's span.
+  s.Take(At(0, 19), 1000);
+  EXPECT_EQ(s.HeldFor(990), 0u);
 }
 
 }  // namespace
