@@ -196,8 +196,8 @@ bool MainSdlWindowWorkArea(RECT* area) {
   SDL_Window* sdl = GetMainSdlWindow();
   HWND main = GetMainWindow();
   if (!sdl || !main) return false;
-  // Another thread, or the window thread before any read (the dialogs ask
-  // at every frame): the area read last.
+  // Another thread, or the window thread once its reads took the area (the
+  // dialogs ask at every frame): the area read last. Before any, read now.
   if (GetWindowThreadId(main) != GetCurrentThreadId() || g_place.reads.Last()) {
     std::lock_guard<std::mutex> lock(g_areaMutex);
     *area = g_lastArea;
