@@ -12,7 +12,8 @@ packages=(
   pkg-config
   # tests and benchmarks
   libgtest-dev
-  # XTest: whole-program tests type into the game through an X server of their own
+  # XTest: whole-program tests type into the game through an X server of their own;
+  # its RECORD extension counts the game's X requests (bench/x_requests.sh)
   libxtst-dev
   # the fuzz build (scripts/fuzz.sh): clang with libFuzzer and its sanitizers
   clang-14
@@ -28,8 +29,9 @@ packages=(
   # whole-program tests on a desktop with a window manager (frames, focus by
   # click or by the pointer, the work area), each started by the test on its
   # own X server: the kinds a player may run, with the extended hints
-  # (openbox, fluxbox, icewm; awesome without a work area; fvwm3, which takes
-  # a place as its frame's; pekwm, which sizes windows its own way), without
+  # (openbox, fluxbox, icewm; awesome without a work area; fvwm3, which shows
+  # a new window a few pixels off the place asked; pekwm, which sizes windows
+  # its own way and takes moves as its frame's), without
   # them (twm), and a tiling one that borders the window itself (bspwm)
   openbox
   fluxbox

@@ -9,6 +9,14 @@ namespace plat {
 namespace {
 
 bool At(const RECT& client, POINT p) { return client.left == p.x && client.top == p.y; }
+POINT Corner(const RECT& r) { return {r.left, r.top}; }
+
+// An offset no larger than the area: other programs' numbers may be anything.
+POINT Within(POINT offset, const RECT& area) {
+  const int limitX = std::max(0L, long(area.right) - area.left);
+  const int limitY = std::max(0L, long(area.bottom) - area.top);
+  return {std::clamp(offset.x, -limitX, limitX), std::clamp(offset.y, -limitY, limitY)};
+}
 
 }  // namespace
 
@@ -18,9 +26,13 @@ POINT PlaceOnArea(POINT want, int width, int height, const FrameEdges& frame, co
           KeepSpanOnScreen(want.y, height, frame.top, frame.bottom, area.top, area.bottom)};
 }
 
-POINT ClientPlacer::Send(POINT target, Phase phase, const POINT* from, uint32_t atMs) {
+POINT ClientPlacer::MoveOffset(const FrameEdges& frame) const {
+  return m_framesCorner ? POINT{-frame.left, -frame.top} : POINT{0, 0};
+}
+
+POINT ClientPlacer::Send(POINT target, POINT offset, Phase phase, const POINT* from, uint32_t atMs) {
   m_want = target;
-  m_request = {target.x + m_offset.x, target.y + m_offset.y};
+  m_request = {target.x + offset.x, target.y + offset.y};
   m_phase = phase;
   m_askedAt = atMs;
   m_haveFrom = from != nullptr;
@@ -29,13 +41,41 @@ POINT ClientPlacer::Send(POINT target, Phase phase, const POINT* from, uint32_t 
 }
 
 POINT ClientPlacer::Ask(POINT want, int width, int height, const ShownGeometry* now, uint32_t atMs) {
-  // Kept on the area with what is known of the frame; a frame not known yet
-  // is kept on it once it is.
-  if (!now) return Send(want, Phase::kAsked, nullptr, atMs);
-  // Not shown yet: no frame known.
-  if (!now->viewable) return Send(PlaceOnArea(want, width, height, {}, now->area), Phase::kAsked, nullptr, atMs);
-  const POINT corner{now->client.left, now->client.top};
-  return Send(PlaceOnArea(want, width, height, now->frame, now->area), Phase::kAsked, &corner, atMs);
+  m_width = width;
+  m_height = height;
+  // Kept on the area with what is known of the frame (before the first show
+  // only what the manager named); a frame not known yet is kept on it once
+  // it is. Nothing learnt from an earlier ask's corrections (a manager's
+  // clamp, the player's drag) shifts the new place: only how the manager
+  // takes moves.
+  if (!now) return Send(want, {0, 0}, Phase::kAsked, nullptr, atMs);
+  const POINT target = PlaceOnArea(want, width, height, now->frame, now->area);
+  if (!now->viewable) return Send(target, {0, 0}, Phase::kAsked, nullptr, atMs);
+  const POINT corner = Corner(now->client);
+  return Send(target, MoveOffset(now->frame), Phase::kAsked, &corner, atMs);
+}
+
+std::optional<POINT> ClientPlacer::CorrectionOffset(const ShownGeometry& seen, POINT target) {
+  const POINT corner = Corner(seen.client);
+  const POINT shift{m_request.x - corner.x, m_request.y - corner.y};
+  // The window came at the request as its frame's corner.
+  const bool framed = (seen.frame.left || seen.frame.top) && shift.x == -seen.frame.left && shift.y == -seen.frame.top;
+  if (framed) m_framesCorner = true;
+  if (!m_haveFrom) {
+    // The first show, placed by the hints: the place it came at tells how
+    // moves are taken only when the manager took the place as its frame's
+    // corner, or shifted it with a size of its own (centred on the size
+    // asked). Else moves are taken as asked (a manager may place a new
+    // window a few pixels off and still take moves as the client area's).
+    const bool ownSize = seen.client.right - seen.client.left != m_width || seen.client.bottom - seen.client.top != m_height;
+    if (framed || ownSize) return Within(shift, seen.area);
+    return MoveOffset(seen.frame);
+  }
+  // A move shows how the manager takes moves. One that left the window
+  // where it was (a tiling manager's own place) tells nothing.
+  if (!framed && shift.x == 0 && shift.y == 0) m_framesCorner = false;
+  if (At(seen.client, m_from) && !framed && !At(seen.client, target)) return std::nullopt;
+  return Within(shift, seen.area);
 }
 
 std::optional<POINT> ClientPlacer::Observe(const ShownGeometry& seen, uint32_t atMs) {
@@ -52,7 +92,7 @@ std::optional<POINT> ClientPlacer::Observe(const ShownGeometry& seen, uint32_t a
     m_phase = Phase::kIdle;
     return std::nullopt;
   }
-  const POINT corner{seen.client.left, seen.client.top};
+  const POINT corner = Corner(seen.client);
   const int width = seen.client.right - seen.client.left, height = seen.client.bottom - seen.client.top;
   const bool still = atMs - m_changedAt >= kSettleMs;
   if (m_phase == Phase::kIdle) {
@@ -63,24 +103,16 @@ std::optional<POINT> ClientPlacer::Observe(const ShownGeometry& seen, uint32_t a
     m_recheck = false;
     const POINT on = PlaceOnArea(corner, width, height, seen.frame, seen.area);
     if (At(seen.client, on)) return std::nullopt;
-    return Send(on, Phase::kAsked, &corner, atMs);
+    return Send(on, MoveOffset(seen.frame), Phase::kAsked, &corner, atMs);
   }
   const bool settled = still && atMs - m_askedAt >= kSettleMs;
   if (!settled && atMs - m_askedAt < kGiveUpMs) return std::nullopt;
   const Phase phase = m_phase;
   m_phase = Phase::kIdle;
-  // A window the request moved shows how the manager takes requests: later
-  // ones are shifted as it shifted this one. One it left where it was (a
-  // tiling manager's) tells nothing.
-  const bool moved = !m_haveFrom || !At(seen.client, m_from);
-  if (moved) {
-    const int limitX = std::max(0L, long(seen.area.right) - seen.area.left);
-    const int limitY = std::max(0L, long(seen.area.bottom) - seen.area.top);
-    m_offset = {std::clamp(m_request.x - corner.x, -limitX, limitX), std::clamp(m_request.y - corner.y, -limitY, limitY)};
-  }
   const POINT target = PlaceOnArea(m_want, width, height, seen.frame, seen.area);
-  if (At(seen.client, target) || !moved || phase == Phase::kCorrectedAgain) return std::nullopt;
-  return Send(target, phase == Phase::kAsked ? Phase::kCorrected : Phase::kCorrectedAgain, &corner, atMs);
+  const std::optional<POINT> offset = CorrectionOffset(seen, target);
+  if (At(seen.client, target) || !offset || phase == Phase::kCorrectedAgain) return std::nullopt;
+  return Send(target, *offset, phase == Phase::kAsked ? Phase::kCorrected : Phase::kCorrectedAgain, &corner, atMs);
 }
 
 }  // namespace plat

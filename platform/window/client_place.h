@@ -1,14 +1,15 @@
 // Where the main window's client area goes, decided from what the X server
 // shows, whatever the window manager does with the places the program asks
 // for: one takes a place as the client area's, another as its frame's,
-// another frames the window only after it placed it, another keeps a place
-// of its own (a tiling one) or gives the window another size. The program
-// asks for a place, the layer reads back where the client area came once
-// the manager has framed and placed the window, and when it is not where
-// it was asked for, asks once more, by the difference; what the manager
-// does with that is left to it. The whole window, with its frame, is kept
-// on the screen's usable area as far as its frame is known. Pure: the X
-// server is read and asked by the window layer (x11/window_geometry.h).
+// another shows the window at its first show elsewhere than it takes later
+// moves, another keeps a place of its own (a tiling one) or gives the window
+// another size. The program asks for a place, the layer reads back where the
+// client area came once the manager has framed and placed the window, and
+// when it is not where it was asked for, moves it once, as the manager takes
+// moves; what the manager does with that is left to it. The whole window,
+// with its frame, is kept on the screen's usable area as far as its frame is
+// known. Pure: the X server is read and asked by the window layer
+// (x11/window_geometry.h).
 #pragma once
 
 #include <cstdint>
@@ -48,23 +49,26 @@ class ClientPlacer {
  public:
   // The program asks for the client area at a place, with the size it asked
   // for; `now` is the last read, if any. Returns the request to send the
-  // server for the window (XMoveWindow's coordinates): the place kept on the
-  // area as far as its frame is known, shifted by how the manager took the
-  // requests before.
+  // server for the window (XMoveWindow's coordinates, and the size hints'
+  // place before the first show): the place kept on the area as far as its
+  // frame is known (a manager may name it before the first show), as the
+  // manager takes a move (at its frame's corner, when it was seen to).
   POINT Ask(POINT want, int width, int height, const ShownGeometry* now, uint32_t atMs);
-  // A read of the server. Returns a request to send when the window settled
-  // (viewable, and the same for kSettleMs) away from the place
-  // asked for: once for each place asked, and a second time only when the
-  // first moved the window but not there (a manager that took the place
-  // at the window's first show otherwise than later moves). A new frame or
-  // state that leaves the window off the area (a manager that frames it
-  // late, a window restored from maximised, or maximised without growing)
-  // is kept on it; the player's own moves are left as they are, and so is
-  // a window the manager shows full screen.
+  // A read of the server. Returns a request to send when the shown window
+  // settled (viewable, and the same for kSettleMs) away from the place asked
+  // for: a correction as the manager takes moves (the place it showed the
+  // window at first tells only when it framed it at the place asked as its
+  // frame's corner, or gave it a size of its own around it); a second one
+  // only when that correction moved the window but not there, as the move
+  // showed the manager takes moves. A new frame or state that leaves the
+  // window off the area (a manager that frames it late, a window restored
+  // from maximised, or maximised without growing) is kept on it; the
+  // player's own moves are left as they are, and so is a window the manager
+  // shows full screen.
   std::optional<POINT> Observe(const ShownGeometry& seen, uint32_t atMs);
-  // A place asked for that the window has not settled at yet, nor been
-  // corrected for.
-  bool Settling() const { return m_phase != Phase::kIdle; }
+  // A place asked for that the shown window has not settled at yet, nor been
+  // corrected for (a window not shown waits for its show without reads).
+  bool Settling() const { return m_phase != Phase::kIdle && m_last && m_last->viewable; }
   // The client area's place last asked for, kept on the area.
   POINT Target() const { return m_want; }
 
@@ -74,19 +78,24 @@ class ClientPlacer {
 
  private:
   enum class Phase { kIdle, kAsked, kCorrected, kCorrectedAgain };
-  // The request for the client area at the target, from where it is now
-  // (null: not shown yet).
-  POINT Send(POINT target, Phase phase, const POINT* from, uint32_t atMs);
+  // The request for the client area at the target, with the offset, from
+  // where the window shows now (null: not shown yet, the request goes into
+  // the hints for its first show).
+  POINT Send(POINT target, POINT offset, Phase phase, const POINT* from, uint32_t atMs);
+  // The offset of a move as the manager takes moves, for the frame.
+  POINT MoveOffset(const FrameEdges& frame) const;
+  // The offset of the correction once the request settled at `seen`.
+  std::optional<POINT> CorrectionOffset(const ShownGeometry& seen, POINT target);
 
   Phase m_phase = Phase::kIdle;
   POINT m_want{};
   POINT m_request{};
-  // The request less where the client area came for it, as the manager
-  // took the last one.
-  POINT m_offset{};
+  int m_width = 0, m_height = 0;  // the size asked for
   // Where the window was when the request was sent, if shown.
   POINT m_from{};
   bool m_haveFrom = false;
+  // The manager takes a move as its frame's corner (seen so).
+  bool m_framesCorner = false;
   uint32_t m_askedAt = 0, m_changedAt = 0;
   // A new frame or state seen: the place is looked at once the window holds still.
   bool m_recheck = false;

@@ -139,6 +139,7 @@ void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (!g_ignoreFocus) OnMainWindowFocus(main, e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       break;
+    case SDL_WINDOWEVENT_SHOWN:  // mapped: the manager has framed and placed it
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: MainSdlWindowChanged(); break;
     case SDL_WINDOWEVENT_EXPOSED:

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/threads.h"
 #include "platform/window/client_place.h"
+#include "platform/window/geometry_sampler.h"
 #include "platform/window/main_window.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x11/window_geometry.h"
@@ -16,25 +18,17 @@ namespace plat {
 
 namespace {
 
-// The work area is read again at most this often (it walks the screen's
-// windows for their struts), and the window at most this often while
-// nothing tells of a change.
-constexpr Uint32 kAreaReadMs = 1000, kIdleReadMs = 250;
 // SDL keeps the size it asked for when a manager refuses it without a word:
 // once the window held still this long at another size, SDL takes that one.
 constexpr Uint32 kSizeSettleMs = 500;
 
 struct Place {
-  ClientPlacer placer;
-  ShownGeometry seen;  // the last read
-  bool haveSeen = false, changed = false;
-  Uint32 readAt = 0, areaAt = 0, sizeSince = 0;
+  ClientPlacer placer;    // the one decision: where the window goes
+  GeometrySampler reads;  // when the window is read, and what the reads told
   // The normal place: the client rectangle in screen coordinates.
-  RECT normal{};
-  bool haveNormal = false;
-  // The client area as it last held still.
-  RECT still{};
-  bool haveStill = false;
+  std::optional<RECT> normal;
+  // The frame was asked of the manager before the first show.
+  bool frameAsked = false;
 };
 Place g_place;
 // The work area last read, for the desktop's metrics asked on other threads.
@@ -78,36 +72,39 @@ ShownGeometry SdlGeometry(SDL_Window* sdl) {
   return g;
 }
 
-// The work area read anew, for the window thread's reads and the desktop's
-// metrics asked on other threads.
+// The work area read anew, kept for the desktop's metrics asked on other
+// threads.
 RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
   X11Handles x;
   const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableArea(SDL_GetWindowDisplayIndex(sdl));
-  g_place.areaAt = SDL_GetTicks();
   std::lock_guard<std::mutex> lock(g_areaMutex);
   g_lastArea = area;
   return area;
 }
 
-// The last read of the work area is old (or there was none): read it again.
-bool AreaOld() { return !g_place.haveSeen || SDL_GetTicks() - g_place.areaAt >= kAreaReadMs; }
-
-// One read of the window; the work area again when the last read of it is
-// old.
-bool Read(SDL_Window* sdl, ShownGeometry* g) {
+// What the server shows of the window now, with the work area last read;
+// nothing kept. False when it cannot be read.
+bool ReadNow(SDL_Window* sdl, ShownGeometry* g) {
   const RECT screen = ScreenOf(sdl);
   if (Empty(screen)) return false;
-  *g = g_place.seen;
+  *g = g_place.reads.Last().value_or(ShownGeometry{});
   X11Handles x;
-  if (!GetX11Handles(sdl, &x))
+  if (!GetX11Handles(sdl, &x)) {
+    const RECT area = g->area;
     *g = SdlGeometry(sdl);
-  else if (!ReadShownGeometry(sdl, screen, g))
-    return false;  // gone
-  g->area = AreaOld() ? ReadArea(sdl, screen) : g_place.seen.area;
-  const Uint32 now = SDL_GetTicks();
-  g_place.seen = *g;
-  g_place.haveSeen = true;
-  g_place.readAt = now;
+    g->area = area;
+    return true;
+  }
+  return ReadShownGeometry(sdl, screen, g);  // false: gone
+}
+
+// A read for the sampler at `now` (the time every decision on it takes),
+// with the work area read anew when due; false when the window cannot be
+// read. `same`: as the read before.
+bool Sample(SDL_Window* sdl, Uint32 now, ShownGeometry* g, bool* same) {
+  if (!ReadNow(sdl, g)) return false;
+  if (g_place.reads.AreaDue()) g->area = ReadArea(sdl, ScreenOf(sdl));
+  *same = g_place.reads.Take(*g, now);
   return true;
 }
 
@@ -117,27 +114,18 @@ void Request(SDL_Window* sdl, POINT request) {
 }
 
 bool NormalByProgram(const WindowInfo& info) { return !(info.style & (WS_MAXIMIZE | WS_MINIMIZE)); }
-
-void NoteNormal(const WindowInfo& info, const ShownGeometry& g) {
-  if (!g.viewable || g.state != ShownState::kNormal || !NormalByProgram(info)) return;
-  g_place.normal = g.client;
-  g_place.haveNormal = true;
-}
+bool Normal(const ShownGeometry& g) { return g.viewable && g.state == ShownState::kNormal; }
 
 // SDL's idea of the size follows the server's once the window held still at
 // another size: a manager that refused a size without telling leaves SDL
 // drawing for a window it does not have.
-void FollowServerSize(SDL_Window* sdl, const ShownGeometry& g, bool same, Uint32 now) {
+void FollowServerSize(SDL_Window* sdl, const ShownGeometry& g, Uint32 now) {
   int w = 0, h = 0;
   SDL_GetWindowSize(sdl, &w, &h);
   const int sw = g.client.right - g.client.left, sh = g.client.bottom - g.client.top;
-  if (!g.viewable || !same || (w == sw && h == sh) || sw <= 0 || sh <= 0) {
-    g_place.sizeSince = now;
-    return;
-  }
-  if (now - g_place.sizeSince < kSizeSettleMs) return;
+  if (!g.viewable || (w == sw && h == sh) || sw <= 0 || sh <= 0 || g_place.reads.HeldFor(now) < kSizeSettleMs) return;
   SDL_SetWindowSize(sdl, sw, sh);
-  g_place.sizeSince = now;
+  g_place.reads.Restart(now);
 }
 
 }  // namespace
@@ -150,13 +138,23 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     int sw = 0, sh = 0;
     SDL_GetWindowSize(sdl, &sw, &sh);
     if (sw != w || sh != h) SDL_SetWindowSize(sdl, w, h);
-    g_place.sizeSince = SDL_GetTicks();
+    const bool shownBefore = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) != 0;
+    if (!shownBefore && !g_place.frameAsked) {
+      g_place.frameAsked = true;
+      const RECT screen = ScreenOf(sdl);
+      if (!Empty(screen)) AskFrameBeforeShow(sdl, screen);
+    }
+    // A place asked for: the work area read with it.
+    g_place.reads.Tell();
     ShownGeometry now;
-    const bool read = Read(sdl, &now);
+    bool same = false;
+    const Uint32 askedAt = SDL_GetTicks();
+    const bool read = Sample(sdl, askedAt, &now, &same);
+    g_place.reads.Restart(askedAt);
     if (NormalByProgram(info)) {
-      const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, SDL_GetTicks());
+      const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, askedAt);
       // Before its first show the manager takes the place from the hints.
-      if (read && !now.viewable && !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN)) HintClientPlace(sdl, request);
+      if (read && !now.viewable && !shownBefore) HintClientPlace(sdl, request);
       Request(sdl, request);
       // The layer's rectangle at the place kept on the screen (the caller
       // tells the window of the move).
@@ -167,56 +165,47 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
       info.rect.top += at.y - client.top;
     }
   }
-  if (NormalByProgram(info)) {
-    g_place.normal = LayerClient(info);
-    g_place.haveNormal = true;
-  }
+  if (NormalByProgram(info)) g_place.normal = LayerClient(info);
 }
 
-void MainSdlWindowChanged() { g_place.changed = true; }
+void MainSdlWindowChanged() { g_place.reads.Tell(); }
 
 RECT MainSdlWindowClient(const WindowInfo& info) {
-  return g_place.haveStill ? g_place.still : LayerClient(info);
+  return g_place.reads.Still().value_or(LayerClient(info));
 }
 
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   const Uint32 now = SDL_GetTicks();
-  if (!g_place.changed && !g_place.placer.Settling() && now - g_place.readAt < kIdleReadMs) return;
-  g_place.changed = false;
-  const ShownGeometry before = g_place.seen;
+  if (!g_place.reads.Due(now, g_place.placer.Settling())) return;
   ShownGeometry g;
-  if (!Read(sdl, &g)) return;
+  bool same = false;
+  if (!Sample(sdl, now, &g, &same)) return;
   // The layer's rectangle follows the client area once it holds still for
-  // two reads: a manager's animation (of an iconify, a restore) shows the
-  // client at places it only passes through.
-  if (g.viewable && before == g) {
-    g_place.still = g.client;
-    g_place.haveStill = true;
-    if (!(g.client == LayerClient(info)))
-      MainWindowClientChanged(info, g.client, IsZoomed(info.self) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  // two reads.
+  if (same && g.viewable && !(g.client == LayerClient(info)))
+    MainWindowClientChanged(info, g.client, IsZoomed(info.self) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  FollowServerSize(sdl, g, now);
+  if (const std::optional<POINT> request = g_place.placer.Observe(g, now)) {
+    Request(sdl, *request);
+    g_place.reads.Restart(now);
   }
-  FollowServerSize(sdl, g, before == g, now);
-  if (const std::optional<POINT> request = g_place.placer.Observe(g, now)) Request(sdl, *request);
-  NoteNormal(info, g);
+  if (Normal(g) && NormalByProgram(info)) g_place.normal = g.client;
 }
 
 bool MainSdlWindowWorkArea(RECT* area) {
   SDL_Window* sdl = GetMainSdlWindow();
   HWND main = GetMainWindow();
   if (!sdl || !main) return false;
-  // Another thread takes the area the window thread read last.
-  if (GetWindowThreadId(main) != GetCurrentThreadId()) {
+  // Another thread, or the window thread once its reads took the area (the
+  // dialogs ask at every frame): the area read last. Before any, read now.
+  if (GetWindowThreadId(main) != GetCurrentThreadId() || g_place.reads.Last()) {
     std::lock_guard<std::mutex> lock(g_areaMutex);
     *area = g_lastArea;
     return !Empty(*area);
   }
-  // Read again at most once a second: the dialogs ask for it at every frame.
-  if (AreaOld()) {
-    const RECT screen = ScreenOf(sdl);
-    if (Empty(screen)) return false;
-    g_place.seen.area = ReadArea(sdl, screen);
-  }
-  *area = g_place.seen.area;
+  const RECT screen = ScreenOf(sdl);
+  if (Empty(screen)) return false;
+  *area = ReadArea(sdl, screen);
   return !Empty(*area);
 }
 
@@ -240,14 +229,14 @@ void ForgetMainWindowPlace() {
 BOOL GetNormalClientRect(HWND window, RECT* client) {
   WindowInfo* info = FindWindowInfo(window);
   if (!info || !info->main || !client) return 0;
-  *client = g_place.haveNormal ? g_place.normal : LayerClient(*info);
+  *client = g_place.normal.value_or(LayerClient(*info));
   // At its normal place the client area is where the X server shows it now:
   // a window manager may tell the window of a move it made after the window
-  // already had a later event (a close asked right after the move).
+  // already had a later event (a close asked right after the move). Read
+  // for the answer alone: the window thread's reads go on as they were.
   SDL_Window* sdl = GetMainSdlWindow();
   ShownGeometry g;
-  if (sdl && !IsMainWindowFullScreen() && NormalByProgram(*info) && Read(sdl, &g) && g.viewable &&
-      g.state == ShownState::kNormal)
+  if (sdl && !IsMainWindowFullScreen() && NormalByProgram(*info) && ReadNow(sdl, &g) && Normal(g))
     *client = g.client;
   return 1;
 }

@@ -1,13 +1,15 @@
 // The main window's place on the desktop. The program places the window's
 // client area (the layer's rectangle less its classic frame); where it
 // comes is up to the window manager: the layer reads back what the X server
-// shows once a pass (client area, frame, state, work area: at most four
-// times a second while nothing happens), corrects the place once when the
-// manager put the window elsewhere, keeps the whole window on the work
-// area as far as its frame is known (client_place.h) and has SDL's idea of
-// the window's size follow the server's. The place the window shows at
-// when neither minimised, maximised nor made full screen is kept for the
-// next start. Window thread only.
+// shows when its sampler says (geometry_sampler.h: client area, frame,
+// state, and the work area at a change; once a second while nothing
+// happens), and from those reads one placer decides (client_place.h): the
+// place is corrected once, as the manager takes moves, when the manager put
+// the window elsewhere (a second time only when that move itself came
+// elsewhere), the whole window is kept on the work area as far as its frame
+// is known, and SDL's idea of the window's size follows the server's. The
+// place the window shows at when neither minimised, maximised nor made full
+// screen is kept for the next start. Window thread only.
 #pragma once
 
 #include "platform/window/window.h"
@@ -27,13 +29,14 @@ void MainSdlWindowChanged();
 // The client area where the window last held still (the layer's own
 // before it first did).
 RECT MainSdlWindowClient(const WindowInfo& info);
-// Once a pass of the window thread, after the pass's events: the layer's
-// rectangle follows the window, a place asked for is corrected once the
-// manager has placed the window, a new frame or state is kept on the work
-// area, and the normal place is noted.
+// Once a pass of the window thread, after the pass's events, when a read is
+// due: the layer's rectangle follows the window, a place asked for is
+// corrected once the manager has framed and placed the window, a new frame
+// or state is kept on the work area, and the normal place is noted.
 void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
-// The work area of the main window's screen as the settling reads it (the
-// desktop's metrics); false without an SDL main window.
+// The work area of the main window's screen as the reads last read it (the
+// desktop's metrics; read now when none has been); false without an SDL
+// main window.
 bool MainSdlWindowWorkArea(RECT* area);
 // The usable part of SDL's display (an index): its usable bounds where they
 // meet the display's, else the whole display; empty when SDL cannot tell.

@@ -2,7 +2,7 @@
 // window managers simulated by what each does with a place asked for: the
 // window comes where the program asked it (kept on the work area with its
 // frame), or where a manager that keeps its own place put it, after at most
-// two corrections; started again at the place it was left at, it comes back
+// two corrections (one where only the first show came off); started again at the place it was left at, it comes back
 // there, start after start.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,8 @@ enum class Takes {
   kOwnPlace,           // none: it keeps a place of its own (a tiling manager)
   kOwnBorder,          // as the corner of a border it gives the client window itself
   kClientsPlaceNarrower,  // as the client area's, the window 4 pixels narrower, centred on the asked size
+  kOffAtFirstShow,        // the first show's 9 pixels lower, later moves as the client area's
+  kOffAtFirstShowMovesAsFrame,  // the first show's 7 pixels right and down, later moves as the frame's corner
 };
 
 struct Manager {
@@ -58,6 +60,12 @@ class Desktop {
       case Takes::kOwnPlace: c = {m_.area.left + 4, m_.area.top + 4}; break;
       case Takes::kOwnBorder: c = {r.x + m_.frame.left, r.y + m_.frame.top}; break;
       case Takes::kClientsPlaceNarrower: c = {r.x + 2, r.y}; break;
+      case Takes::kOffAtFirstShow:
+        if (!shown_) c = {r.x, r.y + 9};
+        break;
+      case Takes::kOffAtFirstShowMovesAsFrame:
+        c = shown_ ? POINT{r.x + m_.frame.left, r.y + m_.frame.top} : POINT{r.x + 7, r.y + 7};
+        break;
     }
     client_ = c;
     moved_ = true;
@@ -122,6 +130,8 @@ TEST(ClientPlacer, ComesWhereAskedUnderEveryKindOfManagerStartAfterStart) {
       {"a window narrower than asked", Takes::kClientsPlaceNarrower, frame, false, kScreen},
       {"no frame named nor shown (no manager)", Takes::kClientsPlace, {}, false, kScreen},
       {"a panel along the top", Takes::kFramesPlace, frame, false, panelled},
+      {"off at the first show, moves as asked", Takes::kOffAtFirstShow, frame, false, kScreen},
+      {"off at the first show, moves as its frame's", Takes::kOffAtFirstShowMovesAsFrame, {20, 7, 7, 7}, false, kScreen},
   };
   // Places asked for: on the area, off its top-left (the frame's top and
   // left edges come on it), off its far edges (pulled back onto it), and a
@@ -157,6 +167,51 @@ TEST(ClientPlacer, LeavesAManagerThatKeepsItsOwnPlaceToIt) {
   const POINT at = Start(tiler, {200, 187}, 640, 480, &requests);
   EXPECT_EQ(Str(at), "4,4");
   EXPECT_EQ(requests, 2) << "asked, corrected once, then left alone";
+}
+
+// A manager that shows a new window a few pixels off the place asked but
+// takes moves as asked: one correction, right the first time (never a step
+// through another place first).
+TEST(ClientPlacer, MovesAWindowShownOffOnceRightTheFirstTime) {
+  const Manager offAtFirst{"off at the first show", Takes::kOffAtFirstShow, {23, 5, 5, 5}, false, kScreen};
+  const struct {
+    POINT want;
+    const char* expected;
+  } asks[] = {{{200, 187}, "200,187"}, {{-299, -80}, "5,23"}};
+  for (const auto& a : asks) {
+    int requests = 0;
+    EXPECT_EQ(Str(Start(offAtFirst, a.want, 640, 480, &requests)), a.expected) << "asked at " << Str(a.want);
+    EXPECT_EQ(requests, 2) << "asked at " << Str(a.want) << ": the first request and one correction";
+  }
+}
+
+// What a correction learnt (a manager that put the window elsewhere on its
+// own account, a clamp) does not shift the next place asked; a window not
+// shown waits for its show without a settling under way.
+TEST(ClientPlacer, StartsEachAskAfreshAndWaitsForTheShow) {
+  ClientPlacer placer;
+  ShownGeometry g;
+  g.area = kScreen;
+  g.client = {300, 200, 940, 680};
+  uint32_t t = 0;
+  placer.Ask({200, 187}, 640, 480, &g, t);
+  for (; t < 1000; t += 20) placer.Observe(g, t);
+  EXPECT_FALSE(placer.Settling()) << "a window not shown is not read for its place";
+  g.viewable = true;
+  g.client = {200, 187, 840, 667};
+  placer.Observe(g, t);
+  EXPECT_TRUE(placer.Settling()) << "shown: the place is looked at";
+  EXPECT_EQ(Str(FirstRequest(placer, g, t += 20)), "none") << "shown where asked";
+  t += 1000;
+  // Asked at 300,200, the manager puts it 60 pixels left; the correction
+  // asks 60 pixels right of the place and gets it there.
+  EXPECT_EQ(Str(placer.Ask({300, 200}, 640, 480, &g, t)), "300,200");
+  g.client = {240, 200, 880, 680};
+  EXPECT_EQ(Str(FirstRequest(placer, g, t + 20)), "360,200");
+  g.client = {300, 200, 940, 680};
+  EXPECT_EQ(Str(FirstRequest(placer, g, t + 1100)), "none") << "there";
+  // A later ask: sent where it is asked, not 60 pixels off.
+  EXPECT_EQ(Str(placer.Ask({100, 100}, 640, 480, &g, t + 3000)), "100,100");
 }
 
 // The player's own moves are left where the player put them; a frame that

@@ -37,7 +37,9 @@ TEST(WindowNormalPlace, IsWhereTheServerShowsTheWindowThoughItsEventsLag) {
     found = user.FindShown(kTitle, &window);
   }
   ASSERT_TRUE(found) << "the game window was not shown";
+  // The pass may still keep the window on the screen: its place read after it.
   PumpWindowEvents();
+  ASSERT_TRUE(user.FindShown(kTitle, &window));
   RECT before{};
   ASSERT_TRUE(GetNormalClientRect(shown.Handle(), &before));
   ASSERT_EQ(before.left, window.x);

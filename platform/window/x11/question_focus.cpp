@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/x11/window_tree.h"
 #include "platform/window/x11/x11_properties.h"
 #include "platform/window/x11/x_errors.h"
 #include "platform/window/x11/x_window_manager.h"
@@ -37,25 +38,6 @@ bool MadeBy(Display* display, Window window, int process) {
   return pid.size() == 1 && pid[0] == static_cast<unsigned long>(process) && MadeOnThisMachine(display, window);
 }
 
-bool HasWmState(Display* display, Window window) {
-  const Atom wmState = XInternAtom(display, "WM_STATE", False);
-  return !XWindowItems(display, window, "WM_STATE", wmState).empty();
-}
-
-// The client window in a top-level window (a manager's frame around it):
-// the first one down the tree that has WM_STATE, as the manager sets it on
-// the windows it manages; 0 when none has.
-Window ClientIn(Display* display, Window top, int depth = 0) {
-  if (HasWmState(display, top)) return top;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (depth > 4 || !XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = ClientIn(display, children[i], depth + 1);
-  if (children) XFree(children);
-  return found;
-}
-
 // The windows the manager lists as its own, bottom to top
 // (_NET_CLIENT_LIST_STACKING, _NET_CLIENT_LIST); none where it keeps no list.
 std::vector<Window> ListedWindows(Display* display) {
@@ -69,12 +51,9 @@ std::vector<Window> ListedWindows(Display* display) {
 // window's children, as an ICCCM manager frames them.
 std::vector<Window> FramedWindows(Display* display) {
   std::vector<Window> clients;
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return clients;
-  for (unsigned i = 0; i < count; ++i)
-    if (const Window client = ClientIn(display, children[i])) clients.push_back(client);
-  if (children) XFree(children);
+  for (unsigned long top : ChildrenOf(display, DefaultRootWindow(display)))
+    if (const Window client = FindInFrame(display, top, [&](unsigned long w) { return ManagedClient(display, w); }))
+      clients.push_back(client);
   return clients;
 }
 

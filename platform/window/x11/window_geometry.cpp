@@ -9,14 +9,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window/x11/window_tree.h"
 #include "platform/window/x11/work_area.h"
 #include "platform/window/x11/x11_properties.h"
 #include "platform/window/x11/x11_window.h"
 #include "platform/window/x11/x_errors.h"
+#include "platform/window/x11/x_window_manager.h"
 
 namespace plat {
 
 namespace {
+
+// How long a manager that takes frame requests is given to answer one (it
+// answers at once: the wait only covers a busy machine).
+constexpr Uint32 kFrameAnswerMs = 250;
 
 // The frame as the manager names it, when every edge is believable.
 bool NamedFrame(Display* display, Window client, const RECT& screen, FrameEdges* frame) {
@@ -31,25 +37,11 @@ bool NamedFrame(Display* display, Window client, const RECT& screen, FrameEdges*
   return true;
 }
 
-// The window the client hangs in below the root (itself when the manager
-// did not reparent it).
-Window TopLevel(Display* display, Window client) {
-  Window top = client, root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  for (Window at = client; XQueryTree(display, at, &root, &parent, &children, &count); at = parent) {
-    if (children) XFree(children);
-    children = nullptr;
-    if (parent == root || parent == 0) break;
-    top = parent;
-  }
-  return top;
-}
-
 // The frame as the server shows it: the top-level window's edges around
 // the client, or the client's own border.
 bool ServerFrame(Display* display, Window client, const XWindowAttributes& inner, const RECT& clientOnScreen,
                  FrameEdges* frame) {
-  const Window top = TopLevel(display, client);
+  const Window top = Window(FrameOf(display, client));
   if (top == client) {
     const int b = inner.border_width;
     *frame = {b, b, b, b};
@@ -69,10 +61,11 @@ bool ServerFrame(Display* display, Window client, const XWindowAttributes& inner
   return true;
 }
 
-ShownState StateOf(Display* display, Window client) {
-  if (XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN")) return ShownState::kFullScreen;
-  if (XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
-      XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"))
+// The state the manager shows the window in, from its _NET_WM_STATE atoms.
+ShownState StateOf(Display* display, const std::vector<unsigned long>& atoms) {
+  if (XAtomListed(display, atoms, "_NET_WM_STATE_FULLSCREEN")) return ShownState::kFullScreen;
+  if (XAtomListed(display, atoms, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+      XAtomListed(display, atoms, "_NET_WM_STATE_MAXIMIZED_HORZ"))
     return ShownState::kMaximised;
   return ShownState::kNormal;
 }
@@ -84,23 +77,36 @@ bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out) 
   if (!GetX11Handles(sdl, &x)) return false;
   Display* display = x.display;
   const Window client = Window(x.window);
+  // One trap for the whole read: each request tells its own failure (the
+  // window gone), the trap keeps such errors out of the report.
   X11ErrorTrap trap(display);
   XWindowAttributes inner{};
   int cx = 0, cy = 0;
   Window child = 0;
   if (!XGetWindowAttributes(display, client, &inner) ||
-      !XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &cx, &cy, &child) || trap.Errors())
+      !XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &cx, &cy, &child))
     return false;
   ShownGeometry g;
   g.client = {cx, cy, cx + inner.width, cy + inner.height};
   if (!NamedFrame(display, client, screen, &g.frame) && !ServerFrame(display, client, inner, g.client, &g.frame))
     g.frame = {};
-  g.viewable = inner.map_state == IsViewable && !XListsAtom(display, client, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
-  g.state = StateOf(display, client);
+  const std::vector<unsigned long> state = XWindowItems(display, client, "_NET_WM_STATE", XA_ATOM);
+  g.viewable = inner.map_state == IsViewable && !XAtomListed(display, state, "_NET_WM_STATE_HIDDEN");
+  g.state = StateOf(display, state);
   g.area = out->area;
-  if (trap.Errors()) return false;
   *out = g;
   return true;
+}
+
+void AskFrameBeforeShow(SDL_Window* sdl, const RECT& screen) {
+  X11Handles x;
+  if (!GetX11Handles(sdl, &x) || !ManagerSupports(x.display, "_NET_REQUEST_FRAME_EXTENTS")) return;
+  const Window client = Window(x.window);
+  if (!AskManager(x.display, client, "_NET_REQUEST_FRAME_EXTENTS", {})) return;
+  X11ErrorTrap trap(x.display);
+  FrameEdges frame;
+  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < kFrameAnswerMs; SDL_Delay(5))
+    if (NamedFrame(x.display, client, screen, &frame)) return;
 }
 
 RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen) {

@@ -1,7 +1,8 @@
 // What the X server shows of the main window, read in one go: its client
 // area on the screen, the frame around it and its state; and the work area.
 // The frame is as the window manager names it (_NET_FRAME_EXTENTS) when
-// that is believable (no edge below 0 or beyond the screen), else as the
+// that is believable (no edge, nor two opposite edges together, as large as
+// the screen), else as the
 // server shows it: the edges of the window the manager reparented the client
 // into (twm), or the border a manager gives the client window itself
 // without reparenting it (bspwm). And the requests that place it: moves of
@@ -16,7 +17,9 @@ struct SDL_Window;
 namespace plat {
 
 // All but the work area, which is left as it was (ReadWindowWorkArea, read
-// less often). False when the window is not an X11 window or cannot be read
+// less often): a few round trips (the client's attributes and place, the
+// named frame, the state), and the frame's window when the manager names no
+// frame. False when the window is not an X11 window or cannot be read
 // (gone).
 bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out);
 
@@ -27,6 +30,12 @@ RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen);
 // manager that takes them as the client area's puts it there); false when
 // it is not an X11 window.
 bool RequestClientMove(SDL_Window* sdl, POINT request);
+
+// Before the window is first shown, where the manager takes the request
+// (_NET_REQUEST_FRAME_EXTENTS): it names the frame it will put around the
+// window, which the reads then see, so that the first place asked keeps the
+// whole window on the work area. Waits a moment for the answer.
+void AskFrameBeforeShow(SDL_Window* sdl, const RECT& screen);
 
 // Before the window is first shown: the place is the player's own
 // (USPosition, every manager takes it as it is) and the client area's

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window/x11/window_tree.h"
 #include "platform/window/x11/x11_properties.h"
 
 namespace plat {
@@ -38,11 +39,6 @@ RECT NamedArea(Display* display, const RECT& screen) {
   return Empty(met) ? screen : met;
 }
 
-bool Managed(Display* display, Window window) {
-  const Atom wmState = XInternAtom(display, "WM_STATE", False);
-  return !XWindowItems(display, window, "WM_STATE", wmState).empty();
-}
-
 // A strut's twelve items (left, right, top, bottom, then the start and end
 // of each along its edge); a strut of four items reaches the whole edge.
 std::vector<int64_t> StrutOf(Display* display, Window window, int64_t rootW, int64_t rootH) {
@@ -58,15 +54,13 @@ std::vector<int64_t> StrutOf(Display* display, Window window, int64_t rootW, int
 }
 
 // The strut of a top-level window: its own, or, for a manager's frame, that
-// of the client inside it (a few levels down at most).
-std::vector<int64_t> TopLevelStrut(Display* display, Window window, int64_t rootW, int64_t rootH, int depth = 0) {
-  std::vector<int64_t> strut = StrutOf(display, window, rootW, rootH);
-  if (!strut.empty() || depth >= 3 || Managed(display, window)) return strut;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return {};
-  for (unsigned i = 0; i < count && strut.empty(); ++i) strut = TopLevelStrut(display, children[i], rootW, rootH, depth + 1);
-  if (children) XFree(children);
+// of the client inside it.
+std::vector<int64_t> TopLevelStrut(Display* display, Window window, int64_t rootW, int64_t rootH) {
+  std::vector<int64_t> strut;
+  FindInFrame(display, window, [&](unsigned long w) {
+    strut = StrutOf(display, Window(w), rootW, rootH);
+    return !strut.empty();
+  });
   return strut;
 }
 
@@ -74,15 +68,12 @@ std::vector<int64_t> TopLevelStrut(Display* display, Window window, int64_t root
 
 RECT ReadWorkArea(Display* display, const RECT& screen) {
   const RECT base = NamedArea(display, screen);
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return base;
   const int64_t rootW = DisplayWidth(display, DefaultScreen(display)), rootH = DisplayHeight(display, DefaultScreen(display));
   int64_t left = base.left, top = base.top, right = base.right, bottom = base.bottom;
-  for (unsigned i = 0; i < count; ++i) {
+  for (unsigned long child : ChildrenOf(display, DefaultRootWindow(display))) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-    const std::vector<int64_t> s = TopLevelStrut(display, children[i], rootW, rootH);
+    if (!XGetWindowAttributes(display, Window(child), &a) || a.map_state != IsViewable) continue;
+    const std::vector<int64_t> s = TopLevelStrut(display, Window(child), rootW, rootH);
     if (s.empty()) continue;
     // Each edge's strip, where it spans the area along its edge; a strip is
     // at most the screen.
@@ -93,7 +84,6 @@ RECT ReadWorkArea(Display* display, const RECT& screen) {
     if (s[2] && spans(s[8], s[9], left, right)) top = std::max(top, strip(s[2], rootH));
     if (s[3] && spans(s[10], s[11], left, right)) bottom = std::min(bottom, rootH - strip(s[3], rootH));
   }
-  if (children) XFree(children);
   // Struts that would leave nothing are taken as no struts.
   if (right <= left || bottom <= top) return base;
   return {LONG(left), LONG(top), LONG(right), LONG(bottom)};

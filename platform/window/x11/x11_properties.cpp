@@ -32,7 +32,10 @@ unsigned long XNamedWindow(Display* display, unsigned long window, const char* p
 }
 
 bool XListsAtom(Display* display, unsigned long window, const char* property, const char* atom) {
-  const std::vector<unsigned long> atoms = XWindowItems(display, window, property, XA_ATOM);
+  return XAtomListed(display, XWindowItems(display, window, property, XA_ATOM), atom);
+}
+
+bool XAtomListed(Display* display, const std::vector<unsigned long>& atoms, const char* atom) {
   const Atom wanted = XInternAtom(display, atom, False);
   return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }

@@ -23,5 +23,8 @@ unsigned long XNamedWindow(_XDisplay* display, unsigned long window, const char*
 
 // The atoms a property lists (_NET_SUPPORTED, _NET_WM_STATE) hold the named one.
 bool XListsAtom(_XDisplay* display, unsigned long window, const char* property, const char* atom);
+// The atoms read (XWindowItems of XA_ATOM) hold the named one: a list read
+// once and asked several times.
+bool XAtomListed(_XDisplay* display, const std::vector<unsigned long>& atoms, const char* atom);
 
 }  // namespace plat
