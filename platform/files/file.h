@@ -110,6 +110,11 @@ std::string ToNativePath(const std::string& path);
 // The game path (CP932) of a native path; a component that has no exact CP932
 // form keeps its raw bytes. Separators stay '/'.
 std::string FromNativePath(const std::string& native);
+// The game path of a path a person typed (UTF-8, its names between '\\' or
+// '/'): each name as FromNativePath gives it, so that it names the file a
+// listing shows under it. A separator stays as typed, but after a name kept
+// in its raw bytes it is '/', which no double-byte pair can take.
+std::string TypedPathToGame(const std::string& typed);
 
 // True when the game path is absolute (begins with '/').
 bool IsAbsolutePath(const std::string& path);
