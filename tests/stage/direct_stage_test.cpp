@@ -103,10 +103,9 @@ TEST_F(DirectStageTest, TheEditorsStageShowsNoBanner) {
 
 // The editor's stage file taken as the game's entry takes its command line: a
 // name typed with 〜 (U+301C, whose Shift-JIS form reads back as U+FF5E) finds
-// the file named with it, its newest numbered version.
-TEST_F(DirectStageTest, TheEditorsStageNamedWithAWaveDashIsPlayed) {
+// the file named with it, its newest numbered version or else the file itself.
+TEST_F(DirectStageTest, TheEditorsStageNamedWithAWaveDashIsPlayedNumberedOrNot) {
   WriteProject(false);
-  fs::rename("data/stg4/T.stg4_000", fs::path(u8"data/stg4/T\u301C1.stg4_000"));
   const char* const argv[] = {"game", "-editor", reinterpret_cast<const char*>(u8"data\\stg4\\T\u301C1.stg4")};
   const char* locale = getenv("LC_ALL");
   const std::string kept = locale ? locale : "";
@@ -115,9 +114,17 @@ TEST_F(DirectStageTest, TheEditorsStageNamedWithAWaveDashIsPlayed) {
   const bool taken = StartGameProcess(3, argv, line);
   locale ? setenv("LC_ALL", kept.c_str(), 1) : unsetenv("LC_ALL");
   ASSERT_TRUE(taken);
-  ASSERT_EQ(testing_support::RunHeadless({line.Values()[1], line.Values()[2]}), 0);
-  EXPECT_TRUE(testing_support::g_shownBoxes.empty()) << testing_support::g_shownBoxes.front();
-  EXPECT_GE(Count(2), 3);
+  fs::path onDisk = "data/stg4/T.stg4_000";
+  for (const char8_t* name : {u8"data/stg4/T\u301C1.stg4_000", u8"data/stg4/T\u301C1.stg4"}) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(name));
+    fs::rename(onDisk, fs::path(name));
+    onDisk = name;
+    g_states.clear();
+    ASSERT_EQ(testing_support::RunHeadless({line.Values()[1], line.Values()[2]}), 0);
+    EXPECT_TRUE(testing_support::g_shownBoxes.empty()) << testing_support::g_shownBoxes.front();
+    EXPECT_GE(Count(2), 3);
+    ResetProgramState();
+  }
 }
 
 }  // namespace
