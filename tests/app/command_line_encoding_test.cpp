@@ -58,8 +58,10 @@ class CommandLineEncoding : public ::testing::Test {
     testing_support::WriteAll("steps.txt", "wait frames 10\n");
   }
 
-  static void ExpectEnds(const Ending& ending) {
+  // In each locale, or in the C locale alone where the locale plays no part.
+  static void ExpectEnds(const Ending& ending, bool everyLocale = true) {
     for (const char* locale : kLocales) {
+      if (!everyLocale && locale != kLocales[0]) continue;
       SCOPED_TRACE(std::string(ending.name) + " in the locale " + locale);
       const auto result = RunGameProgram(ending.args, Environment(locale), 60);
       EXPECT_EQ(result.exitCode, ending.exitCode)
@@ -159,40 +161,26 @@ TEST_F(CommandLineEncoding, AnEmptyOrBlankArgumentIsRefusedNamingIt) {
       {"an empty argument", with({""}), 2, "\"\"" + refused},
       {"an argument of a space", with({" "}), 2, "\" \"" + refused},
   };
-  for (const Ending& ending : endings) ExpectEnds(ending);
+  for (const Ending& ending : endings) ExpectEnds(ending, false);
 }
 
-// Characters whose Shift-JIS form reads back as another: the form input
-// methods type (U+301C WAVE DASH for 〜) and the one the game's own names
-// give (U+FF5E). A file named with either is found typed with either.
-TEST_F(CommandLineEncoding, ANameTypedWithEitherFormOfACharacterShiftJisReadsBackAsAnotherFindsItsFile) {
+// A name typed with 〜 as input methods type it (U+301C WAVE DASH, whose
+// Shift-JIS form reads back as U+FF5E) plays the stage file named with it, or
+// with the form the game's own names give; one that is not there is told as
+// it was typed. (Every such character: tests/platform/typed_names_test.cpp.)
+TEST_F(CommandLineEncoding, AStageNameTypedWithAWaveDashFindsItsFile) {
   namespace fs = std::filesystem;
   const fs::path folder = "data/stg4";
   const fs::path stage = folder / "Stage1.stg4_000";
   ASSERT_TRUE(fs::exists(stage));
-  struct Twins {
-    const char8_t* typed;  // no exact Shift-JIS form
-    const char8_t* game;   // what its Shift-JIS form reads back as
-  };
-  const Twins twins[] = {
-      {u8"\u301C", u8"\uFF5E"}, {u8"\u2016", u8"\u2225"}, {u8"\u2212", u8"\uFF0D"}, {u8"\u00A2", u8"\uFFE0"},
-      {u8"\u00A3", u8"\uFFE1"}, {u8"\u00AC", u8"\uFFE2"}, {u8"\u2014", u8"\u2015"},
-  };
   struct Case {
     std::string onDisk, typed;  // under data/stg4, UTF-8, '/' between names on disk, '\\' typed
   };
-  std::vector<Case> cases;
-  for (const Twins& t : twins) {
-    const std::string typed = Utf8(t.typed), game = Utf8(t.game);
-    cases.push_back({"s" + typed + "1.stg4", "s" + typed + "1.stg4"});
-    cases.push_back({"s" + typed + "1.stg4", "s" + game + "1.stg4"});
-    cases.push_back({"s" + game + "1.stg4", "s" + typed + "1.stg4"});
-  }
-  // The two whose form reads back as ASCII (a backslash, a tilde): only as typed.
-  cases.push_back({Utf8(u8"s\u00A51.stg4"), Utf8(u8"s\u00A51.stg4")});
-  cases.push_back({Utf8(u8"s\u203E1.stg4"), Utf8(u8"s\u203E1.stg4")});
-  // A folder's name: the separator after it is no second byte of a pair.
-  cases.push_back({Utf8(u8"f\u301C/s.stg4"), Utf8(u8"f\u301C\\s.stg4")});
+  const Case cases[] = {
+      {Utf8(u8"s\u301C1.stg4"), Utf8(u8"s\u301C1.stg4")},
+      {Utf8(u8"s\uFF5E1.stg4"), Utf8(u8"s\u301C1.stg4")},
+      {Utf8(u8"f\u301C/s.stg4"), Utf8(u8"f\u301C\\s.stg4")},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed + " for the file " + c.onDisk);
     const fs::path file = folder / fs::path(c.onDisk);
@@ -206,7 +194,6 @@ TEST_F(CommandLineEncoding, ANameTypedWithEitherFormOfACharacterShiftJisReadsBac
     fs::remove(file);
     fs::remove("digest.txt");
   }
-  // One that is not there is told as it was typed.
   const auto missing = RunGameProgram({"-headless", "-stage", Utf8(u8"data\\stg4\\x\u301C1.stg4"), "-frames", "30"},
                                       Environment("C"), 60);
   EXPECT_EQ(missing.exitCode, 2);
