@@ -24,6 +24,8 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 // A native name as a game name: its exact CP932 form when the name converts
 // both ways unchanged, else its raw bytes.
 std::string NativeNameToGame(std::string_view native);
+// True when the text is valid UTF-8.
+bool IsUtf8(std::string_view text);
 // The key names are compared and sorted by: code points folded to upper case
 // as the game's own file system folds them (ASCII, Latin-1, Greek, Cyrillic,
 // full-width), so listings come in the order stored games expect; a

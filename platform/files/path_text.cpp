@@ -125,6 +125,13 @@ std::string NativeNameToGame(std::string_view native) {
   return std::string(native);
 }
 
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (DecodeUtf8(text, i) == kNotUtf8) return false;
+  }
+  return true;
+}
+
 std::u32string FoldedName(std::string_view native) {
   std::u32string out;
   for (size_t i = 0; i < native.size();) {

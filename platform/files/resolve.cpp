@@ -185,6 +185,13 @@ std::string FromNativePath(const std::string& native) { return GamePathOf(native
 
 std::string TypedPathToGame(const std::string& typed) { return GamePathOf(typed, "/\\"); }
 
+bool GameTextToUtf8(const std::string& text, std::string* utf8) {
+  if (fs::Cp932ToUtf8(text, *utf8)) return true;
+  if (!fs::IsUtf8(text)) return false;
+  *utf8 = text;
+  return true;
+}
+
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 }  // namespace plat
