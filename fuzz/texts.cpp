@@ -28,4 +28,5 @@ void FuzzShiftJis(const uint8_t* data, size_t size) {
     plat::FromNativePath(native);
   }
   plat::FromNativePath(text);
+  plat::TypedPathToGame(text);
 }

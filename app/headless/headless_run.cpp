@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/input/key_script.h"
@@ -26,6 +27,22 @@ bool ParseNumber(const std::string& text, long& out) {
   out = std::strtol(text.c_str(), &end, 0);
   return end && *end == 0;
 }
+
+// True when the text shows nothing: empty, or only spaces (the full-width
+// one too), tabs and line ends.
+bool IsBlank(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\x81\x40") == 0) {
+      ++i;
+    } else if (!std::strchr(" \t\r\n\v\f", text[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An argument as a refusal names it: a blank one in quotes, where it shows.
+std::string Named(const std::string& arg) { return IsBlank(arg) ? "\"" + arg + "\"" : arg; }
 
 bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -92,7 +109,7 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
   };
   // A window run reads its own switches (AppMain): only a headless or
   // scripted run, known once every switch is read, refuses what it does not know.
-  std::string unknown;
+  std::optional<std::string> unknown;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-headless") {
@@ -121,19 +138,20 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       for (const Valued& v : valued)
         if (arg == v.name) named = &v;
       if (!named) {
-        if (unknown.empty()) unknown = arg;
+        if (!unknown) unknown = arg;
         continue;
       }
-      if (i + 1 >= argc) {
-        error = arg + " needs a file";
+      // A blank name is a slip (an empty variable, a stray space): it names no file.
+      if (i + 1 >= argc || IsBlank(argv[i + 1])) {
+        error = arg + " needs a file" + (i + 1 < argc ? ", not " + Named(argv[i + 1]) : "");
         return false;
       }
       *named->value = argv[++i];
     }
   }
   if (!run.bOn && !run.strScript.empty()) run.bOn = run.bWindow = true;
-  if (run.bOn && !unknown.empty()) {
-    error = unknown + ": a headless or scripted run has no such switch";
+  if (run.bOn && unknown) {
+    error = Named(*unknown) + ": a headless or scripted run has no such switch";
     return false;
   }
   if (run.bOn && !run.strStage.empty() && !run.strReplay.empty()) {

@@ -52,9 +52,10 @@ struct HeadlessRun {
 bool ParseClock(const std::string& text, plat::SYSTEMTIME& out);
 
 // Reads the switches. False with the reason in error for a switch without its
-// value, a bad number, both -stage and -replay, or in a headless or scripted
-// run an argument that is none of its switches (a window run's arguments are
-// AppMain's). With neither -stage nor -replay, the program starts from its title.
+// value or with a blank one (empty, or spaces only), a bad number, both -stage
+// and -replay, or in a headless or scripted run an argument that is none of
+// its switches, a blank one too (a window run's arguments are AppMain's).
+// With neither -stage nor -replay, the program starts from its title.
 bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::string& error);
 
 // Where a window run's shot step writes the window's pixels: the file's name

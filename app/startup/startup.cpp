@@ -370,7 +370,11 @@ bool StepDirectStage(StartContext&) {
   if (!stage[0]) return true;
   std::string name = stage;
   std::string newest;
-  if (FindLastNumbered(newest, name, "stg4")) name = newest;
+  // A file of the name itself, with no numbered version, is played as it is:
+  // asked for its numbered versions, the loader would find none and the
+  // start would end with nothing told.
+  const int numbered = FindLastNumbered(newest, name, "stg4");
+  if (numbered) name = newest;
   if (!FileExists(name)) {
     WriteReportLogF("「%s」の読み込みに失敗しました！", ShownPath(name).c_str());
     stage[0] = 0;
@@ -386,7 +390,7 @@ bool StepDirectStage(StartContext&) {
   const bool freeStage = g_SystemData.m_bNoFreeStage != 0 && !bEditorStart;
   bFreeStagePlay = freeStage ? 1 : 0;
   g_SceneMgr.m_nRankMode = freeStage ? 0 : 1;
-  if (!g_StartupServices.PlayStageFile(name.c_str(), 1)) return false;
+  if (!g_StartupServices.PlayStageFile(name.c_str(), numbered)) return false;
   g_Progress.m_bChallengeStart = 0;
   g_SceneMgr.m_nScene = kSceneStage;
   g_SceneMgr.m_nGameMode = 3;

@@ -110,6 +110,15 @@ std::string ToNativePath(const std::string& path);
 // The game path (CP932) of a native path; a component that has no exact CP932
 // form keeps its raw bytes. Separators stay '/'.
 std::string FromNativePath(const std::string& native);
+// The game path of a path a person typed (UTF-8, its names between '\\' or
+// '/'): each name as FromNativePath gives it, so that it names the file a
+// listing shows under it. A separator stays as typed, but after a name kept
+// in its raw bytes it is '/', which no double-byte pair can take.
+std::string TypedPathToGame(const std::string& typed);
+// Game text as UTF-8, to be shown: read as CP932, or, when it is no CP932 but
+// is UTF-8 (it holds a name kept in its raw bytes), as it is. False, with
+// utf8 unspecified, when it is neither.
+bool GameTextToUtf8(const std::string& text, std::string* utf8);
 
 // True when the game path is absolute (begins with '/').
 bool IsAbsolutePath(const std::string& path);

@@ -24,10 +24,13 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 // A native name as a game name: its exact CP932 form when the name converts
 // both ways unchanged, else its raw bytes.
 std::string NativeNameToGame(std::string_view native);
+// True when the text is valid UTF-8.
+bool IsUtf8(std::string_view text);
 // The key names are compared and sorted by: code points folded to upper case
 // as the game's own file system folds them (ASCII, Latin-1, Greek, Cyrillic,
-// full-width), so listings come in the order stored games expect;
-// bytes that are no UTF-8 stand for themselves.
+// full-width), so listings come in the order stored games expect; a
+// character whose Shift-JIS form reads back as another (U+301C WAVE DASH as
+// U+FF5E) as that other; bytes that are no UTF-8 stand for themselves.
 std::u32string FoldedName(std::string_view native);
 // Glob with '*' and '?' over folded names.
 bool MatchWildcard(const std::u32string& pattern, const std::u32string& name);

@@ -87,6 +87,19 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
 }
 
 char32_t FoldCodePoint(char32_t c) {
+  // A character whose Shift-JIS form reads back as another counts as that
+  // other one, so that a name typed with either (an input method types
+  // U+301C, the game's own names give U+FF5E) finds the file named with the
+  // other. The two that read back as ASCII stay apart: U+00A5 would be the
+  // separator, U+203E the tilde.
+  struct Twin { char32_t from, to; };
+  static const Twin kTwins[] = {
+      {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015},
+      {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x301C, 0xFF5E},
+  };
+  for (const Twin& t : kTwins) {
+    if (c == t.from) return t.to;
+  }
   struct Range { char32_t first, last, minus; };
   static const Range kRanges[] = {
       {U'a', U'z', 0x20},       {0xE0, 0xF6, 0x20},     {0xF8, 0xFE, 0x20},
@@ -110,6 +123,13 @@ std::string NativeNameToGame(std::string_view native) {
   std::string cp932, back;
   if (Utf8ToCp932(native, cp932) && Cp932ToUtf8(cp932, back) && back == native) return cp932;
   return std::string(native);
+}
+
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (DecodeUtf8(text, i) == kNotUtf8) return false;
+  }
+  return true;
 }
 
 std::u32string FoldedName(std::string_view native) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -156,17 +157,39 @@ namespace plat {
 
 std::string ToNativePath(const std::string& path) { return fs::Resolve(path); }
 
-std::string FromNativePath(const std::string& native) {
+namespace {
+
+// The game path of UTF-8 text whose names lie between the separators given:
+// each name as a listing gives it (fs::NativeNameToGame). A separator stays,
+// but after a name kept in its raw bytes (not ASCII, yet no CP932) it is '/':
+// a '\\' there could be read as the second byte of a double-byte pair.
+std::string GamePathOf(std::string_view text, const char* separators) {
   std::string out;
   size_t start = 0;
-  while (start <= native.size()) {
-    size_t slash = native.find('/', start);
-    if (slash == std::string::npos) slash = native.size();
-    out += fs::NativeNameToGame(std::string_view(native).substr(start, slash - start));
-    if (slash < native.size()) out += '/';
-    start = slash + 1;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view name = text.substr(start, end - start);
+    const std::string game = fs::NativeNameToGame(name);
+    out += game;
+    const bool raw = game == name && std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+    if (end < text.size()) out += raw ? '/' : text[end];
+    start = end + 1;
   }
   return out;
+}
+
+}  // namespace
+
+std::string FromNativePath(const std::string& native) { return GamePathOf(native, "/"); }
+
+std::string TypedPathToGame(const std::string& typed) { return GamePathOf(typed, "/\\"); }
+
+bool GameTextToUtf8(const std::string& text, std::string* utf8) {
+  if (fs::Cp932ToUtf8(text, *utf8)) return true;
+  if (!fs::IsUtf8(text)) return false;
+  *utf8 = text;
+  return true;
 }
 
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/files/file.h"
 #include "platform/text/cp932_encode.h"
 
 namespace plat {
@@ -69,7 +70,7 @@ bool ArgumentsToCp932(int argc, const char* const* argv, std::vector<std::string
       *error = named + utf8 + "\", has a character with no Shift-JIS form";
       converted = false;
     } else {
-      args->push_back(std::move(cp932));
+      args->push_back(TypedPathToGame(utf8));
     }
   }
   iconv_close(cd);

@@ -2,11 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/files/file.h"
 #include "platform/text/cp932.h"
 
 namespace plat {
 
-void WriteErrorLine(const std::string& cp932) { WriteErrorLineUtf8(Cp932TextToUtf8(cp932.data(), int(cp932.size()))); }
+void WriteErrorLine(const std::string& cp932) {
+  std::string utf8;
+  if (!GameTextToUtf8(cp932, &utf8)) utf8 = Cp932TextToUtf8(cp932.data(), int(cp932.size()));
+  WriteErrorLineUtf8(utf8);
+}
 
 void WriteErrorLineUtf8(const std::string& utf8) {
   const std::string line = utf8 + "\n";

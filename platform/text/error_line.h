@@ -8,7 +8,8 @@
 namespace plat {
 
 // Writes the CP932 text converted to UTF-8 (characters with no Unicode form
-// become '?'), and a line feed, to the error output.
+// become '?'), and a line feed, to the error output. Text that is no CP932 but
+// is UTF-8 (a name kept in its raw bytes) is written as it is.
 void WriteErrorLine(const std::string& cp932);
 // Writes UTF-8 text as it is (text that CP932 cannot hold), and a line feed.
 void WriteErrorLineUtf8(const std::string& utf8);

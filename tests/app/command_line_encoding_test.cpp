@@ -4,9 +4,12 @@
 // Shift-JIS text. An argument that cannot be read so ends every kind of run
 // with exit code 2 and is named on the error output; a headless or scripted
 // run refuses a switch it does not know the same way, while a window run goes
-// on past what it does not read.
+// on past what it does not read. An empty or blank switch value, or an empty
+// argument of a headless or scripted run, is refused the same way. A name
+// whose Shift-JIS form would read back as another character finds its file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +58,10 @@ class CommandLineEncoding : public ::testing::Test {
     testing_support::WriteAll("steps.txt", "wait frames 10\n");
   }
 
-  static void ExpectEnds(const Ending& ending) {
+  // In each locale, or in the C locale alone where the locale plays no part.
+  static void ExpectEnds(const Ending& ending, bool everyLocale = true) {
     for (const char* locale : kLocales) {
+      if (!everyLocale && locale != kLocales[0]) continue;
       SCOPED_TRACE(std::string(ending.name) + " in the locale " + locale);
       const auto result = RunGameProgram(ending.args, Environment(locale), 60);
       EXPECT_EQ(result.exitCode, ending.exitCode)
@@ -133,6 +138,67 @@ TEST_F(CommandLineEncoding, AHeadlessOrScriptedRunRefusesASwitchItDoesNotKnow) {
             u8"video driver \"dummy\" shows no window; answered \"ゲーム中止\")")},
   };
   for (const Ending& ending : endings) ExpectEnds(ending);
+}
+
+TEST_F(CommandLineEncoding, AnEmptyOrBlankArgumentIsRefusedNamingIt) {
+  const std::string refused = ": a headless or scripted run has no such switch";
+  const std::vector<std::string> headless = {"-headless", "-frames", "30"};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), headless.begin(), headless.end());
+    return args;
+  };
+  const Ending endings[] = {
+      {"an empty script", with({"-script", ""}), 2, "-script needs a file, not \"\""},
+      {"an empty stage", with({"-stage", ""}), 2, "-stage needs a file, not \"\""},
+      {"an empty replay", with({"-replay", ""}), 2, "-replay needs a file, not \"\""},
+      {"an empty digest", with({"-digest", ""}), 2, "-digest needs a file, not \"\""},
+      {"an empty key script", with({"-keys", ""}), 2, "-keys needs a file, not \"\""},
+      // Else a player's run would start.
+      {"an empty script in a window", {"-script", ""}, 2, "-script needs a file, not \"\""},
+      {"a stage of a space", with({"-stage", " "}), 2, "-stage needs a file, not \" \""},
+      {"a stage of a full-width space", with({"-stage", Utf8(u8"\u3000")}), 2,
+       Utf8(u8"-stage needs a file, not \"\u3000\"")},
+      {"an empty argument", with({""}), 2, "\"\"" + refused},
+      {"an argument of a space", with({" "}), 2, "\" \"" + refused},
+  };
+  for (const Ending& ending : endings) ExpectEnds(ending, false);
+}
+
+// A name typed with 〜 as input methods type it (U+301C WAVE DASH, whose
+// Shift-JIS form reads back as U+FF5E) plays the stage file named with it, or
+// with the form the game's own names give; one that is not there is told as
+// it was typed. (Every such character: tests/platform/typed_names_test.cpp.)
+TEST_F(CommandLineEncoding, AStageNameTypedWithAWaveDashFindsItsFile) {
+  namespace fs = std::filesystem;
+  const fs::path folder = "data/stg4";
+  const fs::path stage = folder / "Stage1.stg4_000";
+  ASSERT_TRUE(fs::exists(stage));
+  struct Case {
+    std::string onDisk, typed;  // under data/stg4, UTF-8, '/' between names on disk, '\\' typed
+  };
+  const Case cases[] = {
+      {Utf8(u8"s\u301C1.stg4"), Utf8(u8"s\u301C1.stg4")},
+      {Utf8(u8"s\uFF5E1.stg4"), Utf8(u8"s\u301C1.stg4")},
+      {Utf8(u8"f\u301C/s.stg4"), Utf8(u8"f\u301C\\s.stg4")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + " for the file " + c.onDisk);
+    const fs::path file = folder / fs::path(c.onDisk);
+    fs::create_directories(file.parent_path());
+    fs::copy_file(stage, file);
+    const auto result = RunGameProgram({"-headless", "-stage", "data\\stg4\\" + c.typed, "-frames", "30", "-digest",
+                                        "digest.txt", "-digest-text", "-no-pixels"},
+                                       Environment("C"), 60);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(ReadAll("digest.txt").find(" heroes=1 "), std::string::npos) << result.errors;
+    fs::remove(file);
+    fs::remove("digest.txt");
+  }
+  const auto missing = RunGameProgram({"-headless", "-stage", Utf8(u8"data\\stg4\\x\u301C1.stg4"), "-frames", "30"},
+                                      Environment("C"), 60);
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.errors.find(Utf8(u8"the stage file data\\stg4\\x\u301C1.stg4 is not found\n")), std::string::npos)
+      << missing.errors;
 }
 
 }  // namespace

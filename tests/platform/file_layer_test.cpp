@@ -28,6 +28,7 @@ namespace {
 #define SO_UTF8 "\xE3\x82\xBD"
 #define FW_A_LOWER_UTF8 "\xEF\xBD\x81"   // full-width ａ
 #define WAVE_DASH_UTF8 "\xE3\x80\x9C"    // 〜: its CP932 form reads back as another character
+#define WAVE_DASH_SJIS "\x81\x60"        // that form
 
 class FileLayer : public ::testing::Test {
  protected:
@@ -78,6 +79,7 @@ TEST_F(FileLayer, ResolvesGamePathsIgnoringCaseAndDoubleByteBackslashes) {
       {"\xFF\xFE.bin", "\xFF\xFE.bin"},
       {"\xFF\xFE.BIN", "\xFF\xFE.bin"},
       {WAVE_DASH_UTF8 ".txt", WAVE_DASH_UTF8 ".txt"},
+      {WAVE_DASH_SJIS ".txt", WAVE_DASH_UTF8 ".txt"},  // the game's 〜 reads back as U+FF5E
       // What is not on disk keeps its converted name below the part that is.
       {"data\\" HYO_SJIS "\\New.txt", "Data/" HYO_UTF8 "/New.txt"},
       {"", ""},
@@ -92,6 +94,17 @@ TEST_F(FileLayer, ResolvesGamePathsIgnoringCaseAndDoubleByteBackslashes) {
 TEST_F(FileLayer, FromNativePathKeepsRawBytesOfNamesWithoutExactCp932Form) {
   EXPECT_EQ(plat::FromNativePath("/x/" HYO_UTF8 "/a.txt"), "/x/" HYO_SJIS "/a.txt");
   EXPECT_EQ(plat::FromNativePath("\xFF/" WAVE_DASH_UTF8), "\xFF/" WAVE_DASH_UTF8);
+}
+
+// A typed path's names as a listing gives them; a '\\' after a raw name (whose
+// last byte would pair with it) becomes '/'.
+TEST_F(FileLayer, TypedPathsNameWhatListingsShow) {
+  EXPECT_EQ(plat::TypedPathToGame("data\\" HYO_UTF8 "/a.txt"), "data\\" HYO_SJIS "/a.txt");
+  EXPECT_EQ(plat::TypedPathToGame("data\\" WAVE_DASH_UTF8 "\\a\\" WAVE_DASH_UTF8),
+            "data\\" WAVE_DASH_UTF8 "/a\\" WAVE_DASH_UTF8);
+  Put(WAVE_DASH_UTF8 "/" HYO_UTF8 ".txt");
+  EXPECT_EQ(plat::ToNativePath(plat::TypedPathToGame(WAVE_DASH_UTF8 "\\" HYO_UTF8 ".txt")),
+            WAVE_DASH_UTF8 "/" HYO_UTF8 ".txt");
 }
 
 TEST_F(FileLayer, OpensFilesButNeverFoldersOrReadOnlyFilesForWriting) {

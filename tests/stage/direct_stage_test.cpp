@@ -1,6 +1,7 @@
 // The whole program headless, started straight into a builder stage: set up,
 // faded in, its banners (none for the editor) and the play state.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/ini/system_ini.h"
 #include "app/program/program_state.h"
 #include "app/scene/scene_mgr.h"
+#include "app/startup/process_start.h"
 #include "foundation/fatal.h"
 #include "objects/world/stage_lists.h"
 #include "stage/stage.h"
@@ -97,6 +99,32 @@ TEST_F(DirectStageTest, TheEditorsStageShowsNoBanner) {
   ASSERT_FALSE(g_states.empty());
   EXPECT_EQ(Count(1), 1);
   EXPECT_GE(Count(2), 3);  // the close takes a frame or so
+}
+
+// The editor's stage file taken as the game's entry takes its command line: a
+// name typed with 〜 (U+301C, whose Shift-JIS form reads back as U+FF5E) finds
+// the file named with it, its newest numbered version or else the file itself.
+TEST_F(DirectStageTest, TheEditorsStageNamedWithAWaveDashIsPlayedNumberedOrNot) {
+  WriteProject(false);
+  const char* const argv[] = {"game", "-editor", reinterpret_cast<const char*>(u8"data\\stg4\\T\u301C1.stg4")};
+  const char* locale = getenv("LC_ALL");
+  const std::string kept = locale ? locale : "";
+  setenv("LC_ALL", "C", 1);  // read as UTF-8
+  GameCommandLine line;
+  const bool taken = StartGameProcess(3, argv, line);
+  locale ? setenv("LC_ALL", kept.c_str(), 1) : unsetenv("LC_ALL");
+  ASSERT_TRUE(taken);
+  fs::path onDisk = "data/stg4/T.stg4_000";
+  for (const char8_t* name : {u8"data/stg4/T\u301C1.stg4_000", u8"data/stg4/T\u301C1.stg4"}) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(name));
+    fs::rename(onDisk, fs::path(name));
+    onDisk = name;
+    g_states.clear();
+    ASSERT_EQ(testing_support::RunHeadless({line.Values()[1], line.Values()[2]}), 0);
+    EXPECT_TRUE(testing_support::g_shownBoxes.empty()) << testing_support::g_shownBoxes.front();
+    EXPECT_GE(Count(2), 3);
+    ResetProgramState();
+  }
 }
 
 }  // namespace
