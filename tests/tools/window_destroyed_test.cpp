@@ -37,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::GameProcess;
-using testing_support::GameScreen;
 using testing_support::kGameTitle;
 using testing_support::kGameWidth;
 using testing_support::kGuard;
@@ -63,9 +62,6 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   return std::string(info.param.desktop == Desktop::kOpenbox ? "Openbox" : "Bare") +
          (info.param.where == Where::kTitle ? "_AtTheTitle" : "_InAStage") + (info.param.sigterm ? "_ThenSIGTERM" : "");
 }
-
-bool Navy(uint32_t c) { return c == 0x121A52; }                  // the lists' screens
-bool Sky(uint32_t c) { return c == 0xB5D4F8 || c == 0xA3CAF6; }  // the stages' upper sky
 
 class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
  protected:
@@ -96,12 +92,6 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     return true;
   }
   int TitleRow() { return testing_support::TitleMenuRow(user_, window_); }
-  // The pixels of the game's 640x480 screen in the rectangle that pass.
-  int CountInGame(int left, int top, int width, int height, bool (*pass)(uint32_t)) {
-    const std::vector<uint32_t> px = user_.Grab(window_);
-    const GameScreen screen{px, window_};
-    return screen.Count(left, top, width, height, pass) / (screen.Scale() * screen.Scale());
-  }
   // A key tapped until what it does shows (the first taps may come before
   // the window has the keys).
   bool TapUntil(GameProcess& game, const char* key, const std::function<bool()>& done) {
@@ -127,10 +117,10 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     for (int row : {1, 2})
       ASSERT_TRUE(TapUntil(game, "Down", [&] { return TitleRow() == row; })) << "the title took no Down";
     user_.Key("z");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() < 0 && CountInGame(400, 80, 100, 60, Navy) >= 1500; }))
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() < 0 && testing_support::DemoListShown(user_, window_); }))
         << "the challenge list did not show";
     user_.Key("z");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return CountInGame(540, 40, 80, 40, Sky) >= 2000; }))
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return testing_support::DemoStageShown(user_, window_); }))
         << "the stage did not show";
   }
 
