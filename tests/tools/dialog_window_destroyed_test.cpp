@@ -58,8 +58,9 @@ const char* const kDataQuestion = reinterpret_cast<const char*>(u8"デフォル�
 const char* const kErrorBox = reinterpret_cast<const char*>(u8"エラー");
 const char* const kQuitCaption = reinterpret_cast<const char*>(u8"終了確認");
 
-// The dialog's answer and what follows it on a loaded machine, at most: a
-// few seconds where the machine is not loaded.
+// The dialog's answer and what the game does next on a loaded machine, at
+// most: a few seconds where the machine is not loaded. The end of a
+// sanitized process takes longer (its leak check): kGuard.
 constexpr double kAnswerBound = 15;
 
 enum class Desktop { kBare, kOpenbox, kTwm };
@@ -166,6 +167,10 @@ class DialogWindowDestroyed : public ::testing::TestWithParam<Row> {
     XSync(other_, False);
     ASSERT_EQ(trap.Count(), 0) << "the window was not there to destroy";
   }
+  // The report tells the line within the answer's bound.
+  bool ReportSays(GameProcess& game, const std::string& line) {
+    return game.WaitFor(kAnswerBound, [&] { return ReadAll("Report_Game.txt").find(line) != std::string::npos; });
+  }
   // A dialog's window reads its title in WM_NAME (a renderer that made its X
   // window anew leaves SDL's own there, the UTF-8 bytes typed as Latin-1).
   void ExpectNamed(const XInput::Shown& dialog, const std::string& title) {
@@ -203,10 +208,10 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       XInput::Shown dialog;
       ASSERT_TRUE(WaitForDialog(game, kGameTitle, &dialog)) << "no drawing-mode dialog";
       ASSERT_NO_FATAL_FAILURE(Destroy(dialog));
-      ASSERT_TRUE(game.WaitForEnd(kAnswerBound)) << "the start waits for the destroyed dialog";
+      EXPECT_TRUE(ReportSays(game, "Startup: the player cancelled the drawing-mode dialog"))
+          << "the start waits for the destroyed dialog:\n" << ReadAll("Report_Game.txt");
+      ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the start did not end";
       EXPECT_EQ(game.ExitCode(), 1);
-      const std::string report = ReadAll("Report_Game.txt");
-      EXPECT_NE(report.find("Startup: the player cancelled the drawing-mode dialog"), std::string::npos) << report;
       break;
     }
     case Case::kDataQuestion: {
@@ -219,7 +224,9 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ASSERT_TRUE(WaitForDialog(game, kErrorBox, &box)) << "the destroyed question was not declined";
       ExpectNamed(box, kErrorBox);
       ASSERT_NO_FATAL_FAILURE(Destroy(box));
-      ASSERT_TRUE(game.WaitForEnd(kAnswerBound)) << "the start waits for the destroyed box";
+      EXPECT_TRUE(ReportSays(game, "Startup: folders failed"))
+          << "the start waits for the destroyed box:\n" << ReadAll("Report_Game.txt");
+      ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the start did not end";
       EXPECT_EQ(game.ExitCode(), 1);
       EXPECT_FALSE(fs::exists("data"));
       break;
@@ -235,7 +242,7 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ASSERT_TRUE(WaitForDialog(second, testing_support::kSecondCopyTitle, &question)) << "the second copy did not ask";
       ExpectNamed(question, testing_support::kSecondCopyTitle);
       ASSERT_NO_FATAL_FAILURE(Destroy(question));
-      ASSERT_TRUE(second.WaitForEnd(kAnswerBound)) << "the second copy waits for its destroyed question";
+      ASSERT_TRUE(second.WaitForEnd(kGuard)) << "the second copy waits for its destroyed question";
       EXPECT_EQ(second.ExitCode(), 1);
       // The running copy goes on, and takes a key.
       ASSERT_TRUE(KeysOnGame(first, &window)) << "the running copy has not the keys";

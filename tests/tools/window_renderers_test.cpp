@@ -41,8 +41,10 @@ struct Row {
   const char* renderer;  // SDL_RENDER_DRIVER
   Close close;
 };
+// The software renderer's closes by SIGTERM and by the close box are the
+// other window tests' (WindowDestroyedFromOutside among them).
 const Row kRows[] = {
-    {"software", Close::kSigterm},  {"software", Close::kCloseBox},  {"software", Close::kDestroyed},
+    {"software", Close::kDestroyed},
     {"opengl", Close::kSigterm},    {"opengl", Close::kCloseBox},    {"opengl", Close::kDestroyed},
     {"opengles2", Close::kSigterm}, {"opengles2", Close::kCloseBox}, {"opengles2", Close::kDestroyed},
 };

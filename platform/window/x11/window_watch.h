@@ -33,9 +33,15 @@ void EndWindowWatch(SDL_Window* window);
 // given to it, before anything else is asked of it.
 void FollowSdlWindow(SDL_Window* window);
 
-// Each takes in what the server told since the last call.
+// Each of the next three takes in what the server told since the last call.
 // True once another program destroyed the window.
 bool WatchedWindowGone(SDL_Window* window);
+// The same, right before the window is drawn into: for a window drawn with
+// OpenGL the server is asked first (a round trip), so that an end it has
+// made is told. Mesa's OpenGL drawing into a window that has gone takes the
+// window's size from a request that failed, and may make a buffer of any
+// size for it.
+bool WindowGoneBeforeDrawing(SDL_Window* window);
 // True when whether the keys reach the window changed since the last call.
 bool KeyFocusChanged(SDL_Window* window);
 // The keys reach the window: the focus is on it (or in it), or follows the
