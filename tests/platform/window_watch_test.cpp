@@ -18,13 +18,10 @@
 #include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x11_window.h"
 #include "support/managed_windows.h"
+#include "support/other_client.h"
 #include "support/own_x_server.h"
 #include "support/taskbar.h"
-#include "support/x_error_trap.h"
 #include "support/x_input.h"
-
-// Last: its macros (None, Bool, Status) would rename what the headers above declare.
-#include <X11/Xlib.h>
 
 using namespace plat;
 
@@ -53,18 +50,12 @@ class WindowWatch : public ::testing::Test {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  // Another client destroys the X window; the server has done it when this returns.
-  void DestroyFromOutside(unsigned long x) {
-    testing_support::TrappedXErrors trap(user_.Connection());
-    XDestroyWindow(user_.Connection(), x);
-    XSync(user_.Connection(), False);
-    ASSERT_EQ(trap.Count(), 0) << "the window was not there to destroy";
-  }
   std::string WmNameOf(unsigned long x) { return testing_support::WmNameAsRead(user_, {"", 0, 0, 0, 0, x}); }
 
   testing_support::OwnXServer server_{640, 480};
   testing_support::XInput user_{server_.Display()};
   testing_support::Taskbar taskbar_{server_.Display()};
+  testing_support::OtherClient other_{server_.Display()};
   SDL_Window* window_ = nullptr;
   SDL_Window* modal_ = nullptr;
 };
@@ -91,7 +82,7 @@ TEST_F(WindowWatch, AWindowSdlMakesAnewIsFollowedAndGivenWhatTheFirstHad) {
   EXPECT_EQ(taskbar_.TransientFor(XWindowOf(modal_)), now);
 
   // Another client's end of the new one is the window's.
-  ASSERT_NO_FATAL_FAILURE(DestroyFromOutside(now));
+  ASSERT_TRUE(other_.Destroy(now)) << "the window was not there to destroy";
   EXPECT_TRUE(WindowGoneBeforeDrawing(window_));
   EXPECT_TRUE(WatchedWindowGone(window_));
   EXPECT_FALSE(WatchedWindowGone(modal_));

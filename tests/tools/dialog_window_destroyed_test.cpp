@@ -29,16 +29,13 @@
 #include "support/game_program.h"
 #include "support/game_windows.h"
 #include "support/managed_windows.h"
+#include "support/other_client.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/taskbar.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
-#include "support/x_error_trap.h"
 #include "support/x_input.h"
-
-// Last: its macros (None, Bool, Status) would rename what the headers above declare.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -103,18 +100,13 @@ class DialogWindowDestroyed : public ::testing::TestWithParam<Row> {
     }
     ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
     ASSERT_TRUE(taskbar_.Ok());
-    other_ = XOpenDisplay(server_.Display().c_str());
-    ASSERT_NE(other_, nullptr);
+    ASSERT_TRUE(other_.Ok());
     dir_.ChangeInto();
     testing_support::WriteDemoPlayFolder();  // asks for the drawing mode at every start
     // Direct3D chosen in System.ini but for the drawing-mode dialog's row.
     if (row_.what != Case::kDrawingModeDialog)
       testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", "1"}});
   }
-  void TearDown() override {
-    if (other_) XCloseDisplay(other_);
-  }
-
   // The game program as a player starts it, on the row's renderer, its error output kept.
   GameProcess Start() {
     const std::string errors = dir_.str() + "/errors" + std::to_string(starts_++) + ".txt";
@@ -159,13 +151,9 @@ class DialogWindowDestroyed : public ::testing::TestWithParam<Row> {
            }) &&
            testing_support::WaitForDrawnFrames(game, user_, *window, 1);
   }
-  // Another program destroys the window and keeps its connection: the
-  // server has done it when this returns.
+  // Another program destroys the window (and keeps its connection).
   void Destroy(const XInput::Shown& window) {
-    testing_support::TrappedXErrors trap(other_);
-    XDestroyWindow(other_, window.id);
-    XSync(other_, False);
-    ASSERT_EQ(trap.Count(), 0) << "the window was not there to destroy";
+    ASSERT_TRUE(other_.Destroy(window.id)) << "the window was not there to destroy";
   }
   // The report tells the line within the answer's bound.
   bool ReportSays(GameProcess& game, const std::string& line) {
@@ -197,7 +185,7 @@ class DialogWindowDestroyed : public ::testing::TestWithParam<Row> {
   testing_support::TempDir dir_;
   XInput user_{server_.Display()};
   testing_support::Taskbar taskbar_{server_.Display()};
-  Display* other_ = nullptr;
+  testing_support::OtherClient other_{server_.Display()};
   int starts_ = 0;
 };
 

@@ -7,7 +7,8 @@
 // game started as a player starts it plays its title and a stage, then
 // closes in order, exit code 0: by SIGTERM, by the close box (in a stage the
 // quit question, answered Yes), or because another program destroyed its
-// window (the report tells so). Neither the report nor the error output tells
+// window (the report tells so), also while the quit question is drawn in it
+// (nothing is drawn into the window that went). Neither the report nor the error output tells
 // an X error, and a game on one of OpenGL's renderers has Mesa's library loaded.
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/game_windows.h"
-#include "support/x_error_trap.h"
-
-// Last: its macros (None, Bool, Status) would rename what the headers above declare.
-#include <X11/Xlib.h>
+#include "support/other_client.h"
 
 namespace {
 
@@ -36,7 +34,9 @@ using testing_support::XInput;
 
 const char* const kGoneText = "ウインドウが他のプログラムに破棄されたため終了します";
 
-enum class Close { kSigterm, kCloseBox, kDestroyed };
+// The quit question drawn in the window when another program destroys it:
+// the question is cancelled (drawn no more) and the game closes as without it.
+enum class Close { kSigterm, kCloseBox, kDestroyed, kDestroyedUnderTheQuestion };
 struct Row {
   const char* renderer;  // SDL_RENDER_DRIVER
   Close close;
@@ -44,12 +44,15 @@ struct Row {
 // The software renderer's closes by SIGTERM and by the close box are the
 // other window tests' (WindowDestroyedFromOutside among them).
 const Row kRows[] = {
-    {"software", Close::kDestroyed},
-    {"opengl", Close::kSigterm},    {"opengl", Close::kCloseBox},    {"opengl", Close::kDestroyed},
-    {"opengles2", Close::kSigterm}, {"opengles2", Close::kCloseBox}, {"opengles2", Close::kDestroyed},
+    {"software", Close::kDestroyed},  {"software", Close::kDestroyedUnderTheQuestion},
+    {"opengl", Close::kSigterm},      {"opengl", Close::kCloseBox},
+    {"opengl", Close::kDestroyed},    {"opengl", Close::kDestroyedUnderTheQuestion},
+    {"opengles2", Close::kSigterm},   {"opengles2", Close::kCloseBox},
+    {"opengles2", Close::kDestroyed}, {"opengles2", Close::kDestroyedUnderTheQuestion},
 };
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  static const char* const closes[] = {"BySIGTERM", "ByTheCloseBox", "ByAnotherProgramsDestroy"};
+  static const char* const closes[] = {"BySIGTERM", "ByTheCloseBox", "ByAnotherProgramsDestroy",
+                                       "ByAnotherProgramsDestroyUnderTheQuestion"};
   return std::string(info.param.renderer) + "_" + closes[int(info.param.close)];
 }
 
@@ -81,23 +84,11 @@ class WindowRenderers : public testing_support::GameWindowTest, public ::testing
     const std::vector<uint32_t> px = user_.Grab(window_);
     return std::count(px.begin(), px.end(), kDialogFace) >= 5000;
   }
-  // Another program destroys the window and keeps its connection: the
-  // server has done it when this returns.
-  void DestroyTheWindow() {
-    other_ = XOpenDisplay(server_.Display().c_str());
-    ASSERT_NE(other_, nullptr);
-    testing_support::TrappedXErrors trap(other_);
-    XDestroyWindow(other_, window_.id);
-    XSync(other_, False);
-    ASSERT_EQ(trap.Count(), 0) << "the window was not there to destroy";
-  }
-  void TearDown() override {
-    if (other_) XCloseDisplay(other_);
-  }
 
   const Row row_ = GetParam();
   XInput::Shown window_;
-  Display* other_ = nullptr;
+  // Another program, which destroys the window and keeps its connection.
+  testing_support::OtherClient other_{server_.Display()};
 };
 
 TEST_P(WindowRenderers, TheGamePlaysAndClosesInOrder) {
@@ -126,16 +117,21 @@ TEST_P(WindowRenderers, TheGamePlaysAndClosesInOrder) {
   switch (row_.close) {
     case Close::kSigterm: ::kill(game.Pid(), SIGTERM); break;
     case Close::kCloseBox:
+    case Close::kDestroyedUnderTheQuestion:
       ASSERT_TRUE(user_.RequestClose());
       ASSERT_TRUE(game.WaitFor(kGuard, [&] { return QuestionShown(); })) << "the close box asked no question";
-      ASSERT_TRUE(user_.Key("Return"));  // Yes, the question's first button
-      break;
-    case Close::kDestroyed: ASSERT_NO_FATAL_FAILURE(DestroyTheWindow()); break;
+      if (row_.close == Close::kCloseBox) {
+        ASSERT_TRUE(user_.Key("Return"));  // Yes, the question's first button
+        break;
+      }
+      [[fallthrough]];
+    case Close::kDestroyed: ASSERT_TRUE(other_.Destroy(window_.id)) << "the window was not there to destroy"; break;
   }
   ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the game did not end";
   EXPECT_EQ(game.ExitCode(), 0) << ReadAll(errors);
   const std::string report = testing_support::ReadAll("Report_Game.txt");
-  EXPECT_EQ(report.find(kGoneText) != std::string::npos, row_.close == Close::kDestroyed) << report;
+  const bool destroyed = row_.close == Close::kDestroyed || row_.close == Close::kDestroyedUnderTheQuestion;
+  EXPECT_EQ(report.find(kGoneText) != std::string::npos, destroyed) << report;
   for (const std::string& said : {report, ReadAll(errors)}) EXPECT_EQ(said.find("X Error"), std::string::npos) << said;
 }
 
