@@ -164,6 +164,15 @@ class DialogWindowDestroyed : public ::testing::TestWithParam<Row> {
   void ExpectNamed(const XInput::Shown& dialog, const std::string& title) {
     EXPECT_EQ(testing_support::WmNameAsRead(user_, dialog), title);
   }
+  // What the starts told (for a failure's message): the report and each error output.
+  std::string Told() {
+    std::string told = "\nReport_Game.txt:\n" + ReadAll("Report_Game.txt");
+    for (int i = 0; i < starts_; ++i) {
+      const std::string file = dir_.str() + "/errors" + std::to_string(i) + ".txt";
+      told += "\n" + file + ":\n" + ReadAll(file);
+    }
+    return told;
+  }
   // No start told an X protocol error: neither on its error output nor in the report.
   void ExpectNoXError() {
     std::vector<std::string> files{"Report_Game.txt"};
@@ -197,9 +206,9 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ASSERT_TRUE(WaitForDialog(game, kGameTitle, &dialog)) << "no drawing-mode dialog";
       ASSERT_NO_FATAL_FAILURE(Destroy(dialog));
       EXPECT_TRUE(ReportSays(game, "Startup: the player cancelled the drawing-mode dialog"))
-          << "the start waits for the destroyed dialog:\n" << ReadAll("Report_Game.txt");
+          << "the start waits for the destroyed dialog" << Told();
       ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the start did not end";
-      EXPECT_EQ(game.ExitCode(), 1);
+      EXPECT_EQ(game.ExitCode(), 1) << Told();
       break;
     }
     case Case::kDataQuestion: {
@@ -209,13 +218,15 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ASSERT_TRUE(WaitForDialog(game, kDataQuestion, &question)) << "no data\\ question";
       ExpectNamed(question, kDataQuestion);
       ASSERT_NO_FATAL_FAILURE(Destroy(question));
-      ASSERT_TRUE(WaitForDialog(game, kErrorBox, &box)) << "the destroyed question was not declined";
+      ASSERT_TRUE(WaitForDialog(game, kErrorBox, &box))
+          << "the destroyed question was not declined (the game " << (game.Running() ? "runs" : "ended with ")
+          << game.ExitCode() << ")" << Told();
       ExpectNamed(box, kErrorBox);
       ASSERT_NO_FATAL_FAILURE(Destroy(box));
       EXPECT_TRUE(ReportSays(game, "Startup: folders failed"))
-          << "the start waits for the destroyed box:\n" << ReadAll("Report_Game.txt");
+          << "the start waits for the destroyed box" << Told();
       ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the start did not end";
-      EXPECT_EQ(game.ExitCode(), 1);
+      EXPECT_EQ(game.ExitCode(), 1) << Told();
       EXPECT_FALSE(fs::exists("data"));
       break;
     }
@@ -231,7 +242,7 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ExpectNamed(question, testing_support::kSecondCopyTitle);
       ASSERT_NO_FATAL_FAILURE(Destroy(question));
       ASSERT_TRUE(second.WaitForEnd(kGuard)) << "the second copy waits for its destroyed question";
-      EXPECT_EQ(second.ExitCode(), 1);
+      EXPECT_EQ(second.ExitCode(), 1) << Told();
       // The running copy goes on, and takes a key.
       ASSERT_TRUE(KeysOnGame(first, &window)) << "the running copy has not the keys";
       ASSERT_TRUE(user_.Key("Down"));
