@@ -41,6 +41,12 @@ packages=(
   fvwm3
   pekwm
   bspwm
+  # Mesa's OpenGL and OpenGL ES drawn in software (libSDL2's dependencies
+  # bring them too): whole-program tests play the game on SDL's OpenGL
+  # renderers (SDL_RENDER_DRIVER=opengl, opengles2) on their own X servers
+  libgl1-mesa-dri
+  libglx-mesa0
+  libegl-mesa0
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)

@@ -32,6 +32,7 @@
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
 #include "platform/window/x11/bounded_sdl_calls.h"
+#include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x11_window.h"
 #include "platform/window/x11/x11_window_name.h"
 
@@ -71,6 +72,7 @@ struct Host {
   SDL_Renderer* renderer = nullptr;
   bool own = false;
   bool modal = false;  // its own window, modal for the iconified game window
+  bool gone = false;   // its own window, destroyed by another program
   SDL_Texture* font = nullptr;
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
@@ -102,17 +104,34 @@ Uint32 MainWindowId() {
   return main ? SDL_GetWindowID(main) : 0;
 }
 
-// A dialog's window of its own, with the dialog's title, centred. Made
-// hidden and then shown: the show's wait for the window manager is bounded.
-SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* owner) {
+// A dialog's window of its own, with the dialog's title, centred, and its
+// renderer, made before anything is set on the window (an OpenGL renderer
+// makes its X window anew). Made hidden and then shown: the show's wait for
+// the window manager is bounded. Watched from then on: another program may
+// destroy it.
+SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* owner, SDL_Renderer** renderer) {
   const std::string title = Utf8(GetWindowTextString(dialog));
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_HIDDEN);
   if (!window) return nullptr;
+  *renderer = CreateWindowRenderer(window);
+  if (!*renderer) {
+    DestroySdlWindow(window);
+    return nullptr;
+  }
   WriteWindowName(window);
   if (owner) MakeModalFor(window, owner);
+  WatchWindow(window, owner);
   ShowSdlWindow(window);
   return window;
+}
+
+// The window the dialog is drawn in was destroyed by another program (the
+// game window, or the dialog's own), asked before it is drawn into.
+bool WindowGone(Host& host) {
+  if (!host.own) return MainWindowGone() || WindowGoneBeforeDrawing(host.window);
+  if (!host.gone) host.gone = WindowGoneBeforeDrawing(host.window);
+  return host.gone;
 }
 
 class ImGuiBackend : public DialogBackend {
@@ -178,13 +197,8 @@ class ImGuiBackend : public DialogBackend {
       // window's modal one: it is never left behind the game window restored.
       SDL_Window* owner = main && (SDL_GetWindowFlags(main) & SDL_WINDOW_MINIMIZED) ? main : nullptr;
       host.modal = owner != nullptr;
-      host.window = CreateDialogWindow(dialog, c.right, c.bottom, owner);
+      host.window = CreateDialogWindow(dialog, c.right, c.bottom, owner, &host.renderer);
       if (!host.window) return false;
-      host.renderer = CreateWindowRenderer(host.window);
-      if (!host.renderer) {
-        DestroySdlWindow(host.window);
-        return false;
-      }
       host.own = true;
     }
     m_hosts[dialog] = host;
@@ -215,6 +229,13 @@ class ImGuiBackend : public DialogBackend {
       }
     }
     Host& host = m_hosts[dialog];
+    const bool wasGone = host.gone;
+    if (WindowGone(host)) {
+      // Nothing is drawn into a window that has gone. Its own window
+      // destroyed by another program is taken as its close box, once.
+      if (host.own && !wasGone) CloseOwnWindow(dialog);
+      return;
+    }
     Draw(host, dialog);
     DrawUncoveredBelow();
   }
@@ -236,6 +257,7 @@ class ImGuiBackend : public DialogBackend {
     auto it = m_hosts.find(dialog);
     if (it != m_hosts.end()) {
       Host& h = it->second;
+      const GoneWindowCalls calls(h.window);
       if (h.font) SDL_DestroyTexture(h.font);
       if (h.own) {
         SDL_DestroyRenderer(h.renderer);
@@ -532,7 +554,8 @@ void ImGuiBackend::DrawUncoveredBelow() {
   std::set<const SDL_Window*> drawn{top};
   for (HWND d : m_stack) {
     Host& host = m_hosts[d];
-    if (uncovered.count(SDL_GetWindowID(host.window)) && drawn.insert(host.window).second) DrawStill(host);
+    if (uncovered.count(SDL_GetWindowID(host.window)) && drawn.insert(host.window).second && !WindowGone(host))
+      DrawStill(host);
   }
 }
 

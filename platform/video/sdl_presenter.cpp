@@ -10,6 +10,7 @@
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
 #include "platform/window/x11/bounded_sdl_calls.h"
+#include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x11_window_name.h"
 
 namespace plat {
@@ -28,8 +29,9 @@ void DestroyVideoWindow(SDL_Window* window) {
   if (window) DestroySdlWindow(window);
 }
 
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
-  if (!window) return nullptr;
+namespace {
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driver && *driver && SDL_strcasecmp(driver, "software") != 0) {
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
@@ -38,6 +40,16 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   // (A value the player set in the environment wins over ours.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+  if (!window) return nullptr;
+  SDL_Renderer* renderer = CreateRenderer(window);
+  // An OpenGL renderer made the window's X window anew.
+  FollowSdlWindow(window);
+  return renderer;
 }
 
 namespace {
@@ -96,6 +108,11 @@ void SdlPresenter::Show(Frame&& frame, bool waitShown) {
     lock.lock();
     if (quit) return;
   }
+}
+
+bool SdlPresenter::Pending() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_posted != m_shown;
 }
 
 bool SdlPresenter::ShowPending() {

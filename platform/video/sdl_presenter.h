@@ -31,6 +31,9 @@ void DestroyVideoWindow(SDL_Window* window);
 // driver and shader compiler in memory, no wait for them at start-up. A player
 // who wants the GPU names a driver in SDL_RENDER_DRIVER (e.g. "opengl"), which
 // SDL honours; the software renderer stays the fallback. Null on failure.
+// SDL's OpenGL renderers make the X window of a window made without OpenGL
+// anew: make the renderer before the window is shown, and the window's watch
+// follows (platform/window/x11/window_watch.h).
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
 
 // A scripted run in a real window on the virtual clock: the presenters pace
@@ -45,6 +48,8 @@ class SdlPresenter : public Presenter {
   ~SdlPresenter() override;
   bool Ok() const { return m_renderer != nullptr; }
 
+  // A handed-over frame waits to be shown.
+  bool Pending();
   // Main thread: shows the newest handed-over frame; false when there was none.
   bool ShowPending();
   // Main thread: shows the frame the window shows now once more (the window

@@ -1,7 +1,8 @@
 #include "platform/window/main_activation.h"
 
 #include "platform/input/keyboard.h"
-#include "platform/window/x11/x_key_focus.h"
+#include "platform/window/main_window.h"
+#include "platform/window/x11/window_watch.h"
 
 namespace plat {
 
@@ -14,7 +15,7 @@ struct Activation {
 Activation g_activation;
 
 void Tell(HWND main) {
-  const bool active = g_activation.windowFocus || KeysReachWindow();
+  const bool active = g_activation.windowFocus || KeysReachWindow(GetMainSdlWindow());
   if (active == g_activation.active) return;
   g_activation.active = active;
   if (active) {
@@ -35,7 +36,7 @@ void OnMainWindowFocus(HWND main, bool focused) {
 }
 
 void FollowMainKeyFocus(HWND main) {
-  if (KeyFocusChanged()) Tell(main);
+  if (KeyFocusChanged(GetMainSdlWindow())) Tell(main);
 }
 
 }  // namespace plat

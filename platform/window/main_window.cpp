@@ -18,6 +18,7 @@
 #include "platform/window/x11/bounded_sdl_calls.h"
 #include "platform/window/x11/window_activation.h"
 #include "platform/window/window_internal.h"
+#include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x_key_focus.h"
 #include "platform/window/x11/x11_window_name.h"
 
@@ -63,9 +64,9 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_ownPresenter) {
       g_presenter = nullptr;
       SetPresenter(nullptr);
+      const GoneWindowCalls calls(g_sdl);
       g_ownPresenter.reset();
     }
-    EndKeyFocusWatch();
     ForgetActivation(g_sdl);
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
@@ -208,7 +209,7 @@ void HandleEvent(HWND main, const SDL_Event& e) {
 
 // The SDL window destroyed by another program: nothing is asked of it or
 // drawn into it from now on (the frames go to the null presenter, the
-// dialogs drawn over the game still draw into it until they are closed).
+// dialogs drawn over the game draw nothing until they are closed).
 void LetGoneWindowGo() {
   g_gone = true;
   g_goneTaken = false;
@@ -235,7 +236,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     // method would take them: text input runs only while a dialog's edit has
     // the focus (the dialog layer starts it).
     SDL_StopTextInput();
-    WatchKeyFocus(g_sdl);
+    WatchWindow(g_sdl);
   }
   ForgetMainActivation();
   g_gameProc = desc.proc;
@@ -247,7 +248,6 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
   wd.text = desc.title;
   HWND window = CreateLayerWindow(wd);
   if (!window) {
-    EndKeyFocusWatch();
     if (g_sdl) DestroyVideoWindow(g_sdl);
     g_sdl = nullptr;
     return nullptr;
@@ -294,7 +294,13 @@ void PumpWindowEvents() {
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
-  if (main && g_sdl && !g_gone && WatchedWindowGone()) LetGoneWindowGo();
+  SdlPresenter* const presenter = g_presenter.load();
+  const bool exposed = std::exchange(g_exposed, false);
+  const bool drawing = presenter && (exposed || presenter->Pending());
+  // The one place the layer lets a window another program destroyed go:
+  // before anything is asked of it, or a frame drawn into it.
+  if (main && g_sdl && !g_gone && (drawing ? WindowGoneBeforeDrawing(g_sdl) : WatchedWindowGone(g_sdl)))
+    LetGoneWindowGo();
   if (main && g_gone) {
     if (bool (*handler)() = g_goneHandler.load(); handler && !g_goneTaken) g_goneTaken = handler();
     return;
@@ -303,9 +309,7 @@ void PumpWindowEvents() {
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   if (main && g_sdl && !g_fullScreen)
     if (WindowInfo* info = FindWindowInfo(main)) SettleMainSdlWindow(g_sdl, *info);
-  const bool exposed = std::exchange(g_exposed, false);
-  if (SdlPresenter* p = g_presenter.load())
-    if (!p->ShowPending() && exposed) p->ShowAgain();
+  if (drawing && !presenter->ShowPending() && exposed) presenter->ShowAgain();
 }
 
 void SetMainWindowFullScreen(bool on) {
@@ -320,9 +324,9 @@ void IgnoreMainWindowFocus(bool ignore) { g_ignoreFocus = ignore; }
 void SetMainWindowGoneHandler(bool (*handler)()) { g_goneHandler = handler; }
 bool MainWindowGone() {
   // What the server told since the last pass too: a close that came right
-  // after the window went (its request taken before the pass) sees it.
-  if (g_main.load() && g_sdl && !g_gone && WatchedWindowGone()) LetGoneWindowGo();
-  return g_main.load() && g_gone;
+  // after the window went (its request taken before the pass) sees it. The
+  // pass lets the window go.
+  return g_main.load() && g_sdl && (g_gone || WatchedWindowGone(g_sdl));
 }
 
 void RunOnWindowThread(void (*fn)(void*), void* arg) {

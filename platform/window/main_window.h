@@ -83,12 +83,14 @@ void SetSdlEventObserver(const SdlEventObserver& observer);
 void IgnoreMainWindowFocus(bool ignore);
 
 // Another program destroyed the main window's SDL window (any client of the
-// X server may): the window thread's pass finds it, and from then on the
-// layer neither draws into the window (the frames go to the null presenter)
-// nor asks anything of it, and calls the handler at each of its passes until
-// the handler returns true (the program's close under way). Null: nothing is
-// called. MainWindowGone (window thread) is true from then on until the
-// window is destroyed: as soon as the server has told it, before a pass.
+// X server may; SDL's own replacement of its X window is no such end): the
+// window thread's pass finds it, and from then on the layer neither draws
+// into the window (the frames go to the null presenter, the dialogs drawn
+// over the game draw nothing) nor asks anything of it, and calls the handler
+// at each of its passes until the handler returns true (the program's close
+// under way). Null: nothing is called. MainWindowGone (window thread), a
+// query that changes nothing, is true from then on until the window is
+// destroyed: as soon as the server has told it, before a pass.
 void SetMainWindowGoneHandler(bool (*handler)());
 bool MainWindowGone();
 

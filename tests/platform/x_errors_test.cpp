@@ -129,6 +129,35 @@ TEST_F(XErrors, ATrapTakesNoErrorOfAnotherThread) {
   EXPECT_NE(g_lines[0].find("X_MapWindow"), std::string::npos) << g_lines[0];
 }
 
+// A window of the program's own that another program may destroy: an error
+// about it once it has gone (BadWindow, BadDrawable; any thread's, SDL's
+// own requests among them) is an expected one, reported nowhere. Once the
+// program no longer counts it among those windows, or about another window,
+// an error is reported.
+TEST_F(XErrors, AnErrorAboutAWindowThatMayGoIsExpectedOnceItWent) {
+  plat::SetXErrorReport(Keep);
+  plat::InstallXErrorHandler();
+  const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  plat::AddWindowThatMayGo(w);
+  XDestroyWindow(display_, w);
+  XMapWindow(display_, w);                                                   // BadWindow
+  XCopyArea(display_, w, w, DefaultGC(display_, 0), 0, 0, 1, 1, 0, 0);       // BadDrawable
+  std::thread([this, w] {
+    XClearWindow(display_, w);
+    XSync(display_, False);
+  }).join();
+  XSync(display_, False);
+  EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+  AskAboutNoWindow();
+  XSync(display_, False);
+  ASSERT_EQ(g_lines.size(), 1u) << "an error about another window was not reported";
+  plat::RemoveWindowThatMayGo(w);
+  XCopyArea(display_, w, w, DefaultGC(display_, 0), 0, 0, 1, 1, 0, 0);
+  XSync(display_, False);
+  ASSERT_EQ(g_lines.size(), 2u) << "an error about a window no longer counted was not reported";
+  EXPECT_NE(g_lines[1].find("BadDrawable"), std::string::npos) << g_lines[1];
+}
+
 // The process's handler is put in place once: a trap neither installs it nor
 // puts back at its end the handler it found, so one that another part of the
 // process set meanwhile (SDL sets one of its own around some of its waits)

@@ -74,6 +74,25 @@ inline int FocusedSide(XInput& user, const XInput::Shown& box) {
 
 // The demo's cursors are yellow.
 inline bool DemoYellow(uint32_t c) { return (c >> 16 & 255) >= 0xD0 && (c >> 8 & 255) >= 0xC0 && (c & 255) <= 0x90; }
+// The demo's lists' screens are navy; its stages' upper sky is light blue.
+inline bool DemoNavy(uint32_t c) { return c == 0x121A52; }
+inline bool DemoSky(uint32_t c) { return c == 0xB5D4F8 || c == 0xA3CAF6; }
+// The pixels of the game's screen (640x480) in the rectangle that pass the
+// test, counted at the game's own size whatever the window's scale.
+inline int CountInGame(XInput& user, const XInput::Shown& window, int left, int top, int width, int height,
+                       bool (*pass)(uint32_t)) {
+  const std::vector<uint32_t> px = user.Grab(window);
+  const GameScreen screen{px, window};
+  return int(screen.Count(left, top, width, height, pass) / (screen.Scale() * screen.Scale()));
+}
+// A list's screen shows in the window (navy where the title shows its picture).
+inline bool DemoListShown(XInput& user, const XInput::Shown& window) {
+  return CountInGame(user, window, 400, 80, 100, 60, DemoNavy) >= 1500;
+}
+// A stage shows in the window (its sky at the screen's top right).
+inline bool DemoStageShown(XInput& user, const XInput::Shown& window) {
+  return CountInGame(user, window, 540, 40, 80, 40, DemoSky) >= 2000;
+}
 
 // The row of the demo title's menu its cursor is on: seven rows 32 pixels
 // apart, the cursor a yellow arrow before the row chosen (at 192,240 of the

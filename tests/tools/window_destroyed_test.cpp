@@ -21,23 +21,19 @@
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/game_windows.h"
+#include "support/other_client.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/taskbar.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
-#include "support/x_error_trap.h"
 #include "support/x_input.h"
-
-// Last: its macros (None, Bool, Status) would rename what the headers above declare.
-#include <X11/Xlib.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using testing_support::GameProcess;
-using testing_support::GameScreen;
 using testing_support::kGameTitle;
 using testing_support::kGameWidth;
 using testing_support::kGuard;
@@ -64,9 +60,6 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
          (info.param.where == Where::kTitle ? "_AtTheTitle" : "_InAStage") + (info.param.sigterm ? "_ThenSIGTERM" : "");
 }
 
-bool Navy(uint32_t c) { return c == 0x121A52; }                  // the lists' screens
-bool Sky(uint32_t c) { return c == 0xB5D4F8 || c == 0xA3CAF6; }  // the stages' upper sky
-
 class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
@@ -83,9 +76,6 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     // Direct3D chosen in System.ini: no drawing-mode question.
     testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", "1"}});
   }
-  void TearDown() override {
-    if (other_) XCloseDisplay(other_);
-  }
 
   // The game window shown (framed by the manager, if any): its client area.
   bool FindGame(XInput::Shown* window) {
@@ -96,12 +86,6 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     return true;
   }
   int TitleRow() { return testing_support::TitleMenuRow(user_, window_); }
-  // The pixels of the game's 640x480 screen in the rectangle that pass.
-  int CountInGame(int left, int top, int width, int height, bool (*pass)(uint32_t)) {
-    const std::vector<uint32_t> px = user_.Grab(window_);
-    const GameScreen screen{px, window_};
-    return screen.Count(left, top, width, height, pass) / (screen.Scale() * screen.Scale());
-  }
   // A key tapped until what it does shows (the first taps may come before
   // the window has the keys).
   bool TapUntil(GameProcess& game, const char* key, const std::function<bool()>& done) {
@@ -127,23 +111,13 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     for (int row : {1, 2})
       ASSERT_TRUE(TapUntil(game, "Down", [&] { return TitleRow() == row; })) << "the title took no Down";
     user_.Key("z");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() < 0 && CountInGame(400, 80, 100, 60, Navy) >= 1500; }))
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() < 0 && testing_support::DemoListShown(user_, window_); }))
         << "the challenge list did not show";
     user_.Key("z");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return CountInGame(540, 40, 80, 40, Sky) >= 2000; }))
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return testing_support::DemoStageShown(user_, window_); }))
         << "the stage did not show";
   }
 
-  // Another program destroys the window and keeps its connection: the
-  // server has done it when this returns.
-  void DestroyTheWindow() {
-    other_ = XOpenDisplay(server_.Display().c_str());
-    ASSERT_NE(other_, nullptr);
-    testing_support::TrappedXErrors trap(other_);
-    XDestroyWindow(other_, window_.id);
-    XSync(other_, False);
-    ASSERT_EQ(trap.Count(), 0) << "the window was not there to destroy";
-  }
 
   const Row row_ = GetParam();
   testing_support::OwnXServer server_{1280, 1024};
@@ -152,7 +126,8 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
   XInput user_{server_.Display()};
   testing_support::Taskbar taskbar_{server_.Display()};
   XInput::Shown window_;
-  Display* other_ = nullptr;
+  // Another program, which destroys the window and keeps its connection.
+  testing_support::OtherClient other_{server_.Display()};
 };
 
 TEST_P(WindowDestroyedFromOutside, TheGameClosesInOrderByItself) {
@@ -165,9 +140,13 @@ TEST_P(WindowDestroyedFromOutside, TheGameClosesInOrderByItself) {
     ASSERT_NO_FATAL_FAILURE(EnterTheChallengeStage(game));
   }
 
-  ASSERT_NO_FATAL_FAILURE(DestroyTheWindow());
+  ASSERT_TRUE(other_.Destroy(window_.id)) << "the window was not there to destroy";
   if (row_.sigterm) ::kill(game.Pid(), SIGTERM);
-  ASSERT_TRUE(game.WaitForEnd(kCloseBound)) << "the game did not end without its window";
+  // The close under way within the bound: it saves the player's files. The
+  // end of a sanitized process (its leak check) takes longer on a loaded machine.
+  EXPECT_TRUE(game.WaitFor(kCloseBound, [] { return fs::exists("user_data/Replay.dat"); }))
+      << "the game did not close without its window";
+  ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the game did not end without its window";
   EXPECT_EQ(game.ExitCode(), 0) << testing_support::ReadAll(errors);
   EXPECT_FALSE(fs::exists("Game.lock"));
   // Saved by the close (the folder had none before), but for the window's place.

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x11_window.h"
 #include "platform/window/x11/x_errors.h"
 
@@ -46,6 +47,13 @@ void SendNotice(const std::string& displayName, Window to, Window about, Notice 
   XCloseDisplay(own);
 }
 
+// The X window has gone (a round trip).
+bool XWindowGone(const X11Handles& x) {
+  X11ErrorTrap trap(x.display);
+  XWindowAttributes attributes;
+  return !XGetWindowAttributes(x.display, Window(x.window), &attributes) || trap.Errors() > 0;
+}
+
 // Lives around one SDL call about an X11 window that may wait for a notice of
 // it: a thread of its own hands SDL the notice once the call has not returned
 // within the bound, or at once when the window had gone before the call. The
@@ -60,12 +68,7 @@ class WaitBound {
                          nullptr);
     // A round trip: the server has made the window the notice goes to when
     // the thread may send it.
-    bool gone = false;
-    {
-      X11ErrorTrap trap(m_display);
-      XWindowAttributes attributes;
-      gone = !XGetWindowAttributes(m_display, Window(x.window), &attributes) || trap.Errors() > 0;
-    }
+    const bool gone = XWindowGone(x);
     if (gone) m_goneTrap.emplace(m_display);
     const std::chrono::milliseconds bound(gone ? 0 : kXWaitBoundMs);
     m_thread = std::thread([this, name = std::string(DisplayString(m_display)), about = Window(x.window), notice,
@@ -120,8 +123,16 @@ void RestoreSdlWindow(SDL_Window* window) {
 }
 
 void DestroySdlWindow(SDL_Window* window) {
+  EndWindowWatch(window);
   WaitBound bound(window, Notice::kUnmapped);
   SDL_DestroyWindow(window);
 }
+
+GoneWindowCalls::GoneWindowCalls(SDL_Window* window) {
+  X11Handles x;
+  if (GetX11Handles(window, &x) && XWindowGone(x)) m_trap = std::make_unique<X11ErrorTrap>(x.display);
+}
+
+GoneWindowCalls::~GoneWindowCalls() = default;
 
 }  // namespace plat

@@ -13,6 +13,8 @@
 // another video driver these are SDL's calls as they are.
 #pragma once
 
+#include <memory>
+
 struct SDL_Window;
 
 namespace plat {
@@ -22,6 +24,25 @@ inline constexpr int kXWaitBoundMs = 2000;
 void ShowSdlWindow(SDL_Window* window);
 void HideSdlWindow(SDL_Window* window);
 void RestoreSdlWindow(SDL_Window* window);
+// The window's watch (window_watch.h) ends first: the layer destroys it.
 void DestroySdlWindow(SDL_Window* window);
+
+class X11ErrorTrap;
+
+// SDL's calls about a window another program destroyed meet X errors (a
+// renderer's end makes its OpenGL context current on the window once more):
+// while one lives, those of the thread's calls on SDL's connection are
+// expected ones (x_errors.h), counted and not reported. Nothing for a
+// window that is there, or is no X11 one.
+class GoneWindowCalls {
+ public:
+  explicit GoneWindowCalls(SDL_Window* window);
+  ~GoneWindowCalls();
+  GoneWindowCalls(const GoneWindowCalls&) = delete;
+  GoneWindowCalls& operator=(const GoneWindowCalls&) = delete;
+
+ private:
+  std::unique_ptr<X11ErrorTrap> m_trap;
+};
 
 }  // namespace plat

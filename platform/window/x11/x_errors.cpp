@@ -23,6 +23,20 @@ struct Told {
 };
 Told g_told;
 
+// The windows that may go (AddWindowThatMayGo).
+struct MayGo {
+  std::mutex mutex;
+  std::multiset<unsigned long> windows;
+};
+MayGo g_mayGo;
+
+// An error about a window of ours that another program destroyed.
+bool AboutWindowThatWent(const XErrorEvent& e) {
+  if (e.error_code != BadWindow && e.error_code != BadDrawable) return false;
+  std::lock_guard<std::mutex> lock(g_mayGo.mutex);
+  return g_mayGo.windows.count(e.resourceid) != 0;
+}
+
 // The traps in force on this thread, innermost first. Xlib calls the handler
 // on the thread whose request met the error.
 thread_local X11ErrorTrap* t_innermost = nullptr;
@@ -73,7 +87,7 @@ std::string Describe(Display* display, const XErrorEvent& e) {
 }
 
 int OnXError(Display* display, XErrorEvent* e) {
-  if (XErrorTraps::Take(display)) return 0;
+  if (XErrorTraps::Take(display) || AboutWindowThatWent(*e)) return 0;
   void (*report)(const char*) = g_report.load();
   if (!report) return 0;
   bool first = false;
@@ -88,6 +102,16 @@ int OnXError(Display* display, XErrorEvent* e) {
 }  // namespace
 
 void InstallXErrorHandler() { XSetErrorHandler(OnXError); }
+
+void AddWindowThatMayGo(unsigned long window) {
+  std::lock_guard<std::mutex> lock(g_mayGo.mutex);
+  g_mayGo.windows.insert(window);
+}
+
+void RemoveWindowThatMayGo(unsigned long window) {
+  std::lock_guard<std::mutex> lock(g_mayGo.mutex);
+  if (auto it = g_mayGo.windows.find(window); it != g_mayGo.windows.end()) g_mayGo.windows.erase(it);
+}
 
 void SetXErrorReport(void (*report)(const char* line)) {
   g_report = report;

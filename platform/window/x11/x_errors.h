@@ -21,6 +21,14 @@ void InstallXErrorHandler();
 
 // Where the handler writes an error no trap expected: display_lost.h.
 
+// The program's own X windows that another program may destroy at any
+// moment (those the window watch watches, window_watch.h). A request about
+// one that has gone meets BadWindow or BadDrawable, on any thread and SDL's
+// own requests too (SDL asks about its window as it takes the events that
+// came before the end): those errors are expected ones, reported nowhere.
+void AddWindowThatMayGo(unsigned long window);
+void RemoveWindowThatMayGo(unsigned long window);
+
 // While one lives, X errors on its connection met on its thread are counted
 // instead of being reported: a request about another program's window, which
 // may go at any moment, fails quietly. The requests made before it and those
