@@ -115,15 +115,73 @@ bool XInput::MoveTo(int x, int y) {
   return true;
 }
 
+namespace {
+
+// A button pressed and let go where the pointer is, as a player clicks.
+void PressAndLetGo(Display* display, int button) {
+  XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+  XFlush(display);
+  ::usleep(50000);
+  XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
+
 bool XInput::Click(int x, int y, int button) {
   if (!MoveTo(x, y)) return false;
   Trap trap(m_display, &m_errors);
   ::usleep(50000);
-  XTestFakeButtonEvent(m_display, unsigned(button), True, CurrentTime);
-  XFlush(m_display);
+  PressAndLetGo(m_display, button);
+  return true;
+}
+
+bool XInput::PlaceNow(Shown* window) {
+  if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
+  XWindowAttributes a{};
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!XGetWindowAttributes(m_display, Window(window->id), &a) || a.map_state != IsViewable ||
+      !XTranslateCoordinates(m_display, Window(window->id), DefaultRootWindow(m_display), 0, 0, &x, &y, &child))
+    return false;
+  window->x = x;
+  window->y = y;
+  window->width = a.width;
+  window->height = a.height;
+  return true;
+}
+
+bool XInput::HoldsStill(Shown* window, int gapMs) {
+  if (!PlaceNow(window)) return false;
+  const Shown before = *window;
+  ::usleep(useconds_t(gapMs) * 1000);
+  return PlaceNow(window) && window->x == before.x && window->y == before.y && window->width == before.width &&
+         window->height == before.height;
+}
+
+bool XInput::PointerIn(const Shown& window) {
+  if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
+  // Down from the root, each time to the child the pointer is in.
+  Window at = DefaultRootWindow(m_display);
+  for (;;) {
+    Window root = 0, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(m_display, at, &root, &child, &rootX, &rootY, &x, &y, &buttons) || child == None) return false;
+    if (child == Window(window.id)) return true;
+    at = child;
+  }
+}
+
+bool XInput::ClickIn(Shown* window, int x, int y, int button) {
+  if (!HoldsStill(window) || !MoveTo(window->x + x, window->y + y)) return false;
   ::usleep(50000);
-  XTestFakeButtonEvent(m_display, unsigned(button), False, CurrentTime);
-  XFlush(m_display);
+  const Shown before = *window;
+  if (!PlaceNow(window) || window->x != before.x || window->y != before.y || !PointerIn(*window)) return false;
+  Trap trap(m_display, &m_errors);
+  PressAndLetGo(m_display, button);
   return true;
 }
 

@@ -51,7 +51,8 @@ class XInput {
   bool Key(const char* keysym, int holdMs = 0);
   // A key pressed (down) or let go, by itself: a held key repeats as the server repeats it.
   bool Press(const char* keysym, bool down);
-  // The pointer moved to the screen position, and a button (1 left, 3 right) clicked there.
+  // The pointer moved to the screen position, and a button (1 left, 3 right)
+  // clicked there (of a screen position: a click in a window is ClickIn).
   bool MoveTo(int x, int y);
   bool Click(int x, int y, int button = 1);
   // Lower-case letters and digits one after the other, gapMs apart, each a tap.
@@ -90,6 +91,24 @@ class XInput {
   // its program laid it out may since have moved or taken another size);
   // false when it is no longer shown.
   bool Refresh(Shown* window);
+  // The place and size on the screen of any shown window (a top-level one
+  // or a client inside a window manager's frame) as the server has it now;
+  // false when it is not viewable or has gone.
+  bool PlaceNow(Shown* window);
+  // The window at the same place and size in two reads gapMs apart (a
+  // window manager's or its program's late move has come, or is not yet on
+  // its way); the window's place then.
+  bool HoldsStill(Shown* window, int gapMs = 100);
+  // The pointer is in the window as the server finds it for an event: the
+  // window, or one inside it, is the deepest under the pointer, no other
+  // window (another program's, the manager's frame or menu) over it there.
+  bool PointerIn(const Shown& window);
+  // A click where the window is when the click comes: once the window holds
+  // still, the pointer moved to x,y within it and seen in it, then the
+  // button pressed and let go there. False, with no button pressed, when
+  // the window moves or is not under the pointer (the caller waits and asks
+  // again: GameProcess::WaitFor); the window's place then.
+  bool ClickIn(Shown* window, int x, int y, int button = 1);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
   std::vector<uint32_t> Grab(const Shown& window);
   // The window drawn by its program: a third of its pixels or more are of the

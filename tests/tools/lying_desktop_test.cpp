@@ -120,7 +120,7 @@ class LyingDesktop : public testing_support::ManagedGame<Row> {
     if (!taskbar_.Find(testing_support::kGameTitle, window) || !window->viewable || window->area.width != width)
       return false;
     const Box client = ClientBox(*window);
-    const testing_support::FrameEdges frame = testing_support::FrameShown(X(), window->area.id);
+    const testing_support::FrameEdges frame = testing_support::FrameAround(X(), window->area.id);
     *where = "the client area at " + client.Str() + " with a frame of " + std::to_string(frame.left) + "," +
              std::to_string(frame.top) + "," + std::to_string(frame.right) + "," + std::to_string(frame.bottom);
     const Box screen{0, 0, kScreenW, kScreenH};
