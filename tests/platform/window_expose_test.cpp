@@ -139,12 +139,11 @@ INT_PTR LowerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return 1;
 }
 
-// The part of a window on the server's screen (800x600): a window manager may
-// place a tall window partly below it.
-testing_support::XInput::Shown OnScreen(testing_support::XInput::Shown w) {
-  w.width = std::max(0, std::min(w.width, 800 - w.x));
-  w.height = std::max(0, std::min(w.height, 600 - w.y));
-  return w;
+// The window wholly on the server's screen (800x600), where a grab shows
+// all of it: the game window is kept on the work area once the manager has
+// framed it, and may be partly below the screen before.
+bool WhollyOnScreen(const testing_support::XInput::Shown& w) {
+  return w.x >= 0 && w.y >= 0 && w.x + w.width <= 800 && w.y + w.height <= 600;
 }
 
 // The desktop's close request (WM_DELETE_WINDOW) to the window, as its close
@@ -285,11 +284,12 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
       return;
     }
     if (!opened) {
-      // The dialog drawn over the frame, the same in two passes: the game
-      // window iconified, and once it is, the box opened.
+      // The dialog drawn over the frame, the same in two passes (read in
+      // the window, wherever the manager and the window's placing move
+      // it): the game window iconified, and once it is, the box opened.
       if (!iconified) {
-        if (testing_support::FindManaged(*user_, kTitle, &game)) game = OnScreen(game);
-        const std::vector<uint32_t> now = user_->Grab(game);
+        const bool whole = testing_support::FindManaged(*user_, kTitle, &game) && WhollyOnScreen(game);
+        const std::vector<uint32_t> now = whole ? user_->Grab(game) : std::vector<uint32_t>{};
         if (!now.empty() && now == last && std::count(now.begin(), now.end(), kDialogFace) > 5000 &&
             std::count(now.begin(), now.end(), kFrame) > 10000) {
           drawn = now;
@@ -316,8 +316,8 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
     // again as it restores the game window.
     testing_support::XInput::Shown now{};
     found = testing_support::FindManaged(*user_, kTitle, &now) && testing_support::FindManaged(*user_, kBoxTitle, &box);
-    if (found) {
-      seen = OnScreen(now);
+    if (found && WhollyOnScreen(now)) {
+      seen = now;
       boxFramed = WithItsFrame(*user_, box);
       last = user_->Grab(seen);
       back = FaceCameBack(last, drawn, seen, boxFramed);

@@ -26,14 +26,18 @@ pid_t ForkChildOfTest(int signal) {
   return child;
 }
 
+bool WaitForChildEnd(pid_t pid, double seconds, int* status) {
+  return WaitUntil(seconds, [pid, status] {
+    const pid_t reaped = ::waitpid(pid, status, WNOHANG);
+    return reaped == pid || (reaped < 0 && errno != EINTR);
+  });
+}
+
 void EndChildOfTest(pid_t pid, double graceSeconds) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  const bool ended = WaitUntil(graceSeconds, [pid] {
-    const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
-    return reaped == pid || (reaped < 0 && errno != EINTR);
-  });
-  if (ended) return;
+  int status = 0;
+  if (WaitForChildEnd(pid, graceSeconds, &status)) return;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 }

@@ -175,11 +175,15 @@ bool XInput::PointerIn(const Shown& window) {
   }
 }
 
-bool XInput::ClickIn(Shown* window, int x, int y, int button) {
+bool XInput::PointInto(Shown* window, int x, int y) {
   if (!HoldsStill(window) || !MoveTo(window->x + x, window->y + y)) return false;
-  ::usleep(50000);
+  ::usleep(50000);  // a player's hand comes to rest
   const Shown before = *window;
-  if (!PlaceNow(window) || window->x != before.x || window->y != before.y || !PointerIn(*window)) return false;
+  return PlaceNow(window) && window->x == before.x && window->y == before.y && PointerIn(*window);
+}
+
+bool XInput::ClickIn(Shown* window, int x, int y, int button) {
+  if (!PointInto(window, x, y)) return false;
   Trap trap(m_display, &m_errors);
   PressAndLetGo(m_display, button);
   return true;
@@ -352,7 +356,9 @@ bool XInput::PutDot(const Shown& window) {
 }
 
 bool XInput::DotShown(const Shown& window) {
-  const std::vector<uint32_t> dot = Grab({"", window.x, window.y, 1, 1});
+  Shown now = window;
+  if (!PlaceNow(&now)) return false;
+  const std::vector<uint32_t> dot = Grab({"", now.x, now.y, 1, 1});
   return dot.size() == 1 && dot[0] == kDot;
 }
 

@@ -103,11 +103,15 @@ class XInput {
   // window, or one inside it, is the deepest under the pointer, no other
   // window (another program's, the manager's frame or menu) over it there.
   bool PointerIn(const Shown& window);
-  // A click where the window is when the click comes: once the window holds
-  // still, the pointer moved to x,y within it and seen in it, then the
-  // button pressed and let go there. False, with no button pressed, when
-  // the window moves or is not under the pointer (the caller waits and asks
-  // again: GameProcess::WaitFor); the window's place then.
+  // The pointer put where the window is: once the window holds still, moved
+  // to x,y within it and seen in it (a manager whose focus follows the
+  // pointer, a bare server's keys, go to the window under it). False when
+  // the window moves or is not under the pointer there (the caller waits
+  // and asks again: GameProcess::WaitFor); the window's place then.
+  bool PointInto(Shown* window, int x, int y);
+  // A click where the window is when the click comes: the pointer put into
+  // it (PointInto), then the button pressed and let go there. False, with
+  // no button pressed, when the pointer could not be put into it.
   bool ClickIn(Shown* window, int x, int y, int button = 1);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
   std::vector<uint32_t> Grab(const Shown& window);
@@ -119,8 +123,9 @@ class XInput {
   // test's own put into the window's top-left pixel (any client may draw into
   // any window), which the program's next frame, drawn over the whole window,
   // covers. PutDot is false when the window has gone; DotShown is true while
-  // the dot is there, so a frame of the program's own of that colour there
-  // would keep a wait for its frames waiting, never end it early.
+  // the dot is there (looked at where the window is now), so a frame of the
+  // program's own of that colour there would keep a wait for its frames
+  // waiting, never end it early.
   bool PutDot(const Shown& window);
   bool DotShown(const Shown& window);
   // The key presses the server delivers to the shown window from now on (a

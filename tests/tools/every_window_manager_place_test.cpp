@@ -135,7 +135,8 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
           ASSERT_TRUE(HoldsStill(game, &window, &first)) << "the window never held still";
       }
       const bool there = game.WaitFor(kGuard, [&] { return FindGame(&window) && ClientBox(window).Str() == first.Str(); });
-      EXPECT_TRUE(there) << "start " << start << ": at " << ClientBox(window).Str() << ", not where it was left, "
+      // A start elsewhere ends the row: the starts after it would each wait in vain.
+      ASSERT_TRUE(there) << "start " << start << ": at " << ClientBox(window).Str() << ", not where it was left, "
                          << first.Str();
       ExpectOnWorkArea(window, start);
       ExpectPictureFills(window, start);

@@ -200,10 +200,12 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       Taskbar::Client window;
       ASSERT_TRUE(WaitForTitle(game, &window)) << "the title did not show";
       // Away from the title (where the close box ends the game at once): the
-      // challenge list, two rows down.
+      // challenge list, two rows down (each Down seen, then frames drawn: the
+      // next is a new press).
       ASSERT_TRUE(GiveKeys(game, &window.area)) << "the game window could not be clicked";
       for (int row : {1, 2})
-        ASSERT_TRUE(KeyInto(game, window.area.id, "Down", [&] { return TitleRowNow(&window) == row; }))
+        ASSERT_TRUE(KeyInto(game, window.area.id, "Down", [&] { return TitleRowNow(&window) == row; }) &&
+                    testing_support::WaitForDrawnFrames(game, user_, window.area))
             << "the title took no Down (its cursor on row " << TitleRowNow(&window) << ", the keys on "
             << (taskbar_.Focused() == window.area.id ? "the game)" : "another window)");
       user_.Key("z");

@@ -133,8 +133,8 @@ class LyingDesktop : public testing_support::ManagedGame<Row> {
         << when << ": not whole on the screen " << width << " wide: " << where;
   }
   // A step of the size as the player takes it: the right mouse button in the window.
-  void StepTheSize(const Taskbar::Client& window) {
-    user_.Click(window.area.x + window.area.width / 2, window.area.y + window.area.height / 2, 3);
+  void StepTheSize(GameProcess& game, Taskbar::Client& window) {
+    ASSERT_TRUE(testing_support::ClickInTheMiddle(game, user_, &window.area, 3)) << "the window could not be clicked";
   }
 
   unsigned long dock_ = 0;
@@ -152,12 +152,12 @@ TEST_P(LyingDesktop, KeepsTheWindowWholeOnTheScreen) {
     TellOnTheWindow(window.area.id);
     ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, width, "shown"));
     if (row_.lie != Lie::kMaximisedAtTheCorner) {
-      StepTheSize(window);
+      ASSERT_NO_FATAL_FAILURE(StepTheSize(game, window));
       ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "a step down"));
-      StepTheSize(window);
+      ASSERT_NO_FATAL_FAILURE(StepTheSize(game, window));
       ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 1280, "a step up"));
       // Left at 100%.
-      StepTheSize(window);
+      ASSERT_NO_FATAL_FAILURE(StepTheSize(game, window));
       ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "a step down again"));
     }
     left = ClientBox(window);

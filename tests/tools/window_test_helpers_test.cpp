@@ -133,6 +133,68 @@ TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   EXPECT_GE(went, kWent) << "only " << went << " X errors on gone windows in " << rounds << " rounds";
 }
 
+// The button presses each of the windows got so far (the windows' own
+// client selects them: only one client may).
+std::vector<int> PressesOn(Display* d, const std::vector<Window>& windows) {
+  std::vector<int> presses(windows.size(), 0);
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    for (size_t i = 0; i < windows.size(); ++i)
+      if (e.type == ButtonPress && e.xbutton.window == windows[i]) ++presses[i];
+  }
+  return presses;
+}
+
+// A click comes where the window is when it comes. A manager's frame holds
+// a client window below a title bar with a button at its left (which opens
+// the manager's menu); the frame moves 9 pixels down after the client's
+// place was read, as a late correction moves it. The click near the
+// client's corner lands in the client at its new place; a click at the
+// place read before lands on the frame's button. With another window over
+// the client there, nothing is clicked.
+TEST(XInputTest, AClickLandsWhereTheWindowIsNow) {
+  testing_support::OwnXServer server(640, 480);
+  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+  testing_support::XInput user(server.Display());
+  ASSERT_TRUE(user.Ok());
+  Display* other = XOpenDisplay(server.Display().c_str());
+  ASSERT_NE(other, nullptr);
+  const Window root = DefaultRootWindow(other);
+  const Window frame = XCreateSimpleWindow(other, root, 100, 100, 210, 185, 0, 0, 0x404040);
+  const Window button = XCreateSimpleWindow(other, frame, 0, 0, 40, 20, 0, 0, 0x808080);
+  const Window client = XCreateSimpleWindow(other, frame, 5, 20, 200, 160, 0, 0, 0x2040A0);
+  for (Window w : {frame, button, client}) XSelectInput(other, w, ButtonPressMask);
+  XMapSubwindows(other, frame);
+  XMapWindow(other, frame);
+  XSync(other, False);
+  const std::vector<Window> windows{client, button};
+
+  testing_support::XInput::Shown read{"", 0, 0, 0, 0, client};
+  ASSERT_TRUE(user.PlaceNow(&read));
+  ASSERT_EQ(read.x, 105);
+  ASSERT_EQ(read.y, 120);
+  XMoveWindow(other, frame, 100, 109);
+  XSync(other, False);
+
+  testing_support::XInput::Shown now = read;
+  ASSERT_TRUE(user.ClickIn(&now, 6, 6));
+  EXPECT_EQ(now.y, 129) << "the place the click was made at";
+  EXPECT_EQ(PressesOn(other, windows), (std::vector<int>{1, 0})) << "presses on the client, on the frame's button";
+  ASSERT_TRUE(user.Click(read.x + 6, read.y + 6));
+  EXPECT_EQ(PressesOn(other, windows), (std::vector<int>{0, 1})) << "the place read before the move";
+
+  // A window of another program over the client's corner.
+  const Window over = XCreateSimpleWindow(other, root, 100, 120, 60, 60, 0, 0, 0xFF0000);
+  XSelectInput(other, over, ButtonPressMask);
+  XMapRaised(other, over);
+  XSync(other, False);
+  EXPECT_FALSE(user.ClickIn(&now, 6, 6));
+  EXPECT_EQ(PressesOn(other, {client, button, over}), (std::vector<int>{0, 0, 0}));
+  XCloseDisplay(other);
+}
+
 // The processes whose parent is pid.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
   std::vector<pid_t> children;
