@@ -192,6 +192,17 @@ bool FaceCameBack(const std::vector<uint32_t>& now, const std::vector<uint32_t>&
   return true;
 }
 
+// Where the dialog face shows in a grab of the area (the box that holds it,
+// in the area's pixels), for a failure's message.
+std::string FaceBounds(const std::vector<uint32_t>& px, const testing_support::XInput::Shown& area) {
+  testing_support::Box b{area.width, area.height, 0, 0};
+  for (int y = 0; y < area.height && px.size() == size_t(area.width) * size_t(area.height); ++y)
+    for (int x = 0; x < area.width; ++x)
+      if (px[size_t(y) * size_t(area.width) + size_t(x)] == kDialogFace)
+        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+  return b.right > b.left ? b.Str() : "nowhere";
+}
+
 // Where a window is on the screen now with the frame a window manager
 // gives it (none without one), as the player sees it.
 testing_support::Box WithItsFrame(testing_support::XInput& user, const testing_support::XInput::Shown& window) {
@@ -335,8 +346,9 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
                     << (found ? "" : "not shown; ") << "seen at " << seen.x << "," << seen.y << " " << seen.width << "x"
                     << seen.height << " (" << game.x << "," << game.y << " " << game.width << "x" << game.height
                     << " before), the box with its frame at " << boxFramed.Str()
-                    << "; dialog face " << std::count(last.begin(), last.end(), kDialogFace) << " of "
-                    << std::count(drawn.begin(), drawn.end(), kDialogFace) << ", cover "
+                    << "; dialog face " << std::count(last.begin(), last.end(), kDialogFace) << " at "
+                    << FaceBounds(last, seen) << " of " << std::count(drawn.begin(), drawn.end(), kDialogFace)
+                    << " at " << FaceBounds(drawn, seen) << ", cover "
                     << std::count(last.begin(), last.end(), kCover) << ", frame "
                     << std::count(last.begin(), last.end(), kFrame);
 }
