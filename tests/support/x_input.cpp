@@ -343,12 +343,25 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
   return pixels;
 }
 
+bool XInput::DotPlace(const Shown& window, Shown* dot) {
+  Shown now = window;
+  if (!PlaceNow(&now)) return false;
+  // The window's top-left pixel that is on the screen (a window manager may
+  // leave a border or an edge of it off the screen).
+  const int x = std::max(0, -now.x), y = std::max(0, -now.y);
+  if (x >= now.width || y >= now.height) return false;
+  *dot = {"", x, y, 1, 1, window.id};
+  return true;
+}
+
 bool XInput::PutDot(const Shown& window) {
   if (!m_display) return false;
+  Shown dot;
+  if (!DotPlace(window, &dot)) return false;
   TrappedXErrors trap(m_display);
   GC gc = XCreateGC(m_display, window.id, 0, nullptr);
   XSetForeground(m_display, gc, kDot);
-  XFillRectangle(m_display, window.id, gc, 0, 0, 1, 1);
+  XFillRectangle(m_display, window.id, gc, dot.x, dot.y, 1, 1);
   XFreeGC(m_display, gc);
   XSync(m_display, False);
   m_errors += trap.Count();
@@ -356,10 +369,10 @@ bool XInput::PutDot(const Shown& window) {
 }
 
 bool XInput::DotShown(const Shown& window) {
-  Shown now = window;
-  if (!PlaceNow(&now)) return false;
-  const std::vector<uint32_t> dot = Grab({"", now.x, now.y, 1, 1});
-  return dot.size() == 1 && dot[0] == kDot;
+  Shown now = window, dot;
+  if (!PlaceNow(&now) || !DotPlace(window, &dot)) return false;
+  const std::vector<uint32_t> shown = Grab({"", now.x + dot.x, now.y + dot.y, 1, 1});
+  return shown.size() == 1 && shown[0] == kDot;
 }
 
 bool XInput::WatchKeys(const Shown& window) {

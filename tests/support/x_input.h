@@ -120,12 +120,12 @@ class XInput {
   // and they are the same after gapMs.
   bool DrawnAndStill(const Shown& window, uint32_t face, int gapMs = 100);
   // The frames a program draws, seen from outside: a dot of a colour of the
-  // test's own put into the window's top-left pixel (any client may draw into
-  // any window), which the program's next frame, drawn over the whole window,
-  // covers. PutDot is false when the window has gone; DotShown is true while
-  // the dot is there (looked at where the window is now), so a frame of the
-  // program's own of that colour there would keep a wait for its frames
-  // waiting, never end it early.
+  // test's own put into the window's top-left pixel on the screen (any
+  // client may draw into any window), which the program's next frame, drawn
+  // over the whole window, covers. PutDot is false when the window has gone;
+  // DotShown is true while the dot is there (looked at where the window is
+  // now), so a frame of the program's own of that colour there would keep a
+  // wait for its frames waiting, never end it early.
   bool PutDot(const Shown& window);
   bool DotShown(const Shown& window);
   // The key presses the server delivers to the shown window from now on (a
@@ -138,6 +138,8 @@ class XInput {
   _XDisplay* m_display = nullptr;
   int m_errors = 0;
   unsigned long m_watched = 0;
+  // Where PutDot puts its dot in the window where it is now (x, y within it).
+  bool DotPlace(const Shown& window, Shown* dot);
   int m_keysSeen = 0;
 };
 

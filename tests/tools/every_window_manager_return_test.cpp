@@ -203,11 +203,13 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       // challenge list, two rows down (each Down seen, then frames drawn: the
       // next is a new press).
       ASSERT_TRUE(GiveKeys(game, &window.area)) << "the game window could not be clicked";
-      for (int row : {1, 2})
-        ASSERT_TRUE(KeyInto(game, window.area.id, "Down", [&] { return TitleRowNow(&window) == row; }) &&
-                    testing_support::WaitForDrawnFrames(game, user_, window.area))
+      for (int row : {1, 2}) {
+        ASSERT_TRUE(KeyInto(game, window.area.id, "Down", [&] { return TitleRowNow(&window) == row; }))
             << "the title took no Down (its cursor on row " << TitleRowNow(&window) << ", the keys on "
             << (taskbar_.Focused() == window.area.id ? "the game)" : "another window)");
+        ASSERT_TRUE(testing_support::WaitForDrawnFrames(game, user_, window.area))
+            << "the game drew no frames after its cursor went to row " << row;
+      }
       user_.Key("z");
       ASSERT_TRUE(game.WaitFor(kGuard, [&] { return FindGame(&window) && ListShown(window); }))
           << "the challenge list did not show";

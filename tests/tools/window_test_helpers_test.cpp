@@ -199,6 +199,22 @@ TEST_F(XInputTest, AClickLandsWhereTheWindowIsNow) {
   EXPECT_EQ(PressesOn(other_, {client, button, over}), (std::vector<int>{0, 0, 0}));
 }
 
+// A window's frames seen by a dot of the test's own also where its top-left
+// corner is off the screen (a window manager's border, a place not yet
+// corrected): the dot goes to the first pixel on the screen, and a frame
+// drawn over the window (here the window cleared by its program) covers it.
+TEST_F(XInputTest, AWindowsDotIsSeenWithItsCornerOffTheScreen) {
+  const Window w = XCreateSimpleWindow(other_, DefaultRootWindow(other_), -10, -5, 50, 40, 0, 0, 0x2040A0);
+  XMapWindow(other_, w);
+  XSync(other_, False);
+  const testing_support::XInput::Shown window{"", 0, 0, 0, 0, w};
+  ASSERT_TRUE(user_.PutDot(window));
+  EXPECT_TRUE(user_.DotShown(window));
+  XClearWindow(other_, w);
+  XSync(other_, False);
+  EXPECT_FALSE(user_.DotShown(window));
+}
+
 // The processes whose parent is pid.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
   std::vector<pid_t> children;
