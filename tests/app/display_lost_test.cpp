@@ -30,6 +30,7 @@
 #include "support/child_of_test.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
+#include "support/wall_clock.h"
 #include "tools/builder/demo/demo_game.h"
 #include "tools/builder/project/project_builder.h"
 
@@ -88,15 +89,10 @@ TEST(DisplayLost, SavesThePlayersFilesAndEndsWithoutExitHandlers) {
     options.installBoxes = false;
     std::exit(100 + AppMain(1, args, options));  // the program went on without its display
   }
-  for (int i = 0; i < 1500 && !fs::exists("running"); ++i) ::usleep(20000);  // 30 s at most
-  const bool running = fs::exists("running");
+  const bool running = testing_support::WaitUntil(30, [] { return fs::exists("running"); });
   server.Stop();
   int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 1500 && !ended; ++i) {
-    ended = ::waitpid(child, &status, WNOHANG) == child;
-    if (!ended) ::usleep(20000);
-  }
+  const bool ended = testing_support::WaitForChildEnd(child, 30, &status);
   if (!ended) {
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);

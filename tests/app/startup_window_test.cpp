@@ -38,6 +38,7 @@
 #include "support/child_of_test.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
+#include "support/wall_clock.h"
 #include "app/program/program_objects.h"
 #include "frontend/front_services.h"
 #include "objects/world/object_services.h"
@@ -123,13 +124,18 @@ public:
 int RunInWindowWithWatchdog(bool boxes = false, const char* audioDriver = "dummy") {
   g_done = false;
   std::thread watchdog([] {
-    for (int i = 0; !g_done; ++i) {
+    const double start = testing_support::WallSeconds();
+    double shown = start - 1;  // when the window was last shown again
+    while (!g_done) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       plat::HWND window = hMainWnd;
       if (g_done || !window || bAppActive) continue;
-      if (i % 10 == 0)
+      const double now = testing_support::WallSeconds();
+      if (now - shown >= 1) {
+        shown = now;
         plat::RunOnWindowThread([](void* w) { plat::ShowWindow(plat::HWND(w), plat::SW_SHOW); }, window);
-      if (i > 600) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
+      }
+      if (now - start > 60) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
     }
   });
   const int code = StartupWindowTest::RunInWindow(boxes, audioDriver);
@@ -141,11 +147,7 @@ int RunInWindowWithWatchdog(bool boxes = false, const char* audioDriver = "dummy
 // Ends the child for good (when the test stops early) and returns its wait status.
 int EndChild(pid_t child, bool* ended) {
   int status = 0;
-  *ended = false;
-  for (int i = 0; i < 1500 && !*ended; ++i) {  // an orderly close on a loaded machine: 30 s at most
-    *ended = ::waitpid(child, &status, WNOHANG) == child;
-    if (!*ended) ::usleep(20000);
-  }
+  *ended = testing_support::WaitForChildEnd(child, 30, &status);  // an orderly close on a loaded machine
   if (!*ended) {
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
@@ -168,8 +170,7 @@ TEST_F(StartupWindowTest, TerminationSignalAndEscapeCloseInOrder) {
     const bool saved = fs::exists("user_data/Free.dat") && fs::exists("user_data/Replay.dat");
     ::_exit(code == 0 && saved ? 0 : 1);
   }
-  for (int i = 0; i < 1500 && !fs::exists("running"); ++i) ::usleep(20000);
-  const bool running = fs::exists("running");
+  const bool running = testing_support::WaitUntil(30, [] { return fs::exists("running"); });
   ::kill(child, SIGTERM);
   bool ended = false;
   const int status = EndChild(child, &ended);

@@ -95,12 +95,7 @@ class WindowPlaceTest : public ::testing::Test {
       ::_exit(AppMain(1, args, options));
     }
     int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 1500 && !ended; ++i) {  // 30 s at most
-      ended = ::waitpid(child, &status, WNOHANG) == child;
-      if (!ended) ::usleep(20000);
-    }
-    if (!ended) {
+    if (!testing_support::WaitForChildEnd(child, 30, &status)) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
       return false;

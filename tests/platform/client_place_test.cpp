@@ -6,6 +6,7 @@
 // there, start after start.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,43 +119,59 @@ std::optional<POINT> FirstRequest(ClientPlacer& placer, const ShownGeometry& g, 
 }
 
 TEST(ClientPlacer, ComesWhereAskedUnderEveryKindOfManagerStartAfterStart) {
-  const FrameEdges frame{23, 5, 5, 5};
+  const FrameEdges frame{23, 5, 5, 5};  // a title bar of 23, borders of 5
   const FrameEdges border{2, 2, 2, 2};
   const RECT panelled{0, 40, 1280, 1024};
-  const Manager managers[] = {
-      {"takes the client area's place", Takes::kClientsPlace, frame, false, kScreen},
-      {"takes the frame's place", Takes::kFramesPlace, frame, false, kScreen},
-      {"takes the frame's place, names its frame late", Takes::kFramesPlace, frame, true, kScreen},
-      {"the client area's at the first show, the frame's later", Takes::kFramesAfterShow, frame, false, kScreen},
-      {"a border on the client window itself", Takes::kOwnBorder, border, false, kScreen},
-      {"a window narrower than asked", Takes::kClientsPlaceNarrower, frame, false, kScreen},
-      {"no frame named nor shown (no manager)", Takes::kClientsPlace, {}, false, kScreen},
-      {"a panel along the top", Takes::kFramesPlace, frame, false, panelled},
-      {"off at the first show, moves as asked", Takes::kOffAtFirstShow, frame, false, kScreen},
-      {"off at the first show, moves as its frame's", Takes::kOffAtFirstShowMovesAsFrame, {20, 7, 7, 7}, false, kScreen},
-  };
   // Places asked for: on the area, off its top-left (the frame's top and
   // left edges come on it), off its far edges (pulled back onto it), and a
-  // window as wide as the screen (its side borders hang off).
+  // window as wide as the screen (its side borders hang off; its title bar
+  // kept on the area as far as the client area stays whole).
   const struct {
     POINT want;
     int width, height;
   } asks[] = {{{200, 187}, 640, 480}, {{0, 0}, 640, 480}, {{1000, 900}, 640, 480}, {{0, 42}, 1280, 960}};
-  for (const Manager& m : managers) {
-    for (const auto& a : asks) {
-      SCOPED_TRACE(std::string(m.name) + ", asked at " + Str(a.want) + " " + std::to_string(a.width) + " wide");
-      // The place asked for, kept on the manager's area with its frame
-      // (PlaceOnArea's own cases are below).
-      const int width = m.takes == Takes::kClientsPlaceNarrower ? a.width - 4 : a.width;
-      const POINT expected = plat::PlaceOnArea(a.want, width, a.height, m.frame, m.area);
+  // Where the client area comes for each ask, in that order.
+  const struct {
+    Manager manager;
+    const char* expected[4];
+  } rows[] = {
+      {{"takes the client area's place", Takes::kClientsPlace, frame, false, kScreen},
+       {"200,187", "5,23", "635,539", "0,42"}},
+      {{"takes the frame's place", Takes::kFramesPlace, frame, false, kScreen}, {"200,187", "5,23", "635,539", "0,42"}},
+      {{"takes the frame's place, names its frame late", Takes::kFramesPlace, frame, true, kScreen},
+       {"200,187", "5,23", "635,539", "0,42"}},
+      {{"the client area's at the first show, the frame's later", Takes::kFramesAfterShow, frame, false, kScreen},
+       {"200,187", "5,23", "635,539", "0,42"}},
+      {{"a border on the client window itself", Takes::kOwnBorder, border, false, kScreen},
+       {"200,187", "2,2", "638,542", "0,42"}},
+      // 4 pixels narrower: 4 more to the right edge; as wide as the screen
+      // less 4, the left border shown as far as that leaves room.
+      {{"a window narrower than asked", Takes::kClientsPlaceNarrower, frame, false, kScreen},
+       {"200,187", "5,23", "639,539", "4,42"}},
+      {{"no frame named nor shown (no manager)", Takes::kClientsPlace, {}, false, kScreen},
+       {"200,187", "0,0", "640,544", "0,42"}},
+      // 960 high with its frame (988) is higher than the area (984): the
+      // client area whole, the title bar on the area.
+      {{"a panel along the top", Takes::kFramesPlace, frame, false, panelled}, {"200,187", "5,63", "635,539", "0,63"}},
+      {{"off at the first show, moves as asked", Takes::kOffAtFirstShow, frame, false, kScreen},
+       {"200,187", "5,23", "635,539", "0,42"}},
+      // A frame of 20 above and 7 on each other side.
+      {{"off at the first show, moves as its frame's", Takes::kOffAtFirstShowMovesAsFrame, {20, 7, 7, 7}, false, kScreen},
+       {"200,187", "7,20", "633,537", "0,42"}},
+  };
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < std::size(asks); ++i) {
+      const auto& a = asks[i];
+      SCOPED_TRACE(std::string(row.manager.name) + ", asked at " + Str(a.want) + " " + std::to_string(a.width) +
+                   " wide");
       int requests = 0;
-      const POINT first = Start(m, a.want, a.width, a.height, &requests);
-      EXPECT_EQ(Str(first), Str(expected));
+      const POINT first = Start(row.manager, a.want, a.width, a.height, &requests);
+      EXPECT_EQ(Str(first), row.expected[i]);
       EXPECT_LE(requests, 3) << "the first request and at most two corrections";
       // Started again where it was left: there each time.
       POINT at = first;
       for (int start = 2; start <= 5; ++start) {
-        at = Start(m, at, a.width, a.height, &requests);
+        at = Start(row.manager, at, a.width, a.height, &requests);
         EXPECT_EQ(Str(at), Str(first)) << "start " << start;
       }
     }

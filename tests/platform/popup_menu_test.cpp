@@ -187,6 +187,7 @@ TEST_F(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
   bool timedOut = false;
   auto click = [&](auto&& where) {
     int passes = 0;
+    const Uint32 start = SDL_GetTicks();
     SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
       if (++passes == 4) {
         POINT p = where(dialog);
@@ -201,7 +202,7 @@ TEST_F(PopupMenuDrawing, ClickBesideClosesClickOnItemChooses) {
           SDL_PushEvent(&e);
         }
       }
-      if (passes > 200) {  // never reached when the click works
+      if (SDL_GetTicks() - start > 20000) {  // never reached when the click works
         timedOut = true;
         EndDialog(dialog, -1);
       }

@@ -20,10 +20,12 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
 #include "platform/window/main_window.h"
+#include "support/framed_window.h"
 #include "support/managed_windows.h"
 #include "support/own_window_manager.h"
 #include "support/own_x_server.h"
 #include "support/shown_window.h"
+#include "support/taskbar.h"
 #include "support/x_error_trap.h"
 #include "support/x_input.h"
 
@@ -137,12 +139,11 @@ INT_PTR LowerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return 1;
 }
 
-// The part of a window on the server's screen (800x600): a window manager may
-// place a tall window partly below it.
-testing_support::XInput::Shown OnScreen(testing_support::XInput::Shown w) {
-  w.width = std::max(0, std::min(w.width, 800 - w.x));
-  w.height = std::max(0, std::min(w.height, 600 - w.y));
-  return w;
+// The window wholly on the server's screen (800x600), where a grab shows
+// all of it: the game window is kept on the work area once the manager has
+// framed it, and may be partly below the screen before.
+bool WhollyOnScreen(const testing_support::XInput::Shown& w) {
+  return w.x >= 0 && w.y >= 0 && w.x + w.width <= 800 && w.y + w.height <= 600;
 }
 
 // The desktop's close request (WM_DELETE_WINDOW) to the window, as its close
@@ -176,18 +177,37 @@ DLGTEMPLATE LowerDialogTemplate() {
 const std::string kLowerTitle = reinterpret_cast<const char*>(u8"下"), kBoxTitle = reinterpret_cast<const char*>(u8"上");
 
 // A grab of `area` shows the dialog face again wherever `drawn` (a grab of the
-// same area before) showed it, and nothing of the cover, outside `over`.
+// same area before) showed it, and nothing of the cover, outside `over` (a
+// window over it, with its frame).
 bool FaceCameBack(const std::vector<uint32_t>& now, const std::vector<uint32_t>& drawn,
-                  const testing_support::XInput::Shown& area, const testing_support::XInput::Shown& over) {
+                  const testing_support::XInput::Shown& area, const testing_support::Box& over) {
   if (now.size() != drawn.size() || now.size() != size_t(area.width) * size_t(area.height)) return false;
   for (int y = 0; y < area.height; ++y)
     for (int x = 0; x < area.width; ++x) {
       const int sx = area.x + x, sy = area.y + y;
-      if (sx >= over.x && sx < over.x + over.width && sy >= over.y && sy < over.y + over.height) continue;
+      if (sx >= over.left && sx < over.right && sy >= over.top && sy < over.bottom) continue;
       const size_t i = size_t(y) * size_t(area.width) + size_t(x);
       if (now[i] == kCover || (drawn[i] == kDialogFace && now[i] != kDialogFace)) return false;
     }
   return true;
+}
+
+// Where the dialog face shows in a grab of the area (the box that holds it,
+// in the area's pixels), for a failure's message.
+std::string FaceBounds(const std::vector<uint32_t>& px, const testing_support::XInput::Shown& area) {
+  testing_support::Box b{area.width, area.height, 0, 0};
+  for (int y = 0; y < area.height && px.size() == size_t(area.width) * size_t(area.height); ++y)
+    for (int x = 0; x < area.width; ++x)
+      if (px[size_t(y) * size_t(area.width) + size_t(x)] == kDialogFace)
+        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+  return b.right > b.left ? b.Str() : "nowhere";
+}
+
+// Where a window is on the screen now with the frame a window manager
+// gives it (none without one), as the player sees it.
+testing_support::Box WithItsFrame(testing_support::XInput& user, const testing_support::XInput::Shown& window) {
+  const testing_support::Box client{window.x, window.y, window.x + window.width, window.y + window.height};
+  return testing_support::Outer(client, testing_support::FrameAround(user.Connection(), window.id));
 }
 
 }  // namespace
@@ -232,7 +252,7 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
       }
       return;
     }
-    back = FaceCameBack(user_->Grab(lower), drawn, lower, box);
+    back = user_->Refresh(&box) && FaceCameBack(user_->Grab(lower), drawn, lower, WithItsFrame(*user_, box));
     if (back || late) EndDialog(dialog, IDOK);
   });
   const DLGTEMPLATE t = LowerDialogTemplate();
@@ -247,8 +267,10 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
 
 // With a window manager: a dialog drawn in the game window, the game window
 // iconified, and a box opened over the dialog (in a window of its own, as the
-// game window is not seen; the game window's modal window). The game window restored while the box waits
-// shows the frame with the dialog over it again, never the frame alone.
+// game window is not seen; transient for the game window, which the manager
+// restores with it). The game window restored from the taskbar while the box
+// waits shows the frame with the dialog over it again, beside the box and its
+// frame wherever the manager shows them.
 TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   testing_support::OwnWindowManager manager(Server().Display());
   if (!manager.Installed()) GTEST_SKIP() << manager.Why();
@@ -262,6 +284,9 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   std::vector<uint32_t> drawn, last;
   bool opened = false, iconified = false, restored = false, back = false, found = false;
   testing_support::XInput::Shown seen{};  // where the restored game window was looked at last
+  testing_support::Box boxFramed{};        // and the box with its frame
+  testing_support::Taskbar taskbar(Server().Display());
+  ASSERT_TRUE(taskbar.Ok());
   uint32_t since = SDL_GetTicks();
   SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
     const bool late = SDL_GetTicks() - since > kWaitMs;
@@ -270,11 +295,12 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
       return;
     }
     if (!opened) {
-      // The dialog drawn over the frame, the same in two passes: the game
-      // window iconified, and once it is, the box opened.
+      // The dialog drawn over the frame, the same in two passes (read in
+      // the window, wherever the manager and the window's placing move
+      // it): the game window iconified, and once it is, the box opened.
       if (!iconified) {
-        if (testing_support::FindManaged(*user_, kTitle, &game)) game = OnScreen(game);
-        const std::vector<uint32_t> now = user_->Grab(game);
+        const bool whole = testing_support::FindManaged(*user_, kTitle, &game) && WhollyOnScreen(game);
+        const std::vector<uint32_t> now = whole ? user_->Grab(game) : std::vector<uint32_t>{};
         if (!now.empty() && now == last && std::count(now.begin(), now.end(), kDialogFace) > 5000 &&
             std::count(now.begin(), now.end(), kFrame) > 10000) {
           drawn = now;
@@ -291,27 +317,21 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
     }
     if (!restored) {
       if (testing_support::FindManaged(*user_, kBoxTitle, &box)) {
-        restored = true;
+        restored = taskbar.Restore(game.id);
         since = SDL_GetTicks();
-        // The box stays with the game window (its modal window): openbox
-        // shows it alone and keeps the game window iconified until it is
-        // answered. Many window managers restore the game window with it:
-        // the box let go of the game window, as if so.
-        {
-          testing_support::TrappedXErrors trap(user_->Connection());
-          XDeleteProperty(user_->Connection(), box.id, XInternAtom(user_->Connection(), "WM_TRANSIENT_FOR", False));
-          XSync(user_->Connection(), False);
-        }
-        SDL_RestoreWindow(window);
+        if (!restored) EndDialog(dialog, IDCANCEL);
       }
       return;
     }
+    // Both looked at where they are now: the manager may place the box
+    // again as it restores the game window.
     testing_support::XInput::Shown now{};
-    found = testing_support::FindManaged(*user_, kTitle, &now);
-    if (found) {
-      seen = OnScreen(now);
+    found = testing_support::FindManaged(*user_, kTitle, &now) && testing_support::FindManaged(*user_, kBoxTitle, &box);
+    if (found && WhollyOnScreen(now)) {
+      seen = now;
+      boxFramed = WithItsFrame(*user_, box);
       last = user_->Grab(seen);
-      back = FaceCameBack(last, drawn, seen, box);
+      back = FaceCameBack(last, drawn, seen, boxFramed);
     }
     if (back) EndDialog(dialog, IDOK);
   });
@@ -321,13 +341,14 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   UseScriptedDialogs();
   ASSERT_TRUE(iconified) << "the dialog was not drawn over the frame";
   ASSERT_TRUE(opened) << "the game window was not iconified";
-  ASSERT_TRUE(restored) << "the box was not shown in a window of its own";
+  ASSERT_TRUE(restored) << "the box was not shown in a window of its own, or the game window not restored";
   EXPECT_TRUE(back) << "the restored game window did not show the dialog over the frame again: "
                     << (found ? "" : "not shown; ") << "seen at " << seen.x << "," << seen.y << " " << seen.width << "x"
                     << seen.height << " (" << game.x << "," << game.y << " " << game.width << "x" << game.height
-                    << " before), the box at " << box.x << "," << box.y << " " << box.width << "x" << box.height
-                    << "; dialog face " << std::count(last.begin(), last.end(), kDialogFace) << " of "
-                    << std::count(drawn.begin(), drawn.end(), kDialogFace) << ", cover "
+                    << " before), the box with its frame at " << boxFramed.Str()
+                    << "; dialog face " << std::count(last.begin(), last.end(), kDialogFace) << " at "
+                    << FaceBounds(last, seen) << " of " << std::count(drawn.begin(), drawn.end(), kDialogFace)
+                    << " at " << FaceBounds(drawn, seen) << ", cover "
                     << std::count(last.begin(), last.end(), kCover) << ", frame "
                     << std::count(last.begin(), last.end(), kFrame);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/startup/process_start.h"
+#include "support/wall_clock.h"
 
 namespace testing_support {
 
@@ -25,14 +26,18 @@ pid_t ForkChildOfTest(int signal) {
   return child;
 }
 
+bool WaitForChildEnd(pid_t pid, double seconds, int* status) {
+  return WaitUntil(seconds, [pid, status] {
+    const pid_t reaped = ::waitpid(pid, status, WNOHANG);
+    return reaped == pid || (reaped < 0 && errno != EINTR);
+  });
+}
+
 void EndChildOfTest(pid_t pid, double graceSeconds) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  for (int i = 0; i < int(graceSeconds * 50); ++i) {
-    const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) return;
-    ::usleep(20000);
-  }
+  int status = 0;
+  if (WaitForChildEnd(pid, graceSeconds, &status)) return;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 }

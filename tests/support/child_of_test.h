@@ -24,6 +24,10 @@ pid_t ForkChildOfTest(int signal = SIGKILL);
 // within graceSeconds; reaps it. Nothing for a pid of 0 or below.
 void EndChildOfTest(pid_t pid, double graceSeconds);
 
+// Waits up to the seconds of wall time for the child to end and reaps it
+// (its wait status in *status); false when it still runs.
+bool WaitForChildEnd(pid_t pid, double seconds, int* status);
+
 // ForkChildOfTest for a child that runs the program in the test's own code
 // (AppMain, the headless run): the child starts as the game started from a
 // terminal starts, SIGPIPE at its default action, and is set up as the game's

@@ -17,26 +17,27 @@ struct Box {
   std::string Str() const;
 };
 
-// The frame's edges around a client window: as the manager names them
-// (_NET_FRAME_EXTENTS), else the edges of the top-level window the manager
-// reparented the client into (its border included), else the border a
-// manager gave the client window itself. Not known while the window has no
+// The frame's edges around a client window as the X server shows them: the
+// top-level window that holds the client (the manager's frame, its border
+// included) against the client's own area; where the manager frames
+// nothing, the border it gave the client window itself. What a window's
+// properties say of its frame (_NET_FRAME_EXTENTS) is not read: another
+// program may write anything there. Not known while the window has no
 // frame (not yet, or no manager).
 struct FrameEdges {
   int left = 0, right = 0, top = 0, bottom = 0;
   bool known = false;
 };
 FrameEdges FrameAround(_XDisplay* display, unsigned long client);
-// The frame as the X server shows it, whatever the window says of it.
-FrameEdges FrameShown(_XDisplay* display, unsigned long client);
 // The client's box grown by the frame.
 Box Outer(const Box& client, const FrameEdges& frame);
 
 // The work area of the screen: as the manager names it for the current
 // desktop (_NET_WORKAREA) where that meets the screen, else the screen;
-// less the struts of the docks and panels along its edges
-// (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT, the edges' widths) on the mapped
-// top-level windows or on the clients inside a manager's frames.
+// less the struts of the docks and panels shown (on the mapped top-level
+// windows or on the clients inside a manager's frames): each edge's strip
+// where the strut spans the area along that edge (_NET_WM_STRUT_PARTIAL's
+// start and end; _NET_WM_STRUT's reach the whole edge).
 Box WorkAreaOf(_XDisplay* display);
 
 // The window wholly on the area with its frame, or, on an axis where the

@@ -1,7 +1,6 @@
 #include "support/game_process.h"
 
 #include <csignal>
-#include <ctime>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -15,19 +14,9 @@
 #include "objects/world/object_services.h"
 #include "stage/stage_services.h"
 #include "support/child_of_test.h"
+#include "support/wall_clock.h"
 
 namespace testing_support {
-
-namespace {
-
-// Seconds on the monotonic clock.
-double Now() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 GameProcess::GameProcess(const std::string& display, const std::function<int()>& entry) : m_pid(ForkGameChildOfTest()) {
   if (m_pid != 0) return;
@@ -56,12 +45,12 @@ bool GameProcess::WaitFor(double seconds, const std::function<bool()>& done) {
   // Wall time, not a count of tries: on a loaded machine a try that reads
   // the screen takes long, and counted tries would stretch the limit past
   // the test's own (its failure then never told).
-  const double end = Now() + seconds;
-  while (Now() < end && Running()) {
-    if (done()) return true;
-    ::usleep(20000);
-  }
-  return done();
+  bool ended = false;
+  const bool held = WaitUntil(seconds, [&] {
+    ended = !Running();
+    return ended || done();
+  });
+  return held && (!ended || done());
 }
 
 bool GameProcess::WaitForEnd(double seconds) {

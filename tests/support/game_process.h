@@ -22,9 +22,9 @@ class GameProcess {
   bool Started() const { return m_pid > 0; }
   pid_t Pid() const { return m_pid; }
   bool Running();
-  // Waits for the condition while the game runs: checks it every 20 ms, up to
-  // seconds x 50 times (in wall time longer by the checks' own time, which
-  // on a loaded machine gives a slow game the more room).
+  // Waits for the condition while the game runs, checking it every 20 ms
+  // for up to the seconds of wall time; once the game has ended, the
+  // condition is looked at once more.
   bool WaitFor(double seconds, const std::function<bool()>& done);
   // Waits up to the seconds for the process to end; false when it still runs.
   bool WaitForEnd(double seconds);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <unistd.h>
@@ -125,6 +126,31 @@ inline bool WaitForDrawnFrames(GameProcess& game, XInput& user, const XInput::Sh
   return true;
 }
 
+// The pointer put into the window at x,y where the window is, once it holds
+// still (XInput::PointInto), waited for while the game runs.
+inline bool PointerInto(GameProcess& game, XInput& user, XInput::Shown* window, int x, int y) {
+  return game.WaitFor(kGuard, [&] { return user.PointInto(window, x, y); });
+}
+// The pointer on a dialog's top band, clear of its controls.
+inline bool PointerOnDialog(GameProcess& game, XInput& user, XInput::Shown* dialog) {
+  return game.WaitFor(kGuard, [&] { return user.PointInto(dialog, dialog->width / 2, 4); });
+}
+// A click in the middle of the window where it is when the click comes
+// (XInput::ClickIn), waited for while the game runs: the right button
+// steps the game window's size, the left one does nothing there.
+inline bool ClickInTheMiddle(GameProcess& game, XInput& user, XInput::Shown* window, int button = 1) {
+  return game.WaitFor(kGuard, [&] { return user.ClickIn(window, window->width / 2, window->height / 2, button); });
+}
+
+// A key tapped once into a window that has the keys, what it does seen,
+// then frames drawn after that (WaitForDrawnFrames): a next tap of the same
+// key is a new press to the game. A tap read by the very next frame would be
+// the same key held on, which a menu moves by only at its repeat.
+inline bool TapAndSee(GameProcess& game, XInput& user, const XInput::Shown& window, const char* key,
+                      const std::function<bool()>& done) {
+  return user.Key(key) && game.WaitFor(kGuard, done) && WaitForDrawnFrames(game, user, window);
+}
+
 class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -157,13 +183,14 @@ class GameWindowTest : public ::testing::Test {
     if (drawn) *drawn = now;
     return ok;
   }
-  // The drawing-mode dialog answered with Return (Start), the pointer on it;
-  // true once the game window shows.
+  // The drawing-mode dialog answered with Return (Start), the pointer on it
+  // (a bare server's keys go to the window under the pointer); true once
+  // the game window shows.
   bool StartFromTheDrawingModeDialog(GameProcess& copy) {
     XInput::Shown dialog;
-    if (!WaitForGameWindow(copy, false, &dialog)) return false;
-    user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-    if (!WaitForDrawnDialog(copy, dialog)) return false;
+    if (!WaitForGameWindow(copy, false, &dialog) || !WaitForDrawnDialog(copy, dialog, &dialog) ||
+        !PointerOnDialog(copy, user_, &dialog))
+      return false;
     user_.Key("Return");
     return WaitForGameWindow(copy, true);
   }

@@ -91,26 +91,19 @@ class ManagedGame : public ::testing::TestWithParam<Param> {
     EXPECT_EQ(game.ExitCode(), 0) << "start " << start;
   }
   // The keys given to a window as the player gives them: the pointer on it
-  // (a manager whose focus follows the pointer), a click at its top-left
-  // corner, clear of its buttons (one whose focus follows clicks).
-  void GiveKeys(const XInput::Shown& w) {
-    user_.MoveTo(w.x + 6, w.y + 6);
-    user_.Click(w.x + 6, w.y + 6);
+  // (a manager whose focus follows the pointer), a click near its top-left
+  // corner, clear of its buttons (one whose focus follows clicks). The
+  // click comes where the window is then, once it holds still (the game may
+  // still correct its place after it drew its first frame): never on the
+  // frame around it, whose buttons open the manager's menus.
+  bool GiveKeys(GameProcess& game, XInput::Shown* w) {
+    return game.WaitFor(kGuard, [&] { return user_.ClickIn(w, 6, 6); });
   }
   // A key tapped into the window once the keys reach it (the manager gave
   // it the focus), and what the key does seen: a key sent before would go
   // to another window.
-  // A key that only leads the test on (a menu row on the way to what it
-  // checks) is tapped once more when nothing came of it within 10 s while the
-  // window kept the keys: on a loaded machine a tap right after the focus
-  // came was seen lost now and then.
-  bool KeyInto(GameProcess& game, unsigned long window, const char* key, const std::function<bool()>& done,
-               bool onTheWay = false) {
+  bool KeyInto(GameProcess& game, unsigned long window, const char* key, const std::function<bool()>& done) {
     if (!game.WaitFor(kGuard, [&] { return taskbar_.Focused() == window; })) return false;
-    user_.Key(key);
-    if (!onTheWay) return game.WaitFor(kGuard, done);
-    if (game.WaitFor(10, done)) return true;
-    if (taskbar_.Focused() != window) return false;
     user_.Key(key);
     return game.WaitFor(kGuard, done);
   }

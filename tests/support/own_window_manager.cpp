@@ -18,6 +18,7 @@
 
 #include "support/child_of_test.h"
 #include "support/managed_windows.h"
+#include "support/wall_clock.h"
 #include "support/x_error_trap.h"
 
 namespace testing_support {
@@ -83,20 +84,19 @@ bool ManagesANewWindow(const std::string& display, int seconds) {
     XSizeHints hints{};
     hints.flags = USPosition;
     XSetWMNormalHints(x, probe, &hints);
-    for (int i = 0; i < seconds * 20 && !managed; ++i) {
-      if (i % 20 == 0) {
+    double mapped = -1;  // when it was last mapped
+    managed = WaitUntil(seconds, [&] {
+      if (mapped < 0 || WallSeconds() - mapped >= 1) {
         XMapWindow(x, probe);
         XSync(x, False);
+        mapped = WallSeconds();
       }
-      ::usleep(50000);
       Window r = 0, parent = 0, *children = nullptr;
       unsigned count = 0;
-      if (XQueryTree(x, probe, &r, &parent, &children, &count)) {
-        if (children) XFree(children);
-        managed = parent != root ||
-                  !WindowItems(x, probe, "WM_STATE", XInternAtom(x, "WM_STATE", False)).empty();
-      }
-    }
+      if (!XQueryTree(x, probe, &r, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      return parent != root || !WindowItems(x, probe, "WM_STATE", XInternAtom(x, "WM_STATE", False)).empty();
+    }, 50);
     XDestroyWindow(x, probe);
     XSync(x, False);
   }
@@ -209,29 +209,32 @@ OwnWindowManager::OwnWindowManager(const std::string& display, WindowManagerKind
   }
   // It manages the screen once it holds the root's redirection and, where it
   // names itself, has named itself; a loaded machine may take some seconds.
-  for (int i = 0; i < 600; ++i) {
-    if (RootRedirected(display) && (!NamesItself(kind) || WindowManagerNamed(display))) {
-      // Started wholly: it manages the windows mapped from now on.
-      m_running = ManagesANewWindow(display, 30);
-      if (!m_running) {
-        m_why = name + " took the screen but manages no window mapped since";
-        Stop();
-      }
-      return;
+  bool taken = false, ended = false;
+  int status = 0;
+  WaitUntil(30, [&] {
+    taken = RootRedirected(display) && (!NamesItself(kind) || WindowManagerNamed(display));
+    ended = !taken && ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+    return taken || ended;
+  }, 50);
+  if (taken) {
+    // Started wholly: it manages the windows mapped from now on.
+    m_running = ManagesANewWindow(display, 30);
+    if (!m_running) {
+      m_why = name + " took the screen but manages no window mapped since";
+      Stop();
     }
-    int status = 0;
-    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      // 127: the program is not there to start.
-      m_installed = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
-      std::ifstream log(m_dir.str() + "/manager.log");
-      std::ostringstream said;
-      said << log.rdbuf();
-      m_why = m_installed ? name + " ended at its start: " + said.str()
-                          : "no window manager (" + name + " is not installed)";
-      return;
-    }
-    ::usleep(50000);
+    return;
+  }
+  if (ended) {
+    m_pid = -1;
+    // 127: the program is not there to start.
+    m_installed = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+    std::ifstream log(m_dir.str() + "/manager.log");
+    std::ostringstream said;
+    said << log.rdbuf();
+    m_why = m_installed ? name + " ended at its start: " + said.str()
+                        : "no window manager (" + name + " is not installed)";
+    return;
   }
   m_why = name + " did not take the screen within 30 s";
   Stop();

@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-RefusingManager::RefusingManager(const std::string& display, Refuses refuses) : m_refuses(refuses) {
+RefusingManager::RefusingManager(const std::string& display, Refuses refuses, int width, int height)
+    : m_refuses(refuses), m_width(width), m_height(height) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return;
   bool held = false;
@@ -78,7 +79,7 @@ void RefusingManager::Serve() {
     while (XPending(m_display) > 0) {
       XEvent e;
       XNextEvent(m_display, &e);
-      if (e.type == ConfigureRequest && m_refuses == Refuses::kKeepsTheFirstSize) {
+      if (e.type == ConfigureRequest && m_refuses != Refuses::kNeverMaps) {
         if (e.xconfigurerequest.value_mask & (CWWidth | CWHeight)) {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_sizes.emplace_back(e.xconfigurerequest.width, e.xconfigurerequest.height);
@@ -87,8 +88,10 @@ void RefusingManager::Serve() {
         continue;
       }
       if (e.type != MapRequest) continue;
-      if (m_refuses == Refuses::kKeepsTheFirstSize) {
+      if (m_refuses != Refuses::kNeverMaps) {
         TrappedXErrors trap(m_display);
+        if (m_refuses == Refuses::kKeepsASizeOfItsOwn)
+          XResizeWindow(m_display, e.xmaprequest.window, unsigned(m_width), unsigned(m_height));
         XMapWindow(m_display, e.xmaprequest.window);
         XFlush(m_display);
       }

@@ -7,7 +7,9 @@
 // - kKeepsTheFirstSize: it maps a window where and as large as it is, then
 //   refuses every move and size asked for, telling the window of its
 //   geometry as it stays (as a tiling manager does): the window keeps its
-//   first place and size.
+//   first place and size;
+// - kKeepsASizeOfItsOwn: the same, but the window mapped at a size of the
+//   manager's own (the size given), as a tiling manager sizes it.
 // It runs on a thread of its own, ended with the object.
 #pragma once
 
@@ -24,8 +26,8 @@ namespace testing_support {
 
 class RefusingManager {
  public:
-  enum class Refuses { kNeverMaps, kKeepsTheFirstSize };
-  RefusingManager(const std::string& display, Refuses refuses);
+  enum class Refuses { kNeverMaps, kKeepsTheFirstSize, kKeepsASizeOfItsOwn };
+  RefusingManager(const std::string& display, Refuses refuses, int width = 0, int height = 0);
   ~RefusingManager();
   RefusingManager(const RefusingManager&) = delete;
   RefusingManager& operator=(const RefusingManager&) = delete;
@@ -34,7 +36,7 @@ class RefusingManager {
   bool Running() const { return m_display != nullptr; }
   // The windows whose map it was asked for, oldest first.
   std::vector<unsigned long> MapRequests();
-  // The sizes it was asked for (kKeepsTheFirstSize), oldest first.
+  // The sizes it was asked for (while it keeps a size), oldest first.
   std::vector<std::pair<int, int>> SizeRequests();
 
  private:
@@ -43,6 +45,7 @@ class RefusingManager {
 
   _XDisplay* m_display = nullptr;
   const Refuses m_refuses;
+  const int m_width, m_height;  // kKeepsASizeOfItsOwn's size
   std::atomic<bool> m_stop{false};
   std::mutex m_mutex;
   std::vector<unsigned long> m_requests;

@@ -115,15 +115,77 @@ bool XInput::MoveTo(int x, int y) {
   return true;
 }
 
+namespace {
+
+// A button pressed and let go where the pointer is, as a player clicks.
+void PressAndLetGo(Display* display, int button) {
+  XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+  XFlush(display);
+  ::usleep(50000);
+  XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
+
 bool XInput::Click(int x, int y, int button) {
   if (!MoveTo(x, y)) return false;
   Trap trap(m_display, &m_errors);
   ::usleep(50000);
-  XTestFakeButtonEvent(m_display, unsigned(button), True, CurrentTime);
-  XFlush(m_display);
-  ::usleep(50000);
-  XTestFakeButtonEvent(m_display, unsigned(button), False, CurrentTime);
-  XFlush(m_display);
+  PressAndLetGo(m_display, button);
+  return true;
+}
+
+bool XInput::PlaceNow(Shown* window) {
+  if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
+  XWindowAttributes a{};
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!XGetWindowAttributes(m_display, Window(window->id), &a) || a.map_state != IsViewable ||
+      !XTranslateCoordinates(m_display, Window(window->id), DefaultRootWindow(m_display), 0, 0, &x, &y, &child))
+    return false;
+  window->x = x;
+  window->y = y;
+  window->width = a.width;
+  window->height = a.height;
+  return true;
+}
+
+bool XInput::HoldsStill(Shown* window, int gapMs) {
+  if (!PlaceNow(window)) return false;
+  const Shown before = *window;
+  ::usleep(useconds_t(gapMs) * 1000);
+  return PlaceNow(window) && window->x == before.x && window->y == before.y && window->width == before.width &&
+         window->height == before.height;
+}
+
+bool XInput::PointerIn(const Shown& window) {
+  if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
+  // Down from the root, each time to the child the pointer is in.
+  Window at = DefaultRootWindow(m_display);
+  for (;;) {
+    Window root = 0, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(m_display, at, &root, &child, &rootX, &rootY, &x, &y, &buttons) || child == None) return false;
+    if (child == Window(window.id)) return true;
+    at = child;
+  }
+}
+
+bool XInput::PointInto(Shown* window, int x, int y) {
+  if (!HoldsStill(window) || !MoveTo(window->x + x, window->y + y)) return false;
+  ::usleep(50000);  // a player's hand comes to rest
+  const Shown before = *window;
+  return PlaceNow(window) && window->x == before.x && window->y == before.y && PointerIn(*window);
+}
+
+bool XInput::ClickIn(Shown* window, int x, int y, int button) {
+  if (!PointInto(window, x, y)) return false;
+  Trap trap(m_display, &m_errors);
+  PressAndLetGo(m_display, button);
   return true;
 }
 
@@ -281,12 +343,25 @@ std::vector<uint32_t> XInput::Grab(const Shown& window) {
   return pixels;
 }
 
+bool XInput::DotPlace(const Shown& window, Shown* dot) {
+  Shown now = window;
+  if (!PlaceNow(&now)) return false;
+  // The window's top-left pixel that is on the screen (a window manager may
+  // leave a border or an edge of it off the screen).
+  const int x = std::max(0, -now.x), y = std::max(0, -now.y);
+  if (x >= now.width || y >= now.height) return false;
+  *dot = {"", x, y, 1, 1, window.id};
+  return true;
+}
+
 bool XInput::PutDot(const Shown& window) {
   if (!m_display) return false;
+  Shown dot;
+  if (!DotPlace(window, &dot)) return false;
   TrappedXErrors trap(m_display);
   GC gc = XCreateGC(m_display, window.id, 0, nullptr);
   XSetForeground(m_display, gc, kDot);
-  XFillRectangle(m_display, window.id, gc, 0, 0, 1, 1);
+  XFillRectangle(m_display, window.id, gc, dot.x, dot.y, 1, 1);
   XFreeGC(m_display, gc);
   XSync(m_display, False);
   m_errors += trap.Count();
@@ -294,8 +369,10 @@ bool XInput::PutDot(const Shown& window) {
 }
 
 bool XInput::DotShown(const Shown& window) {
-  const std::vector<uint32_t> dot = Grab({"", window.x, window.y, 1, 1});
-  return dot.size() == 1 && dot[0] == kDot;
+  Shown now = window, dot;
+  if (!PlaceNow(&now) || !DotPlace(window, &dot)) return false;
+  const std::vector<uint32_t> shown = Grab({"", now.x + dot.x, now.y + dot.y, 1, 1});
+  return shown.size() == 1 && shown[0] == kDot;
 }
 
 bool XInput::WatchKeys(const Shown& window) {

@@ -51,7 +51,8 @@ class XInput {
   bool Key(const char* keysym, int holdMs = 0);
   // A key pressed (down) or let go, by itself: a held key repeats as the server repeats it.
   bool Press(const char* keysym, bool down);
-  // The pointer moved to the screen position, and a button (1 left, 3 right) clicked there.
+  // The pointer moved to the screen position, and a button (1 left, 3 right)
+  // clicked there (of a screen position: a click in a window is ClickIn).
   bool MoveTo(int x, int y);
   bool Click(int x, int y, int button = 1);
   // Lower-case letters and digits one after the other, gapMs apart, each a tap.
@@ -90,6 +91,28 @@ class XInput {
   // its program laid it out may since have moved or taken another size);
   // false when it is no longer shown.
   bool Refresh(Shown* window);
+  // The place and size on the screen of any shown window (a top-level one
+  // or a client inside a window manager's frame) as the server has it now;
+  // false when it is not viewable or has gone.
+  bool PlaceNow(Shown* window);
+  // The window at the same place and size in two reads gapMs apart (a
+  // window manager's or its program's late move has come, or is not yet on
+  // its way); the window's place then.
+  bool HoldsStill(Shown* window, int gapMs = 100);
+  // The pointer is in the window as the server finds it for an event: the
+  // window, or one inside it, is the deepest under the pointer, no other
+  // window (another program's, the manager's frame or menu) over it there.
+  bool PointerIn(const Shown& window);
+  // The pointer put where the window is: once the window holds still, moved
+  // to x,y within it and seen in it (a manager whose focus follows the
+  // pointer, a bare server's keys, go to the window under it). False when
+  // the window moves or is not under the pointer there (the caller waits
+  // and asks again: GameProcess::WaitFor); the window's place then.
+  bool PointInto(Shown* window, int x, int y);
+  // A click where the window is when the click comes: the pointer put into
+  // it (PointInto), then the button pressed and let go there. False, with
+  // no button pressed, when the pointer could not be put into it.
+  bool ClickIn(Shown* window, int x, int y, int button = 1);
   // The screen's pixels (0x00RRGGBB) in the window's place, row by row; empty on failure.
   std::vector<uint32_t> Grab(const Shown& window);
   // The window drawn by its program: a third of its pixels or more are of the
@@ -97,11 +120,12 @@ class XInput {
   // and they are the same after gapMs.
   bool DrawnAndStill(const Shown& window, uint32_t face, int gapMs = 100);
   // The frames a program draws, seen from outside: a dot of a colour of the
-  // test's own put into the window's top-left pixel (any client may draw into
-  // any window), which the program's next frame, drawn over the whole window,
-  // covers. PutDot is false when the window has gone; DotShown is true while
-  // the dot is there, so a frame of the program's own of that colour there
-  // would keep a wait for its frames waiting, never end it early.
+  // test's own put into the window's top-left pixel on the screen (any
+  // client may draw into any window), which the program's next frame, drawn
+  // over the whole window, covers. PutDot is false when the window has gone;
+  // DotShown is true while the dot is there (looked at where the window is
+  // now), so a frame of the program's own of that colour there would keep a
+  // wait for its frames waiting, never end it early.
   bool PutDot(const Shown& window);
   bool DotShown(const Shown& window);
   // The key presses the server delivers to the shown window from now on (a
@@ -114,6 +138,8 @@ class XInput {
   _XDisplay* m_display = nullptr;
   int m_errors = 0;
   unsigned long m_watched = 0;
+  // Where PutDot puts its dot in the window where it is now (x, y within it).
+  bool DotPlace(const Shown& window, Shown* dot);
   int m_keysSeen = 0;
 };
 

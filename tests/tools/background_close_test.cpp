@@ -93,8 +93,9 @@ class BackgroundCloseTest : public ::testing::Test {
 
   // Right held (the pointer on the window) until the sign's message shows.
   bool OpenTheSignsMessage(GameProcess& game, const XInput::Shown& window) {
-    user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
-    if (!user_.Press("Right", true)) return false;
+    XInput::Shown at = window;
+    if (!testing_support::PointerInto(game, user_, &at, at.width / 2, at.height / 2) || !user_.Press("Right", true))
+      return false;
     const bool shown = game.WaitFor(kGuard, [&] { return MessageShown(window); });
     user_.Press("Right", false);
     return shown;
@@ -103,7 +104,7 @@ class BackgroundCloseTest : public ::testing::Test {
   // A right click on the game window changes its scale: true once the
   // window has its new size (the game has read every event sent before it).
   bool ChangeTheScale(GameProcess& game, XInput::Shown* window) {
-    user_.Click(window->x + window->width / 2, window->y + window->height / 2, 3);
+    if (!testing_support::ClickInTheMiddle(game, user_, window, 3)) return false;
     return game.WaitFor(kGuard, [&] {
       XInput::Shown now;
       if (!user_.FindShown(kGameTitle, &now) || now.width == window->width) return false;
@@ -175,11 +176,12 @@ TEST_F(BackgroundCloseTest, ASecondCopysYesEndsTheGameWithoutTheFocus) {
   ASSERT_TRUE(second.WaitFor(kGuard, [&] { return user_.FindShown(kSecondCopyTitle, &box); }))
       << "the second copy did not ask";
   // The question has the keyboard once drawn (looked at where it is then:
-  // it is shown before it is laid out for its text); Return answers Yes.
-  user_.MoveTo(box.x + box.width / 2, box.y + 4);
+  // it is shown before it is laid out for its text), the pointer on it
+  // there; Return answers Yes.
   ASSERT_TRUE(second.WaitFor(kGuard, [&] {
     return user_.Refresh(&box) && user_.DrawnAndStill(box, testing_support::kDialogFace);
   })) << "the question was not drawn";
+  ASSERT_TRUE(testing_support::PointerOnDialog(second, user_, &box)) << "the pointer could not be put on the question";
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_TRUE(first.WaitForEnd(kGuard)) << "Yes left the first copy running";
   EXPECT_EQ(first.ExitCode(), 0);

@@ -155,7 +155,7 @@ TEST_F(DrawnDialogsTest, ExitQuestionHasNoCloseBox) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown window;
   ASSERT_TRUE(WaitForGameWindow(game, true, &window));
-  user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
+  ASSERT_TRUE(testing_support::PointerInto(game, user_, &window, window.width / 2, window.height / 2));
   // From the title to the world map, each key sent once the screen shows the
   // game ready for it. A menu draws its cursor once its scene has faded in
   // (a key pressed before that goes by), and takes a button pressed anew only
@@ -234,8 +234,8 @@ TEST_F(DrawnDialogsTest, UnsavedChoiceIsToldAfterTheDrawingModeDialog) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
-  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog, &dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(testing_support::PointerOnDialog(game, user_, &dialog));
   ASSERT_TRUE(user_.Key("Return"));
   std::vector<XInput::Shown> shown;
   ASSERT_TRUE(game.WaitFor(kGuard, [&] {
@@ -325,7 +325,7 @@ TEST_P(DrawnBoxes, TheReplaySaveFailureBoxShowsItsWholeText) {
   GameProcess game(server.Display(), PlayFirstStage);
   XInput::Shown window;
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user.FindShown(kGameTitle, &window); }));
-  user.MoveTo(window.x + window.width / 2, window.y + window.height / 2);
+  ASSERT_TRUE(testing_support::PointerInto(game, user, &window, window.width / 2, window.height / 2));
   const std::vector<uint32_t> before = user.Grab(window);
   // F1 held (each frame of play looks at it; the stage's start refuses it)
   // until the replay-save dialog shows, then let go.
@@ -381,8 +381,8 @@ TEST_F(DrawnDialogsTest, ADamagedBootDatIsSetAsideWhenThePlayerStarts) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown dialog;
   ASSERT_TRUE(WaitForGameWindow(game, false, &dialog)) << "no drawing-mode dialog";
-  user_.MoveTo(dialog.x + dialog.width / 2, dialog.y + 4);
-  ASSERT_TRUE(WaitForDrawnDialog(game, dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(WaitForDrawnDialog(game, dialog, &dialog)) << "the drawing-mode dialog was not drawn";
+  ASSERT_TRUE(testing_support::PointerOnDialog(game, user_, &dialog));
   ASSERT_TRUE(user_.Key("Return"));  // Start, Direct3D chosen, asking again
   EXPECT_TRUE(WaitForGameWindow(game, true)) << "the game did not start";
   // Version 988, two blocks: Direct3D (1) and ask again (0); no strings.

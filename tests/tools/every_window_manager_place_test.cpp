@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "support/managed_game.h"
+#include "support/wall_clock.h"
 
 namespace {
 
@@ -54,11 +54,17 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
-// The step of a client area: the scale of 640x480 nearest to it.
-int StepOf(int width, int height) { return std::max(1, std::min((width + 320) / 640, (height + 240) / 480)); }
-
 class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Row> {
  protected:
+  // The client area of the step: step x 640 by step x 480; a manager that
+  // keeps a window whole on the screen (pekwm) may narrow one that is wider
+  // with its frame down to the screen's width less the frame.
+  bool AtTheStep(const testing_support::XInput::Shown& area, int step) {
+    const testing_support::FrameEdges frame = testing_support::FrameAround(user_.Connection(), area.id);
+    const int sides = frame.left + frame.right;
+    const bool narrowed = step * 640 + sides > kScreenW && area.width == kScreenW - sides;
+    return (area.width == step * 640 || narrowed) && area.height == step * 480;
+  }
   // The window wholly on the work area with its frame, its client area
   // wholly on the screen.
   void ExpectOnWorkArea(const Taskbar::Client& c, int start) {
@@ -92,14 +98,14 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
   // The game window's client area once it held still for a second.
   bool HoldsStill(GameProcess& game, Taskbar::Client* window, Box* at) {
     std::string last;
-    int same = 0;
+    double since = 0;  // when it came there
     return game.WaitFor(kGuard, [&] {
       if (!FindGame(window)) return false;
       const std::string now = ClientBox(*window).Str();
-      same = now == last ? same + 1 : 0;
+      if (now != last) since = testing_support::WallSeconds();
       last = now;
       *at = ClientBox(*window);
-      return same >= 50;
+      return testing_support::WallSeconds() - since >= 1;
     });
   }
 
@@ -117,8 +123,9 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
       ASSERT_TRUE(game.Started());
       Taskbar::Client window;
       ASSERT_TRUE(WaitForTitle(game, &window)) << "start " << start << ": the title did not show";
-      EXPECT_EQ(StepOf(window.area.width, window.area.height), step)
-          << "start " << start << ": a client area of " << window.area.width << "x" << window.area.height;
+      EXPECT_TRUE(AtTheStep(window.area, step))
+          << "start " << start << ": a client area of " << window.area.width << "x" << window.area.height
+          << ", not of " << step * 640 << "x" << step * 480;
       // The place the window settles at: where it was left (the first
       // start without one kept: where it holds still).
       if (start == 0) {
@@ -128,7 +135,8 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
           ASSERT_TRUE(HoldsStill(game, &window, &first)) << "the window never held still";
       }
       const bool there = game.WaitFor(kGuard, [&] { return FindGame(&window) && ClientBox(window).Str() == first.Str(); });
-      EXPECT_TRUE(there) << "start " << start << ": at " << ClientBox(window).Str() << ", not where it was left, "
+      // A start elsewhere ends the row: the starts after it would each wait in vain.
+      ASSERT_TRUE(there) << "start " << start << ": at " << ClientBox(window).Str() << ", not where it was left, "
                          << first.Str();
       ExpectOnWorkArea(window, start);
       ExpectPictureFills(window, start);
@@ -161,8 +169,10 @@ TEST_P(GamePlacedUnderEveryWindowManager, ComesBackWhereItWasLeft) {
       testing_support::TopPanel panel(server_.Display(), 40);
       ASSERT_TRUE(panel.Ok());
       Box area{};
-      for (int i = 0; i < kGuard * 50 && !(area.top == 40 && area.bottom == kScreenH); ++i, ::usleep(20000))
+      testing_support::WaitUntil(kGuard, [&] {
         area = testing_support::WorkAreaOf(user_.Connection());
+        return area.top == 40 && area.bottom == kScreenH;
+      });
       ASSERT_TRUE(area.top == 40 && area.bottom == kScreenH)
           << "the manager did not leave the panel out of the work area: " << area.Str();
       PlaceComesBack(nullptr, false);

@@ -145,7 +145,7 @@ class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGa
   // Its side read where the question is now.
   void AnswerNo(GameProcess& process, const char* title, Taskbar::Client& question) {
     const auto side = [&] { return taskbar_.Find(title, &question) ? FocusedSide(user_, question.area) : 0; };
-    GiveKeys(question.area);
+    ASSERT_TRUE(GiveKeys(process, &question.area)) << "the question could not be clicked";
     ASSERT_TRUE(process.WaitFor(kGuard, [&] { return side() == -1; })) << "the question shows no focus on Yes";
     ASSERT_TRUE(KeyInto(process, question.area.id, "Right", [&] { return side() == 1; }))
         << "Right did not move to No";
@@ -200,13 +200,16 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       Taskbar::Client window;
       ASSERT_TRUE(WaitForTitle(game, &window)) << "the title did not show";
       // Away from the title (where the close box ends the game at once): the
-      // challenge list, two rows down.
-      GiveKeys(window.area);
-      for (int row : {1, 2})
-        ASSERT_TRUE(KeyInto(game, window.area.id, "Down",
-                            [&] { return TitleRowNow(&window) == row; }, true))
+      // challenge list, two rows down (each Down seen, then frames drawn: the
+      // next is a new press).
+      ASSERT_TRUE(GiveKeys(game, &window.area)) << "the game window could not be clicked";
+      for (int row : {1, 2}) {
+        ASSERT_TRUE(KeyInto(game, window.area.id, "Down", [&] { return TitleRowNow(&window) == row; }))
             << "the title took no Down (its cursor on row " << TitleRowNow(&window) << ", the keys on "
             << (taskbar_.Focused() == window.area.id ? "the game)" : "another window)");
+        ASSERT_TRUE(testing_support::WaitForDrawnFrames(game, user_, window.area))
+            << "the game drew no frames after its cursor went to row " << row;
+      }
       user_.Key("z");
       ASSERT_TRUE(game.WaitFor(kGuard, [&] { return FindGame(&window) && ListShown(window); }))
           << "the challenge list did not show";
@@ -243,7 +246,9 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
                           << (window.iconic ? "iconified" : "not iconified")
                           << (window.viewable ? " and shown" : " and not shown") << ", the keys on "
                           << KeysOn(window, question);
-      if (KeysByPointer()) GiveKeys(window.area);
+      if (KeysByPointer()) {
+        ASSERT_TRUE(GiveKeys(game, &window.area)) << "the game window could not be clicked";
+      }
       EXPECT_TRUE(KeyInto(game, window.area.id, "x",
                           [&] { return TitleRowNow(&window) == 2; }))
           << "the game took no key after No";

@@ -31,6 +31,7 @@
 
 namespace {
 
+using testing_support::ClickInTheMiddle;
 using testing_support::FindManaged;
 using testing_support::GameProcess;
 using testing_support::Iconic;
@@ -96,7 +97,7 @@ TEST_F(KeyFocusTest, SecondCopysNoLeavesTheKeysToTheGameWithoutAWindowManager) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(first.WaitFor(kGuard, [&] { return user_.FocusedTitle() == kGameTitle; }))
       << "the focus did not go back to the game (it is on \"" << user_.FocusedTitle() << "\")";
-  ASSERT_TRUE(user_.Click(window.x + window.width / 2, window.y + window.height / 2));
+  ASSERT_TRUE(ClickInTheMiddle(first, user_, &window));
   EXPECT_TRUE(DownMovesTheCursor(first, window, 0)) << "a key after the click did not act";
   Close(first);
 }
@@ -128,7 +129,7 @@ TEST_F(KeyFocusTest, AClickGivesTheGameTheKeysOnlyWithoutAWindowManager) {
   // once the size changed.
   ASSERT_TRUE(user_.FocusNone());
   const XInput::Shown before = window;
-  ASSERT_TRUE(user_.Click(window.x + window.width / 2, window.y + window.height / 2, 3));
+  ASSERT_TRUE(ClickInTheMiddle(game, user_, &window, 3));
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.Refresh(&window) && window.width != before.width; }))
       << "the right click did not step the size";
   EXPECT_EQ(KeyboardFocus(x), Window(None)) << "the game took the focus under a window manager";
@@ -142,7 +143,7 @@ TEST_F(KeyFocusTest, AClickGivesTheGameTheKeysOnlyWithoutAWindowManager) {
   }
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.Refresh(&window) && TitleMenuRow(user_, window) == 0; }))
       << "the title's cursor did not show after the size step";
-  ASSERT_TRUE(user_.Click(window.x + window.width / 2, window.y + window.height / 2));
+  ASSERT_TRUE(ClickInTheMiddle(game, user_, &window));
   EXPECT_TRUE(game.WaitFor(kGuard, [&] { return user_.FocusedTitle() == kGameTitle; }))
       << "the click did not give the game the focus";
   EXPECT_TRUE(DownMovesTheCursor(game, window, 0)) << "a key after the click did not act";
@@ -156,7 +157,7 @@ TEST_F(KeyFocusTest, KeysFollowingThePointerIntoTheGameAct) {
   GameProcess game(server_.Display(), testing_support::RunGameEntry);
   XInput::Shown window;
   ASSERT_TRUE(AtTheTitle(game, &window)) << "the game did not show its title";
-  ASSERT_TRUE(user_.MoveTo(window.x + window.width / 2, window.y + window.height / 2));
+  ASSERT_TRUE(testing_support::PointerInto(game, user_, &window, window.width / 2, window.height / 2));
   Display* x = user_.Connection();
   Window other = None;
   {

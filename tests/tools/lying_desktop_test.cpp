@@ -120,7 +120,7 @@ class LyingDesktop : public testing_support::ManagedGame<Row> {
     if (!taskbar_.Find(testing_support::kGameTitle, window) || !window->viewable || window->area.width != width)
       return false;
     const Box client = ClientBox(*window);
-    const testing_support::FrameEdges frame = testing_support::FrameShown(X(), window->area.id);
+    const testing_support::FrameEdges frame = testing_support::FrameAround(X(), window->area.id);
     *where = "the client area at " + client.Str() + " with a frame of " + std::to_string(frame.left) + "," +
              std::to_string(frame.top) + "," + std::to_string(frame.right) + "," + std::to_string(frame.bottom);
     const Box screen{0, 0, kScreenW, kScreenH};
@@ -133,8 +133,8 @@ class LyingDesktop : public testing_support::ManagedGame<Row> {
         << when << ": not whole on the screen " << width << " wide: " << where;
   }
   // A step of the size as the player takes it: the right mouse button in the window.
-  void StepTheSize(const Taskbar::Client& window) {
-    user_.Click(window.area.x + window.area.width / 2, window.area.y + window.area.height / 2, 3);
+  void StepTheSize(GameProcess& game, Taskbar::Client& window) {
+    ASSERT_TRUE(testing_support::ClickInTheMiddle(game, user_, &window.area, 3)) << "the window could not be clicked";
   }
 
   unsigned long dock_ = 0;
@@ -152,12 +152,12 @@ TEST_P(LyingDesktop, KeepsTheWindowWholeOnTheScreen) {
     TellOnTheWindow(window.area.id);
     ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, width, "shown"));
     if (row_.lie != Lie::kMaximisedAtTheCorner) {
-      StepTheSize(window);
+      ASSERT_NO_FATAL_FAILURE(StepTheSize(game, window));
       ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "a step down"));
-      StepTheSize(window);
+      ASSERT_NO_FATAL_FAILURE(StepTheSize(game, window));
       ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 1280, "a step up"));
       // Left at 100%.
-      StepTheSize(window);
+      ASSERT_NO_FATAL_FAILURE(StepTheSize(game, window));
       ASSERT_NO_FATAL_FAILURE(ExpectWhole(game, &window, 640, "a step down again"));
     }
     left = ClientBox(window);

@@ -1,11 +1,12 @@
 // The game under a window manager that keeps every window at the size it
-// was first mapped at and says nothing of the sizes it refuses
-// (support/refusing_manager.h). The game asks for its window's size at the
-// start and at every step of the right mouse button; the window keeps its
-// first one all the same. The game's picture fills that window each time,
-// whole, with nothing of an earlier picture beside it (SDL, drawing for the
-// size it asked for, would show a part of a larger picture, or a smaller one
-// over the remains of the last).
+// was first mapped at, the program's own or one of the manager's, and says
+// nothing of the sizes it refuses (support/refusing_manager.h). The game asks
+// for its window's size at the start and at every step of the right mouse
+// button; the window keeps its first one all the same. The game's picture
+// fills that window each time, whole, as large as its shape lets it, with
+// black beside it and nothing of an earlier picture there (SDL, drawing for
+// the size it asked for, would show a part of a larger picture, or a
+// smaller one over the remains of the last).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,15 @@ using testing_support::kGuard;
 using testing_support::PictureBox;
 using testing_support::XInput;
 
-class RefusedSize : public ::testing::Test {
+// How the manager sizes the window: as the game made it (640x480, the
+// picture's own shape), or at a size of its own wider or taller than that.
+struct Row {
+  const char* name;
+  int width, height;  // the manager's own size; 0 for the game's
+};
+const Row kRows[] = {{"TheGamesFirstSize", 0, 0}, {"AWiderSizeOfItsOwn", 800, 480}, {"ATallerSizeOfItsOwn", 640, 600}};
+
+class RefusedSize : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
     if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
@@ -41,8 +50,9 @@ class RefusedSize : public ::testing::Test {
   }
 
   // The title as the window shows it: its menu's cursor on the first row,
-  // the picture's corners (a few pixels in) the title's, not black, and the
-  // window's corners outside the picture black (nothing of another picture).
+  // the picture's corners (a few pixels in) the title's, not black, and
+  // every pixel of the window outside the picture black (nothing of
+  // another picture).
   bool TitleFills(const XInput::Shown& w, std::string* seen) {
     if (testing_support::TitleMenuRow(user_, w) != 0) {
       *seen = "no title's menu where the picture would show it";
@@ -59,28 +69,46 @@ class RefusedSize : public ::testing::Test {
         *seen = "black at " + std::to_string(x) + "," + std::to_string(y) + " inside the picture";
         return false;
       }
+    int lit = 0;
+    for (int y = 0; y < w.height; ++y)
+      for (int x = 0; x < w.width; ++x) {
+        const bool inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+        lit += !inside && at(x, y) != 0;
+      }
+    if (lit > 0) {
+      *seen = std::to_string(lit) + " pixels not black outside the picture at " + std::to_string(box.x) + "," +
+              std::to_string(box.y) + " " + std::to_string(box.width) + "x" + std::to_string(box.height) +
+              " in a window of " + std::to_string(w.width) + "x" + std::to_string(w.height);
+      return false;
+    }
     return true;
   }
 
+  const Row row_ = GetParam();
   testing_support::OwnXServer server_{1280, 1024};
-  testing_support::RefusingManager manager_{server_.Display(),
-                                            testing_support::RefusingManager::Refuses::kKeepsTheFirstSize};
+  testing_support::RefusingManager manager_{
+      server_.Display(),
+      row_.width ? testing_support::RefusingManager::Refuses::kKeepsASizeOfItsOwn
+                 : testing_support::RefusingManager::Refuses::kKeepsTheFirstSize,
+      row_.width, row_.height};
   testing_support::TempDir dir_;
   XInput user_{server_.Display()};
 };
 
-TEST_F(RefusedSize, ThePictureFillsTheWindowItHas) {
+TEST_P(RefusedSize, ThePictureFillsTheWindowItHas) {
   GameProcess game(server_.Display(), [] { return testing_support::ExecGameProgram({}); });
   XInput::Shown window{};
   std::string seen;
   ASSERT_TRUE(game.WaitFor(kGuard, [&] {
     return user_.FindShown(testing_support::kGameTitle, &window) && TitleFills(window, &seen);
   })) << "the title did not fill the window: " << seen;
-  const int width = window.width, height = window.height;
+  const int width = row_.width ? row_.width : 640, height = row_.height ? row_.height : 480;
+  EXPECT_EQ(window.width, width);
+  EXPECT_EQ(window.height, height);
   // Two steps of the size: the window stays as it is, the picture fills it.
   for (int step = 1; step <= 2; ++step) {
     const size_t asked = manager_.SizeRequests().size();
-    user_.Click(window.x + window.width / 2, window.y + window.height / 2, 3);
+    ASSERT_TRUE(testing_support::ClickInTheMiddle(game, user_, &window, 3)) << "step " << step;
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return manager_.SizeRequests().size() > asked; }))
         << "step " << step << ": the game asked for no other size";
     ASSERT_TRUE(testing_support::WaitForDrawnFrames(game, user_, window));
@@ -93,5 +121,8 @@ TEST_F(RefusedSize, ThePictureFillsTheWindowItHas) {
   ASSERT_TRUE(game.WaitForEnd(kGuard));
   EXPECT_EQ(game.ExitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RefusedSize, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

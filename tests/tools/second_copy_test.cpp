@@ -49,10 +49,10 @@ TEST_P(SecondCopyTest, QuestionActsOnlyOnItsAnswerEvenWithReturnHeldFromBefore) 
     bool asked = second.WaitFor(kGuard, [&] { return user_.FindShown(kSecondCopyTitle, &box); });
     bool repeated = false;
     if (asked) {
-      // The pointer on the question; once it is drawn (it listens), the held
-      // key's repeats that reach it, counted as the server delivers them.
-      user_.MoveTo(box.x + box.width / 2, box.y + 4);
-      asked = WaitForDrawnDialog(second, box, &box);
+      // Once the question is drawn (it listens), the pointer on it where it
+      // is then, and the held key's repeats that reach it, counted as the
+      // server delivers them.
+      asked = WaitForDrawnDialog(second, box, &box) && testing_support::PointerOnDialog(second, user_, &box);
       repeated = asked && user_.WatchKeys(box) && second.WaitFor(kGuard, [&] { return user_.KeysSeen() >= kRepeats; });
     }
     user_.Press("Return", false);

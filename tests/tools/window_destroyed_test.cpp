@@ -85,18 +85,12 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     *window = c.area;
     return true;
   }
-  int TitleRow() { return testing_support::TitleMenuRow(user_, window_); }
-  // A key tapped until what it does shows (the first taps may come before
-  // the window has the keys).
-  bool TapUntil(GameProcess& game, const char* key, const std::function<bool()>& done) {
-    for (int tap = 0; tap < 30 && game.Running(); ++tap) {
-      if (done()) return true;
-      user_.Key(key);
-      if (game.WaitFor(4, done)) return true;
-    }
-    return false;
+  // The row of the title's menu its cursor is on (-1 for none), where the
+  // game window is now.
+  int TitleRow() {
+    user_.PlaceNow(&window_);
+    return testing_support::TitleMenuRow(user_, window_);
   }
-
   // The title's menu shown, with the keys (the manager's activation; on a
   // bare server the window took them as it was shown).
   void StartToTheTitle(GameProcess& game) {
@@ -105,16 +99,22 @@ class WindowDestroyedFromOutside : public ::testing::TestWithParam<Row> {
     if (row_.desktop == Desktop::kOpenbox) {
       ASSERT_TRUE(taskbar_.Activate(window_.id));
     }
+    const auto keysHere = [&] {
+      return row_.desktop == Desktop::kOpenbox ? taskbar_.Focused() == window_.id
+                                               : testing_support::KeyboardFocus(user_.Connection()) == window_.id;
+    };
+    ASSERT_TRUE(game.WaitFor(kGuard, keysHere)) << "the game window did not get the keys";
   }
   // From the title down to the challenge list and into its stage.
   void EnterTheChallengeStage(GameProcess& game) {
     for (int row : {1, 2})
-      ASSERT_TRUE(TapUntil(game, "Down", [&] { return TitleRow() == row; })) << "the title took no Down";
+      ASSERT_TRUE(testing_support::TapAndSee(game, user_, window_, "Down", [&] { return TitleRow() == row; }))
+          << "the title took no Down";
     user_.Key("z");
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() < 0 && testing_support::DemoListShown(user_, window_); }))
         << "the challenge list did not show";
     user_.Key("z");
-    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return testing_support::DemoStageShown(user_, window_); }))
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.PlaceNow(&window_) && testing_support::DemoStageShown(user_, window_); }))
         << "the stage did not show";
   }
 

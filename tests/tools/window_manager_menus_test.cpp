@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "support/game_process.h"
 #include "support/game_windows.h"
 #include "support/own_window_manager.h"
@@ -85,10 +83,8 @@ class UnderWindowManager : public ::testing::Test {
 
   // The game started with the pointer in the screen's corner, its window
   // shown with the keys (given by the taskbar, as a player would, where the
-  // window manager gave it none) and its title's menu taking them: the first
-  // keys may come before the game has taken the focus in (a change of the
-  // focus lets every key go), so Down is tapped until the cursor goes down,
-  // and Up brings it back.
+  // window manager gave it none) and its title's menu taking them: Down
+  // moves the cursor down, and Up brings it back.
   void StartToTheTitle(GameProcess& game) {
     user_.MoveTo(2, 2);
     ASSERT_TRUE(game.WaitFor(kGuard, [&] {
@@ -97,18 +93,13 @@ class UnderWindowManager : public ::testing::Test {
     ASSERT_TRUE(taskbar_.Activate(window_.area.id));
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return taskbar_.Focused() == window_.area.id; })) << Focus();
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() == 0; })) << "the title's menu did not show";
-    ASSERT_TRUE(TapUntil(game, "Down", [&] { return TitleRow() == 1; })) << "the title took no Down (" << Focus() << ")";
-    ASSERT_TRUE(TapUntil(game, "Up", [&] { return TitleRow() == 0; })) << "the title took no Up (" << Focus() << ")";
+    ASSERT_TRUE(Tap(game, "Down", [&] { return TitleRow() == 1; })) << "the title took no Down (" << Focus() << ")";
+    ASSERT_TRUE(Tap(game, "Up", [&] { return TitleRow() == 0; })) << "the title took no Up (" << Focus() << ")";
   }
 
-  // A key tapped until what it does shows, each tap given the time to show.
-  bool TapUntil(GameProcess& game, const char* key, const std::function<bool()>& done, int holdMs = 0) {
-    for (int tap = 0; tap < 30 && game.Running(); ++tap) {
-      if (done()) return true;
-      user_.Key(key, holdMs);
-      if (game.WaitFor(4, done)) return true;
-    }
-    return false;
+  // A key tapped once into the game window and what it does seen.
+  bool Tap(GameProcess& game, const char* key, const std::function<bool()>& done) {
+    return testing_support::TapAndSee(game, user_, window_.area, key, done);
   }
 
   // The pointer moved as another program moves it (a remote desktop,
@@ -147,14 +138,19 @@ class UnderWindowManager : public ::testing::Test {
     for (uint32_t c : px) n += pass(c);
     return n;
   }
-  // The same in the game's pixels (a game pixel is Scale() x Scale()).
+  // The same in the game's pixels (a game pixel is Scale() x Scale()), where
+  // the game window is now.
   int CountInGame(int left, int top, int width, int height, bool (*pass)(uint32_t)) {
+    user_.PlaceNow(&window_.area);
     const int s = Scale();
     return Count(ScreenX(left), ScreenY(top), width * s, height * s, pass) / (s * s);
   }
 
   // The row of the title's menu its cursor is on, -1 for none.
-  int TitleRow() { return testing_support::TitleMenuRow(user_, window_.area); }
+  int TitleRow() {
+    user_.PlaceNow(&window_.area);
+    return testing_support::TitleMenuRow(user_, window_.area);
+  }
   // In a stage (its sky), the pause menu shown; and the row of its cursor.
   bool InStage() { return CountInGame(540, 40, 80, 40, Sky) >= 2000; }  // the sky's upper right
   bool Paused() { return InStage() && CountInGame(264, 272, 112, 32, Navy) >= 1000; }
@@ -184,12 +180,10 @@ class UnderWindowManager : public ::testing::Test {
   }
 
   // From the title to the challenge stage, in play: its pause menu opened
-  // with Space (tapped until the stage takes it) shows it plays.
+  // with Space (held until the stage takes it) shows it plays.
   void EnterTheChallengeStage(GameProcess& game) {
-    // Each Down tapped until the cursor goes down: a tap in the frame after
-    // the last one's is the same key held, which waits for the repeat.
     for (int row : {1, 2})
-      ASSERT_TRUE(TapUntil(game, "Down", [&] { return TitleRow() == row; }))
+      ASSERT_TRUE(Tap(game, "Down", [&] { return TitleRow() == row; }))
           << "the title's cursor did not go down (" << Focus() << ")";
     user_.Key("z");
     // The challenge list: the title gone, a screen of the lists' navy.
@@ -200,9 +194,14 @@ class UnderWindowManager : public ::testing::Test {
     ASSERT_TRUE(PauseWithSpace(game)) << "the stage did not take Space";
   }
 
-  // Space tapped until the stage pauses (it takes the key once it plays).
+  // Space held until the stage pauses, then let go: the stage looks at
+  // whether Space is down at each frame of play (none while it fades in and
+  // shows its start).
   bool PauseWithSpace(GameProcess& game) {
-    return TapUntil(game, "space", [&] { return Paused(); }, 50);
+    user_.Press("space", true);
+    const bool paused = game.WaitFor(kGuard, [&] { return Paused(); });
+    user_.Press("space", false);
+    return paused;
   }
 
   bool LeaveThePause(GameProcess& game) {
@@ -259,7 +258,9 @@ TEST_F(SizeMenuOnTheTitle, OpensAtThePointerAndItsKeysNeverMoveTheTitlesCursor) 
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 1; })) << "no size menu at the pointer";
   user_.Press("Down", true);
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) == 0; }));
-  user_.Click(ScreenX(400), ScreenY(40));
+  const int besideX = ScreenX(400) - window_.area.x, besideY = ScreenY(40) - window_.area.y;
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.ClickIn(&window_.area, besideX, besideY); }))
+      << "the game window could not be clicked";
   const bool closed = game.WaitFor(kGuard, [&] { return MenuChoiceAt(px, py) < 0; });
   const bool repeated = closed && user_.WatchKeys(window_.area) &&
                         game.WaitFor(kGuard, [&] { return user_.KeysSeen() >= kRepeats; }) && DrawnFrames(game);
@@ -371,7 +372,9 @@ TEST_P(IconifiedQuitQuestion, IsSeenOverTheGameRestoredNeverBehindIt) {
   // Return quits nothing.
   ASSERT_TRUE(user_.DrawnAndStill(question.area, testing_support::kDialogFace));
   user_.Key("Right");
-  ::usleep(200000);
+  ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+    return taskbar_.Find(kQuitCaption, &question) && testing_support::FocusedSide(user_, question.area) == 1;
+  })) << "Right did not move to No";
   user_.Key("Return");
   ASSERT_TRUE(game.WaitFor(kGuard, [&] { return !taskbar_.Find(kQuitCaption); })) << "No left the question open";
   ASSERT_TRUE(game.Running()) << "No ended the game";

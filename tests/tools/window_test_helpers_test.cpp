@@ -68,69 +68,151 @@ pid_t StartWindowsThatComeAndGo(const std::string& display) {
 // goes; the test before the churn makes that case itself.
 constexpr int kWent = 20;
 
-TEST(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
-  testing_support::OwnXServer server(640, 480);
-  if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-  testing_support::XInput user(server.Display());
-  ASSERT_TRUE(user.Ok());
+// A user and another program (its own connection) on an X server of the
+// test's own.
+class XInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    ASSERT_TRUE(user_.Ok());
+    other_ = XOpenDisplay(server_.Display().c_str());
+    ASSERT_NE(other_, nullptr);
+  }
+  void TearDown() override {
+    if (other_) XCloseDisplay(other_);
+  }
+  testing_support::OwnXServer server_{640, 480};
+  testing_support::XInput user_{server_.Display()};
+  Display* other_ = nullptr;
+};
 
+TEST_F(XInputTest, AWindowThatGoesWhileAskedAboutIsLeftOut) {
   // A window id that is gone, asked about directly on the helper's connection.
-  Display* other = XOpenDisplay(server.Display().c_str());
-  ASSERT_NE(other, nullptr);
-  const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
-  XDestroyWindow(other, gone);
-  XSync(other, False);
+  const Window gone = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(other_, gone);
+  XSync(other_, False);
   {
-    testing_support::TrappedXErrors trap(user.Connection());
+    testing_support::TrappedXErrors trap(user_.Connection());
     XWindowAttributes a;
-    EXPECT_EQ(XGetWindowAttributes(user.Connection(), gone, &a), 0);
+    EXPECT_EQ(XGetWindowAttributes(user_.Connection(), gone, &a), 0);
     EXPECT_EQ(trap.Count(), 1);
   }
 
   // A window listed, then gone before its title is read: left out, where it
   // would be answered untitled; the window listed beside it keeps its title.
-  const Window stays = ShowWindow(other, "stays"), goes = ShowWindow(other, "goes");
-  XSync(other, False);
-  const std::vector<testing_support::XInput::Shown> listed = user.ListedWindows();
+  const Window stays = ShowWindow(other_, "stays"), goes = ShowWindow(other_, "goes");
+  XSync(other_, False);
+  const std::vector<testing_support::XInput::Shown> listed = user_.ListedWindows();
   ASSERT_EQ(listed.size(), 2u);
-  XDestroyWindow(other, goes);
-  XSync(other, False);
-  const std::vector<testing_support::XInput::Shown> titled = user.Titled(listed);
+  XDestroyWindow(other_, goes);
+  XSync(other_, False);
+  const std::vector<testing_support::XInput::Shown> titled = user_.Titled(listed);
   std::string answered;
   for (const testing_support::XInput::Shown& s : titled) answered += " \"" + s.title + "\"";
   ASSERT_EQ(titled.size(), 1u) << "answered:" << answered;
   EXPECT_EQ(titled[0].id, stays);
   EXPECT_EQ(titled[0].title, "stays");
-  XDestroyWindow(other, stays);
-  XCloseDisplay(other);
+  XDestroyWindow(other_, stays);
+  XSync(other_, False);
 
   // Windows listed and then asked about while they come and go: the helper
   // answers with those still there, each with its title and size as read,
   // and never leaves out the one that stays.
-  const pid_t churn = StartWindowsThatComeAndGo(server.Display());
+  const pid_t churn = StartWindowsThatComeAndGo(server_.Display());
   ASSERT_GT(churn, 0);
   const std::time_t end = std::time(nullptr) + 60;
-  while (!user.FindShown("stays") && std::time(nullptr) < end) continue;
-  const int errorsBefore = user.Errors();
+  while (!user_.FindShown("stays") && std::time(nullptr) < end) continue;
+  const int errorsBefore = user_.Errors();
   int rounds = 0, missed = 0, wrong = 0;
   std::string firstWrong;
-  while (user.Errors() - errorsBefore < kWent && std::time(nullptr) < end) {
+  while (user_.Errors() - errorsBefore < kWent && std::time(nullptr) < end) {
     int seen = 0;
-    for (const testing_support::XInput::Shown& s : user.ShownWindows()) {
+    for (const testing_support::XInput::Shown& s : user_.ShownWindows()) {
       if (s.title == "stays") ++seen;
       if ((s.title == "stays" || s.title == "churn") && s.width == 40 && s.height == 30) continue;
       if (wrong++ == 0) firstWrong = "\"" + s.title + "\" " + std::to_string(s.width) + "x" + std::to_string(s.height);
     }
     missed += seen != 1;
-    user.RequestClose();
+    user_.RequestClose();
     ++rounds;
   }
-  const int went = user.Errors() - errorsBefore;
+  const int went = user_.Errors() - errorsBefore;
   ::kill(churn, SIGKILL);
   ::waitpid(churn, nullptr, 0);
   EXPECT_EQ(wrong, 0) << "windows answered with a title or size they never had, the first " << firstWrong;
   EXPECT_EQ(missed, 0) << "the window that stays was left out in " << missed << " of " << rounds << " rounds";
   EXPECT_GE(went, kWent) << "only " << went << " X errors on gone windows in " << rounds << " rounds";
+}
+
+// The button presses each of the windows got so far (the windows' own
+// client selects them: only one client may).
+std::vector<int> PressesOn(Display* d, const std::vector<Window>& windows) {
+  std::vector<int> presses(windows.size(), 0);
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    for (size_t i = 0; i < windows.size(); ++i)
+      if (e.type == ButtonPress && e.xbutton.window == windows[i]) ++presses[i];
+  }
+  return presses;
+}
+
+// A click comes where the window is when it comes. A manager's frame holds
+// a client window below a title bar with a button at its left (which opens
+// the manager's menu); the frame moves 9 pixels down after the client's
+// place was read, as a late correction moves it. The click near the
+// client's corner lands in the client at its new place; a click at the
+// place read before lands on the frame's button. With another window over
+// the client there, nothing is clicked.
+TEST_F(XInputTest, AClickLandsWhereTheWindowIsNow) {
+  const Window root = DefaultRootWindow(other_);
+  const Window frame = XCreateSimpleWindow(other_, root, 100, 100, 210, 185, 0, 0, 0x404040);
+  const Window button = XCreateSimpleWindow(other_, frame, 0, 0, 40, 20, 0, 0, 0x808080);
+  const Window client = XCreateSimpleWindow(other_, frame, 5, 20, 200, 160, 0, 0, 0x2040A0);
+  for (Window w : {frame, button, client}) XSelectInput(other_, w, ButtonPressMask);
+  XMapSubwindows(other_, frame);
+  XMapWindow(other_, frame);
+  XSync(other_, False);
+  const std::vector<Window> windows{client, button};
+
+  testing_support::XInput::Shown read{"", 0, 0, 0, 0, client};
+  ASSERT_TRUE(user_.PlaceNow(&read));
+  ASSERT_EQ(read.x, 105);
+  ASSERT_EQ(read.y, 120);
+  XMoveWindow(other_, frame, 100, 109);
+  XSync(other_, False);
+
+  testing_support::XInput::Shown now = read;
+  ASSERT_TRUE(user_.ClickIn(&now, 6, 6));
+  EXPECT_EQ(now.y, 129) << "the place the click was made at";
+  EXPECT_EQ(PressesOn(other_, windows), (std::vector<int>{1, 0})) << "presses on the client, on the frame's button";
+  ASSERT_TRUE(user_.Click(read.x + 6, read.y + 6));
+  EXPECT_EQ(PressesOn(other_, windows), (std::vector<int>{0, 1})) << "the place read before the move";
+
+  // A window of another program over the client's corner.
+  const Window over = XCreateSimpleWindow(other_, root, 100, 120, 60, 60, 0, 0, 0xFF0000);
+  XSelectInput(other_, over, ButtonPressMask);
+  XMapRaised(other_, over);
+  XSync(other_, False);
+  EXPECT_FALSE(user_.ClickIn(&now, 6, 6));
+  EXPECT_EQ(PressesOn(other_, {client, button, over}), (std::vector<int>{0, 0, 0}));
+}
+
+// A window's frames seen by a dot of the test's own also where its top-left
+// corner is off the screen (a window manager's border, a place not yet
+// corrected): the dot goes to the first pixel on the screen, and a frame
+// drawn over the window (here the window cleared by its program) covers it.
+TEST_F(XInputTest, AWindowsDotIsSeenWithItsCornerOffTheScreen) {
+  const Window w = XCreateSimpleWindow(other_, DefaultRootWindow(other_), -10, -5, 50, 40, 0, 0, 0x2040A0);
+  XMapWindow(other_, w);
+  XSync(other_, False);
+  const testing_support::XInput::Shown window{"", 0, 0, 0, 0, w};
+  ASSERT_TRUE(user_.PutDot(window));
+  EXPECT_TRUE(user_.DotShown(window));
+  XClearWindow(other_, w);
+  XSync(other_, False);
+  EXPECT_FALSE(user_.DotShown(window));
 }
 
 // The processes whose parent is pid.
