@@ -8,6 +8,7 @@
 #include "platform/core/threads.h"
 #include "platform/window/client_place.h"
 #include "platform/window/main_window.h"
+#include "platform/window/monitors.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x11/window_geometry.h"
 #include "platform/window/x11/x11_window.h"
@@ -29,6 +30,9 @@ struct Place {
   ShownGeometry seen;  // the last read
   bool haveSeen = false, changed = false;
   Uint32 readAt = 0, areaAt = 0, sizeSince = 0;
+  // The work area last read, and the screen it was read for.
+  RECT area{}, areaOf{};
+  bool haveArea = false;
   // The normal place: the client rectangle in screen coordinates.
   RECT normal{};
   bool haveNormal = false;
@@ -37,9 +41,10 @@ struct Place {
   bool haveStill = false;
 };
 Place g_place;
-// The work area last read, for the desktop's metrics asked on other threads.
+// The work area last read and its screen, for the desktop's metrics asked on
+// other threads.
 std::mutex g_areaMutex;
-RECT g_lastArea{};
+RECT g_lastArea{}, g_lastAreaOf{};
 
 RECT LayerClient(const WindowInfo& info) {
   const RECT in = NonClientInsets(info.style, false);
@@ -49,18 +54,20 @@ RECT LayerClient(const WindowInfo& info) {
 RECT FromSdl(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// The bounds of the screen the window is on (a place off every screen: the
-// window's own, else the first).
+// The bounds of the monitor a client area is on (the one it overlaps most;
+// a place off every monitor: the nearest).
+RECT ScreenAround(const RECT& client) {
+  const std::vector<RECT> monitors = DesktopMonitors();
+  const int at = MonitorNearest(monitors, client);
+  return at < 0 ? RECT{0, 0, 0, 0} : monitors[size_t(at)];
+}
+
+// The bounds of the monitor the window is on.
 RECT ScreenOf(SDL_Window* sdl) {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(sdl, &x, &y);
   SDL_GetWindowSize(sdl, &w, &h);
-  const SDL_Rect at{x, y, std::max(w, 1), std::max(h, 1)};
-  int display = SDL_GetRectDisplayIndex(&at);
-  if (display < 0) display = SDL_GetWindowDisplayIndex(sdl);
-  SDL_Rect bounds{};
-  if (SDL_GetDisplayBounds(std::max(display, 0), &bounds) != 0) return {0, 0, 0, 0};
-  return FromSdl(bounds);
+  return ScreenAround({x, y, x + std::max(w, 1), y + std::max(h, 1)});
 }
 
 // Without X11 (another video driver): what SDL knows.
@@ -84,13 +91,22 @@ RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
   X11Handles x;
   const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableArea(SDL_GetWindowDisplayIndex(sdl));
   g_place.areaAt = SDL_GetTicks();
+  g_place.area = area;
+  g_place.areaOf = screen;
+  g_place.haveArea = true;
   std::lock_guard<std::mutex> lock(g_areaMutex);
   g_lastArea = area;
+  g_lastAreaOf = screen;
   return area;
 }
 
-// The last read of the work area is old (or there was none): read it again.
-bool AreaOld() { return !g_place.haveSeen || SDL_GetTicks() - g_place.areaAt >= kAreaReadMs; }
+// The work area of a screen: read again when the last read is old, of
+// another screen, or there was none.
+RECT AreaOn(SDL_Window* sdl, const RECT& screen) {
+  if (!g_place.haveArea || !(g_place.areaOf == screen) || SDL_GetTicks() - g_place.areaAt >= kAreaReadMs)
+    return ReadArea(sdl, screen);
+  return g_place.area;
+}
 
 // One read of the window; the work area again when the last read of it is
 // old.
@@ -103,7 +119,7 @@ bool Read(SDL_Window* sdl, ShownGeometry* g) {
     *g = SdlGeometry(sdl);
   else if (!ReadShownGeometry(sdl, screen, g))
     return false;  // gone
-  g->area = AreaOld() ? ReadArea(sdl, screen) : g_place.seen.area;
+  g->area = AreaOn(sdl, screen);
   const Uint32 now = SDL_GetTicks();
   g_place.seen = *g;
   g_place.haveSeen = true;
@@ -153,6 +169,10 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     g_place.sizeSince = SDL_GetTicks();
     ShownGeometry now;
     const bool read = Read(sdl, &now);
+    // The place asked for is kept on the work area of the monitor it is on,
+    // not of the one the window leaves.
+    const RECT there = ScreenAround(client);
+    if (read && !Empty(there)) now.area = AreaOn(sdl, there);
     if (NormalByProgram(info)) {
       const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, SDL_GetTicks());
       // Before its first show the manager takes the place from the hints.
@@ -211,12 +231,22 @@ bool MainSdlWindowWorkArea(RECT* area) {
     return !Empty(*area);
   }
   // Read again at most once a second: the dialogs ask for it at every frame.
-  if (AreaOld()) {
-    const RECT screen = ScreenOf(sdl);
-    if (Empty(screen)) return false;
-    g_place.seen.area = ReadArea(sdl, screen);
+  const RECT screen = ScreenOf(sdl);
+  if (Empty(screen)) return false;
+  *area = AreaOn(sdl, screen);
+  return !Empty(*area);
+}
+
+bool MainSdlWindowWorkAreaOn(const RECT& screen, RECT* area) {
+  SDL_Window* sdl = GetMainSdlWindow();
+  HWND main = GetMainWindow();
+  if (!sdl || !main || Empty(screen)) return false;
+  if (GetWindowThreadId(main) != GetCurrentThreadId()) {
+    std::lock_guard<std::mutex> lock(g_areaMutex);
+    *area = g_lastArea;
+    return g_lastAreaOf == screen && !Empty(*area);
   }
-  *area = g_place.seen.area;
+  *area = AreaOn(sdl, screen);
   return !Empty(*area);
 }
 
@@ -234,7 +264,7 @@ RECT SdlUsableArea(int display) {
 void ForgetMainWindowPlace() {
   g_place = {};
   std::lock_guard<std::mutex> lock(g_areaMutex);
-  g_lastArea = {};
+  g_lastArea = g_lastAreaOf = {};
 }
 
 BOOL GetNormalClientRect(HWND window, RECT* client) {

@@ -35,6 +35,9 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
 // The work area of the main window's screen as the settling reads it (the
 // desktop's metrics); false without an SDL main window.
 bool MainSdlWindowWorkArea(RECT* area);
+// The same for another screen (a monitor's bounds); on another thread only
+// when the window thread read that screen's last.
+bool MainSdlWindowWorkAreaOn(const RECT& screen, RECT* area);
 // The usable part of SDL's display (an index): its usable bounds where they
 // meet the display's, else the whole display; empty when SDL cannot tell.
 RECT SdlUsableArea(int display);
