@@ -90,14 +90,7 @@ RECT WorkAreaOn(const RECT& screen, bool primary) {
     return primary ? g_virtualWork : screen;
   }
   RECT area{};
-  if (MainSdlWindowWorkAreaOn(screen, &area)) return area;
-  const std::vector<RECT> displays = SdlDisplays();
-  for (size_t i = 0; i < displays.size(); ++i) {
-    if (!(displays[i] == screen)) continue;
-    area = SdlUsableArea(int(i));
-    if (area.right > area.left && area.bottom > area.top) return area;
-  }
-  return screen;
+  return MainSdlWindowWorkAreaOn(screen, &area) ? area : SdlUsableAreaOf(screen);
 }
 
 }  // namespace

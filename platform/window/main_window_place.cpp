@@ -89,7 +89,7 @@ ShownGeometry SdlGeometry(SDL_Window* sdl) {
 // metrics asked on other threads.
 RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
   X11Handles x;
-  const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableArea(SDL_GetWindowDisplayIndex(sdl));
+  const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableAreaOf(screen);
   g_place.areaAt = SDL_GetTicks();
   g_place.area = area;
   g_place.areaOf = screen;
@@ -259,6 +259,17 @@ RECT SdlUsableArea(int display) {
   const RECT met{std::max(u.left, screen.left), std::max(u.top, screen.top), std::min(u.right, screen.right),
                  std::min(u.bottom, screen.bottom)};
   return Empty(met) ? screen : met;
+}
+
+RECT SdlUsableAreaOf(const RECT& screen) {
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0 || !(FromSdl(bounds) == screen)) continue;
+    const RECT area = SdlUsableArea(i);
+    if (!Empty(area)) return area;
+  }
+  return screen;
 }
 
 void ForgetMainWindowPlace() {

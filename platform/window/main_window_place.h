@@ -41,6 +41,9 @@ bool MainSdlWindowWorkAreaOn(const RECT& screen, RECT* area);
 // The usable part of SDL's display (an index): its usable bounds where they
 // meet the display's, else the whole display; empty when SDL cannot tell.
 RECT SdlUsableArea(int display);
+// The same for the display with the bounds (a monitor's); the bounds
+// themselves when SDL has no such display.
+RECT SdlUsableAreaOf(const RECT& screen);
 // The main window went: nothing is kept of its place.
 void ForgetMainWindowPlace();
 
