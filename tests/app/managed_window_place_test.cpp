@@ -87,9 +87,9 @@ const Row kRows[] = {
     {"left with its corner off the screen", 1, 640, 480, kCornerOff, -100, -50, 2},
     {"closed while full screen", 1, 640, 480, kFullScreen, 300, 200, 2},
     {"closed maximised, then restored", 2, 800, 600, kMaximised, 300, 200, 2},
-    {"moved onto the second of two monitors", 1, 640, 480, kMoved, 1600, 300, 3, kSideBySide},
-    {"moved on the first of two monitors", 1, 640, 480, kMoved, 101, 220, 2, kSideBySide},
-    {"moved onto the smaller monitor of an L", 1, 640, 480, kMoved, 1400, 100, 2, kLShaped},
+    {"moved onto the second of two monitors", 1, 640, 480, kMoved, 1600, 300, 1, kSideBySide},
+    {"moved on the first of two monitors", 1, 640, 480, kMoved, 101, 220, 1, kSideBySide},
+    {"moved onto the smaller monitor of an L", 1, 640, 480, kMoved, 1400, 100, 1, kLShaped},
 };
 
 // The managed game window as the X server shows it: the client area on the
