@@ -47,6 +47,9 @@ packages=(
   libgl1-mesa-dri
   libglx-mesa0
   libegl-mesa0
+  # a desktop of several monitors joined into one (Xinerama) for the window
+  # place tests: Xephyr with a screen for each, nested in an Xvfb of its own
+  xserver-xephyr
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)
@@ -67,6 +70,9 @@ packages=(
   # display connection's errors)
   libimgui-dev
   libx11-dev
+  # the monitors the X server joins into one desktop (Xinerama), which SDL
+  # does not tell where the server has no RandR outputs for them
+  libxinerama-dev
   # the display probe's own connection reads the X authority file
   libxau-dev
   # V in the replay list opens the replay folder through xdg-open

@@ -168,11 +168,10 @@ void cMainWnd::OnClose() {
 void cMainWnd::SavePlacement() {
   RECT client{};
   if (!GetNormalClientRect(m_hWnd, &client)) return;
-  // A place whose corner is off the screen (another program's numbers took
-  // the window there) is not one to come back to.
-  if (client.left < 0 || client.top < 0 || client.left >= GetSystemMetrics(SM_CXSCREEN) ||
-      client.top >= GetSystemMetrics(SM_CYSCREEN))
-    return;
+  // A place whose corner no monitor shows (another program's numbers took
+  // the window off the desktop, or into the gap of an L-shaped one) is not
+  // one to come back to. Any monitor's is: the desktop is all of them.
+  if (!MonitorFromPoint({client.left, client.top}, MONITOR_DEFAULTTONULL)) return;
   m_Placement.m_nX = client.left;
   m_Placement.m_nY = client.top;
   m_Placement.m_nWidth = client.right - client.left;

@@ -30,6 +30,11 @@ inline constexpr int kMaxWindowScale = 20;
 // few pixels off the one asked for (its own size rules, a tiling layout):
 // the window is still at the step it was asked at.
 int NearestScale(int width, int height);
+// The largest step whose client area fits the work area's width and height,
+// wherever it starts on the desktop (a panel along the top or the left takes
+// its edges away from the origin; a monitor right of or below another starts
+// there), as a 16-bit value.
+int LargestScale(const plat::RECT& workArea);
 
 class cMainWnd : public cWnd {
  public:

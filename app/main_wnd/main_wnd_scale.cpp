@@ -20,13 +20,12 @@ int NearestScale(int width, int height) {
   return std::max(1, std::min((width + 320) / 640, (height + 240) / 480));
 }
 
-// The work area's width and height, wherever it starts on the screen (a panel
-// along the top or the left takes its edges away from the origin).
-int cMainWnd::MaxScale() const {
-  const RECT area = WorkArea();
+int LargestScale(const RECT& area) {
   const int s = std::min((area.right - area.left) / 640, (area.bottom - area.top) / 480);
   return int16_t(s);
 }
+
+int cMainWnd::MaxScale() const { return LargestScale(WorkArea()); }
 
 int cMainWnd::CurrentScale() const {
   RECT client{};
@@ -42,12 +41,14 @@ void cMainWnd::SetScale(int scale) {
   const int w = scale * 640, h = scale * 480;
   int x = window.left + (client.right - client.left) / 2 - w / 2;
   int y = window.top;
-  if (x < 0)
-    x = 0;
+  // Kept on the work area: a panel along the left or the top, or a monitor
+  // right of or below another, starts it away from the origin.
+  if (x < area.left)
+    x = area.left;
   else if (x + w >= area.right)
     x = area.right - w;
-  if (y < 0)
-    y = 0;
+  if (y < area.top)
+    y = area.top;
   else if (y + h >= area.bottom)
     y = area.bottom - h;
   SetClientRect(x, y, w, h);

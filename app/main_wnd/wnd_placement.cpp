@@ -13,8 +13,17 @@ void cWndPlacement::Declare(int version) {
   AddMember32(&m_bMaximized);
 }
 
+// A corner no monitor shows (off the desktop, in the gap of an L-shaped one,
+// or on a monitor that is gone) comes onto the nearest monitor, as little as
+// needed; one on any monitor stays where it is.
 void cWndPlacement::Load(cDataFile& file) {
+  using namespace plat;
   cRecord::Load(file);
-  m_nX = std::clamp(m_nX, 0, plat::GetSystemMetrics(plat::SM_CXFULLSCREEN));
-  m_nY = std::clamp(m_nY, 0, plat::GetSystemMetrics(plat::SM_CYFULLSCREEN));
+  const POINT corner{m_nX, m_nY};
+  MONITORINFO monitor{sizeof(MONITORINFO), {}, {}, 0};
+  if (MonitorFromPoint(corner, MONITOR_DEFAULTTONULL) ||
+      !GetMonitorInfo(MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST), &monitor))
+    return;
+  m_nX = std::clamp(m_nX, monitor.rcMonitor.left, monitor.rcMonitor.right - 1);
+  m_nY = std::clamp(m_nY, monitor.rcMonitor.top, monitor.rcMonitor.bottom - 1);
 }

@@ -14,7 +14,8 @@ class cWndPlacement : public cRecord {
   int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0, m_bMaximized = 0;
 
   cWndPlacement() { Reset(); }
-  // After the base load, x and y are clamped into the full-screen area.
+  // After the base load, a corner that no monitor shows is brought onto the
+  // nearest one.
   void Load(cDataFile& file) override;
 
  protected:

@@ -197,13 +197,25 @@ plat::POINT ClientOffset() {
   return {origin.x - window.left, origin.y - window.top};
 }
 
-// The main window's client area at a stored place (its top-left corner on the
-// screen) and of the given size, kept on the work area (the window layer keeps
-// the frame the window manager draws around it on the work area too); with
-// keepSize the size stays as given and only the place moves.
-void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
+// The work area of the monitor a client area is on (the one it overlaps
+// most, else the nearest): where a stored place comes back, whichever
+// monitor the window shows on before it gets there.
+plat::RECT WorkAreaAt(int x, int y, int width, int height) {
+  plat::MONITORINFO monitor{sizeof(plat::MONITORINFO), {}, {}, 0};
+  const plat::RECT client{x, y, x + width, y + height};
+  if (plat::GetMonitorInfo(plat::MonitorFromRect(&client, plat::MONITOR_DEFAULTTONEAREST), &monitor))
+    return monitor.rcWork;
   plat::RECT area{0, 0, 640, 480};
   plat::SystemParametersInfo(plat::SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// The main window's client area at a stored place (its top-left corner on the
+// screen) and of the given size, kept on the work area of its monitor (the
+// window layer keeps the frame the window manager draws around it on the work
+// area too); with keepSize the size stays as given and only the place moves.
+void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
+  const plat::RECT area = WorkAreaAt(x, y, width, height);
   const int minW = keepSize ? width : 100, minH = keepSize ? height : 100;
   const ClientPlace p =
       KeepOnWorkArea({x, y, width, height}, area.left, area.top, area.right, area.bottom, minW, minH);
@@ -227,8 +239,9 @@ void PlaceMainWindow(StartContext& c) {
     g_MainWnd.Move(place.m_nX - offset.x, place.m_nY - offset.y);
     const bool step = place.m_nWidth % 640 == 0 && place.m_nHeight % 480 == 0;
     int scale = step ? place.m_nWidth / 640 : NearestScale(place.m_nWidth, place.m_nHeight);
-    if (!step) scale = std::min(scale, std::max(1, g_MainWnd.MaxScale()));
-    const bool fits = scale >= 1 && scale <= g_MainWnd.MaxScale() && (!step || place.m_nHeight == scale * 480);
+    const int largest = LargestScale(WorkAreaAt(place.m_nX, place.m_nY, scale * 640, scale * 480));
+    if (!step) scale = std::min(scale, std::max(1, largest));
+    const bool fits = scale >= 1 && scale <= largest && (!step || place.m_nHeight == scale * 480);
     // Not through SetScale: it centres the new size on the old one, which here
     // is the first layout's 640x480, and the window would drift on every start.
     if (fits)

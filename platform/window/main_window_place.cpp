@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/core/threads.h"
 #include "platform/window/client_place.h"
 #include "platform/window/geometry_sampler.h"
 #include "platform/window/main_window.h"
+#include "platform/window/monitors.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x11/window_geometry.h"
 #include "platform/window/x11/x11_window.h"
@@ -31,9 +33,10 @@ struct Place {
   bool frameAsked = false;
 };
 Place g_place;
-// The work area last read, for the desktop's metrics asked on other threads.
+// The work area last read and the screen it was read for: the window
+// thread's, and the desktop's metrics asked on other threads.
 std::mutex g_areaMutex;
-RECT g_lastArea{};
+RECT g_lastArea{}, g_lastAreaOf{};
 
 RECT LayerClient(const WindowInfo& info) {
   const RECT in = NonClientInsets(info.style, false);
@@ -43,18 +46,20 @@ RECT LayerClient(const WindowInfo& info) {
 RECT FromSdl(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// The bounds of the screen the window is on (a place off every screen: the
-// window's own, else the first).
+// The bounds of the monitor a client area is on (the one it overlaps most;
+// a place off every monitor: the nearest).
+RECT ScreenAround(const RECT& client) {
+  const std::vector<RECT> monitors = DesktopMonitors();
+  const int at = MonitorNearest(monitors, client);
+  return at < 0 ? RECT{0, 0, 0, 0} : monitors[size_t(at)];
+}
+
+// The bounds of the monitor the window is on.
 RECT ScreenOf(SDL_Window* sdl) {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(sdl, &x, &y);
   SDL_GetWindowSize(sdl, &w, &h);
-  const SDL_Rect at{x, y, std::max(w, 1), std::max(h, 1)};
-  int display = SDL_GetRectDisplayIndex(&at);
-  if (display < 0) display = SDL_GetWindowDisplayIndex(sdl);
-  SDL_Rect bounds{};
-  if (SDL_GetDisplayBounds(std::max(display, 0), &bounds) != 0) return {0, 0, 0, 0};
-  return FromSdl(bounds);
+  return ScreenAround({x, y, x + std::max(w, 1), y + std::max(h, 1)});
 }
 
 // Without X11 (another video driver): what SDL knows.
@@ -72,14 +77,24 @@ ShownGeometry SdlGeometry(SDL_Window* sdl) {
   return g;
 }
 
-// The work area read anew, kept for the desktop's metrics asked on other
-// threads.
+// The work area of a screen read anew, kept with its screen.
 RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
   X11Handles x;
-  const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableArea(SDL_GetWindowDisplayIndex(sdl));
+  const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableAreaOf(screen);
   std::lock_guard<std::mutex> lock(g_areaMutex);
   g_lastArea = area;
+  g_lastAreaOf = screen;
   return area;
+}
+
+// The work area of a screen: the one last read when it was of that screen
+// and nothing told of a change since, else read anew.
+RECT AreaOn(SDL_Window* sdl, const RECT& screen) {
+  {
+    std::lock_guard<std::mutex> lock(g_areaMutex);
+    if (!g_place.reads.AreaDue() && g_lastAreaOf == screen) return g_lastArea;
+  }
+  return ReadArea(sdl, screen);
 }
 
 // What the server shows of the window now, with the work area last read;
@@ -103,7 +118,7 @@ bool ReadNow(SDL_Window* sdl, ShownGeometry* g) {
 // read. `same`: as the read before.
 bool Sample(SDL_Window* sdl, Uint32 now, ShownGeometry* g, bool* same) {
   if (!ReadNow(sdl, g)) return false;
-  if (g_place.reads.AreaDue()) g->area = ReadArea(sdl, ScreenOf(sdl));
+  g->area = AreaOn(sdl, ScreenOf(sdl));
   *same = g_place.reads.Take(*g, now);
   return true;
 }
@@ -151,6 +166,10 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     const Uint32 askedAt = SDL_GetTicks();
     const bool read = Sample(sdl, askedAt, &now, &same);
     g_place.reads.Restart(askedAt);
+    // The place asked for is kept on the work area of the monitor it is on,
+    // not of the one the window leaves.
+    const RECT there = ScreenAround(client);
+    if (read && !Empty(there)) now.area = AreaOn(sdl, there);
     if (NormalByProgram(info)) {
       const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, askedAt);
       // Before its first show the manager takes the place from the hints.
@@ -209,6 +228,19 @@ bool MainSdlWindowWorkArea(RECT* area) {
   return !Empty(*area);
 }
 
+bool MainSdlWindowWorkAreaOn(const RECT& screen, RECT* area) {
+  SDL_Window* sdl = GetMainSdlWindow();
+  HWND main = GetMainWindow();
+  if (!sdl || !main || Empty(screen)) return false;
+  if (GetWindowThreadId(main) != GetCurrentThreadId()) {
+    std::lock_guard<std::mutex> lock(g_areaMutex);
+    *area = g_lastArea;
+    return g_lastAreaOf == screen && !Empty(*area);
+  }
+  *area = AreaOn(sdl, screen);
+  return !Empty(*area);
+}
+
 RECT SdlUsableArea(int display) {
   SDL_Rect bounds{}, usable{};
   if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return {};
@@ -220,10 +252,21 @@ RECT SdlUsableArea(int display) {
   return Empty(met) ? screen : met;
 }
 
+RECT SdlUsableAreaOf(const RECT& screen) {
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0 || !(FromSdl(bounds) == screen)) continue;
+    const RECT area = SdlUsableArea(i);
+    if (!Empty(area)) return area;
+  }
+  return screen;
+}
+
 void ForgetMainWindowPlace() {
   g_place = {};
   std::lock_guard<std::mutex> lock(g_areaMutex);
-  g_lastArea = {};
+  g_lastArea = g_lastAreaOf = {};
 }
 
 BOOL GetNormalClientRect(HWND window, RECT* client) {

@@ -38,9 +38,15 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info);
 // desktop's metrics; read now when none has been); false without an SDL
 // main window.
 bool MainSdlWindowWorkArea(RECT* area);
+// The same for another screen (a monitor's bounds); on another thread only
+// when the window thread read that screen's last.
+bool MainSdlWindowWorkAreaOn(const RECT& screen, RECT* area);
 // The usable part of SDL's display (an index): its usable bounds where they
 // meet the display's, else the whole display; empty when SDL cannot tell.
 RECT SdlUsableArea(int display);
+// The same for the display with the bounds (a monitor's); the bounds
+// themselves when SDL has no such display.
+RECT SdlUsableAreaOf(const RECT& screen);
 // The main window went: nothing is kept of its place.
 void ForgetMainWindowPlace();
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/messages.h"
 
@@ -120,6 +121,20 @@ inline constexpr int SM_CYFULLSCREEN = 17;
 inline constexpr int SM_CXFRAME = 32;
 inline constexpr int SM_CYFRAME = 33;
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
+
+// Monitors (MonitorFromPoint, MonitorFromRect).
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 1;
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;  // the monitor's bounds on the desktop
+  RECT rcWork;     // its work area
+  DWORD dwFlags;
+};
 inline constexpr int BITSPIXEL = 12;
 
 // ---------------------------------------------------------------------------
@@ -192,6 +207,17 @@ HWND SetFocus(HWND window);
 int GetSystemMetrics(int index);
 // SPI_GETWORKAREA fills a RECT; other actions fail.
 BOOL SystemParametersInfo(UINT action, UINT param, void* data, UINT winIni);
+// The monitor holding the point; one that overlaps the rectangle most. None
+// does (a gap of an L-shaped desktop, or off every monitor): null, the
+// primary or the nearest, as the flags ask. A handle stands for a monitor
+// while the desktop's monitors stay as they are.
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+// The monitor's bounds and work area (the work area of the monitor the main
+// window is on as SPI_GETWORKAREA reads it; another's as the window thread
+// reads it, else its usable part as SDL tells it); false for a monitor that
+// is gone.
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
 // The desktop's colour depth as the game asks for it (GetDeviceCaps BITSPIXEL):
 // SDL's 24-bit desktops count as 32.
 int GetDesktopBitsPerPixel();
@@ -200,9 +226,10 @@ BOOL SetCursorPos(int x, int y);
 // The mouse cursor over the game window.
 void ShowCursorOverWindow(bool show);
 
-// Without SDL video (tests, headless runs) the desktop is this virtual one;
-// the cursor is virtual then too.
-void SetVirtualDesktop(int width, int height, const RECT& workArea);
+// Without SDL video (tests, headless runs) the desktop is this virtual one:
+// a primary monitor of the size at 0,0 with the work area, and any other
+// monitors, each wholly a work area; the cursor is virtual then too.
+void SetVirtualDesktop(int width, int height, const RECT& workArea, const std::vector<RECT>& otherMonitors = {});
 // Starts SDL video so that the desktop above is the real one before any window
 // exists (a program with a window calls it first); false without a display.
 bool OpenDesktop();

@@ -268,6 +268,93 @@ TEST_F(MainWndTest, ScalesFromTheWorkArea) {
   EXPECT_EQ(client.right, 640);
 }
 
+// A size step keeps the window on the work area also where a panel along the
+// left or the top takes the area's edges away from the screen's.
+TEST_F(MainWndTest, ASizeStepStaysOffAPanelAlongTheLeftOrTheTop) {
+  struct Case {
+    const char* what;
+    RECT area;
+    POINT from;  // the window's corner at 100%
+    POINT at;    // where 200% puts it
+  } cases[] = {
+      {"a panel 100 wide along the left", {100, 0, 1920, 1080}, {150, 60}, {100, 60}},
+      {"a panel 40 high along the top", {0, 40, 1920, 1080}, {700, 10}, {380, 40}},
+      {"no panel", {0, 0, 1920, 1080}, {150, 10}, {0, 10}},
+  };
+  for (const Case& c : cases) {
+    SetVirtualDesktop(1920, 1080, c.area);
+    g_MainWnd.SetScale(1);
+    g_MainWnd.Move(c.from.x, c.from.y);
+    g_MainWnd.SetScale(2);
+    RECT window{};
+    ASSERT_TRUE(GetWindowRect(m_window, &window));
+    EXPECT_EQ(window.left, c.at.x) << c.what;
+    EXPECT_EQ(window.top, c.at.y) << c.what;
+  }
+}
+
+// Two monitors in an L: the primary 1920x1080 with a panel along its bottom,
+// a 1280x720 one right of it; no monitor shows right of the primary's lower
+// part.
+void TwoMonitorDesktop() { SetVirtualDesktop(1920, 1080, RECT{0, 0, 1920, 1040}, {{1920, 0, 3200, 720}}); }
+
+std::string Le32(int32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+TEST_F(MainWndTest, APlaceIsKeptOnEveryMonitorButNotWhereNoneShows) {
+  struct Case {
+    const char* what;
+    POINT window;  // its corner; the client area's is 3, 22 inside the frame
+    bool kept;
+  } cases[] = {
+      {"on the primary", {300, 200}, true},
+      {"on the second monitor", {2300, 100}, true},
+      {"in the gap right of the primary", {2300, 800}, false},
+      {"left of the desktop", {-100, 200}, false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    ResetProgramState();
+    std::filesystem::remove(m_dir.path() / "user_data/Window.dat");
+    SetUp();
+    TwoMonitorDesktop();
+    g_SceneMgr.m_nScene = kSceneTitle;
+    g_MainWnd.Move(c.window.x, c.window.y);
+    SendMessage(m_window, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(m_window)) << c.what;
+    ASSERT_EQ(HasWindowDat(), c.kept) << c.what;
+    if (!c.kept) continue;
+    const std::string dat = WindowDat();
+    ASSERT_GE(dat.size(), 24u);
+    EXPECT_EQ(dat.substr(dat.size() - 24, 8), Le32(c.window.x + 3) + Le32(c.window.y + 22)) << c.what;
+  }
+}
+
+TEST_F(MainWndTest, AStoredCornerNoMonitorShowsComesOntoTheNearestOne) {
+  TwoMonitorDesktop();
+  struct Case {
+    const char* what;
+    POINT stored, loaded;
+  } cases[] = {
+      {"on the primary", {300, 200}, {300, 200}},
+      {"on the second monitor", {2300, 100}, {2300, 100}},
+      {"in the gap, nearer the second", {2300, 900}, {2300, 719}},
+      {"in the gap, nearer the primary", {1950, 1000}, {1919, 1000}},
+      {"above and left of the desktop", {-50, -20}, {0, 0}},
+      {"past the second's right edge", {5000, 300}, {3199, 300}},
+      {"below the primary", {1000, 1500}, {1000, 1079}},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    for (int32_t v : {988, 5, int(c.stored.x), int(c.stored.y), 640, 480, 0, 0}) bytes += Le32(v);
+    testing_support::WriteAll(m_dir.path() / "user_data/Window.dat", bytes);
+    cWndPlacement place;
+    ASSERT_EQ(place.LoadFile(kWindowDatPath), 1) << c.what;
+    EXPECT_EQ(place.m_nX, c.loaded.x) << c.what;
+    EXPECT_EQ(place.m_nY, c.loaded.y) << c.what;
+    EXPECT_EQ(place.m_nWidth, 640) << c.what;
+  }
+}
+
 TEST_F(MainWndTest, SaveReplayRequestWithoutANameIsAnsweredDone) {
   bReqDone = 0;
   bReqChosen = 1;

@@ -1,15 +1,15 @@
 // The game window's place under a window manager (openbox on an X server of
-// the test's own, 1280x1024), the built program started as a player starts
-// it. The window manager frames the window (a border and a title bar) once
-// it is shown. The player leaves the window at a place and closes the game;
-// five starts after that, at 100% and at 200%, the window comes back with its
-// client area (what the player sees) exactly there, and with its frame on the
-// work area. A window left mostly off the screen comes back wholly on it; one
-// left with its corner off the screen is not kept there (the place kept
-// before stays); one
-// closed while the window manager showed it full screen comes back where it
-// was before, and one closed maximised comes back maximised and is restored
-// there.
+// the test's own, 1280x1024, or two monitors joined into one desktop), the
+// built program started as a player starts it. The window manager frames the
+// window (a border and a title bar) once it is shown. The player leaves the
+// window at a place and closes the game; five starts after that, at 100% and
+// at 200%, the window comes back with its client area (what the player sees)
+// exactly there, and with its frame on the work area. A window left mostly
+// off the screen comes back wholly on it; one left with its corner off the
+// screen is not kept there (the place kept before stays); one on a second
+// monitor is kept and comes back there as on the first; one closed while the
+// window manager showed it full screen comes back where it was before, and
+// one closed maximised comes back maximised and is restored there.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -42,7 +42,55 @@ using testing_support::kGameTitle;
 using testing_support::kGuard;
 using testing_support::XInput;
 
-constexpr int kScreenW = 1280, kScreenH = 1024;
+using testing_support::MonitorSize;
+
+// The desktops: one screen, two monitors side by side, and an L (a smaller
+// second monitor: nothing shows below it). Monitors are joined left to right.
+enum Desktop { kOneScreen, kSideBySide, kLShaped };
+const std::vector<MonitorSize> kDesktops[] = {
+    {{1280, 1024}}, {{1280, 1024}, {1280, 1024}}, {{1280, 1024}, {800, 600}}};
+
+std::vector<Box> MonitorsOf(Desktop desktop) {
+  std::vector<Box> out;
+  int left = 0;
+  for (const MonitorSize& m : kDesktops[desktop]) {
+    out.push_back({left, 0, left + m.width, m.height});
+    left += m.width;
+  }
+  return out;
+}
+
+// The root window over them all.
+Box RootOf(const std::vector<Box>& monitors) {
+  Box root;
+  for (const Box& m : monitors) root = {0, 0, std::max(root.right, m.right), std::max(root.bottom, m.bottom)};
+  return root;
+}
+
+enum Leave { kMoved, kMostlyOff, kCornerOff, kFullScreen, kMaximised };
+struct Row {
+  const char* name;
+  int windowMode;     // 1: whole scales of 640x480, 2: any size (a sizing frame)
+  int width, height;  // the client area's
+  Leave leave;
+  int x, y;      // the place the player leaves the client area at
+  int restarts;  // the starts after that
+  Desktop desktop = kOneScreen;
+};
+const Row kRows[] = {
+    {"moved, at 100%", 1, 640, 480, kMoved, 101, 220, 5},
+    {"moved, at 200% on a screen as wide", 1, 1280, 960, kMoved, 0, 30, 5},
+    // The start that puts the window right, and one that finds it there.
+    {"left mostly off the screen", 1, 640, 480, kMostlyOff, 1100, 900, 2},
+    // Its corner off the screen: not a place to come back to, the one kept
+    // before stays (300,200).
+    {"left with its corner off the screen", 1, 640, 480, kCornerOff, -100, -50, 2},
+    {"closed while full screen", 1, 640, 480, kFullScreen, 300, 200, 2},
+    {"closed maximised, then restored", 2, 800, 600, kMaximised, 300, 200, 2},
+    {"moved onto the second of two monitors", 1, 640, 480, kMoved, 1600, 300, 1, kSideBySide},
+    {"moved on the first of two monitors", 1, 640, 480, kMoved, 101, 220, 1, kSideBySide},
+    {"moved onto the smaller monitor of an L", 1, 640, 480, kMoved, 1400, 100, 1, kLShaped},
+};
 
 // The managed game window as the X server shows it: the client area on the
 // screen and the frame around it that the window manager names.
@@ -101,7 +149,7 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
       const testing_support::PictureBox box({"", c.left, c.top, c.Width(), c.Height(), now.window});
       const int left = c.left + box.X(192), top = c.top + box.Y(240);
       const int w = box.X(224) - box.X(192), h = box.Y(272) - box.Y(240);
-      if (left < 0 || top < 0 || left + w > kScreenW || top + h > kScreenH) return false;
+      if (left < 0 || top < 0 || left + w > root_.right || top + h > root_.bottom) return false;
       int yellow = 0;
       for (uint32_t p : user_.Grab({"", left, top, w, h, now.window})) yellow += DemoYellow(p);
       return yellow >= 100 * box.Scale() * box.Scale();
@@ -129,43 +177,32 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
     return taskbar_.CloseBox(placed.window) && game.WaitForEnd(kGuard) && game.ExitCode() == 0;
   }
 
-  // The window wholly on the work area with its frame; a frame wider (or
-  // higher) than the area keeps at least its client area on it.
+  // The window wholly on the work area of the monitor its client area's
+  // corner is on, with its frame; a frame wider (or higher) than the area
+  // keeps at least its client area on it.
   void ExpectOnWorkArea(const Placed& p, int start) {
-    EXPECT_EQ(testing_support::OffTheArea(p.client, p.frame, testing_support::WorkAreaOf(X())), "")
-        << "start " << start;
+    Box area = testing_support::WorkAreaOf(X());
+    for (const Box& m : desktop_) {
+      if (p.client.left < m.left || p.client.left >= m.right || p.client.top < m.top || p.client.top >= m.bottom)
+        continue;
+      area = {std::max(area.left, m.left), std::max(area.top, m.top), std::min(area.right, m.right),
+              std::min(area.bottom, m.bottom)};
+    }
+    EXPECT_EQ(testing_support::OffTheArea(p.client, p.frame, area), "") << "start " << start;
   }
 
-  testing_support::OwnXServer server_{kScreenW, kScreenH};
+  const Row& row_ = kRows[GetParam()];
+  const std::vector<Box> desktop_ = MonitorsOf(row_.desktop);
+  const Box root_ = RootOf(desktop_);
+  testing_support::OwnXServer server_{kDesktops[row_.desktop]};
   testing_support::OwnWindowManager manager_{server_.Display()};
   testing_support::TempDir dir_;
   XInput user_{server_.Display()};
   testing_support::Taskbar taskbar_{server_.Display()};
 };
 
-enum Leave { kMoved, kMostlyOff, kCornerOff, kFullScreen, kMaximised };
-struct Row {
-  const char* name;
-  int windowMode;     // 1: whole scales of 640x480, 2: any size (a sizing frame)
-  int width, height;  // the client area's
-  Leave leave;
-  int x, y;      // the place the player leaves the client area at
-  int restarts;  // the starts after that
-};
-const Row kRows[] = {
-    {"moved, at 100%", 1, 640, 480, kMoved, 101, 220, 5},
-    {"moved, at 200% on a screen as wide", 1, 1280, 960, kMoved, 0, 30, 5},
-    // The start that puts the window right, and one that finds it there.
-    {"left mostly off the screen", 1, 640, 480, kMostlyOff, 1100, 900, 2},
-    // Its corner off the screen: not a place to come back to, the one kept
-    // before stays (300,200).
-    {"left with its corner off the screen", 1, 640, 480, kCornerOff, -100, -50, 2},
-    {"closed while full screen", 1, 640, 480, kFullScreen, 300, 200, 2},
-    {"closed maximised, then restored", 2, 800, 600, kMaximised, 300, 200, 2},
-};
-
 TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
-  const Row& row = kRows[GetParam()];
+  const Row& row = row_;
   SCOPED_TRACE(row.name);
   // Direct3D chosen in System.ini: no drawing-mode question.
   testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", std::to_string(row.windowMode)}});
@@ -226,7 +263,9 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<int>& info) {
-  const char* const names[] = {"Moved", "MovedAtTwiceTheSize", "MostlyOff", "CornerOff", "FullScreen", "Maximised"};
+  const char* const names[] = {"Moved",      "MovedAtTwiceTheSize", "MostlyOff",
+                               "CornerOff",  "FullScreen",          "Maximised",
+                               "OnTheSecondMonitor", "OnTheFirstOfTwoMonitors", "OnTheSmallerMonitorOfAnL"};
   return names[info.param];
 }
 INSTANTIATE_TEST_SUITE_P(Rows, ManagedWindowPlace, ::testing::Range(0, int(std::size(kRows))), RowName);

@@ -3,6 +3,9 @@
 // a window at scale 2 comes back where it was closed, with its size, start after
 // start; a stored place off the work area is pulled back onto it. On a screen
 // just as wide as the window at twice the size, that window stays wholly on it.
+// On a desktop of two monitors a place on the second comes back and is kept
+// there; one where no monitor shows (the gap of an L) comes wholly onto the
+// nearest.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -173,6 +176,54 @@ TEST_F(WindowPlaceNarrowScreenTest, TwiceTheSizeStaysWhollyOnTheScreenStartAfter
     EXPECT_EQ(stored.w, 1280);
     EXPECT_EQ(stored.h, 960);
   }
+}
+
+// Two monitors joined into one desktop, each its own screen of the X server
+// (Xinerama), without a window manager.
+class WindowPlaceOnMonitorsTest : public WindowPlaceTest {
+ protected:
+  testing_support::OwnXServer& Server() override {
+    static testing_support::OwnXServer server({{1280, 1024}, {1280, 1024}});
+    return server;
+  }
+};
+
+TEST_F(WindowPlaceOnMonitorsTest, APlaceOnTheSecondMonitorComesBackAndIsKept) {
+  // At 100%, then at 200% as wide as the monitor, against its left edge.
+  for (const Place at : {Place{1600, 300, 640, 480}, Place{1280, 30, 1280, 960}}) {
+    Store(at);
+    Place stored{}, shown{};
+    ASSERT_TRUE(StartOnce(&stored, &shown)) << at.x << ',' << at.y;
+    EXPECT_EQ(shown.x, at.x);
+    EXPECT_EQ(shown.y, at.y);
+    EXPECT_EQ(shown.w, at.w);
+    EXPECT_EQ(stored.x, at.x);
+    EXPECT_EQ(stored.y, at.y);
+    EXPECT_EQ(stored.w, at.w);
+  }
+}
+
+// A 1280x1024 monitor and an 800x600 one right of it: no monitor shows below
+// the second.
+class WindowPlaceOnAnLShapedDesktopTest : public WindowPlaceTest {
+ protected:
+  testing_support::OwnXServer& Server() override {
+    static testing_support::OwnXServer server({{1280, 1024}, {800, 600}});
+    return server;
+  }
+};
+
+TEST_F(WindowPlaceOnAnLShapedDesktopTest, APlaceInTheGapComesWhollyOntoTheNearestMonitor) {
+  // Nearer the second monitor (201 px below it, 221 px right of the first).
+  Store({1500, 800, 640, 480});
+  Place stored{}, shown{};
+  ASSERT_TRUE(StartOnce(&stored, &shown));
+  EXPECT_EQ(shown.w, 640);
+  // Wholly on the second monitor, moved only as far as needed.
+  EXPECT_EQ(shown.x, 1280 + 800 - 640);
+  EXPECT_EQ(shown.y, 600 - 480);
+  EXPECT_EQ(stored.x, shown.x);
+  EXPECT_EQ(stored.y, shown.y);
 }
 
 }  // namespace

@@ -10,3 +10,8 @@ if(NOT TARGET PkgConfig::XAU)
   pkg_check_modules(XAU REQUIRED IMPORTED_TARGET xau)
 endif()
 target_link_libraries(platform PRIVATE PkgConfig::XAU)
+# libXinerama tells the monitors the X server joins (xinerama_screens.cpp).
+if(NOT TARGET PkgConfig::XINERAMA)
+  pkg_check_modules(XINERAMA REQUIRED IMPORTED_TARGET xinerama)
+endif()
+target_link_libraries(platform PRIVATE PkgConfig::XINERAMA)
