@@ -37,7 +37,7 @@ struct DemoOptions {
 // same names are replaced).
 void WriteDemoGame(const std::filesystem::path& folder, const DemoOptions& options = {});
 
-// Only the media: bitmaps, waves and music.
+// Only the media: bitmaps, the 8-bit display's blend tables, waves and music.
 void WriteDemoMedia(const std::filesystem::path& folder);
 
 }  // namespace builder
