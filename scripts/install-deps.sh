@@ -14,6 +14,8 @@ packages=(
   libgtest-dev
   # XTest: whole-program tests type into the game through an X server of their own
   libxtst-dev
+  # XFixes: whole-program tests see whether the mouse cursor shows over the game
+  libxfixes-dev
   # the fuzz build (scripts/fuzz.sh): clang with libFuzzer and its sanitizers
   clang-14
   libclang-rt-14-dev
