@@ -13,10 +13,7 @@
 
 #include "app/headless/headless_run.h"
 #include "app/scene/scene_mgr.h"
-#include "frontend/front_services.h"
-#include "objects/world/object_services.h"
 #include "stage/headless_play.h"
-#include "stage/stage_services.h"
 #include "support/bmp_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_backends.h"
@@ -58,9 +55,6 @@ constexpr Display kDirect3D32{"32 bits", "1", "32"};
 int RunFullScreen(const Display& display, const std::string& stage, const std::string& script, const std::string& digest) {
   testing_support::SetSystemIniValues({{"Direct3D", display.direct3D}, {"WindowMode", "0"}, {"Bpp", display.bpp}});
   ResetForAnotherRun();
-  InstallObjectServices();
-  InstallStageServices();
-  InstallFrontEndServices();
   HeadlessRun run;
   run.bOn = true;
   run.strStage = stage;
@@ -68,7 +62,7 @@ int RunFullScreen(const Display& display, const std::string& stage, const std::s
   run.strDigest = digest;
   run.bDigestText = !digest.empty();
   run.nFrames = 20000;
-  return RunHeadlessGame(run);
+  return testing_support::RunWithServices(run);
 }
 
 // The report's lines after the start-up report that tell of a fault.

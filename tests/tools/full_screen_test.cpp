@@ -19,20 +19,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/bmp_fixture.h"
 #include "support/demo_scripts.h"
+#include "support/desktop_game.h"
 #include "support/game_process.h"
 #include "support/game_program.h"
 #include "support/game_windows.h"
 #include "support/managed_windows.h"
-#include "support/own_window_manager.h"
-#include "support/own_x_server.h"
-#include "support/taskbar.h"
-#include "support/temp_dir.h"
 #include "support/whole_program.h"
 #include "support/x_cursor.h"
 #include "support/x_error_trap.h"
@@ -49,15 +45,12 @@ namespace fs = std::filesystem;
 using testing_support::CursorNow;
 using testing_support::CursorSeen;
 using testing_support::GameProcess;
-using testing_support::GameScreen;
 using testing_support::kGameTitle;
 using testing_support::kGameWidth;
 using testing_support::kGuard;
 using testing_support::XInput;
 
-constexpr int kScreenW = 1280, kScreenH = 1024;
-
-enum class Desktop { kOpenbox, kBare };
+using testing_support::Desktop;
 enum class Close { kEscape, kSigterm };
 struct Row {
   Desktop desktop;
@@ -99,34 +92,17 @@ bool Black(uint32_t c) { return c == 0; }
 bool NotBlack(uint32_t c) { return c != 0; }
 bool DialogFace(uint32_t c) { return c == testing_support::kDialogFace; }
 
-class FullScreenGame : public ::testing::TestWithParam<Row> {
+class FullScreenGame : public testing_support::DesktopGame<Row> {
  protected:
   void SetUp() override {
-    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-    if (row_.desktop == Desktop::kOpenbox) {
-      manager_ = std::make_unique<testing_support::OwnWindowManager>(server_.Display());
-      if (!manager_->Installed()) GTEST_SKIP() << manager_->Why();
-      ASSERT_TRUE(manager_->Running()) << manager_->Why();
-    }
-    ASSERT_TRUE(user_.Ok()) << "no XTest on " << server_.Display();
-    ASSERT_TRUE(taskbar_.Ok());
-    dir_.ChangeInto();
-    testing_support::WriteDemoPlayFolder();
+    DesktopGame::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     testing_support::SetSystemIniValues({{"Direct3D", row_.direct3D}, {"WindowMode", "0"}, {"Bpp", row_.bpp}});
     // A place of an earlier run in a window: full screen leaves it alone.
     testing_support::WriteWindowDat(200, 150, 640, 480);
     windowDat_ = testing_support::ReadAll("user_data/Window.dat");
   }
 
-  // The game window shown (its client area; under the manager the one it
-  // manages).
-  bool FindGame(XInput::Shown* window) {
-    if (row_.desktop == Desktop::kBare) return user_.FindShown(kGameTitle, window) && window->width >= kGameWidth;
-    testing_support::Taskbar::Client c;
-    if (!taskbar_.Find(kGameTitle, &c) || !c.viewable || c.area.width < kGameWidth) return false;
-    *window = c.area;
-    return true;
-  }
   // The window manager holds the window in its full-screen state.
   bool ManagerShowsItFullScreen(unsigned long window) {
     testing_support::TrappedXErrors trap(user_.Connection());
@@ -150,13 +126,6 @@ class FullScreenGame : public ::testing::TestWithParam<Row> {
     if (px.size() != size_t(kScreenW) * kScreenH) return -1;
     return int(std::count_if(px.begin() + ptrdiff_t(top) * kScreenW, px.begin() + ptrdiff_t(bottom) * kScreenW, pass));
   }
-  // The pixels of the game's 640x480 screen in the rectangle that pass.
-  int CountInGame(int left, int top, int width, int height, bool (*pass)(uint32_t)) {
-    const std::vector<uint32_t> px = user_.Grab(window_);
-    const GameScreen screen{px, window_};
-    return int(screen.Count(left, top, width, height, pass) / (screen.Scale() * screen.Scale()));
-  }
-  int TitleRow() { return testing_support::TitleMenuRow(user_, window_); }
   // A key tapped once, and what it does seen.
   bool KeyDoes(GameProcess& game, const char* key, const std::function<bool()>& done) {
     return user_.Key(key) && game.WaitFor(kGuard, done);
@@ -191,13 +160,6 @@ class FullScreenGame : public ::testing::TestWithParam<Row> {
     }
   }
 
-  const Row row_ = GetParam();
-  testing_support::OwnXServer server_{kScreenW, kScreenH};
-  std::unique_ptr<testing_support::OwnWindowManager> manager_;
-  testing_support::TempDir dir_;
-  XInput user_{server_.Display()};
-  testing_support::Taskbar taskbar_{server_.Display()};
-  XInput::Shown window_{};
   std::string windowDat_;
 };
 
