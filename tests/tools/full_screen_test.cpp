@@ -126,9 +126,13 @@ class FullScreenGame : public testing_support::DesktopGame<Row> {
     if (px.size() != size_t(kScreenW) * kScreenH) return -1;
     return int(std::count_if(px.begin() + ptrdiff_t(top) * kScreenW, px.begin() + ptrdiff_t(bottom) * kScreenW, pass));
   }
-  // A key tapped once, and what it does seen.
+  // A key tapped once, and what it does seen. The game has drawn frames
+  // since the last key took effect first: a tap that fell into the frame
+  // right after it would be read as the same key held (a held direction
+  // moves again only after its repeat delay).
   bool KeyDoes(GameProcess& game, const char* key, const std::function<bool()>& done) {
-    return user_.Key(key) && game.WaitFor(kGuard, done);
+    return testing_support::WaitForDrawnFrames(game, user_, window_, 2) && user_.Key(key) &&
+           game.WaitFor(kGuard, done);
   }
   bool CursorIs(GameProcess& game, CursorSeen seen) {
     return game.WaitFor(kGuard, [&] { return CursorNow(user_.Connection()) == seen; });
