@@ -187,7 +187,11 @@ int DDInitD3D(plat::HWND, int nWidth, int nHeight, int nBpp, int) {
   if (!DDCreateSurface(&WorkSD, nWidth, nHeight, 0, 0, 0, 0, 0)) return 0;
   SetName(&WorkSD, "WorkSD");
 
-  if (!pp.windowed) ShowCursor(false);
+  if (!pp.windowed) {
+    // The device's full screen takes the whole screen through its focus window.
+    if (GetDDWindowHooks().SetFullScreenStyle) GetDDWindowHooks().SetFullScreenStyle(DDSet.hWnd);
+    ShowCursor(false);
+  }
   return 1;
 }
 

@@ -15,6 +15,8 @@ packages=(
   # XTest: whole-program tests type into the game through an X server of their own;
   # its RECORD extension counts the game's X requests (bench/x_requests.sh)
   libxtst-dev
+  # XFixes: whole-program tests see whether the mouse cursor shows over the game
+  libxfixes-dev
   # the fuzz build (scripts/fuzz.sh): clang with libFuzzer and its sanitizers
   clang-14
   libclang-rt-14-dev

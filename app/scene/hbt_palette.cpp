@@ -1,11 +1,11 @@
 #include "app/scene/hbt_palette.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/log.h"
 #include "foundation/path_scan.h"
 #include "foundation/text.h"
-#include "graphics/dd_fade.h"
 #include "graphics/dd_palette.h"
 #include "graphics/err_box.h"
 #include "graphics/surface_table.h"
@@ -15,17 +15,22 @@ uint8_t g_HbtTable[kHbtSize];
 namespace {
 
 constexpr int kRangeFirst = 16, kRangeLast = 207, kBlock = 16;
-constexpr int kBlocks = (kRangeLast - kRangeFirst + 1) / kBlock;  // 12
-
-// The colour variants past the turns: block v of the range, as loaded, over every block.
-void FillWithBlock(PALETTEENTRY* out, const PALETTEENTRY* loaded, int v) {
-  for (int i = 0; i < 256; ++i) out[i] = loaded[i];
-  const PALETTEENTRY* block = loaded + kRangeFirst + v * kBlock;
-  for (int b = 0; b < kBlocks; ++b)
-    for (int i = 0; i < kBlock; ++i) out[kRangeFirst + b * kBlock + i] = block[i];
-}
+constexpr int kRangeSize = kRangeLast - kRangeFirst + 1;
+constexpr int kBlocks = kRangeSize / kBlock;  // 12
 
 }  // namespace
+
+void HbtPaletteOf(int n, const PALETTEENTRY* loaded, PALETTEENTRY* out) {
+  std::copy(loaded, loaded + 256, out);
+  const PALETTEENTRY* range = loaded + kRangeFirst;
+  if (n >= 0 && n < kBlocks) {
+    // The last n blocks wrap round to the start of the range.
+    std::rotate_copy(range, range + kRangeSize - n * kBlock, range + kRangeSize, out + kRangeFirst);
+  } else if (n >= kBlocks && n < 2 * kBlocks) {
+    const PALETTEENTRY* block = range + (n - kBlocks) * kBlock;
+    for (int b = 0; b < kBlocks; ++b) std::copy(block, block + kBlock, out + kRangeFirst + b * kBlock);
+  }
+}
 
 int LoadHbtPalette(int n) {
   if (lpDTCon || !lpDDraw || DDSet.nBpp != 8) return 1;
@@ -41,12 +46,7 @@ int LoadHbtPalette(int n) {
     return 0;
   }
   PALETTEENTRY result[256];
-  if (n > kBlocks - 1 && n < 2 * kBlocks)
-    FillWithBlock(result, loaded, n - kBlocks);
-  else if (n >= 0 && n < kBlocks)
-    DDRotatePalette(result, kRangeFirst, kRangeLast, n * kBlock, 0, loaded);
-  else
-    for (int i = 0; i < 256; ++i) result[i] = loaded[i];  // no such colour: the palette as drawn
+  HbtPaletteOf(n, loaded, result);
   for (int i = 0; i < 256; ++i) BasePalette[i] = DisplayPalette[i] = result[i];
   if (lpDDPalette)
     for (int i = 0; i < 255; ++i) lpDDPalette->entries[i] = result[i];

@@ -16,10 +16,17 @@ void FrameFromSurface(const Surface& s, const Palette* palette, Frame* f) {
   f->pixels.resize(size_t(f->width) * f->height);
   const PaletteEntry* pal = palette ? palette->entries.data()
                             : s.GetPalette() ? s.GetPalette()->entries.data() : nullptr;
+  // An 8-bit frame goes through its palette's 256 colours, looked up once.
+  uint32_t colours[256];
+  if (s.Format() == PixelFormat::I8)
+    for (uint32_t i = 0; i < 256; ++i) colours[i] = ToArgb(PixelFormat::I8, i, pal) & 0xFFFFFF;
   for (int y = 0; y < f->height; ++y) {
     uint32_t* out = f->pixels.data() + size_t(y) * f->width;
     if (s.Bpp() == 4) {
       XrgbRow32(out, reinterpret_cast<const uint32_t*>(s.Row(y)), f->width);
+    } else if (s.Format() == PixelFormat::I8) {
+      const uint8_t* in = s.Row(y);
+      for (int x = 0; x < f->width; ++x) out[x] = colours[in[x]];
     } else {
       for (int x = 0; x < f->width; ++x) out[x] = ToArgb(s.Format(), s.GetPixel(x, y), pal) & 0xFFFFFF;
     }

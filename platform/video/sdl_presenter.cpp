@@ -203,10 +203,6 @@ void SdlPresenter::Draw() {
   SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
 }
 
-bool SdlPresenter::SetFullScreen(bool on) {
-  return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-}
-
 bool SdlPresenter::ReadBack(Frame* out) {
   if (!m_renderer || !out) return false;
   Draw();  // what a present shows, drawn again: the buffer after a present is undefined

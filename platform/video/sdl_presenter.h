@@ -56,8 +56,6 @@ class SdlPresenter : public Presenter {
   // was uncovered and lost its pixels). The mailbox is left alone: no frame is
   // taken, and a present waiting for its frame to be shown waits on.
   void ShowAgain();
-  // Main thread: desktop full screen on or off.
-  bool SetFullScreen(bool on);
   // Main thread: draws the newest frame (taking a pending one) without showing
   // it, so that dialogs can be drawn over it before the present.
   void DrawBackdrop();

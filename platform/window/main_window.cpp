@@ -19,6 +19,7 @@
 #include "platform/window/x11/window_activation.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/x11/window_watch.h"
+#include "platform/window/x11/x_full_screen.h"
 #include "platform/window/x11/x_key_focus.h"
 #include "platform/window/x11/x11_window_name.h"
 
@@ -117,6 +118,7 @@ void Show(WindowInfo&, int command) {
   if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
     // A window shown by its program takes the keyboard, as the desktop allows.
     ActivateShownWindow(g_sdl);
+    if (g_fullScreen) CoverDisplayWithoutManager(g_sdl);
   }
   // Shown, the manager frames and places it: the next passes see where.
   MainSdlWindowChanged();
@@ -221,6 +223,7 @@ void LetGoneWindowGo() {
 HWND CreateMainWindow(const MainWindowDesc& desc) {
   if (g_main.load() || !desc.proc) return nullptr;
   g_gone = false;
+  g_fullScreen = false;  // a new window starts in a window, whatever the last one was
   RECT client{desc.x, desc.y, desc.x + desc.clientWidth, desc.y + desc.clientHeight};
   const RECT in = NonClientInsets(desc.style, false);
   client.left += in.left;
@@ -314,7 +317,15 @@ void PumpWindowEvents() {
 
 void SetMainWindowFullScreen(bool on) {
   g_fullScreen = on;
-  if (g_sdl) SDL_SetWindowFullscreen(g_sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!g_sdl || g_gone) return;
+  SDL_SetWindowFullscreen(g_sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Where no window manager shows it full screen, the window covers its
+  // display itself once shown (Show) and goes back to its place when it
+  // leaves full screen.
+  const bool shown = (SDL_GetWindowFlags(g_sdl) & SDL_WINDOW_SHOWN) != 0;
+  if (on && shown) CoverDisplayWithoutManager(g_sdl);
+  if (!on)
+    if (WindowInfo* info = FindWindowInfo(g_main.load())) Apply(*info);
 }
 
 bool IsMainWindowFullScreen() { return g_fullScreen; }

@@ -123,12 +123,13 @@ TEST_F(TourTest, ChallengeFreePlayAndOptionsFromTheTitleAndAgainAfterARestart) {
   ASSERT_EQ(Run("tour.txt"), 0);
   // The challenge list's first row, then the free-play list's second file.
   EXPECT_EQ(g_entered, (std::vector<std::string>{"data\\stg4\\c01-1.stg4_000", "data\\stg4\\Stage1.stg4_000"}));
-  // The free-play list holds the demo's four stage files, in the file
+  // The free-play list holds the demo's five stage files, in the file
   // system's order.
   std::vector<std::string> listed;
   for (int i = 0; i < g_StageFiles.Count(); ++i) listed.push_back(g_StageFiles.At(i).m_strName);
   EXPECT_EQ(listed,
-            (std::vector<std::string>{"c01-1.stg4_000", "Stage1.stg4_000", "Stage2.stg4_000", "Stage3.stg4_000"}));
+            (std::vector<std::string>{"c01-1.stg4_000", "Stage1.stg4_000", "Stage2.stg4_000", "Stage3.stg4_000",
+                                      "Twilight.stg4_000"}));
   for (const char* shot : {"title.bmp", "challenge.bmp", "challenge_stage.bmp", "title_again.bmp", "free.bmp",
                            "free_stage.bmp", "options.bmp"}) {
     SCOPED_TRACE(shot);

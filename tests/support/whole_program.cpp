@@ -180,16 +180,20 @@ int RunHeadless(std::vector<const char*> args) {
   return AppMain(static_cast<int>(args.size()), args.data(), options);
 }
 
-int RunScript(const std::string& file, bool window, int frames) {
+int RunWithServices(const HeadlessRun& run) {
   InstallObjectServices();
   InstallStageServices();
   InstallFrontEndServices();
+  return RunHeadlessGame(run);
+}
+
+int RunScript(const std::string& file, bool window, int frames) {
   HeadlessRun run;
   run.bOn = true;
   run.bWindow = window;
   run.strScript = file;
   run.nFrames = frames;
-  return RunHeadlessGame(run);
+  return RunWithServices(run);
 }
 
 cScene* MakeEscapeTitle(iStageLink**) { return new cEscapeTitle; }

@@ -9,6 +9,7 @@
 
 class cScene;
 class iStageLink;
+struct HeadlessRun;
 namespace builder {
 struct DemoOptions;
 }
@@ -52,8 +53,11 @@ void SetSystemIniValues(const std::vector<std::pair<std::string, std::string>>& 
 
 // Runs AppMain headless on null audio with the given arguments after "game".
 int RunHeadless(std::vector<const char*> args = {});
-// Runs the program with the game's services as `game -script FILE` runs it: in
-// a real window when window is set, else headless; at most frames frames.
+// Runs the program with the game's services as the headless run mode runs it
+// with the run's switches (app/headless/headless_run.h).
+int RunWithServices(const HeadlessRun& run);
+// As `game -script FILE` runs it: in a real window when window is set, else
+// headless; at most frames frames.
 int RunScript(const std::string& file, bool window, int frames);
 
 // The frames the escape title ran; it presses Escape on its third frame.

@@ -17,6 +17,9 @@ namespace {
 enum DemoBgm { kBgmTitle = 2, kBgmMap, kBgmStage, kBgmCave };
 // Sound definitions of Sound.dat.
 enum DemoSound { kSoundJump = 2, kSoundCoin, kSoundShot };
+// Character effects of CharaEffect.dat (0 is none), and the kinds they are.
+enum DemoCharaEffect { kFxGhost = 1, kFxGlow };
+constexpr int kFxKindTint = 13, kFxKindHalf = 14;  // "色変化", "半透明"
 
 void FillDatabase(cDatabase& db) {
   const char* const music[] = {kTitleMusic, kMapMusic, kStageMusic, kCaveMusic};
@@ -34,6 +37,22 @@ void FillDatabase(cDatabase& db) {
     def.m_strFile = kDemoSoundFiles[i];
     db.m_vSound.push_back(def);
   }
+  // The twilight stage's translucent characters: a ghost drawn half
+  // transparent all its life (999.9 seconds, no blinking), and lanterns
+  // that glow yellow from level 1 to 4 in a second.
+  db.m_vCharaEffect.assign(3, cCharaEffectDef{});
+  cCharaEffectDef& ghost = db.m_vCharaEffect.At(kFxGhost);
+  ghost.m_strName = "ghost";
+  ghost.m_nKind = kFxKindHalf;
+  ghost.m_nParam[0] = 9999;  // tenths of a second
+  ghost.m_nParam[1] = 9999;  // the blink interval (frames): never
+  cCharaEffectDef& glow = db.m_vCharaEffect.At(kFxGlow);
+  glow.m_strName = "glow";
+  glow.m_nKind = kFxKindTint;
+  glow.m_nParam[0] = 10;
+  glow.m_nParam[1] = 1;
+  glow.m_nParam[2] = 4;
+  glow.m_nParam[3] = pal::Shade(kYellow, 7);
 }
 
 void FillSystem(cSystemData& sys, const DemoOptions& options) {
@@ -267,6 +286,34 @@ void Challenge1(cStageBuilder& s) {
   s.Block(p.goal, 36, 12).Chara(p.flag, 37, 12);
 }
 
+// The free-play list's evening walk, for its translucent characters: a ghost
+// floats to and fro in the sky (it neither hurts nor is hurt) and lanterns
+// glow over the hills; the flag at the far right clears it.
+void Twilight(cStageBuilder& s) {
+  StageParts p = AddParts(s);
+  s.Data().m_nBgm = kBgmCave;
+  s.Background(kDemoBackgrounds[1], 0.5, 0.0);
+  s.BlockRect(p.ground, 0, 13, 39, 14);
+  s.Hero(p.hero, 2, 12);
+  s.Text("A GHOST WANDERS HERE AT DUSK.");
+  cCharaDef ghost = EnemyDef("ghost", kColJumper, 1, 0);
+  ghost.m_cFaction = 2;
+  ghost.m_nBodyPower = 0;
+  ghost.m_cInvincible = 2;
+  ghost.m_cFlying = 1;
+  ghost.m_sAppearFx = kFxGhost;
+  ghost.m_vFlow.push_back(MakeFlow(kOnAlways, {Walk(3, 10, 30), Walk(2, 10, 30)}));
+  cCharaDef lantern = EnemyDef("lantern", kColSign, 1, 0);
+  lantern.m_cFaction = 2;
+  lantern.m_nBodyPower = 0;
+  lantern.m_cInvincible = 2;
+  lantern.m_vFlow.push_back(MakeFlow(kOnAlways, {CharaEffect(kFxGlow), Wait(15)}));
+  s.Chara(s.AddChara(ghost), 9, 6);
+  const int lanternDef = s.AddChara(lantern);
+  for (int x : {8, 20, 30}) s.Chara(lanternDef, x, 12);
+  s.Block(p.goal, 36, 12).Chara(p.flag, 37, 12);
+}
+
 void FillWorldMap(cProjectBuilder& p) {
   cWorldMap& map = p.WorldMap();
   const char* const kTitles[] = {"GREEN FIELDS", "SPRING HILLS", "DEEP CAVE"};
@@ -326,6 +373,7 @@ void WriteDemoGame(const std::filesystem::path& folder, const DemoOptions& optio
   Stage2(p.AddStage(kDemoStoryStages[1], 70, 15));
   Stage3(p.AddStage(kDemoStoryStages[2], 80, 15));
   Challenge1(p.AddStage(kDemoChallengeStage, 40, 15));
+  Twilight(p.AddStage(kDemoFreeStage, 40, 15));
   // In a window; "Direct3D" keeps its default 2, so the first start asks for the drawing mode.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12, optimised: a false overlap inside std::string

@@ -7,10 +7,12 @@
 
 namespace builder {
 
-// The stage names of the demo: the world map's three, in order, and the
-// challenge list's one (data\stg4\c01-1.stg4).
+// The stage names of the demo: the world map's three, in order, the
+// challenge list's one (data\stg4\c01-1.stg4), and one for free play alone
+// with translucent characters.
 inline constexpr const char* kDemoStoryStages[] = {"Stage1", "Stage2", "Stage3"};
 inline constexpr const char* kDemoChallengeStage = "c01-1";
+inline constexpr const char* kDemoFreeStage = "Twilight";
 
 // The story's end: the last stage's flag shows the message before its clear,
 // and the world map's path ends in a sign (row 7) that appears once the last
@@ -37,7 +39,7 @@ struct DemoOptions {
 // same names are replaced).
 void WriteDemoGame(const std::filesystem::path& folder, const DemoOptions& options = {});
 
-// Only the media: bitmaps, waves and music.
+// Only the media: bitmaps, the 8-bit display's blend tables, waves and music.
 void WriteDemoMedia(const std::filesystem::path& folder);
 
 }  // namespace builder
