@@ -39,6 +39,11 @@ packages=(
   fvwm3
   pekwm
   bspwm
+  # ... and two that show a normal window otherwise than a dialog: one for
+  # small screens that shows it full screen (matchbox), a tiling one that
+  # tiles it beside the others (spectrwm): the game's dialogs float on both
+  matchbox-window-manager
+  spectrwm
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)

@@ -29,11 +29,10 @@
 #include "platform/text/cp932_encode.h"
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
+#include "platform/window/dialog_window_place.h"
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11/bounded_sdl_calls.h"
-#include "platform/window/x11/x11_window.h"
-#include "platform/window/x11/x11_window_name.h"
+#include "platform/window/window_system.h"
 
 namespace plat {
 
@@ -71,6 +70,8 @@ struct Host {
   SDL_Renderer* renderer = nullptr;
   bool own = false;
   bool modal = false;  // its own window, modal for the iconified game window
+  bool shown = false;  // its own window shown (once its dialog is laid out)
+  DialogWindowPlace place;
   SDL_Texture* font = nullptr;
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
@@ -102,17 +103,27 @@ Uint32 MainWindowId() {
   return main ? SDL_GetWindowID(main) : 0;
 }
 
-// A dialog's window of its own, with the dialog's title, centred. Made
-// hidden and then shown: the show's wait for the window manager is bounded.
+// A dialog's window of its own, with the dialog's title, made hidden: a
+// dialog for the window manager, and the owner's modal window where there is
+// an owner. It is shown once its dialog is laid out (ShowOwnWindow).
 SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* owner) {
   const std::string title = Utf8(GetWindowTextString(dialog));
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_HIDDEN);
   if (!window) return nullptr;
   WriteWindowName(window);
-  if (owner) MakeModalFor(window, owner);
-  ShowSdlWindow(window);
+  MakeDialogWindow(window, owner);
   return window;
+}
+
+// A dialog's window of its own shown at the size its dialog takes, where it
+// belongs (over the game window it is modal for, else on the work area): the
+// player never sees it move or change its size as it comes. The show's wait
+// for the window manager is bounded.
+void ShowOwnWindow(Host& host) {
+  host.place.Ask(host.window, host.modal);
+  ShowSdlWindow(host.window);
+  host.shown = true;
 }
 
 class ImGuiBackend : public DialogBackend {
@@ -216,6 +227,7 @@ class ImGuiBackend : public DialogBackend {
     }
     Host& host = m_hosts[dialog];
     Draw(host, dialog);
+    if (host.own) host.place.Settle(host.window);
     DrawUncoveredBelow();
   }
 
@@ -484,6 +496,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
   if (FitTexts(host, ow, oh)) SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
+  if (host.own && !host.shown) ShowOwnWindow(host);
   io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
   const uint32_t now = SDL_GetTicks();
   io.DeltaTime = std::max(0.001f, float(now - m_lastTicks) / 1000.0f);
@@ -607,7 +620,8 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
     SDL_GetWindowSize(host.window, &w, &h);
     if (w != client.right || h != client.bottom) {
       SDL_SetWindowSize(host.window, client.right, client.bottom);
-      SDL_SetWindowPosition(host.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      // Not yet shown: placed as it shows.
+      if (host.shown) host.place.Ask(host.window, host.modal);
       resized = true;
     }
   }
