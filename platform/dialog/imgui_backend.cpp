@@ -71,7 +71,6 @@ struct Host {
   bool own = false;
   bool modal = false;  // its own window, modal for the iconified game window
   bool shown = false;  // its own window shown (once its dialog is laid out)
-  DialogWindowPlace place;
   SDL_Texture* font = nullptr;
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
@@ -121,7 +120,7 @@ SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* o
 // player never sees it move or change its size as it comes. The show's wait
 // for the window manager is bounded.
 void ShowOwnWindow(Host& host) {
-  host.place.Ask(host.window, host.modal);
+  PlaceDialogWindow(host.window, host.modal);
   ShowSdlWindow(host.window);
   host.shown = true;
 }
@@ -227,7 +226,6 @@ class ImGuiBackend : public DialogBackend {
     }
     Host& host = m_hosts[dialog];
     Draw(host, dialog);
-    if (host.own) host.place.Settle(host.window);
     DrawUncoveredBelow();
   }
 
@@ -621,7 +619,7 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
     if (w != client.right || h != client.bottom) {
       SDL_SetWindowSize(host.window, client.right, client.bottom);
       // Not yet shown: placed as it shows.
-      if (host.shown) host.place.Ask(host.window, host.modal);
+      if (host.shown) PlaceDialogWindow(host.window, host.modal);
       resized = true;
     }
   }

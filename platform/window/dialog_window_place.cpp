@@ -36,46 +36,32 @@ POINT CentredOver(const RECT& over, int width, int height, const FrameEdges& fra
   return PlaceOnArea(want, width, height, frame, area);
 }
 
-void DialogWindowPlace::Ask(SDL_Window* window, bool overGame) {
+void PlaceDialogWindow(SDL_Window* window, bool overGame) {
   if (!window) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   RECT over{};
   HWND main = GetMainWindow();
-  const bool game = overGame && main && GetNormalClientRect(main, &over) && !Empty(over);
+  SDL_Window* game = overGame && main && GetNormalClientRect(main, &over) && !Empty(over) ? GetMainSdlWindow() : nullptr;
   const int display = DisplayOf(game ? over : RECT{}, window);
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
-  m_screen = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+  const RECT screen{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
   X11Handles x;
   const bool x11 = GetX11Handles(window, &x);
-  m_area = x11 ? ReadWindowWorkArea(window, m_screen) : SdlUsableArea(display);
-  if (Empty(m_area)) m_area = m_screen;
-  if (!game) over = m_area;
-  // Shown already (a new size): kept on the area with its frame, from
-  // where it is. Not yet: the manager takes the place from the hints.
+  RECT area = x11 ? ReadWindowWorkArea(window, screen) : SdlUsableArea(display);
+  if (Empty(area)) area = screen;
+  if (!game) over = area;
+  // The frame: the window's own once shown, before that the game window's
+  // (an iconified window keeps its frame), which a manager gives a dialog
+  // much as it gives the window it belongs to.
   const bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
-  ShownGeometry now;
-  now.area = m_area;
-  const bool read = x11 && shown && ReadShownGeometry(window, m_screen, &now);
-  const uint32_t at = SDL_GetTicks();
-  const POINT request = m_placer.Ask(CentredOver(over, w, h, {}, m_area), w, h, read ? &now : nullptr, at);
-  if (x11 && !shown) HintClientPlace(window, request);
-  if (!RequestClientMove(window, request)) SDL_SetWindowPosition(window, request.x, request.y);
-  m_askedAt = at;
-  m_reading = x11;
-}
-
-void DialogWindowPlace::Settle(SDL_Window* window) {
-  if (!m_reading || !window) return;
-  const uint32_t at = SDL_GetTicks();
-  ShownGeometry seen;
-  seen.area = m_area;
-  if (!m_placer.Settling() || at - m_askedAt >= kReadForMs || !ReadShownGeometry(window, m_screen, &seen)) {
-    m_reading = false;
-    return;
-  }
-  if (const std::optional<POINT> request = m_placer.Observe(seen, at)) RequestClientMove(window, *request);
+  ShownGeometry framed;
+  if (x11 && !ReadShownGeometry(shown ? window : game, screen, &framed)) framed = {};
+  const POINT at = CentredOver(over, w, h, framed.frame, area);
+  // Before its first show the manager takes the place from the hints.
+  if (x11 && !shown) HintClientPlace(window, at);
+  if (!RequestClientMove(window, at)) SDL_SetWindowPosition(window, at.x, at.y);
 }
 
 }  // namespace plat

@@ -61,9 +61,12 @@ void ExpectADialog(_XDisplay* x, unsigned long window, unsigned long transientFo
   EXPECT_EQ(owner, transientFor) << what << (transientFor ? ": not transient for the game window" : ": transient");
 }
 
-// The client area's centre is at the place, within the pixel a halving leaves.
-bool CentredAt(const XInput::Shown& w, double x, double y) {
-  return std::abs(w.x + w.width / 2.0 - x) <= 1 && std::abs(w.y + w.height / 2.0 - y) <= 1;
+// The client area's centre is at the place, within the pixel a halving
+// leaves, or as many pixels lower as the manager puts a window it maps
+// below the place asked.
+bool CentredAt(const XInput::Shown& w, double x, double y, int lower = 0) {
+  const double dy = w.y + w.height / 2.0 - y;
+  return std::abs(w.x + w.width / 2.0 - x) <= 1 && dy >= -1 && dy <= 1 + lower;
 }
 std::string Str(const XInput::Shown& w) {
   return std::to_string(w.width) + "x" + std::to_string(w.height) + " at " + std::to_string(w.x) + "," +
@@ -77,10 +80,14 @@ enum class Case { kIconifiedQuitQuestion, kSecondCopysBox };
 struct Row {
   WindowManagerKind manager;
   Case what;
+  // fvwm3 maps a window 9 pixels below the place its hints ask (the game
+  // window too, which then corrects its kept place): a dialog's place is
+  // kept nowhere, and is left as the manager puts it.
+  int mapsLower = 0;
 };
 const Row kRows[] = {
     {WindowManagerKind::kOpenbox, Case::kIconifiedQuitQuestion},
-    {WindowManagerKind::kFvwm3, Case::kIconifiedQuitQuestion},
+    {WindowManagerKind::kFvwm3, Case::kIconifiedQuitQuestion, 9},
     {WindowManagerKind::kPekwm, Case::kIconifiedQuitQuestion},
     {WindowManagerKind::kAwesome, Case::kIconifiedQuitQuestion},
     {WindowManagerKind::kOpenbox, Case::kSecondCopysBox},
@@ -102,7 +109,8 @@ class DialogWindowsUnderAManager : public testing_support::ManagedGame<Row> {
   // they show now.
   bool QuestionOverTheGame(Taskbar::Client* question, Taskbar::Client* game) {
     return taskbar_.Find(kQuitCaption, question) && question->viewable && FindGame(game) &&
-           CentredAt(question->area, game->area.x + game->area.width / 2.0, game->area.y + game->area.height / 2.0);
+           CentredAt(question->area, game->area.x + game->area.width / 2.0, game->area.y + game->area.height / 2.0,
+                     row_.mapsLower);
   }
 };
 
