@@ -1,7 +1,8 @@
 // The dialogs drawn with Dear ImGui. Our own glue: SDL events feed ImGui's
 // input, the draw lists go out through SDL_RenderGeometryRaw. Dialogs are drawn
 // over the game window's last frame; while the game window is hidden (start-up)
-// a dialog gets an SDL window of its own.
+// or iconified a dialog gets an SDL window of its own (a dialog for the window
+// manager, placed by platform/window/dialog_window_place.h).
 #include <SDL.h>
 #include <imgui.h>
 
