@@ -31,7 +31,14 @@ int DisplayOf(const RECT& r, SDL_Window* window) {
 
 }  // namespace
 
-POINT CentredOver(const RECT& over, int width, int height, const FrameEdges& frame, const RECT& area) {
+POINT DialogPlace(const RECT* game, const FrameEdges& gameFrame, int width, int height, const FrameEdges& frame,
+                  const RECT& area) {
+  RECT over = area;
+  if (game) {
+    const int w = game->right - game->left, h = game->bottom - game->top;
+    const POINT corner = PlaceOnArea({game->left, game->top}, w, h, gameFrame, area);
+    over = {corner.x, corner.y, corner.x + w, corner.y + h};
+  }
   const POINT want{Centred(over.left, over.right, width), Centred(over.top, over.bottom, height)};
   return PlaceOnArea(want, width, height, frame, area);
 }
@@ -42,7 +49,8 @@ void PlaceDialogWindow(SDL_Window* window, bool overGame) {
   SDL_GetWindowSize(window, &w, &h);
   RECT over{};
   HWND main = GetMainWindow();
-  SDL_Window* game = overGame && main && GetNormalClientRect(main, &over) && !Empty(over) ? GetMainSdlWindow() : nullptr;
+  SDL_Window* game =
+      overGame && main && GetNormalClientRect(main, &over) && !Empty(over) ? GetMainSdlWindow() : nullptr;
   const int display = DisplayOf(game ? over : RECT{}, window);
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
@@ -51,14 +59,14 @@ void PlaceDialogWindow(SDL_Window* window, bool overGame) {
   const bool x11 = GetX11Handles(window, &x);
   RECT area = x11 ? ReadWindowWorkArea(window, screen) : SdlUsableArea(display);
   if (Empty(area)) area = screen;
-  if (!game) over = area;
-  // The frame: the window's own once shown, before that the game window's
-  // (an iconified window keeps its frame), which a manager gives a dialog
-  // much as it gives the window it belongs to.
+  // The game window's frame (an iconified window keeps it), which a manager
+  // gives a dialog much as it gives the window the dialog belongs to; the
+  // dialog's own once it is shown.
+  ShownGeometry gameShown, own;
+  if (!x11 || !ReadShownGeometry(game, screen, &gameShown)) gameShown = {};
   const bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
-  ShownGeometry framed;
-  if (x11 && !ReadShownGeometry(shown ? window : game, screen, &framed)) framed = {};
-  const POINT at = CentredOver(over, w, h, framed.frame, area);
+  const FrameEdges frame = shown && x11 && ReadShownGeometry(window, screen, &own) ? own.frame : gameShown.frame;
+  const POINT at = DialogPlace(game ? &over : nullptr, gameShown.frame, w, h, frame, area);
   // Before its first show the manager takes the place from the hints.
   if (x11 && !shown) HintClientPlace(window, at);
   if (!RequestClientMove(window, at)) SDL_SetWindowPosition(window, at.x, at.y);

@@ -95,8 +95,8 @@ const Row kRows[] = {
     {WindowManagerKind::kSpectrwm, Case::kSecondCopysBox},
 };
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  return std::string(testing_support::WindowManagerName(info.param.manager)) +
-         (info.param.what == Case::kIconifiedQuitQuestion ? "_IconifiedQuitQuestion" : "_SecondCopysBox");
+  static const char* const cases[] = {"_IconifiedQuitQuestion", "_SecondCopysBox"};
+  return std::string(testing_support::WindowManagerName(info.param.manager)) + cases[int(info.param.what)];
 }
 
 class DialogWindowsUnderAManager : public testing_support::ManagedGame<Row> {
