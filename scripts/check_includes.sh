@@ -3,7 +3,8 @@
 # benchmarks, which may drive it directly) no source includes an operating-system
 # header or a header of the libraries the platform layer wraps, nor <chrono>
 # (the CP932 execution character set breaks it; time comes from the platform clock).
-# Prints each offending line and fails when there is one.
+# Nor does any folder but platform/window/ include its X11 glue
+# (platform/window/x11/). Prints each offending line and fails when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,5 +27,13 @@ if [ ${#folders[@]} -gt 0 ]; then
     echo "check_includes: the lines above belong in platform/ (give the platform layer the call)" >&2
     status=1
   fi
+fi
+# The X11 glue (platform/window/x11/) is the window layer's own: the rest of
+# the platform and the game reach it through the window layer's headers.
+glue='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/window/x11/'
+if grep -rnE --include='*.cpp' --include='*.c' --include='*.h' --include='*.hpp' "$glue" platform "${folders[@]}" |
+    grep -v '^platform/window/'; then
+  echo "check_includes: the lines above reach platform/window/x11/ past the window layer (give platform/window/ a header for it)" >&2
+  status=1
 fi
 exit $status

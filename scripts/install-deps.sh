@@ -52,6 +52,11 @@ packages=(
   # a desktop of several monitors joined into one (Xinerama) for the window
   # place tests: Xephyr with a screen for each, nested in an Xvfb of its own
   xserver-xephyr
+  # ... and two that show a normal window otherwise than a dialog: one for
+  # small screens that shows it full screen (matchbox), a tiling one that
+  # tiles it beside the others (spectrwm): the game's dialogs float on both
+  matchbox-window-manager
+  spectrwm
   # libraries of the game
   libboost-dev
   # input (keys and joysticks)

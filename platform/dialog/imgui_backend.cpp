@@ -1,7 +1,8 @@
 // The dialogs drawn with Dear ImGui. Our own glue: SDL events feed ImGui's
 // input, the draw lists go out through SDL_RenderGeometryRaw. Dialogs are drawn
 // over the game window's last frame; while the game window is hidden (start-up)
-// a dialog gets an SDL window of its own.
+// or iconified a dialog gets an SDL window of its own (a dialog for the window
+// manager, placed by platform/window/dialog_window_place.h).
 #include <SDL.h>
 #include <imgui.h>
 
@@ -29,12 +30,10 @@
 #include "platform/text/cp932_encode.h"
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
+#include "platform/window/dialog_window_place.h"
 #include "platform/window/ime.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11/bounded_sdl_calls.h"
-#include "platform/window/x11/window_watch.h"
-#include "platform/window/x11/x11_window.h"
-#include "platform/window/x11/x11_window_name.h"
+#include "platform/window/window_system.h"
 
 namespace plat {
 
@@ -73,6 +72,7 @@ struct Host {
   bool own = false;
   bool modal = false;  // its own window, modal for the iconified game window
   bool gone = false;   // its own window, destroyed by another program
+  bool shown = false;  // its own window shown (once its dialog is laid out)
   SDL_Texture* font = nullptr;
   unsigned fontBuild = 0;  // the atlas build the texture shows
 };
@@ -104,11 +104,12 @@ Uint32 MainWindowId() {
   return main ? SDL_GetWindowID(main) : 0;
 }
 
-// A dialog's window of its own, with the dialog's title, centred, and its
+// A dialog's window of its own, with the dialog's title, made hidden, and its
 // renderer, made before anything is set on the window (an OpenGL renderer
-// makes its X window anew). Made hidden and then shown: the show's wait for
-// the window manager is bounded. Watched from then on: another program may
-// destroy it.
+// makes its X window anew): a dialog for the window manager, and the owner's
+// modal window where there is an owner. Watched from then on: another
+// program may destroy it. It is shown once its dialog is laid out
+// (ShowOwnWindow).
 SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* owner, SDL_Renderer** renderer) {
   const std::string title = Utf8(GetWindowTextString(dialog));
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -120,9 +121,8 @@ SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* o
     return nullptr;
   }
   WriteWindowName(window);
-  if (owner) MakeModalFor(window, owner);
-  WatchWindow(window, owner);
-  ShowSdlWindow(window);
+  MakeDialogWindow(window, owner);
+  WatchWindow(window, true, owner);
   return window;
 }
 
@@ -132,6 +132,16 @@ bool WindowGone(Host& host) {
   if (!host.own) return MainWindowGone() || WindowGoneBeforeDrawing(host.window);
   if (!host.gone) host.gone = WindowGoneBeforeDrawing(host.window);
   return host.gone;
+}
+
+// A dialog's window of its own shown at the size its dialog takes, where it
+// belongs (over the game window it is modal for, else on the work area): the
+// player never sees it move or change its size as it comes. The show's wait
+// for the window manager is bounded.
+void ShowOwnWindow(Host& host) {
+  PlaceDialogWindow(host.window, host.modal);
+  ShowSdlWindow(host.window);
+  host.shown = true;
 }
 
 class ImGuiBackend : public DialogBackend {
@@ -506,6 +516,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
   if (FitTexts(host, ow, oh)) SDL_GetRendererOutputSize(host.renderer, &ow, &oh);
+  if (host.own && !host.shown) ShowOwnWindow(host);
   io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
   const uint32_t now = SDL_GetTicks();
   io.DeltaTime = std::max(0.001f, float(now - m_lastTicks) / 1000.0f);
@@ -630,7 +641,8 @@ bool ImGuiBackend::FitTexts(Host& host, int outputWidth, int outputHeight) {
     SDL_GetWindowSize(host.window, &w, &h);
     if (w != client.right || h != client.bottom) {
       SDL_SetWindowSize(host.window, client.right, client.bottom);
-      SDL_SetWindowPosition(host.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      // Not yet shown: placed as it shows.
+      if (host.shown) PlaceDialogWindow(host.window, host.modal);
       resized = true;
     }
   }

@@ -7,7 +7,7 @@
 #include "platform/dialog/dialog_backend.h"
 #include "platform/input/keyboard.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11/x11_window.h"
+#include "platform/window/window_system.h"
 
 namespace plat {
 

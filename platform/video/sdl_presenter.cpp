@@ -9,9 +9,7 @@
 #include "platform/video/picture_rect.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11/bounded_sdl_calls.h"
-#include "platform/window/x11/window_watch.h"
-#include "platform/window/x11/x11_window_name.h"
+#include "platform/window/window_system.h"
 
 namespace plat {
 

@@ -15,13 +15,12 @@
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
-#include "platform/window/x11/bounded_sdl_calls.h"
-#include "platform/window/x11/window_activation.h"
 #include "platform/window/window_internal.h"
+#include "platform/window/window_system.h"
+#include "platform/window/x11/window_activation.h"
 #include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x_full_screen.h"
 #include "platform/window/x11/x_key_focus.h"
-#include "platform/window/x11/x11_window_name.h"
 
 namespace plat {
 

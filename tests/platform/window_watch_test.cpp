@@ -14,7 +14,7 @@
 
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
-#include "platform/window/x11/bounded_sdl_calls.h"
+#include "platform/window/window_system.h"
 #include "platform/window/x11/window_watch.h"
 #include "platform/window/x11/x11_window.h"
 #include "support/managed_windows.h"
@@ -65,8 +65,8 @@ TEST_F(WindowWatch, AWindowSdlMakesAnewIsFollowedAndGivenWhatTheFirstHad) {
   modal_ = CreateVideoWindow(u8"質問", 100, 50, true);
   ASSERT_TRUE(window_ && modal_);
   WatchWindow(window_);
-  ASSERT_TRUE(MakeModalFor(modal_, window_));
-  WatchWindow(modal_, window_);
+  ASSERT_TRUE(MakeDialogWindow(modal_, window_));
+  WatchWindow(modal_, true, window_);
   const unsigned long first = XWindowOf(window_);
 
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");

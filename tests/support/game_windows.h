@@ -61,6 +61,14 @@ struct GameScreen {
   }
 };
 
+// The demo's lists (the challenge list, the free-play list) show their navy
+// screen where the title shows its picture.
+inline bool DemoNavy(uint32_t c) { return c == 0x121A52; }
+inline bool DemoListShown(XInput& user, const XInput::Shown& window) {
+  const std::vector<uint32_t> px = user.Grab(window);
+  return GameScreen{px, window}.Count(400, 80, 100, 60, DemoNavy) >= 1500;
+}
+
 // The side of a drawn Yes/No question its focused button is on, seen by
 // that button's face (a focused button is drawn as a hovered one,
 // 0x4296FA): -1 the left (Yes), 1 the right (No), 0 neither.
@@ -174,9 +182,8 @@ class GameWindowTest : public ::testing::Test {
   // Waits while the copy runs for a dialog or box in its own window to be
   // drawn (its body shows and holds still): it has started and takes keys. A
   // key sent before that may be taken as held from before the dialog. The
-  // window is looked at where it is at each look (a box is shown before it
-  // is laid out for its text, and a look at its first place takes in what
-  // lies beside it); `drawn`, when given, gets its place and size then.
+  // window is looked at where it is at each look (a manager may still move
+  // it); `drawn`, when given, gets its place and size then.
   bool WaitForDrawnDialog(GameProcess& copy, const XInput::Shown& dialog, XInput::Shown* drawn = nullptr) {
     XInput::Shown now = dialog;
     const bool ok = copy.WaitFor(kGuard, [&] { return user_.Refresh(&now) && user_.DrawnAndStill(now, kDialogFace); });

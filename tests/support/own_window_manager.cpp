@@ -131,6 +131,8 @@ std::vector<std::string> CommandOf(WindowManagerKind kind, const std::string& fo
       ::chmod(rc.c_str(), 0700);
       return {"bspwm"};
     }
+    case WindowManagerKind::kMatchbox: return {"matchbox-window-manager", "-use_titlebar", "yes"};
+    case WindowManagerKind::kSpectrwm: return {"spectrwm"};
   }
   return {};
 }
@@ -151,6 +153,8 @@ const char* WindowManagerName(WindowManagerKind kind) {
     case WindowManagerKind::kFvwm3: return "fvwm3";
     case WindowManagerKind::kPekwm: return "pekwm";
     case WindowManagerKind::kBspwm: return "bspwm";
+    case WindowManagerKind::kMatchbox: return "matchbox";
+    case WindowManagerKind::kSpectrwm: return "spectrwm";
   }
   return "?";
 }

@@ -17,7 +17,12 @@
 // - pekwm: the extended hints, and a window made narrower than it asked for
 //   (a size of its own);
 // - bspwm: a tiling manager that frames nothing: a border on the client
-//   window itself, and windows of a fixed size floating where it puts them.
+//   window itself, and windows of a fixed size floating where it puts them;
+// - matchbox: a manager for small screens that shows every normal window
+//   full screen, and a dialog as a box of its own size over it;
+// - spectrwm: a tiling manager that tiles every normal window beside the
+//   others, and floats a dialog.
+// The last two take part in the tables of the dialogs' windows only.
 // Running() is false when none could start: a test skips with the reason
 // where the manager is not installed (Installed() false) and fails where it is.
 #pragma once
@@ -28,9 +33,20 @@
 
 namespace testing_support {
 
-enum class WindowManagerKind { kOpenbox, kFluxbox, kAwesome, kIcewm, kTwm, kFvwm3, kPekwm, kBspwm };
+enum class WindowManagerKind {
+  kOpenbox,
+  kFluxbox,
+  kAwesome,
+  kIcewm,
+  kTwm,
+  kFvwm3,
+  kPekwm,
+  kBspwm,
+  kMatchbox,
+  kSpectrwm
+};
 const char* WindowManagerName(WindowManagerKind kind);
-// Each kind, for a table of tests.
+// The kinds a player's desktop commonly runs, for a table of tests.
 inline constexpr WindowManagerKind kEveryWindowManager[] = {
     WindowManagerKind::kOpenbox, WindowManagerKind::kFluxbox, WindowManagerKind::kAwesome,
     WindowManagerKind::kIcewm,   WindowManagerKind::kTwm,     WindowManagerKind::kFvwm3,

@@ -64,6 +64,12 @@ bool ReadTitle(Display* display, Window window, std::string& title) {
   return true;
 }
 
+// The key's code on the server; 0 for a name it has no key for.
+KeyCode CodeOf(Display* display, const char* keysym) {
+  const KeySym sym = XStringToKeysym(keysym);
+  return sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+}
+
 // The title, empty for a window that has none or went.
 std::string Title(Display* display, Window window) {
   std::string title;
@@ -93,8 +99,7 @@ XInput::~XInput() {
 bool XInput::Press(const char* keysym, bool down) {
   if (!m_display) return false;
   Trap trap(m_display, &m_errors);
-  const KeySym sym = XStringToKeysym(keysym);
-  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+  const KeyCode code = CodeOf(m_display, keysym);
   if (code == 0) return false;
   XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
   XFlush(m_display);
@@ -102,9 +107,21 @@ bool XInput::Press(const char* keysym, bool down) {
 }
 
 bool XInput::Key(const char* keysym, int holdMs) {
-  if (!Press(keysym, true)) return false;
-  if (holdMs > 0) ::usleep(useconds_t(holdMs) * 1000);
-  return Press(keysym, false);
+  if (holdMs > 0) {
+    if (!Press(keysym, true)) return false;
+    ::usleep(useconds_t(holdMs) * 1000);
+    return Press(keysym, false);
+  }
+  // A tap goes to the server whole: sent apart, a test held up between the
+  // two (a loaded machine) would hold the key past the repeat's delay.
+  if (!m_display) return false;
+  Trap trap(m_display, &m_errors);
+  const KeyCode code = CodeOf(m_display, keysym);
+  if (code == 0) return false;
+  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  XFlush(m_display);
+  return true;
 }
 
 bool XInput::MoveTo(int x, int y) {

@@ -47,7 +47,8 @@ class XInput {
   int Errors() const { return m_errors; }
 
   // A key by its X keysym name ("Return", "Escape", "BackSpace", "x"), held
-  // holdMs milliseconds; 0 lets it go at once (a tap shorter than a frame).
+  // holdMs milliseconds; 0 lets it go at once (a tap shorter than a frame,
+  // press and release sent to the server together).
   bool Key(const char* keysym, int holdMs = 0);
   // A key pressed (down) or let go, by itself: a held key repeats as the server repeats it.
   bool Press(const char* keysym, bool down);

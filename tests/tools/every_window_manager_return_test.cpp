@@ -76,8 +76,6 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
-bool Navy(uint32_t c) { return c == 0x121A52; }  // the lists' screens
-
 class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGame<Row> {
  protected:
   // twm gives the keys to the window under the pointer: nothing it does
@@ -128,11 +126,6 @@ class GameBroughtBackUnderEveryWindowManager : public testing_support::ManagedGa
                     reinterpret_cast<const unsigned char*>(gone), 2);
     XSync(x, False);
     ASSERT_EQ(trap.Count(), 0);
-  }
-  // The lists' screen: navy where the title showed its picture.
-  bool ListShown(const Taskbar::Client& window) {
-    const std::vector<uint32_t> px = user_.Grab(window.area);
-    return testing_support::GameScreen{px, window.area}.Count(400, 80, 100, 60, Navy) >= 1500;
   }
   // Where the keys are, for a message.
   std::string KeysOn(const Taskbar::Client& game, const Taskbar::Client& question) {
@@ -211,8 +204,9 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
             << "the game drew no frames after its cursor went to row " << row;
       }
       user_.Key("z");
-      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return FindGame(&window) && ListShown(window); }))
-          << "the challenge list did not show";
+      ASSERT_TRUE(game.WaitFor(kGuard, [&] {
+        return FindGame(&window) && testing_support::DemoListShown(user_, window.area);
+      })) << "the challenge list did not show";
       ASSERT_NO_FATAL_FAILURE(Iconify(game, window));
       ASSERT_TRUE(taskbar_.CloseBox(window.area.id));
       Taskbar::Client question;
@@ -239,7 +233,8 @@ TEST_P(GameBroughtBackUnderEveryWindowManager, AsThePlayerAsks) {
       // No: the game goes on shown, on its list, with the keys (x takes it
       // back to the title).
       const bool goesOn = game.WaitFor(kGuard, [&] {
-        return taskbar_.Find(kGameTitle, &window) && window.viewable && !window.iconic && ListShown(window) &&
+        return taskbar_.Find(kGameTitle, &window) && window.viewable && !window.iconic &&
+               testing_support::DemoListShown(user_, window.area) &&
                (KeysByPointer() || taskbar_.Focused() == window.area.id);
       });
       ASSERT_TRUE(goesOn) << "after No the game " << (game.Running() ? "runs" : "ended") << ", "

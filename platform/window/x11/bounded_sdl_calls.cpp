@@ -1,4 +1,4 @@
-#include "platform/window/x11/bounded_sdl_calls.h"
+#include "platform/window/window_system.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/window/x11/x11_window.h"
-#include "platform/window/x11/x11_window_name.h"
 #include "platform/window/x11/x_errors.h"
 
 namespace plat {
@@ -19,6 +18,7 @@ struct Watched {
   SDL_Window* sdl = nullptr;
   Window x = 0;  // the X window SDL had when the watch last looked
   SDL_Window* owner = nullptr;
+  bool dialog = false;  // made a dialog for owner
   bool gone = false;
   // The keys reach the window (the focus on it, or following the pointer
   // into it), and what KeyFocusChanged told last.
@@ -54,9 +54,9 @@ void Follow(Watched& w, Window now) {
   w.gone = !Select(now);
   if (w.gone) return;
   WriteWindowName(w.sdl);
-  if (w.owner) MakeModalFor(w.sdl, w.owner);
+  if (w.dialog) MakeDialogWindow(w.sdl, w.owner);
   for (const Watched& other : g_watched)
-    if (other.owner == w.sdl && !other.gone) MakeModalFor(other.sdl, w.sdl);
+    if (other.dialog && other.owner == w.sdl && !other.gone) MakeDialogWindow(other.sdl, w.sdl);
 }
 
 // The X window SDL has for the window now; 0 for none.
@@ -106,7 +106,7 @@ void TakeEvents() {
 
 }  // namespace
 
-void WatchWindow(SDL_Window* window, SDL_Window* owner) {
+void WatchWindow(SDL_Window* window, bool dialog, SDL_Window* owner) {
   EndWindowWatch(window);
   X11Handles x;
   if (!GetX11Handles(window, &x)) return;
@@ -116,6 +116,7 @@ void WatchWindow(SDL_Window* window, SDL_Window* owner) {
   w.sdl = window;
   w.x = Window(x.window);
   w.owner = owner;
+  w.dialog = dialog;
   w.gone = !Select(w.x);
   AddWindowThatMayGo(w.x);
   g_watched.push_back(w);

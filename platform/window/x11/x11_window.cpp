@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/window/window_system.h"
 #include "platform/window/x11/x_errors.h"
 
 namespace plat {
@@ -32,12 +33,24 @@ bool PointerOnScreen(SDL_Window* window, int* x, int* y) {
   return true;
 }
 
-bool MakeModalFor(SDL_Window* window, SDL_Window* owner) {
+bool MakeDialogWindow(SDL_Window* window, SDL_Window* owner) {
   X11Handles w, o;
-  if (!GetX11Handles(window, &w) || !GetX11Handles(owner, &o) || w.display != o.display) return false;
+  if (!GetX11Handles(window, &w)) return false;
+  const bool owned = owner && GetX11Handles(owner, &o) && o.display == w.display;
   X11ErrorTrap trap(w.display);
-  XSetTransientForHint(w.display, w.window, o.window);
-  return trap.Errors() == 0;
+  // SDL typed it a normal window as it made it: the type is replaced, a
+  // list of one.
+  const Atom dialog = XInternAtom(w.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(w.display, Window(w.window), XInternAtom(w.display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+  // SDL makes a window transient for the root window where the server
+  // knows no Motif hints yet (its stand-in for a window with borders): a
+  // dialog of no window is transient for none.
+  if (owned)
+    XSetTransientForHint(w.display, Window(w.window), Window(o.window));
+  else
+    XDeleteProperty(w.display, Window(w.window), XA_WM_TRANSIENT_FOR);
+  return trap.Errors() == 0 && (owned || !owner);
 }
 
 bool PassFocusToModal(SDL_Window* owner, SDL_Window* modal) {

@@ -1,4 +1,4 @@
-#include "platform/window/x11/x11_window_name.h"
+#include "platform/window/window_system.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>
