@@ -61,14 +61,6 @@ struct GameScreen {
   }
 };
 
-// The demo's lists (the challenge list, the free-play list) show their navy
-// screen where the title shows its picture.
-inline bool DemoNavy(uint32_t c) { return c == 0x121A52; }
-inline bool DemoListShown(XInput& user, const XInput::Shown& window) {
-  const std::vector<uint32_t> px = user.Grab(window);
-  return GameScreen{px, window}.Count(400, 80, 100, 60, DemoNavy) >= 1500;
-}
-
 // The side of a drawn Yes/No question its focused button is on, seen by
 // that button's face (a focused button is drawn as a hovered one,
 // 0x4296FA): -1 the left (Yes), 1 the right (No), 0 neither.
@@ -94,7 +86,8 @@ inline int CountInGame(XInput& user, const XInput::Shown& window, int left, int 
   const GameScreen screen{px, window};
   return int(screen.Count(left, top, width, height, pass) / (screen.Scale() * screen.Scale()));
 }
-// A list's screen shows in the window (navy where the title shows its picture).
+// A list's screen (the challenge list, the free-play list) shows in the
+// window: navy where the title shows its picture.
 inline bool DemoListShown(XInput& user, const XInput::Shown& window) {
   return CountInGame(user, window, 400, 80, 100, 60, DemoNavy) >= 1500;
 }
