@@ -12,13 +12,10 @@
 // - The quit question of an iconified game (its own window, brought back
 //   with the game by the taskbar): its No (いいえ), the game goes on showing
 //   its list and taking keys.
-// The rows under openbox run on SDL's OpenGL renderer, which makes each
-// window's X window anew as it is made: a dialog's window still carries its
-// title in WM_NAME and the iconified game's question its transient-for.
-// Neither the report nor any error output tells an X error. (On a bare
-// server and under twm, Mesa's OpenGL drawn in software by its threads,
-// llvmpipe, crashed in those threads now and then as another program
-// destroyed a dialog at the start: those rows run on the software renderer.)
+// Each desktop's rows run on another of SDL's renderers: the OpenGL ones
+// make a window's X window anew as they are made. A dialog's window still
+// carries its title in WM_NAME and the iconified game's question its
+// transient-for. Neither the report nor any error output tells an X error.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -76,7 +73,7 @@ std::vector<Row> Rows() {
   const struct {
     Desktop desktop;
     const char* renderer;
-  } desktops[] = {{Desktop::kBare, "software"}, {Desktop::kOpenbox, "opengl"}, {Desktop::kTwm, "software"}};
+  } desktops[] = {{Desktop::kBare, "opengles2"}, {Desktop::kOpenbox, "opengl"}, {Desktop::kTwm, "software"}};
   for (const auto& d : desktops)
     for (Case c : {Case::kDrawingModeDialog, Case::kDataQuestion, Case::kSecondCopysQuestion,
                    Case::kIconifiedQuitQuestion})

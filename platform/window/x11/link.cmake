@@ -15,3 +15,8 @@ if(NOT TARGET PkgConfig::XINERAMA)
   pkg_check_modules(XINERAMA REQUIRED IMPORTED_TARGET xinerama)
 endif()
 target_link_libraries(platform PRIVATE PkgConfig::XINERAMA)
+# The program's own XGetGeometry (x_geometry.cpp) goes into every program
+# that links the platform layer, before the X library's, and is exported to
+# the libraries the program loads (Mesa's OpenGL driver among them).
+target_link_options(platform INTERFACE "LINKER:--undefined=XGetGeometry" "LINKER:--export-dynamic-symbol=XGetGeometry")
+target_link_libraries(platform PRIVATE ${CMAKE_DL_LIBS})
