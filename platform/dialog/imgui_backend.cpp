@@ -127,10 +127,10 @@ SDL_Window* CreateDialogWindow(HWND dialog, int width, int height, SDL_Window* o
 }
 
 // The window the dialog is drawn in was destroyed by another program (the
-// game window, or the dialog's own), asked before it is drawn into.
+// game window, or the dialog's own).
 bool WindowGone(Host& host) {
-  if (!host.own) return MainWindowGone() || WindowGoneBeforeDrawing(host.window);
-  if (!host.gone) host.gone = WindowGoneBeforeDrawing(host.window);
+  if (!host.own) return MainWindowGone();
+  if (!host.gone) host.gone = WatchedWindowGone(host.window);
   return host.gone;
 }
 

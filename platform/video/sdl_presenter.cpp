@@ -108,11 +108,6 @@ void SdlPresenter::Show(Frame&& frame, bool waitShown) {
   }
 }
 
-bool SdlPresenter::Pending() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_posted != m_shown;
-}
-
 bool SdlPresenter::ShowPending() {
   uint64_t seq;
   bool vsync;

@@ -48,8 +48,6 @@ class SdlPresenter : public Presenter {
   ~SdlPresenter() override;
   bool Ok() const { return m_renderer != nullptr; }
 
-  // A handed-over frame waits to be shown.
-  bool Pending();
   // Main thread: shows the newest handed-over frame; false when there was none.
   bool ShowPending();
   // Main thread: shows the frame the window shows now once more (the window

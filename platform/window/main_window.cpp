@@ -296,13 +296,9 @@ void PumpWindowEvents() {
     if (main) HandleEvent(main, e);
   }
   if (observer.onPass) observer.onPass(false);
-  SdlPresenter* const presenter = g_presenter.load();
-  const bool exposed = std::exchange(g_exposed, false);
-  const bool drawing = presenter && (exposed || presenter->Pending());
   // The one place the layer lets a window another program destroyed go:
   // before anything is asked of it, or a frame drawn into it.
-  if (main && g_sdl && !g_gone && (drawing ? WindowGoneBeforeDrawing(g_sdl) : WatchedWindowGone(g_sdl)))
-    LetGoneWindowGo();
+  if (main && g_sdl && !g_gone && WatchedWindowGone(g_sdl)) LetGoneWindowGo();
   if (main && g_gone) {
     if (bool (*handler)() = g_goneHandler.load(); handler && !g_goneTaken) g_goneTaken = handler();
     return;
@@ -311,7 +307,9 @@ void PumpWindowEvents() {
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   if (main && g_sdl && !g_fullScreen)
     if (WindowInfo* info = FindWindowInfo(main)) SettleMainSdlWindow(g_sdl, *info);
-  if (drawing && !presenter->ShowPending() && exposed) presenter->ShowAgain();
+  const bool exposed = std::exchange(g_exposed, false);
+  if (SdlPresenter* presenter = g_presenter.load())
+    if (!presenter->ShowPending() && exposed) presenter->ShowAgain();
 }
 
 void SetMainWindowFullScreen(bool on) {

@@ -49,15 +49,11 @@ void WatchWindow(SDL_Window* window, bool dialog = false, SDL_Window* owner = nu
 // made for it): the watch follows a new one, before anything else is asked
 // of it.
 void FollowSdlWindow(SDL_Window* window);
-// Each of the next two takes in what the server told since the last call.
-// True once another program destroyed the window.
+// True once another program destroyed the window; takes in what the server
+// told since the last call. A frame drawn with OpenGL into a window that went
+// since is drawn into no buffer: its size is read as none
+// (x11/x_geometry.cpp).
 bool WatchedWindowGone(SDL_Window* window);
-// The same, right before the window is drawn into: for a window drawn with
-// OpenGL the server is asked first (a round trip), so that an end it has
-// made is told. Mesa's OpenGL drawing into a window that has gone takes the
-// window's size from a request that failed, and may make a buffer of any
-// size for it.
-bool WindowGoneBeforeDrawing(SDL_Window* window);
 
 class X11ErrorTrap;
 

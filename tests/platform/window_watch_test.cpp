@@ -23,6 +23,9 @@
 #include "support/taskbar.h"
 #include "support/x_input.h"
 
+// Last: its macros (None, Bool, Status) would rename what the headers above declare.
+#include <X11/Xlib.h>
+
 using namespace plat;
 
 namespace {
@@ -50,6 +53,12 @@ class WindowWatch : public ::testing::Test {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  // The watch tells the window gone, within a bound.
+  static bool WaitGone(SDL_Window* window) {
+    for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 20000; SDL_Delay(5))
+      if (WatchedWindowGone(window)) return true;
+    return false;
+  }
   std::string WmNameOf(unsigned long x) { return testing_support::WmNameAsRead(user_, {"", 0, 0, 0, 0, x}); }
 
   testing_support::OwnXServer server_{640, 480};
@@ -75,16 +84,16 @@ TEST_F(WindowWatch, AWindowSdlMakesAnewIsFollowedAndGivenWhatTheFirstHad) {
   const unsigned long now = XWindowOf(window_);
   if (now == first) GTEST_SKIP() << "SDL made the renderer without a new X window";
 
-  // The first X window is gone, the window is not: told by the server before drawing.
-  EXPECT_FALSE(WindowGoneBeforeDrawing(window_));
+  // The first X window is gone (the server has told the watch once a round
+  // trip of another client's returns), the window is not.
+  XSync(user_.Connection(), False);
   EXPECT_FALSE(WatchedWindowGone(window_));
   EXPECT_EQ(WmNameOf(now), Utf8(u8"ゲームの窓"));
   EXPECT_EQ(taskbar_.TransientFor(XWindowOf(modal_)), now);
 
   // Another client's end of the new one is the window's.
   ASSERT_TRUE(other_.Destroy(now)) << "the window was not there to destroy";
-  EXPECT_TRUE(WindowGoneBeforeDrawing(window_));
-  EXPECT_TRUE(WatchedWindowGone(window_));
+  EXPECT_TRUE(WaitGone(window_));
   EXPECT_FALSE(WatchedWindowGone(modal_));
   {
     const GoneWindowCalls calls(window_);

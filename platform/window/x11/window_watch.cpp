@@ -144,11 +144,6 @@ bool WatchedWindowGone(SDL_Window* window) {
   return w && w->gone;
 }
 
-bool WindowGoneBeforeDrawing(SDL_Window* window) {
-  if (g_display && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) XSync(g_display, False);
-  return WatchedWindowGone(window);
-}
-
 bool KeyFocusChanged(SDL_Window* window) {
   TakeEvents();
   Watched* w = Find(window);
