@@ -89,6 +89,34 @@ packages=(
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+
+# Another package run may hold the package system's locks: on a fresh
+# machine the upgrades that run by themselves at boot do, for minutes. apt
+# gives up at once (exit 100, "Could not get lock ..."); wait for the lock
+# instead, saying so, for at most INSTALL_DEPS_LOCK_WAIT seconds (10 minutes).
+lock_wait=${INSTALL_DEPS_LOCK_WAIT:-600}
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) err status
+  err=$(mktemp)
+  while :; do
+    status=0
+    $SUDO apt-get "$@" 2>"$err" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock\|Unable to acquire the dpkg\|Unable to lock' "$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return "$status"
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$err" >&2
+      echo "install-deps: another package run still holds the lock after ${lock_wait} s; giving up" >&2
+      rm -f "$err"
+      return "$status"
+    fi
+    echo "install-deps: another package run holds the lock ($(grep -m1 -o 'held by process [0-9]* ([^)]*)' "$err" || echo 'apt or dpkg')); waiting (at most $((deadline - SECONDS)) s more)" >&2
+    sleep 5
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
 echo "install-deps: ${#packages[@]} packages present"
