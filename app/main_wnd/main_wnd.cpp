@@ -36,6 +36,7 @@ void cMainWnd::ResetState() {
   m_bFirstMessage = m_bCreatedFlag = m_bExitConfirmed = m_bAskingExit = m_bPlaceSeen = 0;
   m_bScaleItemsBuilt = 0;
   m_vScaleItems.clear();
+  m_nStepFollowed = m_bStepCentred = m_nStepPosted = 0;
 }
 
 int cMainWnd::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,8 +67,14 @@ LRESULT cMainWnd::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       PostQuitMessage(0);
       return 0;
     case WM_MOVE:
+      RefreshStyle();
+      return 0;
     case WM_SIZE:
       RefreshStyle();
+      OnSizeGiven(wParam, LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam)));
+      return 0;
+    case WM_STEP_TO_SIZE_GIVEN:
+      TakeStepForSizeGiven(int(wParam));
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -101,6 +108,9 @@ LRESULT cMainWnd::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (command == SC_SCREENSAVE || command == SC_MONITORPOWER) return 0;
       const int item = LOWORD(wParam);
       if (item >= 1 && item <= kMaxWindowScale) {
+        // A step asked ends the one followed (a step taken for the size the
+        // window manager gave follows its own, once taken).
+        m_nStepFollowed = m_nStepPosted = 0;
         if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
         SetScale(item);
         return 0;
@@ -109,6 +119,7 @@ LRESULT cMainWnd::OnEntry(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_RBUTTONDOWN:
       if (DDSet.nWindowMode == 1) {
+        m_nStepFollowed = m_nStepPosted = 0;
         if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
         int scale = CurrentScale() + 1;
         if (scale > MaxScale()) scale = 1;

@@ -1,6 +1,6 @@
 // The game's only top-level window. Its handler runs on the window thread and
-// serves the program's own messages (1025 to 1030, 1033, 1124, 1125) that the
-// game and pause threads send it, the close sequence, window scales and the
+// serves the program's own messages (1025 to 1030, 1033, 1124 to 1126) that
+// the game and pause threads send it, the close sequence, window scales and the
 // window placement file.
 #pragma once
 
@@ -22,6 +22,9 @@ inline constexpr plat::UINT WM_RESTORE_DISPLAY = 1124;
 // Posted from any thread: a folder asked of the file manager was not opened
 // (wParam: the failure, as TellFolderNotOpened takes it).
 inline constexpr plat::UINT WM_FOLDER_NOT_OPENED = 1125;
+// Posted by the window to itself: the step (wParam) to take for the size the
+// window manager gave the window (cMainWnd::FollowStep).
+inline constexpr plat::UINT WM_STEP_TO_SIZE_GIVEN = 1126;
 
 inline constexpr int kMaxWindowScale = 20;
 
@@ -35,6 +38,11 @@ int NearestScale(int width, int height);
 // its edges away from the origin; a monitor right of or below another starts
 // there), as a 16-bit value.
 int LargestScale(const plat::RECT& workArea);
+// The step to take when the window manager gave a window asked at `asked` a
+// client area of width x height: the largest step that fits what it gave,
+// when that is below the one asked; 0 when the size given holds the step
+// asked or no step fits it (never below 1).
+int StepThatFits(int asked, int width, int height);
 
 class cMainWnd : public cWnd {
  public:
@@ -51,6 +59,15 @@ class cMainWnd : public cWnd {
   int CurrentScale() const;
   void SetScale(int scale);
   void ApplyMaxScale();
+  // The step the start asked the window at (centred on the desktop, or at
+  // a kept place) is followed: the first time the shown window, normal,
+  // gets a client area smaller than the step from the window manager (one
+  // that keeps a window and its frame on the screen narrows a wide one),
+  // the window takes the largest step that fits what it got, as the
+  // player's step does, and centred again when it was; that step is
+  // followed in turn, never below 1. The player's own step, a maximised or
+  // iconified window ends the following.
+  void FollowStep(int step, bool centred);
   // The scale items "100% (640*480)" ... offered by the system menu, once the
   // Direct3D device exists in a window (empty before).
   const cVector<std::string>& ScaleItems() const { return m_vScaleItems; }
@@ -77,8 +94,13 @@ class cMainWnd : public cWnd {
   void ShowScaleMenu();
   plat::LRESULT OnProgramMessage(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
   void OnFileRequest(plat::UINT message, plat::WPARAM wParam);
+  void OnSizeGiven(plat::WPARAM kind, int width, int height);
+  void TakeStepForSizeGiven(int step);
 
   int m_bScaleItemsBuilt = 0;
+  int m_nStepFollowed = 0;  // the step followed (0: none)
+  int m_bStepCentred = 0;   // it was centred on the desktop
+  int m_nStepPosted = 0;    // the step posted to take (0: none)
   cVector<std::string> m_vScaleItems;
 };
 

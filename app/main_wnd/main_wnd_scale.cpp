@@ -1,5 +1,6 @@
 // Integer window scales: the client area is s x 640 by s x 480.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/main_wnd/main_wnd.h"
 #include "app/main_wnd/program_hooks.h"
@@ -16,13 +17,20 @@ RECT WorkArea() {
 }
 }  // namespace
 
+// In 64 bits: a size read from a file may be anything.
 int NearestScale(int width, int height) {
-  return std::max(1, std::min((width + 320) / 640, (height + 240) / 480));
+  const int64_t s = std::min((int64_t(width) + 320) / 640, (int64_t(height) + 240) / 480);
+  return int(std::clamp<int64_t>(s, 1, INT32_MAX));
 }
 
 int LargestScale(const RECT& area) {
   const int s = std::min((area.right - area.left) / 640, (area.bottom - area.top) / 480);
   return int16_t(s);
+}
+
+int StepThatFits(int asked, int width, int height) {
+  const int fits = std::min(width / 640, height / 480);
+  return fits >= 1 && fits < asked ? fits : 0;
 }
 
 int cMainWnd::MaxScale() const { return LargestScale(WorkArea()); }
@@ -57,6 +65,40 @@ void cMainWnd::SetScale(int scale) {
 void cMainWnd::ApplyMaxScale() {
   SendMessage(m_hWnd, WM_SYSCOMMAND, WPARAM(MaxScale()), 0);
   CenterOnDesktop();
+}
+
+void cMainWnd::FollowStep(int step, bool centred) {
+  m_nStepFollowed = std::max(step, 0);
+  m_bStepCentred = centred ? 1 : 0;
+  m_nStepPosted = 0;
+}
+
+// A client area the window layer tells (what the X server shows once it held
+// still, or the size the program set). Before the first show the size is the
+// program's own; a step taken here is posted, as the layer tells the size
+// from the middle of its own reads.
+void cMainWnd::OnSizeGiven(WPARAM kind, int width, int height) {
+  if (!m_nStepFollowed) return;
+  if (kind != SIZE_RESTORED) {
+    m_nStepFollowed = m_nStepPosted = 0;
+    return;
+  }
+  if (!IsWindowVisible(m_hWnd)) return;
+  const int step = StepThatFits(m_nStepFollowed, width, height);
+  if (!step) return;
+  m_nStepFollowed = 0;
+  m_nStepPosted = step;
+  PostMessage(m_hWnd, WM_STEP_TO_SIZE_GIVEN, WPARAM(step), 0);
+}
+
+// The step posted, unless the player stepped or the window was maximised or
+// iconified meanwhile: the scale item's own way, then centred as the start's
+// largest step is.
+void cMainWnd::TakeStepForSizeGiven(int step) {
+  if (step != m_nStepPosted || IsZoomed(m_hWnd) || IsIconic(m_hWnd)) return;
+  SendMessage(m_hWnd, WM_SYSCOMMAND, WPARAM(step), 0);
+  if (m_bStepCentred) CenterOnDesktop();
+  m_nStepFollowed = step;
 }
 
 void cMainWnd::BuildScaleItems() {

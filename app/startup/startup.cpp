@@ -3,6 +3,7 @@
 #include "app/startup/startup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,10 +200,14 @@ plat::POINT ClientOffset() {
 
 // The work area of the monitor a client area is on (the one it overlaps
 // most, else the nearest): where a stored place comes back, whichever
-// monitor the window shows on before it gets there.
+// monitor the window shows on before it gets there. In 64 bits: the size
+// may be a stored one, anything.
 plat::RECT WorkAreaAt(int x, int y, int width, int height) {
   plat::MONITORINFO monitor{sizeof(plat::MONITORINFO), {}, {}, 0};
-  const plat::RECT client{x, y, x + width, y + height};
+  const auto end = [](int from, int size) {
+    return int(std::clamp<int64_t>(int64_t(from) + size, INT32_MIN, INT32_MAX));
+  };
+  const plat::RECT client{x, y, end(x, width), end(y, height)};
   if (plat::GetMonitorInfo(plat::MonitorFromRect(&client, plat::MONITOR_DEFAULTTONEAREST), &monitor))
     return monitor.rcWork;
   plat::RECT area{0, 0, 640, 480};
@@ -211,11 +216,10 @@ plat::RECT WorkAreaAt(int x, int y, int width, int height) {
 }
 
 // The main window's client area at a stored place (its top-left corner on the
-// screen) and of the given size, kept on the work area of its monitor (the
-// window layer keeps the frame the window manager draws around it on the work
-// area too); with keepSize the size stays as given and only the place moves.
-void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
-  const plat::RECT area = WorkAreaAt(x, y, width, height);
+// screen) and of the given size, kept on the work area (the window layer
+// keeps the frame the window manager draws around it on the work area too);
+// with keepSize the size stays as given and only the place moves.
+void PlaceOnWorkArea(const plat::RECT& area, int x, int y, int width, int height, bool keepSize) {
   const int minW = keepSize ? width : 100, minH = keepSize ? height : 100;
   const ClientPlace p =
       KeepOnWorkArea({x, y, width, height}, area.left, area.top, area.right, area.bottom, minW, minH);
@@ -223,33 +227,47 @@ void PlaceOnWorkArea(int x, int y, int width, int height, bool keepSize) {
   g_MainWnd.SetClientRect(p.x - offset.x, p.y - offset.y, p.width, p.height);
 }
 
+// The largest step that fits the work area, centred on the desktop; in whole
+// scales the step is followed as the window manager sizes the window (in
+// "WindowMode" 2 the size is the player's to change).
+void PlaceAtTheLargestStep() {
+  const int step = g_MainWnd.MaxScale();
+  g_MainWnd.ApplyMaxScale();
+  if (g_SysIni.m_nWindowMode == 1) g_MainWnd.FollowStep(step, true);
+}
+
 // Window.dat: the stored place of the client area and its size; "WindowMode" 1
-// takes only whole scales of 640x480 that fit the work area (at the stored
-// place): a size a few pixels off a step (a window manager's own size) takes
-// the nearest step that fits, at the stored place; a step that no longer
-// fits, the largest one, centred. "WindowMode" 2 takes the stored size.
-// Either is kept on the work area.
+// takes only whole scales of 640x480: a size a few pixels off a step (a
+// window manager's own size) takes the nearest step; a step larger than the
+// work area of the monitor the place is on takes the largest that fits there,
+// at the stored place on that monitor; a size of no step (or of two), the
+// largest step, centred. "WindowMode" 2 takes the stored size. Either is kept
+// on the work area of the monitor the place is on.
 void PlaceMainWindow(StartContext& c) {
   if (g_SysIni.m_nWindowMode == 0) return;
   cWndPlacement& place = g_MainWnd.m_Placement;
   if (!LoadPlayerRecord(place, kWindowDatPath, PlayerFileKind::Window)) {
-    g_MainWnd.ApplyMaxScale();
+    PlaceAtTheLargestStep();
   } else if (g_SysIni.m_nWindowMode == 1) {
     const plat::POINT offset = ClientOffset();
     g_MainWnd.Move(place.m_nX - offset.x, place.m_nY - offset.y);
     const bool step = place.m_nWidth % 640 == 0 && place.m_nHeight % 480 == 0;
-    int scale = step ? place.m_nWidth / 640 : NearestScale(place.m_nWidth, place.m_nHeight);
-    const int largest = LargestScale(WorkAreaAt(place.m_nX, place.m_nY, scale * 640, scale * 480));
-    if (!step) scale = std::min(scale, std::max(1, largest));
-    const bool fits = scale >= 1 && scale <= largest && (!step || place.m_nHeight == scale * 480);
-    // Not through SetScale: it centres the new size on the old one, which here
-    // is the first layout's 640x480, and the window would drift on every start.
-    if (fits)
-      PlaceOnWorkArea(place.m_nX, place.m_nY, scale * 640, scale * 480, true);
-    else
-      g_MainWnd.ApplyMaxScale();
+    const int kept = step ? place.m_nWidth / 640 : NearestScale(place.m_nWidth, place.m_nHeight);
+    if (kept >= 1 && (!step || place.m_nHeight / 480 == kept)) {
+      const int asked = std::min(kept, kMaxWindowScale);
+      const plat::RECT area = WorkAreaAt(place.m_nX, place.m_nY, asked * 640, asked * 480);
+      const int scale = std::min(asked, std::max(1, LargestScale(area)));
+      // Not through SetScale: it centres the new size on the old one, which
+      // here is the first layout's 640x480, and the window would drift on
+      // every start.
+      PlaceOnWorkArea(area, place.m_nX, place.m_nY, scale * 640, scale * 480, true);
+      g_MainWnd.FollowStep(scale, false);
+    } else {
+      PlaceAtTheLargestStep();
+    }
   } else {
-    PlaceOnWorkArea(place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight, false);
+    PlaceOnWorkArea(WorkAreaAt(place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight), place.m_nX, place.m_nY,
+                    place.m_nWidth, place.m_nHeight, false);
   }
   if (place.m_bMaximized) c.showCommand = plat::SW_SHOWMAXIMIZED;
   // DirectDraw finds the window's client rectangle through its move.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -291,6 +292,102 @@ TEST_F(MainWndTest, ASizeStepStaysOffAPanelAlongTheLeftOrTheTop) {
     EXPECT_EQ(window.left, c.at.x) << c.what;
     EXPECT_EQ(window.top, c.at.y) << c.what;
   }
+}
+
+// The step to take for the client area the window manager gave a window
+// asked at a step: the largest that fits what it gave, below the one asked.
+TEST(StepThatFits, TheLargestStepBelowTheOneAskedThatFitsTheSizeGiven) {
+  const struct {
+    int asked, width, height, taken;  // 0: none
+  } cases[] = {
+      {2, 1276, 960, 1},    // narrowed by a frame kept on a 1280 wide screen
+      {2, 1280, 956, 1},    // made lower
+      {3, 1920, 1400, 2},   // lower by a step and some
+      {3, 1276, 1440, 1},   // the narrower side decides
+      {2, 1280, 960, 0},    // the step asked
+      {2, 1400, 1000, 0},   // larger
+      {1, 636, 480, 0},     // never below 1
+      {2, 600, 400, 0},     // no step fits
+      {0, 1280, 960, 0},    // none asked
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StepThatFits(c.asked, c.width, c.height), c.taken)
+        << "asked " << c.asked << ", given " << c.width << "x" << c.height;
+}
+
+// The step nearest a size read from Window.dat, whatever the file holds.
+TEST(NearestScale, AnySizeAFileHolds) {
+  EXPECT_EQ(NearestScale(640, 499), 1);
+  EXPECT_EQ(NearestScale(1276, 957), 2);
+  EXPECT_EQ(NearestScale(INT32_MAX, INT32_MAX), 3355443);  // (2^31 - 1 + 320) / 640
+  EXPECT_EQ(NearestScale(INT32_MIN, INT32_MIN), 1);
+  EXPECT_EQ(NearestScale(INT32_MAX, 0), 1);
+}
+
+// The start's step followed as the window manager sizes the shown window: a
+// client area below the step takes the largest that fits it, as the
+// player's step does (centred again when the start centred it), once per
+// step asked and never below 1; hidden, maximised or after the player's own
+// step, nothing.
+TEST_F(MainWndTest, AStepTheManagerGaveLessThanTakesTheLargestThatFits) {
+  const auto given = [&](int width, int height, WPARAM kind = SIZE_RESTORED) {
+    SendMessage(m_window, WM_SIZE, kind, MAKELPARAM(width, height));
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  };
+  const auto client = [&] {
+    RECT c{}, w{};
+    ::plat::GetClientRect(m_window, &c);
+    GetWindowRect(m_window, &w);
+    return std::to_string(c.right) + "x" + std::to_string(c.bottom) + " at " + std::to_string(w.left) + "," +
+           std::to_string(w.top);
+  };
+  const auto start = [&](int step, bool centred) {
+    ShowWindow(m_window, SW_HIDE);
+    SendMessage(m_window, WM_SYSCOMMAND, WPARAM(step), 0);
+    if (centred) g_MainWnd.CenterOnDesktop();
+    g_MainWnd.FollowStep(step, centred);
+  };
+  SetVirtualDesktop(3840, 2160, RECT{0, 0, 3840, 2100});
+  start(3, true);
+  given(1920, 1440);  // not shown yet: the program's own size
+  EXPECT_EQ(client(), "1920x1440 at 957,348");
+  ShowWindow(m_window, SW_SHOWNORMAL);
+  given(1920, 1400);  // 3 -> 2, centred again
+  EXPECT_EQ(client(), "1280x960 at 1277,588");
+  given(1276, 960);  // the step taken is followed in turn: 2 -> 1
+  EXPECT_EQ(client(), "640x480 at 1597,828");
+  given(636, 480);  // never below 1
+  EXPECT_EQ(client(), "640x480 at 1597,828");
+
+  // At a kept place: the player's step (the top kept, centred on the old).
+  start(2, false);
+  g_MainWnd.Move(100, 100);
+  ShowWindow(m_window, SW_SHOWNORMAL);
+  given(1280, 960);  // as asked: followed on
+  given(1276, 960);
+  EXPECT_EQ(client(), "640x480 at 420,100");
+  given(636, 480);
+  EXPECT_EQ(client(), "640x480 at 420,100");
+
+  // The player's own step ends the following; so does a maximised window,
+  // and a step posted is not taken after the player stepped meanwhile.
+  start(2, true);
+  ShowWindow(m_window, SW_SHOWNORMAL);
+  SendMessage(m_window, WM_SYSCOMMAND, 2, 0);
+  given(1276, 960);
+  EXPECT_EQ(client(), "1280x960 at 1277,588");
+  start(2, true);
+  ShowWindow(m_window, SW_SHOWNORMAL);
+  given(1920, 1000, SIZE_MAXIMIZED);
+  given(1276, 960);
+  EXPECT_EQ(client(), "1280x960 at 1277,588");
+  start(2, true);
+  ShowWindow(m_window, SW_SHOWNORMAL);
+  SendMessage(m_window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1276, 960));
+  SendMessage(m_window, WM_RBUTTONDOWN, 0, 0);  // 2 -> 3
+  given(1920, 1440);
+  EXPECT_EQ(client(), "1920x1440 at 957,588");
 }
 
 // Two monitors in an L: the primary 1920x1080 with a panel along its bottom,

@@ -5,7 +5,8 @@
 // just as wide as the window at twice the size, that window stays wholly on it.
 // On a desktop of two monitors a place on the second comes back and is kept
 // there; one where no monitor shows (the gap of an L) comes wholly onto the
-// nearest.
+// nearest; a step too large for the monitor its place is on comes at the
+// largest that fits that monitor, there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -224,6 +225,30 @@ TEST_F(WindowPlaceOnAnLShapedDesktopTest, APlaceInTheGapComesWhollyOntoTheNeares
   EXPECT_EQ(shown.y, 600 - 480);
   EXPECT_EQ(stored.x, shown.x);
   EXPECT_EQ(stored.y, shown.y);
+}
+
+// Kept at 200% on the 800x600 monitor: 100%, at the place kept where the
+// window is whole on that monitor there, else moved onto it as little as
+// needed.
+TEST_F(WindowPlaceOnAnLShapedDesktopTest, AStepLargerThanItsMonitorComesAtTheLargestThatFitsThere) {
+  const struct {
+    Place kept, shown;
+  } cases[] = {
+      {{1400, 50, 1280, 960}, {1400, 50, 640, 480}},
+      {{1900, 300, 1280, 960}, {1280 + 800 - 640, 600 - 480, 640, 480}},
+  };
+  for (const auto& c : cases) {
+    Store(c.kept);
+    Place stored{}, shown{};
+    ASSERT_TRUE(StartOnce(&stored, &shown)) << c.kept.x << ',' << c.kept.y;
+    EXPECT_EQ(shown.x, c.shown.x) << c.kept.x << ',' << c.kept.y;
+    EXPECT_EQ(shown.y, c.shown.y) << c.kept.x << ',' << c.kept.y;
+    EXPECT_EQ(shown.w, c.shown.w) << c.kept.x << ',' << c.kept.y;
+    EXPECT_EQ(shown.h, c.shown.h) << c.kept.x << ',' << c.kept.y;
+    EXPECT_EQ(stored.x, shown.x);
+    EXPECT_EQ(stored.y, shown.y);
+    EXPECT_EQ(stored.w, 640);
+  }
 }
 
 }  // namespace

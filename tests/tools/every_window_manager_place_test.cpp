@@ -56,14 +56,18 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 
 class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Row> {
  protected:
-  // The client area of the step: step x 640 by step x 480; a manager that
-  // keeps a window whole on the screen (pekwm) may narrow one that is wider
-  // with its frame down to the screen's width less the frame.
-  bool AtTheStep(const testing_support::XInput::Shown& area, int step) {
+  // The client area of the step: step x 640 by step x 480. A manager that
+  // keeps a window and its frame whole on the screen (pekwm) narrows one that
+  // is wider with its frame: the game then takes the largest step that fits
+  // what it got, whole (its picture pixel for pixel).
+  int StepShown(const testing_support::XInput::Shown& area, int step) {
+    if (row_.manager != WindowManagerKind::kPekwm) return step;
     const testing_support::FrameEdges frame = testing_support::FrameAround(user_.Connection(), area.id);
-    const int sides = frame.left + frame.right;
-    const bool narrowed = step * 640 + sides > kScreenW && area.width == kScreenW - sides;
-    return (area.width == step * 640 || narrowed) && area.height == step * 480;
+    while (step > 1 && step * 640 + frame.left + frame.right > kScreenW) --step;
+    return step;
+  }
+  bool AtTheStep(const testing_support::XInput::Shown& area, int step) {
+    return area.width == step * 640 && area.height == step * 480;
   }
   // The window wholly on the work area with its frame, its client area
   // wholly on the screen.
@@ -123,9 +127,10 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
       ASSERT_TRUE(game.Started());
       Taskbar::Client window;
       ASSERT_TRUE(WaitForTitle(game, &window)) << "start " << start << ": the title did not show";
-      EXPECT_TRUE(AtTheStep(window.area, step))
+      const int shown = StepShown(window.area, step);
+      EXPECT_TRUE(AtTheStep(window.area, shown))
           << "start " << start << ": a client area of " << window.area.width << "x" << window.area.height
-          << ", not of " << step * 640 << "x" << step * 480;
+          << ", not of " << shown * 640 << "x" << shown * 480;
       // The place the window settles at: where it was left (the first
       // start without one kept: where it holds still).
       if (start == 0) {
