@@ -11,8 +11,8 @@
 // (nothing is drawn into the window that went), and in full screen as soon
 // as the window shows (the events of its showing not yet taken in: SDL would
 // ask the server about the window they name). Neither the report nor the
-// error output tells an X error, and a game on one of OpenGL's renderers has
-// Mesa's library loaded.
+// error output tells an X error, a game on one of OpenGL's renderers has
+// Mesa's library loaded, and the report names the renderer that draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,9 @@ class WindowRenderers : public testing_support::GameWindowTest, public ::testing
   void PlayToAStageAndClose(GameProcess& game) {
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() == 0; })) << "the title did not show";
     EXPECT_EQ(MesaLoaded(game.Pid()), std::string(row_.renderer) != "software") << "the renderer is not the one named";
+    // The report's display part names it.
+    const std::string report = ReadAll("Report_Game.txt");
+    EXPECT_NE(report.find("\nDriver : " + std::string(row_.renderer) + " 0\r\n"), std::string::npos) << report;
     // On a server without a window manager the window takes the keys as it
     // shows; the game, told so, draws its frames (it stands still while it has
     // not the keys, and would miss a key sent before).
