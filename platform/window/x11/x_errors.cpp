@@ -18,10 +18,11 @@ namespace {
 
 std::atomic<void (*)(const char*)> g_report{nullptr};
 
-// The kinds of error already told.
+// The kinds of error and the library's faults already told.
 struct Told {
   std::mutex mutex;
   std::set<std::tuple<int, int, int>> kinds;
+  std::set<std::string> faults;
 };
 Told g_told;
 
@@ -148,10 +149,21 @@ void RemoveWindowThatMayGo(unsigned long window) {
   if (it != windows.end()) windows.erase(it);
 }
 
+void ReportXLibraryFault(const char* line) {
+  void (*report)(const char*) = g_report.load();
+  if (!report) return;
+  {
+    std::lock_guard<std::mutex> lock(g_told.mutex);
+    if (!g_told.faults.insert(line).second) return;
+  }
+  report(line);
+}
+
 void SetXErrorReport(void (*report)(const char* line)) {
   g_report = report;
   std::lock_guard<std::mutex> lock(g_told.mutex);
   g_told.kinds.clear();
+  g_told.faults.clear();
 }
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : m_display(display) {

@@ -21,6 +21,11 @@ void InstallXErrorHandler();
 
 // Where the handler writes an error no trap expected: display_lost.h.
 
+// A fault of the X library the program meets (one line of ASCII text),
+// written where the handler writes an error no trap expected, once in a run
+// (each SetXErrorReport begins one). Any thread.
+void ReportXLibraryFault(const char* line);
+
 // The program's own X windows that another program may destroy at any
 // moment (those the window watch watches, window_watch.h): the one way the
 // errors that follow from a window that went are kept out of the report,
