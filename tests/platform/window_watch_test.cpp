@@ -82,11 +82,15 @@ class WindowWatch : public ::testing::Test {
     ASSERT_TRUE(MakeDialogWindow(modal_, window_));
     WatchWindow(modal_, true, window_);
   }
-  // The server has done SDL's requests, and the watch has taken in what it
-  // told of them.
-  static void SyncAll(SDL_Window* window) {
-    XSync(SdlDisplayOf(window), False);
+  // Once the server has done SDL's requests and the watch has taken in what
+  // it told of them (the first X window's end): the window is not gone, and
+  // its X window now has what the layer set on the first.
+  void ExpectFollowedTo(unsigned long now) {
+    XSync(SdlDisplayOf(window_), False);
     SyncWindowWatch();
+    EXPECT_FALSE(WatchedWindowGone(window_));
+    EXPECT_EQ(WmNameOf(now), Utf8(u8"ゲームの窓"));
+    EXPECT_EQ(taskbar_.TransientFor(XWindowOf(modal_)), now);
   }
   // The watch tells the window gone, within a bound.
   static bool WaitGone(SDL_Window* window) {
@@ -115,11 +119,7 @@ TEST_F(WindowWatch, AWindowSdlMakesAnewIsFollowedAndGivenWhatTheFirstHad) {
   const unsigned long now = XWindowOf(window_);
   if (now == first) GTEST_SKIP() << "SDL made the renderer without a new X window";
 
-  // The first X window's end has reached the watch: the window is not gone.
-  SyncAll(window_);
-  EXPECT_FALSE(WatchedWindowGone(window_));
-  EXPECT_EQ(WmNameOf(now), Utf8(u8"ゲームの窓"));
-  EXPECT_EQ(taskbar_.TransientFor(XWindowOf(modal_)), now);
+  ExpectFollowedTo(now);
 
   // Another client's end of the new one is the window's.
   ASSERT_TRUE(other_.Destroy(now)) << "the window was not there to destroy";
@@ -146,10 +146,7 @@ TEST_F(WindowWatch, TheEndOfTheFirstXWindowLeadsTheWatchToTheNewOne) {
   // Nothing told the watch yet: the modal one is transient for the first.
   EXPECT_NE(taskbar_.TransientFor(XWindowOf(modal_)), now);
 
-  SyncAll(window_);
-  EXPECT_FALSE(WatchedWindowGone(window_));
-  EXPECT_EQ(WmNameOf(now), Utf8(u8"ゲームの窓"));
-  EXPECT_EQ(taskbar_.TransientFor(XWindowOf(modal_)), now);
+  ExpectFollowedTo(now);
   ASSERT_TRUE(other_.Destroy(now)) << "the window was not there to destroy";
   EXPECT_TRUE(WaitGone(window_));
   SDL_DestroyRenderer(renderer);
