@@ -13,7 +13,8 @@ cDisplayFacts* g_display = nullptr;
 std::string g_noScreen;  // why no screen was found ("": one was)
 constexpr double kMB = 1048576.0;
 
-// The report lines of one part, written in one go at the end of the file.
+// The report lines of one call (the machine's, the display's), written in
+// one go at the end of the file.
 class cReportWriter {
  public:
   cReportWriter() {

@@ -1,5 +1,6 @@
-// The system report written to the report log at start-up, in two parts, and
-// the facts about the machine it gives other code.
+// The system report written to the report log at start-up, the machine's
+// lines first, the display's once the graphics layer runs, and the facts
+// about the machine it gives other code.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +56,11 @@ void SetNoScreen(const std::string& reason);
 inline constexpr const char* kFormatUsages[11] = {"AU", "DE", "DM", "DO", "DY", "NP",
                                                   "PO", "RT", "RE", "SO", "WR"};
 
-// Part one: system, processor, memory, disk, screen, font. 0 when the report
-// file cannot be opened.
+// The machine's lines: system, processor, memory, disk, screen, font. 0 when
+// the report file cannot be opened.
 int ReportSystemInfo();
-// Part two: display mode and the Direct3D section; formatTable adds the format table.
+// The display's lines: display mode and the Direct3D section; formatTable
+// adds the format table. 0 when the report file cannot be opened.
 int ReportDisplayInfo(int formatTable);
 
 // The operating-system text and version. The version answers as for a current

@@ -5,6 +5,7 @@
 #include "platform/text/text_font.h"
 #include "platform/video/d3d_device.h"
 #include "platform/video/display.h"
+#include "platform/video/presenter.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -12,6 +13,28 @@ namespace {
 // The usages of the format table the software device serves with the display
 // format: render targets, dynamic, write-only and software-processed resources.
 constexpr bool kUsageServed[11] = {false, false, false, false, true, false, false, false, true, true, true};
+
+// The descriptions of the renderers SDL makes, by their names.
+struct RendererText {
+  const char* name;
+  const char* description;
+};
+constexpr RendererText kRendererTexts[] = {
+    {"software", "Software renderer"},
+    {"opengl", "OpenGL renderer"},
+    {"opengles2", "OpenGL ES 2 renderer"},
+    {"opengles", "OpenGL ES renderer"},
+};
+
+// The adapter is the renderer that shows the frames; without one (no
+// window) the frames are made and kept in software.
+void DescribeRenderer(DisplayAdapterFacts* a) {
+  a->driver = plat::CurrentPresenter()->RendererName();
+  if (a->driver.empty()) a->driver = "software";
+  a->description = a->driver + " renderer";
+  for (const RendererText& t : kRendererTexts)
+    if (a->driver == t.name) a->description = t.description;
+}
 
 class cVideoDisplayFacts : public cDisplayFacts {
  public:
@@ -54,8 +77,7 @@ class cVideoDisplayFacts : public cDisplayFacts {
   }
   std::vector<DisplayAdapterFacts> GetAdapters() override {
     DisplayAdapterFacts a;
-    a.description = "Software renderer";
-    a.driver = "software";
+    DescribeRenderer(&a);
     a.maxTextureWidth = lpDTCon ? lpDTCon->nMaxTextureWidth : 0;
     a.maxTextureHeight = lpDTCon ? lpDTCon->nMaxTextureHeight : 0;
     a.maxTextureBlendStages = 1;  // texture stage 0 only

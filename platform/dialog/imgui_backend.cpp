@@ -267,7 +267,6 @@ class ImGuiBackend : public DialogBackend {
     auto it = m_hosts.find(dialog);
     if (it != m_hosts.end()) {
       Host& h = it->second;
-      const GoneWindowCalls calls(h.window);
       if (h.font) SDL_DestroyTexture(h.font);
       if (h.own) {
         SDL_DestroyRenderer(h.renderer);

@@ -53,6 +53,10 @@ class Presenter {
   // the display, so that the caller has to pace frames itself. The base answers
   // with the (simulated) display's rate of display.h.
   virtual int VSyncRate() const;
+  // The name of the renderer that shows the frames on the display, as SDL
+  // names its renderers ("software", "opengl", "opengles2"); empty when none
+  // does (the frames stay in memory).
+  virtual std::string RendererName() const { return ""; }
 
  protected:
   virtual void Show(Frame&& frame, bool waitShown) = 0;

@@ -29,10 +29,22 @@ void DestroyVideoWindow(SDL_Window* window) {
 
 namespace {
 
+// SDL's renderer of that name (any case); -1 for none. SDL itself would
+// take its first renderer (OpenGL) for a name it has none of.
+int RenderDriverNamed(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcasecmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driver && *driver && SDL_strcasecmp(driver, "software") != 0) {
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+    const int named = RenderDriverNamed(driver);
+    if (named >= 0)
+      if (SDL_Renderer* renderer = SDL_CreateRenderer(window, named, 0)) return renderer;
   }
   // Without this SDL would back the window's surface with an OpenGL texture.
   // (A value the player set in the environment wins over ours.)
@@ -67,6 +79,8 @@ int NativeVSyncRate(SDL_Window* window, SDL_Renderer* renderer) {
 SdlPresenter::SdlPresenter(SDL_Window* window)
     : m_window(window), m_renderer(CreateWindowRenderer(window)), m_nVSyncRate(NativeVSyncRate(window, m_renderer)) {
   if (m_renderer) SDL_RenderSetVSync(m_renderer, 0);
+  SDL_RendererInfo info;
+  if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name) m_rendererName = info.name;
 }
 
 SdlPresenter::~SdlPresenter() {
@@ -81,6 +95,8 @@ std::atomic<bool> g_simulatedPacing{false};
 void SetSimulatedPacing(bool on) { g_simulatedPacing = on; }
 
 int SdlPresenter::VSyncRate() const { return g_simulatedPacing ? Presenter::VSyncRate() : m_nVSyncRate; }
+
+std::string SdlPresenter::RendererName() const { return m_rendererName; }
 
 void SdlPresenter::Show(Frame&& frame, bool waitShown) {
   if (g_simulatedPacing) waitShown = false;

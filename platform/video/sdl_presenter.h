@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "platform/video/presenter.h"
 
@@ -29,8 +30,9 @@ void DestroyVideoWindow(SDL_Window* window);
 // Frames are made in software and only scaled on the way out, so by default
 // SDL's software renderer draws straight onto the window's surface: no OpenGL
 // driver and shader compiler in memory, no wait for them at start-up. A player
-// who wants the GPU names a driver in SDL_RENDER_DRIVER (e.g. "opengl"), which
-// SDL honours; the software renderer stays the fallback. Null on failure.
+// who wants the GPU names a driver in SDL_RENDER_DRIVER (e.g. "opengl"); the
+// software renderer stays the fallback, for a name SDL has no renderer of
+// and for a renderer SDL cannot make. Null on failure.
 // SDL's OpenGL renderers make the X window of a window made without OpenGL
 // anew: make the renderer before the window is shown, and the window's watch
 // follows (platform/window/x11/window_watch.h).
@@ -70,6 +72,8 @@ class SdlPresenter : public Presenter {
   // In a scripted run on the virtual clock the display is the simulated one
   // of the null presenter (SetSimulatedPacing).
   int VSyncRate() const override;
+  // The renderer SDL made for the window (SDL_GetRendererInfo's name).
+  std::string RendererName() const override;
 
  protected:
   // Game thread: puts the frame in the mailbox; with waitShown, returns once the
@@ -89,6 +93,7 @@ class SdlPresenter : public Presenter {
   Frame m_mailbox;
   uint64_t m_posted = 0, m_shown = 0;
   int m_nVSyncRate = 0;
+  std::string m_rendererName;  // SDL_GetRendererInfo's, read once
   bool m_bWantVSync = false;  // the frame in the mailbox is to be shown on the vertical sync
   bool m_bVSyncOn = false;    // main thread: what the renderer was set to
   Frame m_current;  // main thread only

@@ -16,7 +16,8 @@ void SetDisplayLostHandler(void (*handler)());
 
 // An X protocol error ends nothing (x11/x_errors.h): a request refused
 // where the program expected no refusal is written here, one line of ASCII
-// text a kind (error, request). Null writes nothing.
+// text a kind (error, request), and so is a fault of the X library the
+// program meets, once. Null writes nothing.
 void SetXErrorReport(void (*report)(const char* line));
 
 }  // namespace plat

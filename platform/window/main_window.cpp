@@ -64,7 +64,6 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_ownPresenter) {
       g_presenter = nullptr;
       SetPresenter(nullptr);
-      const GoneWindowCalls calls(g_sdl);
       g_ownPresenter.reset();
     }
     ForgetActivation(g_sdl);

@@ -10,8 +10,6 @@
 // calls as they are, or do nothing.
 #pragma once
 
-#include <memory>
-
 struct SDL_Window;
 
 namespace plat {
@@ -31,7 +29,7 @@ inline constexpr int kXWaitBoundMs = 2000;
 void ShowSdlWindow(SDL_Window* window);
 void HideSdlWindow(SDL_Window* window);
 void RestoreSdlWindow(SDL_Window* window);
-// The window's watch (below) ends first: the layer destroys it.
+// The window's watch (below) ends with it.
 void DestroySdlWindow(SDL_Window* window);
 
 // The program's own windows watched for another program's destroying them
@@ -52,26 +50,10 @@ void FollowSdlWindow(SDL_Window* window);
 // True once another program destroyed the window; takes in what the server
 // told since the last call. A frame drawn with OpenGL into a window that went
 // since is drawn into no buffer: its size is read as none
-// (x11/x_geometry.cpp).
+// (x11/x_geometry.cpp). The errors of requests about a watched window that
+// went, whoever makes them, are expected ones (x11/x_errors.h) until the
+// layer has destroyed the window.
 bool WatchedWindowGone(SDL_Window* window);
-
-class X11ErrorTrap;
-
-// SDL's calls about a window another program destroyed meet X errors (a
-// renderer's end makes its OpenGL context current on the window once more):
-// while one lives, those of the thread's calls on SDL's connection are
-// expected ones, counted and not reported. Nothing for a window that is
-// there, or is no X11 one.
-class GoneWindowCalls {
- public:
-  explicit GoneWindowCalls(SDL_Window* window);
-  ~GoneWindowCalls();
-  GoneWindowCalls(const GoneWindowCalls&) = delete;
-  GoneWindowCalls& operator=(const GoneWindowCalls&) = delete;
-
- private:
-  std::unique_ptr<X11ErrorTrap> m_trap;
-};
 
 // The window's title (UTF-8) set through SDL, and WM_NAME written again as the
 // X library's UTF-8 call writes it: Latin-1 text as STRING, any other as

@@ -1,4 +1,4 @@
-// The system report's two parts and its machine facts.
+// The system report's machine lines and display lines, and its machine facts.
 #include "foundation/system_report.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ class SystemReport : public testing::Test {
 
 }  // namespace
 
-TEST_F(SystemReport, PartOneFromTheMachine) {
+TEST_F(SystemReport, TheMachineLines) {
   ASSERT_EQ(ReportSystemInfo(), 1);
   std::string text = ReadAll(path_);
   // Each line as its own CR LF line, in order; the CPU line only where /proc names a processor.
@@ -120,7 +120,7 @@ TEST_F(SystemReport, DisplayFactsComeFromTheVideoLayer) {
   EXPECT_EQ(totalMB, 0);
 }
 
-TEST_F(SystemReport, PartTwoWithAndWithoutTheFormatTable) {
+TEST_F(SystemReport, TheDisplayLinesWithAndWithoutTheFormatTable) {
   FakeDisplay display;
   SetDisplayFacts(&display);
   const std::string head =

@@ -114,3 +114,22 @@ TEST(SdlPresenter, RenderDriverFromTheEnvironmentIsUsed) {
   if (name == "software") GTEST_SKIP() << "no OpenGL on this display";
   EXPECT_EQ(name, "opengl");
 }
+
+// A name SDL has no renderer of falls back to the software renderer, as no
+// name does (SDL itself would take the first renderer it has, OpenGL); the
+// presenter names the renderer it has.
+TEST(SdlPresenter, AnUnknownRenderDriverFallsBackToTheSoftwareRenderer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  setenv("SDL_RENDER_DRIVER", "no-such-renderer", 1);
+  SDL_Window* window = CreateVideoWindow(u8"test", 64, 48, false);
+  ASSERT_NE(window, nullptr);
+  {
+    SdlPresenter presenter(window);
+    ASSERT_TRUE(presenter.Ok());
+    EXPECT_EQ(RendererName(presenter.Renderer()), "software");
+    EXPECT_EQ(presenter.RendererName(), "software");
+    EXPECT_FALSE(OpenGlMapped());
+  }
+  DestroyVideoWindow(window);
+  unsetenv("SDL_RENDER_DRIVER");
+}

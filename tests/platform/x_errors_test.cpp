@@ -129,16 +129,25 @@ TEST_F(XErrors, ATrapTakesNoErrorOfAnotherThread) {
   EXPECT_NE(g_lines[0].find("X_MapWindow"), std::string::npos) << g_lines[0];
 }
 
-// A window of the program's own that another program may destroy: an error
-// about it once it has gone (BadWindow, BadDrawable; any thread's, SDL's
-// own requests among them) is an expected one, reported nowhere. Once the
-// program no longer counts it among those windows, or about another window,
-// an error is reported.
-TEST_F(XErrors, AnErrorAboutAWindowThatMayGoIsExpectedOnceItWent) {
+// A window of the program's own that another program may destroy: the
+// errors that follow from its end are expected ones, reported nowhere, on
+// any thread: an error that names it (BadWindow, BadDrawable), and from then
+// on one on its connection about any resource that is not there (a graphics
+// context made on the window that went, a window read from a request about
+// it that failed). An error of another kind, or on another connection, is
+// reported; so is one about a window not there before any error named the
+// program's window, and every one once the window is no longer counted.
+TEST_F(XErrors, TheErrorsThatFollowFromTheEndOfAWindowThatMayGoAreExpected) {
   plat::SetXErrorReport(Keep);
   plat::InstallXErrorHandler();
+  Display* other = XOpenDisplay(server_.Display().c_str());
+  ASSERT_NE(other, nullptr);
   const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
-  plat::AddWindowThatMayGo(w);
+  plat::AddWindowThatMayGo(display_, w);
+  AskAboutNoWindow();
+  XSync(display_, False);
+  ASSERT_EQ(g_lines.size(), 1u) << "an error before the window went was not reported";
+
   XDestroyWindow(display_, w);
   XMapWindow(display_, w);                                                   // BadWindow
   XCopyArea(display_, w, w, DefaultGC(display_, 0), 0, 0, 1, 1, 0, 0);       // BadDrawable
@@ -146,16 +155,26 @@ TEST_F(XErrors, AnErrorAboutAWindowThatMayGoIsExpectedOnceItWent) {
     XClearWindow(display_, w);
     XSync(display_, False);
   }).join();
+  const GC gc = XCreateGC(display_, w, 0, nullptr);                          // BadDrawable
+  XFreeGC(display_, gc);                                                     // BadGC
+  XUnmapWindow(display_, 0x3FFFFF);                                          // BadWindow
   XSync(display_, False);
-  EXPECT_TRUE(g_lines.empty()) << g_lines.front();
-  AskAboutNoWindow();
+  EXPECT_EQ(g_lines.size(), 1u) << g_lines.back();
+
+  FocusAnUnmappedWindow();  // BadMatch
   XSync(display_, False);
-  ASSERT_EQ(g_lines.size(), 1u) << "an error about another window was not reported";
+  XUnmapWindow(other, 0x3FFFFF);
+  XSync(other, False);
+  ASSERT_EQ(g_lines.size(), 3u) << "an error of another kind or on another connection was not reported";
+  EXPECT_NE(g_lines[1].find("BadMatch"), std::string::npos) << g_lines[1];
+  EXPECT_NE(g_lines[2].find("X_UnmapWindow"), std::string::npos) << g_lines[2];
+
   plat::RemoveWindowThatMayGo(w);
   XCopyArea(display_, w, w, DefaultGC(display_, 0), 0, 0, 1, 1, 0, 0);
   XSync(display_, False);
-  ASSERT_EQ(g_lines.size(), 2u) << "an error about a window no longer counted was not reported";
-  EXPECT_NE(g_lines[1].find("BadDrawable"), std::string::npos) << g_lines[1];
+  ASSERT_EQ(g_lines.size(), 4u) << "an error about a window no longer counted was not reported";
+  EXPECT_NE(g_lines[3].find("BadDrawable"), std::string::npos) << g_lines[3];
+  XCloseDisplay(other);
 }
 
 // The process's handler is put in place once: a trap neither installs it nor

@@ -8,8 +8,11 @@
 // closes in order, exit code 0: by SIGTERM, by the close box (in a stage the
 // quit question, answered Yes), or because another program destroyed its
 // window (the report tells so), also while the quit question is drawn in it
-// (nothing is drawn into the window that went). Neither the report nor the error output tells
-// an X error, and a game on one of OpenGL's renderers has Mesa's library loaded.
+// (nothing is drawn into the window that went), and in full screen as soon
+// as the window shows (the events of its showing not yet taken in: SDL would
+// ask the server about the window they name). Neither the report nor the
+// error output tells an X error, a game on one of OpenGL's renderers has
+// Mesa's library loaded, and the report names the renderer that draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,10 +39,14 @@ const char* const kGoneText = "ウインドウが他のプログラムに破棄�
 
 // The quit question drawn in the window when another program destroys it:
 // the question is cancelled (drawn no more) and the game closes as without it.
-enum class Close { kSigterm, kCloseBox, kDestroyed, kDestroyedUnderTheQuestion };
+// A window shown full screen and destroyed as soon as it shows: the events
+// of its showing (its move and resize over the screen) still wait for the
+// game to take them in.
+enum class Close { kSigterm, kCloseBox, kDestroyed, kDestroyedUnderTheQuestion, kDestroyedAsShown };
 struct Row {
   const char* renderer;  // SDL_RENDER_DRIVER
   Close close;
+  bool fullScreen = false;  // System.ini WindowMode=0
 };
 // The software renderer's closes by SIGTERM and by the close box are the
 // other window tests' (WindowDestroyedFromOutside among them).
@@ -49,11 +56,14 @@ const Row kRows[] = {
     {"opengl", Close::kDestroyed},    {"opengl", Close::kDestroyedUnderTheQuestion},
     {"opengles2", Close::kSigterm},   {"opengles2", Close::kCloseBox},
     {"opengles2", Close::kDestroyed}, {"opengles2", Close::kDestroyedUnderTheQuestion},
+    {"software", Close::kDestroyedAsShown, true},
+    {"opengl", Close::kDestroyedAsShown, true},
+    {"opengles2", Close::kDestroyedAsShown, true},
 };
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   static const char* const closes[] = {"BySIGTERM", "ByTheCloseBox", "ByAnotherProgramsDestroy",
-                                       "ByAnotherProgramsDestroyUnderTheQuestion"};
-  return std::string(info.param.renderer) + "_" + closes[int(info.param.close)];
+                                       "ByAnotherProgramsDestroyUnderTheQuestion", "ByAnotherProgramsDestroyAsShown"};
+  return std::string(info.param.renderer) + (info.param.fullScreen ? "_FullScreen_" : "_") + closes[int(info.param.close)];
 }
 
 using testing_support::ReadAll;
@@ -70,7 +80,7 @@ class WindowRenderers : public testing_support::GameWindowTest, public ::testing
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // The drawing mode chosen in System.ini: the game window shows at once.
-    testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", "1"}});
+    testing_support::SetSystemIniValues({{"Direct3D", "1"}, {"WindowMode", row_.fullScreen ? "0" : "1"}});
   }
   int TitleRow() { return testing_support::TitleMenuRow(user_, window_); }
   // A key tapped into the game window, and what it does seen.
@@ -83,6 +93,43 @@ class WindowRenderers : public testing_support::GameWindowTest, public ::testing
   bool QuestionShown() {
     const std::vector<uint32_t> px = user_.Grab(window_);
     return std::count(px.begin(), px.end(), kDialogFace) >= 5000;
+  }
+
+  // The title and a stage played, then the row's close.
+  void PlayToAStageAndClose(GameProcess& game) {
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() == 0; })) << "the title did not show";
+    EXPECT_EQ(MesaLoaded(game.Pid()), std::string(row_.renderer) != "software") << "the renderer is not the one named";
+    // The report's display part names it.
+    const std::string report = ReadAll("Report_Game.txt");
+    EXPECT_NE(report.find("\nDriver : " + std::string(row_.renderer) + " 0\r\n"), std::string::npos) << report;
+    // On a server without a window manager the window takes the keys as it
+    // shows; the game, told so, draws its frames (it stands still while it has
+    // not the keys, and would miss a key sent before).
+    ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.FocusedTitle() == kGameTitle; })) << "the game has no keys";
+    ASSERT_TRUE(testing_support::WaitForDrawnFrames(game, user_, window_, 1)) << "the game draws no frame";
+
+    // Two rows down to the challenge list, into it, and into its stage.
+    ASSERT_TRUE(KeyDoes(game, "Down", [&] { return TitleRow() == 1; })) << "the title took no Down";
+    ASSERT_TRUE(KeyDoes(game, "Down", [&] { return TitleRow() == 2; })) << "the title took no second Down";
+    ASSERT_TRUE(KeyDoes(game, "z", [&] { return TitleRow() < 0 && testing_support::DemoListShown(user_, window_); }))
+        << "the challenge list did not show";
+    ASSERT_TRUE(KeyDoes(game, "z", [&] { return testing_support::DemoStageShown(user_, window_); }))
+        << "the stage did not show";
+
+    switch (row_.close) {
+      case Close::kSigterm: ::kill(game.Pid(), SIGTERM); break;
+      case Close::kCloseBox:
+      case Close::kDestroyedUnderTheQuestion:
+        ASSERT_TRUE(user_.RequestClose());
+        ASSERT_TRUE(game.WaitFor(kGuard, [&] { return QuestionShown(); })) << "the close box asked no question";
+        if (row_.close == Close::kCloseBox) {
+          ASSERT_TRUE(user_.Key("Return"));  // Yes, the question's first button
+          break;
+        }
+        [[fallthrough]];
+      case Close::kDestroyed: ASSERT_TRUE(other_.Destroy(window_.id)) << "the window was not there to destroy"; break;
+      case Close::kDestroyedAsShown: break;  // before the title (the test's own)
+    }
   }
 
   const Row row_ = GetParam();
@@ -98,39 +145,15 @@ TEST_P(WindowRenderers, TheGamePlaysAndClosesInOrder) {
     return testing_support::ExecGameProgram({}, {{"SDL_RENDER_DRIVER", renderer}}, errors);
   });
   ASSERT_TRUE(WaitForGameWindow(game, true, &window_)) << "the game window did not show";
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() == 0; })) << "the title did not show";
-  EXPECT_EQ(MesaLoaded(game.Pid()), renderer != "software") << "the renderer is not the one named";
-  // On a server without a window manager the window takes the keys as it
-  // shows; the game, told so, draws its frames (it stands still while it has
-  // not the keys, and would miss a key sent before).
-  ASSERT_TRUE(game.WaitFor(kGuard, [&] { return user_.FocusedTitle() == kGameTitle; })) << "the game has no keys";
-  ASSERT_TRUE(testing_support::WaitForDrawnFrames(game, user_, window_, 1)) << "the game draws no frame";
-
-  // Two rows down to the challenge list, into it, and into its stage.
-  ASSERT_TRUE(KeyDoes(game, "Down", [&] { return TitleRow() == 1; })) << "the title took no Down";
-  ASSERT_TRUE(KeyDoes(game, "Down", [&] { return TitleRow() == 2; })) << "the title took no second Down";
-  ASSERT_TRUE(KeyDoes(game, "z", [&] { return TitleRow() < 0 && testing_support::DemoListShown(user_, window_); }))
-      << "the challenge list did not show";
-  ASSERT_TRUE(KeyDoes(game, "z", [&] { return testing_support::DemoStageShown(user_, window_); }))
-      << "the stage did not show";
-
-  switch (row_.close) {
-    case Close::kSigterm: ::kill(game.Pid(), SIGTERM); break;
-    case Close::kCloseBox:
-    case Close::kDestroyedUnderTheQuestion:
-      ASSERT_TRUE(user_.RequestClose());
-      ASSERT_TRUE(game.WaitFor(kGuard, [&] { return QuestionShown(); })) << "the close box asked no question";
-      if (row_.close == Close::kCloseBox) {
-        ASSERT_TRUE(user_.Key("Return"));  // Yes, the question's first button
-        break;
-      }
-      [[fallthrough]];
-    case Close::kDestroyed: ASSERT_TRUE(other_.Destroy(window_.id)) << "the window was not there to destroy"; break;
+  if (row_.close == Close::kDestroyedAsShown) {
+    ASSERT_TRUE(other_.Destroy(window_.id)) << "the window was not there to destroy";
+  } else {
+    ASSERT_NO_FATAL_FAILURE(PlayToAStageAndClose(game));
   }
   ASSERT_TRUE(game.WaitForEnd(kGuard)) << "the game did not end";
   EXPECT_EQ(game.ExitCode(), 0) << ReadAll(errors);
   const std::string report = testing_support::ReadAll("Report_Game.txt");
-  const bool destroyed = row_.close == Close::kDestroyed || row_.close == Close::kDestroyedUnderTheQuestion;
+  const bool destroyed = row_.close != Close::kSigterm && row_.close != Close::kCloseBox;
   EXPECT_EQ(report.find(kGoneText) != std::string::npos, destroyed) << report;
   for (const std::string& said : {report, ReadAll(errors)}) EXPECT_EQ(said.find("X Error"), std::string::npos) << said;
 }

@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -56,8 +55,9 @@ bool XWindowGone(const X11Handles& x) {
 
 // Lives around one SDL call about an X11 window that may wait for a notice of
 // it: a thread of its own hands SDL the notice once the call has not returned
-// within the bound, or at once when the window had gone before the call. The
-// errors of SDL's requests about a window that has gone are expected ones.
+// within the bound, or at once when the window had gone before the call (the
+// errors of SDL's requests about a watched window that went are expected
+// ones, x_errors.h).
 class WaitBound {
  public:
   WaitBound(SDL_Window* window, Notice notice) {
@@ -69,7 +69,6 @@ class WaitBound {
     // A round trip: the server has made the window the notice goes to when
     // the thread may send it.
     const bool gone = XWindowGone(x);
-    if (gone) m_goneTrap.emplace(m_display);
     const std::chrono::milliseconds bound(gone ? 0 : kXWaitBoundMs);
     m_thread = std::thread([this, name = std::string(DisplayString(m_display)), about = Window(x.window), notice,
                             bound] {
@@ -88,7 +87,6 @@ class WaitBound {
     }
     m_cv.notify_one();
     m_thread.join();
-    m_goneTrap.reset();
     XDestroyWindow(m_display, m_to);
     XFlush(m_display);
   }
@@ -98,7 +96,6 @@ class WaitBound {
  private:
   Display* m_display = nullptr;
   Window m_to = 0;
-  std::optional<X11ErrorTrap> m_goneTrap;
   std::mutex m_mutex;
   std::condition_variable m_cv;
   bool m_returned = false;
@@ -123,16 +120,16 @@ void RestoreSdlWindow(SDL_Window* window) {
 }
 
 void DestroySdlWindow(SDL_Window* window) {
-  EndWindowWatch(window);
-  WaitBound bound(window, Notice::kUnmapped);
-  SDL_DestroyWindow(window);
-}
-
-GoneWindowCalls::GoneWindowCalls(SDL_Window* window) {
   X11Handles x;
-  if (GetX11Handles(window, &x) && XWindowGone(x)) m_trap = std::make_unique<X11ErrorTrap>(x.display);
+  const bool x11 = GetX11Handles(window, &x);
+  {
+    WaitBound bound(window, Notice::kUnmapped);
+    SDL_DestroyWindow(window);
+  }
+  // The errors of SDL's requests about a window that went come in while it
+  // is still watched.
+  if (x11) XSync(x.display, False);
+  EndWindowWatch(window);
 }
-
-GoneWindowCalls::~GoneWindowCalls() = default;
 
 }  // namespace plat

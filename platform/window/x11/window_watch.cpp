@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,46 @@ struct Watched {
   bool keysTold = false;
 };
 
+// The watched windows, each once.
+class Registry {
+ public:
+  Watched* Find(SDL_Window* sdl) {
+    for (Watched& w : m_watched)
+      if (w.sdl == sdl) return &w;
+    return nullptr;
+  }
+  void Add(const Watched& w) { m_watched.push_back(w); }
+  // The window's entries taken out, handed back.
+  std::vector<Watched> Erase(SDL_Window* sdl) {
+    std::vector<Watched> removed;
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+      if (it->sdl == sdl) {
+        removed.push_back(*it);
+        it = m_watched.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return removed;
+  }
+  bool Empty() const { return m_watched.empty(); }
+  std::vector<Watched>::iterator begin() { return m_watched.begin(); }
+  std::vector<Watched>::iterator end() { return m_watched.end(); }
+
+ private:
+  std::vector<Watched> m_watched;
+};
+
 // The watch's own connection, open while a window is watched.
 Display* g_display = nullptr;
-std::vector<Watched> g_watched;
+Registry g_watched;
 
-Watched* Find(SDL_Window* sdl) {
-  for (Watched& w : g_watched)
-    if (w.sdl == sdl) return &w;
-  return nullptr;
+Watched* Find(SDL_Window* sdl) { return g_watched.Find(sdl); }
+
+// SDL's connection, the window's.
+Display* SdlDisplay(SDL_Window* sdl) {
+  X11Handles x;
+  return GetX11Handles(sdl, &x) ? x.display : nullptr;
 }
 
 // The server tells this connection of the window's focus and its end; false
@@ -48,7 +79,7 @@ bool Select(Window x) {
 // go to the new one (the one replaced is destroyed, or is about to be).
 void Follow(Watched& w, Window now) {
   RemoveWindowThatMayGo(w.x);
-  AddWindowThatMayGo(now);
+  AddWindowThatMayGo(SdlDisplay(w.sdl), now);
   w.x = now;
   w.keysHere = false;
   w.gone = !Select(now);
@@ -118,15 +149,13 @@ void WatchWindow(SDL_Window* window, bool dialog, SDL_Window* owner) {
   w.owner = owner;
   w.dialog = dialog;
   w.gone = !Select(w.x);
-  AddWindowThatMayGo(w.x);
-  g_watched.push_back(w);
+  AddWindowThatMayGo(x.display, w.x);
+  g_watched.Add(w);
 }
 
 void EndWindowWatch(SDL_Window* window) {
-  const auto ended = std::remove_if(g_watched.begin(), g_watched.end(), [&](const Watched& w) { return w.sdl == window; });
-  for (auto it = ended; it != g_watched.end(); ++it) RemoveWindowThatMayGo(it->x);
-  g_watched.erase(ended, g_watched.end());
-  if (!g_watched.empty() || !g_display) return;
+  for (const Watched& w : g_watched.Erase(window)) RemoveWindowThatMayGo(w.x);
+  if (!g_watched.Empty() || !g_display) return;
   XCloseDisplay(g_display);
   g_display = nullptr;
 }
@@ -151,6 +180,11 @@ bool KeyFocusChanged(SDL_Window* window) {
   const bool changed = w->keysHere != w->keysTold;
   w->keysTold = w->keysHere;
   return changed;
+}
+
+void SyncWindowWatch() {
+  if (g_display) XSync(g_display, False);
+  TakeEvents();
 }
 
 bool KeysReachWindow(SDL_Window* window) {

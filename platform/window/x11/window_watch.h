@@ -16,8 +16,10 @@
 
 namespace plat {
 
-// The watch of the window ends: the layer is about to destroy the window
-// itself (DestroySdlWindow ends it), so its end is no other program's.
+// The watch of the window ends: the layer has destroyed the window itself
+// (DestroySdlWindow ends it once SDL's requests about the window are done),
+// or watches it anew. An error about its X window is no expected one from
+// then on.
 void EndWindowWatch(SDL_Window* window);
 
 // Each of the next two takes in what the server told since the last call.
@@ -26,5 +28,10 @@ bool KeyFocusChanged(SDL_Window* window);
 // The keys reach the window: the focus is on it (or in it), or follows the
 // pointer and the pointer is in it.
 bool KeysReachWindow(SDL_Window* window);
+
+// What the server has sent the watch's connection until now taken in (a
+// round trip on that connection): once another connection's requests were
+// synced, the watch knows what they did. For tests.
+void SyncWindowWatch();
 
 }  // namespace plat

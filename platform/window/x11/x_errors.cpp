@@ -3,12 +3,14 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace plat {
 
@@ -16,25 +18,55 @@ namespace {
 
 std::atomic<void (*)(const char*)> g_report{nullptr};
 
-// The kinds of error already told.
+// The kinds of error and the library's faults already told.
 struct Told {
   std::mutex mutex;
   std::set<std::tuple<int, int, int>> kinds;
+  std::set<std::string> faults;
 };
 Told g_told;
 
-// The windows that may go (AddWindowThatMayGo).
+// The GLX extension's errors about a drawable and a window, from its first
+// error code (the protocol's GLXBadDrawable and GLXBadWindow).
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadWindow = 12;
+
+// A window that may go (AddWindowThatMayGo): the connection its requests go
+// on, the first error code of its server's GLX extension (0 without one),
+// and whether an error showed it gone.
+struct WindowThatMayGo {
+  unsigned long window = 0;
+  Display* display = nullptr;
+  int glxErrors = 0;
+  bool went = false;
+};
 struct MayGo {
   std::mutex mutex;
-  std::multiset<unsigned long> windows;
+  std::vector<WindowThatMayGo> windows;
 };
 MayGo g_mayGo;
 
-// An error about a window of ours that another program destroyed.
-bool AboutWindowThatWent(const XErrorEvent& e) {
-  if (e.error_code != BadWindow && e.error_code != BadDrawable) return false;
+// The error tells of a window or drawable that is not there (GLX's too).
+bool NoSuchWindow(const XErrorEvent& e, int glxErrors) {
+  const int glx = glxErrors ? e.error_code - glxErrors : -1;
+  return e.error_code == BadWindow || e.error_code == BadDrawable || glx == kGlxBadDrawable || glx == kGlxBadWindow;
+}
+// ... or of any resource that is not there: a pixmap, a graphics context.
+bool NoSuchResource(const XErrorEvent& e, int glxErrors) {
+  return NoSuchWindow(e, glxErrors) || e.error_code == BadPixmap || e.error_code == BadGC;
+}
+
+// An error that follows from a window of ours that went: one that names it,
+// which shows it gone; then, until the window is removed, one on its
+// connection about any resource that is not there (what was made on the
+// window, or read from a request about it that failed).
+bool AboutWindowThatWent(Display* display, const XErrorEvent& e) {
   std::lock_guard<std::mutex> lock(g_mayGo.mutex);
-  return g_mayGo.windows.count(e.resourceid) != 0;
+  for (WindowThatMayGo& w : g_mayGo.windows)
+    if (w.window == e.resourceid && NoSuchWindow(e, w.glxErrors)) return w.went = true;
+  for (const WindowThatMayGo& w : g_mayGo.windows)
+    if (w.went && w.display == display && NoSuchResource(e, w.glxErrors)) return true;
+  return false;
 }
 
 // The traps in force on this thread, innermost first. Xlib calls the handler
@@ -87,7 +119,7 @@ std::string Describe(Display* display, const XErrorEvent& e) {
 }
 
 int OnXError(Display* display, XErrorEvent* e) {
-  if (XErrorTraps::Take(display) || AboutWindowThatWent(*e)) return 0;
+  if (XErrorTraps::Take(display) || AboutWindowThatWent(display, *e)) return 0;
   void (*report)(const char*) = g_report.load();
   if (!report) return 0;
   bool first = false;
@@ -103,20 +135,35 @@ int OnXError(Display* display, XErrorEvent* e) {
 
 void InstallXErrorHandler() { XSetErrorHandler(OnXError); }
 
-void AddWindowThatMayGo(unsigned long window) {
+void AddWindowThatMayGo(Display* display, unsigned long window) {
+  int opcode = 0, event = 0, error = 0;
+  const int glxErrors = display && XQueryExtension(display, "GLX", &opcode, &event, &error) ? error : 0;
   std::lock_guard<std::mutex> lock(g_mayGo.mutex);
-  g_mayGo.windows.insert(window);
+  g_mayGo.windows.push_back({window, display, glxErrors});
 }
 
 void RemoveWindowThatMayGo(unsigned long window) {
   std::lock_guard<std::mutex> lock(g_mayGo.mutex);
-  if (auto it = g_mayGo.windows.find(window); it != g_mayGo.windows.end()) g_mayGo.windows.erase(it);
+  auto& windows = g_mayGo.windows;
+  const auto it = std::find_if(windows.begin(), windows.end(), [&](const WindowThatMayGo& w) { return w.window == window; });
+  if (it != windows.end()) windows.erase(it);
+}
+
+void ReportXLibraryFault(const char* line) {
+  void (*report)(const char*) = g_report.load();
+  if (!report) return;
+  {
+    std::lock_guard<std::mutex> lock(g_told.mutex);
+    if (!g_told.faults.insert(line).second) return;
+  }
+  report(line);
 }
 
 void SetXErrorReport(void (*report)(const char* line)) {
   g_report = report;
   std::lock_guard<std::mutex> lock(g_told.mutex);
   g_told.kinds.clear();
+  g_told.faults.clear();
 }
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : m_display(display) {

@@ -21,12 +21,28 @@ void InstallXErrorHandler();
 
 // Where the handler writes an error no trap expected: display_lost.h.
 
+// A fault of the X library the program meets (one line of ASCII text),
+// written where the handler writes an error no trap expected, once in a run
+// (each SetXErrorReport begins one). Any thread.
+void ReportXLibraryFault(const char* line);
+
 // The program's own X windows that another program may destroy at any
-// moment (those the window watch watches, window_watch.h). A request about
-// one that has gone meets BadWindow or BadDrawable, on any thread and SDL's
-// own requests too (SDL asks about its window as it takes the events that
-// came before the end): those errors are expected ones, reported nowhere.
-void AddWindowThatMayGo(unsigned long window);
+// moment (those the window watch watches, window_watch.h): the one way the
+// errors that follow from a window that went are kept out of the report,
+// on any thread and from any library's requests (SDL's, its OpenGL
+// library's). Expected, reported nowhere:
+// - an error that names such a window (BadWindow, BadDrawable; GLX's
+//   GLXBadDrawable, GLXBadWindow as OpenGL draws into it): the window went;
+// - once one named it so, an error on the window's connection about any
+//   resource that is not there (BadWindow, BadDrawable, BadPixmap, BadGC,
+//   GLX's): what SDL made on the window after it went (a surface's graphics
+//   context, freed later), or asks about from a request that failed (the
+//   parent of a window that went, which that request left unread).
+// Until the window is removed: the watch keeps it here until SDL has
+// destroyed it and the errors of SDL's requests about it are in. Adding asks
+// the server for its GLX extension (a round trip on display, the
+// connection SDL's requests about the window go on).
+void AddWindowThatMayGo(_XDisplay* display, unsigned long window);
 void RemoveWindowThatMayGo(unsigned long window);
 
 // While one lives, X errors on its connection met on its thread are counted
