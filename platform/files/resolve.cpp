@@ -127,11 +127,16 @@ std::string Resolve(std::string_view gamePath) {
     if (part == "." || part == "..") {
       name = part;
     } else {
+      // A name the layer kept in its native bytes is that native name, even
+      // where its bytes would also read as Shift-JIS.
       std::string converted;
-      if (!Cp932ToUtf8(part, converted)) converted = part;
+      if (IsKeptName(part) || !Cp932ToUtf8(part, converted)) converted = part;
       std::optional<std::string> found;
       if (onDisk) found = Lookup(folder, converted, part);
       onDisk = found.has_value();
+      // Raw bytes that name a file on disk (a name a stored file kept): the
+      // layer knows them now as it knows a listed name.
+      if (found && *found == part && part != converted) NativeNameToGame(part);
       name = found ? *found : converted;
     }
     folder = Join(folder, name);
@@ -163,7 +168,7 @@ namespace {
 // each name as a listing gives it (fs::NativeNameToGame). A separator stays,
 // but after a name kept in its raw bytes (not ASCII, yet no CP932) it is '/':
 // a '\\' there could be read as the second byte of a double-byte pair.
-std::string GamePathOf(std::string_view text, const char* separators) {
+std::string GamePathOf(std::string_view text, const char* separators, bool* keptRaw = nullptr) {
   std::string out;
   size_t start = 0;
   while (start <= text.size()) {
@@ -173,6 +178,7 @@ std::string GamePathOf(std::string_view text, const char* separators) {
     const std::string game = fs::NativeNameToGame(name);
     out += game;
     const bool raw = game == name && std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+    if (raw && keptRaw) *keptRaw = true;
     if (end < text.size()) out += raw ? '/' : text[end];
     start = end + 1;
   }
@@ -183,13 +189,13 @@ std::string GamePathOf(std::string_view text, const char* separators) {
 
 std::string FromNativePath(const std::string& native) { return GamePathOf(native, "/"); }
 
-std::string TypedPathToGame(const std::string& typed) { return GamePathOf(typed, "/\\"); }
-
-bool GameTextToUtf8(const std::string& text, std::string* utf8) {
-  if (fs::Cp932ToUtf8(text, *utf8)) return true;
-  if (!fs::IsUtf8(text)) return false;
-  *utf8 = text;
-  return true;
+std::string TypedPathToGame(const std::string& typed) {
+  bool keptRaw = false;
+  const std::string game = GamePathOf(typed, "/\\", &keptRaw);
+  // Each kept name is recorded as it is; the whole path too, where it holds
+  // more (names in Shift-JIS, a '\\' typed where it has '/'), as typed.
+  if (keptRaw && game != typed && fs::IsUtf8(typed)) fs::KeepShownText(game, typed);
+  return game;
 }
 
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }

@@ -8,6 +8,7 @@
 // argument of a headless or scripted run, is refused the same way. A name
 // whose Shift-JIS form would read back as another character finds its file.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <filesystem>
 #include <string>
@@ -24,6 +25,19 @@ using testing_support::ReadAll;
 using testing_support::RunGameProgram;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// True when the bytes of the UTF-8 text would also read as Shift-JIS text.
+bool ReadsAsShiftJis(const std::string& utf8) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == iconv_t(-1)) return false;
+  std::string in = utf8, out(utf8.size() * 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  size_t left = in.size(), room = out.size();
+  const bool read = iconv(cd, &src, &left, &dst, &room) != size_t(-1) && left == 0;
+  iconv_close(cd);
+  return read;
+}
 
 // The locales a run is started in: the C locale (LANG unset, as a build
 // pipeline often runs) and C.UTF-8.
@@ -199,6 +213,53 @@ TEST_F(CommandLineEncoding, AStageNameTypedWithAWaveDashFindsItsFile) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.errors.find(Utf8(u8"the stage file data\\stg4\\x\u301C1.stg4 is not found\n")), std::string::npos)
       << missing.errors;
+}
+
+// Each character whose Shift-JIS form reads back as another, in names whose
+// UTF-8 bytes also read as Shift-JIS text ("a〜b" as "a縲彙"): a name that
+// names a file keeps its bytes and is told as typed, byte for byte, in a
+// folder typed with '\\' too; its file is found and played, and a file it names
+// is made under it. An argument that names no file is the game's Shift-JIS
+// text: an unknown switch is told as the game reads it.
+TEST_F(CommandLineEncoding, NamesWithACharacterThatReadsBackAsAnotherAreToldAndMadeAsTyped) {
+  namespace fs = std::filesystem;
+  const fs::path stage = "data/stg4/Stage1.stg4_000";
+  ASSERT_TRUE(fs::exists(stage));
+  struct Twin {
+    const char8_t* typed;  // no exact Shift-JIS form
+    const char8_t* game;   // what its Shift-JIS form reads back as
+  };
+  const Twin twins[] = {
+      {u8"\u301C", u8"\uFF5E"}, {u8"\u2016", u8"\u2225"}, {u8"\u2212", u8"\uFF0D"}, {u8"\u00A2", u8"\uFFE0"},
+      {u8"\u00A3", u8"\uFFE1"}, {u8"\u00AC", u8"\uFFE2"}, {u8"\u2014", u8"\u2015"},
+  };
+  for (const Twin& twin : twins) {
+    const std::string c = Utf8(twin.typed), name = "a" + c + "b", folder = "f" + c + "b", digest = "d" + c + "b.txt";
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ReadsAsShiftJis("data\\stg4\\" + folder + "\\" + name + ".stg4"));
+
+    const std::string absent = "data\\stg4\\" + folder + "\\" + name + ".stg4";
+    const auto missing = RunGameProgram({"-headless", "-stage", absent, "-frames", "30"}, Environment("C"), 60);
+    EXPECT_EQ(missing.exitCode, 2) << missing.errors;
+    EXPECT_NE(missing.errors.find("the stage file " + absent + " is not found\n"), std::string::npos)
+        << missing.errors;
+
+    fs::create_directories("data/stg4/" + folder);
+    fs::copy_file(stage, "data/stg4/" + folder + "/" + name + ".stg4");
+    const auto played = RunGameProgram({"-headless", "-stage", absent, "-frames", "30", "-digest", digest,
+                                        "-digest-text", "-no-pixels"},
+                                       Environment("C"), 60);
+    EXPECT_EQ(played.exitCode, 0) << played.errors;
+    EXPECT_NE(ReadAll(digest).find(" heroes=1 "), std::string::npos) << played.errors;
+    fs::remove_all("data/stg4/" + folder);
+    fs::remove(digest);
+
+    const auto unknown = RunGameProgram({"-headless", "-" + name}, Environment("C"), 60);
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.errors;
+    EXPECT_NE(unknown.errors.find("-a" + Utf8(twin.game) + "b: a headless or scripted run has no such switch\n"),
+              std::string::npos)
+        << unknown.errors;
+  }
 }
 
 }  // namespace
