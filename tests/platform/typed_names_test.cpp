@@ -13,6 +13,7 @@
 #include "platform/text/arguments.h"
 #include "platform/text/error_line.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 
 namespace {
 
@@ -34,27 +35,14 @@ std::string Taken(const std::string& typed) {
   return taken ? plat::ArgumentToGame(args[0], true) : "";
 }
 
-// Each character whose Shift-JIS form reads back as another.
-struct Twins {
-  const char8_t* typed;  // no exact Shift-JIS form
-  const char8_t* game;   // what its Shift-JIS form reads back as
-  const char* sjis;      // that form
-};
-constexpr Twins kTwins[] = {
-    {u8"\u301C", u8"\uFF5E", "\x81\x60"}, {u8"\u2016", u8"\u2225", "\x81\x61"}, {u8"\u2212", u8"\uFF0D", "\x81\x7C"},
-    {u8"\u00A2", u8"\uFFE0", "\x81\x91"}, {u8"\u00A3", u8"\uFFE1", "\x81\x92"}, {u8"\u00AC", u8"\uFFE2", "\x81\xCA"},
-    {u8"\u2014", u8"\u2015", "\x81\x5C"},
-};
-
 TEST(TypedNames, EitherFormOfACharacterShiftJisReadsBackAsAnotherFindsTheFile) {
   testing_support::TempDir dir;
   dir.ChangeInto();
-  const auto& twins = kTwins;
   struct Case {
     std::string onDisk, typed;  // UTF-8; '/' between names on disk, '\\' typed
   };
   std::vector<Case> cases;
-  for (const Twins& t : twins) {
+  for (const testing_support::ShiftJisTwin& t : testing_support::kShiftJisTwins) {
     const std::string typed = Utf8(t.typed), game = Utf8(t.game);
     cases.push_back({"a" + typed + "1.txt", "a" + typed + "1.txt"});
     cases.push_back({"a" + typed + "1.txt", "a" + game + "1.txt"});
@@ -83,7 +71,7 @@ TEST(TypedNames, EitherFormOfACharacterShiftJisReadsBackAsAnotherFindsTheFile) {
 TEST(TypedNames, KeptNamesAreToldAsTypedOrListedAndNameTheFilesMade) {
   testing_support::TempDir dir;
   dir.ChangeInto();
-  for (const Twins& t : kTwins) {
+  for (const testing_support::ShiftJisTwin& t : testing_support::kShiftJisTwins) {
     const std::string c = Utf8(t.typed), sjis = t.sjis;
     SCOPED_TRACE(c);
     // In a folder typed with '\\', which the game path has as '/'.
