@@ -107,6 +107,10 @@ std::optional<std::string> Lookup(const std::string& folder, const std::string& 
   return listing ? FindIn(*listing, converted, raw) : std::nullopt;
 }
 
+bool HasHighBytes(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+}
+
 std::string ParentOf(const std::string& native) {
   std::string abs = native.empty() || native[0] != '/' ? Join(CurrentNative(), native) : native;
   while (abs.size() > 1 && abs.back() == '/') abs.pop_back();
@@ -129,14 +133,15 @@ std::string Resolve(std::string_view gamePath) {
     } else {
       // A name the layer kept in its native bytes is that native name, even
       // where its bytes would also read as Shift-JIS.
+      const bool kept = IsKeptName(part);
       std::string converted;
-      if (IsKeptName(part) || !Cp932ToUtf8(part, converted)) converted = part;
+      if (kept || !Cp932ToUtf8(part, converted)) converted = part;
       std::optional<std::string> found;
       if (onDisk) found = Lookup(folder, converted, part);
       onDisk = found.has_value();
-      // Raw bytes that name a file on disk (a name a stored file kept): the
-      // layer knows them now as it knows a listed name.
-      if (found && *found == part && part != converted) NativeNameToGame(part);
+      // Raw bytes that name an entry on disk as they are (a name a stored
+      // file kept): the layer knows them now as it knows a listed name.
+      if (found && *found == part && !kept && HasHighBytes(part)) NativeNameToGame(part);
       name = found ? *found : converted;
     }
     folder = Join(folder, name);
@@ -177,7 +182,7 @@ std::string GamePathOf(std::string_view text, const char* separators, bool* kept
     const std::string_view name = text.substr(start, end - start);
     const std::string game = fs::NativeNameToGame(name);
     out += game;
-    const bool raw = game == name && std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+    const bool raw = game == name && fs::HasHighBytes(name);
     if (raw && keptRaw) *keptRaw = true;
     if (end < text.size()) out += raw ? '/' : text[end];
     start = end + 1;

@@ -87,12 +87,14 @@ TEST(TypedNames, KeptNamesAreToldAsTypedOrListedAndNameTheFilesMade) {
     EXPECT_EQ(plat::ShownGameText(entries[0].name + " " + sjis), listed + " " + Utf8(t.game));
     fs::remove(listed);
 
-    // Raw bytes a stored file holds, once they have opened the file they name.
-    const std::string stored = "s" + c + "b.txt";
-    testing_support::WriteAll(stored, "x");
-    EXPECT_TRUE(plat::OpenFile(stored, plat::FileMode::Read));
-    EXPECT_EQ(plat::ShownGameText(stored), stored);
-    fs::remove(stored);
+    // Raw bytes a stored file holds, once they have opened the file they
+    // name, whether or not they also read as Shift-JIS.
+    for (const std::string& stored : {"s" + c + "b.txt", "t" + c + "1.txt"}) {
+      testing_support::WriteAll(stored, "x");
+      EXPECT_TRUE(plat::OpenFile(stored, plat::FileMode::Read));
+      EXPECT_EQ(plat::ShownGameText(stored), stored);
+      fs::remove(stored);
+    }
 
     const std::string made = "n" + c + "b.txt";
     EXPECT_EQ(plat::ToNativePath(Taken(made)), made);
