@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/headless_run.h"
 #include "app/ini/system_ini.h"
 #include "app/input/key_config.h"
 #include "app/startup/command_line.h"
@@ -38,4 +39,6 @@ void FuzzCommandLine(const uint8_t* data, size_t size) {
   for (const std::string& p : parts) argv.push_back(p.c_str());
   argv.push_back(nullptr);
   ParseCommandLine(static_cast<int>(parts.size()), argv.data());
+  // Which of them name files, as the start takes them.
+  if (HeadlessFileArguments(static_cast<int>(parts.size()), argv.data()).size() != parts.size()) __builtin_trap();
 }

@@ -6,6 +6,7 @@
 #include "foundation/text.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/files/file.h"
+#include "platform/text/error_line.h"
 
 void FuzzShiftJis(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -28,5 +29,8 @@ void FuzzShiftJis(const uint8_t* data, size_t size) {
     plat::FromNativePath(native);
   }
   plat::FromNativePath(text);
-  plat::TypedPathToGame(text);
+  // The error output's reading of the text, with the kept names the layer
+  // recorded so far (this run's typed paths among them).
+  plat::ShownGameText(plat::TypedPathToGame(text));
+  plat::ShownGameText(text);
 }

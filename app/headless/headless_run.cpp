@@ -1,5 +1,6 @@
 #include "app/headless/headless_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,25 @@ constexpr NamedKey kNamedKeys[] = {
     {"LEFT", 0x25},   {"UP", 0x26},    {"RIGHT", 0x27},  {"DOWN", 0x28},  {"SPACE", 0x20},
     {"RETURN", 0x0D}, {"ENTER", 0x0D}, {"ESCAPE", 0x1B}, {"SHIFT", 0x10}, {"CONTROL", 0x11},
 };
+
+// The switches whose value names a file, and where each puts it.
+struct FileSwitch {
+  const char* name;
+  std::string HeadlessRun::*value;
+};
+constexpr FileSwitch kFileSwitches[] = {
+    {"-keys", &HeadlessRun::strKeys},     {"-stage", &HeadlessRun::strStage},   {"-replay", &HeadlessRun::strReplay},
+    {"-digest", &HeadlessRun::strDigest}, {"-script", &HeadlessRun::strScript},
+};
+// The switches whose value is no file's name.
+constexpr const char* kClockSwitch = "-clock";
+constexpr const char* kFramesSwitch = "-frames";
+
+const FileSwitch* FindFileSwitch(const std::string& arg) {
+  for (const FileSwitch& s : kFileSwitches)
+    if (arg == s.name) return &s;
+  return nullptr;
+}
 
 bool ParseNumber(const std::string& text, long& out) {
   if (text.empty()) return false;
@@ -100,13 +120,6 @@ int KeyScriptCode(const std::string& name) {
 }
 
 bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::string& error) {
-  struct Valued {
-    const char* name;
-    std::string* value;
-  } valued[] = {
-      {"-keys", &run.strKeys},     {"-stage", &run.strStage},   {"-replay", &run.strReplay},
-      {"-digest", &run.strDigest}, {"-script", &run.strScript},
-  };
   // A window run reads its own switches (AppMain): only a headless or
   // scripted run, known once every switch is read, refuses what it does not know.
   std::optional<std::string> unknown;
@@ -118,14 +131,14 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       run.bDigestText = true;
     } else if (arg == "-no-pixels") {
       run.bNoPixels = true;
-    } else if (arg == "-clock") {
+    } else if (arg == kClockSwitch) {
       if (i + 1 >= argc || !ParseClock(argv[i + 1], run.clock)) {
         error = "-clock needs a local time YYYY-MM-DDThh:mm:ss";
         return false;
       }
       run.bClock = true;
       ++i;
-    } else if (arg == "-frames") {
+    } else if (arg == kFramesSwitch) {
       long n = 0;
       if (i + 1 >= argc || !ParseNumber(argv[i + 1], n) || n < 0) {
         error = "-frames needs a number of frames";
@@ -134,9 +147,7 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
       run.nFrames = int(n);
       ++i;
     } else {
-      const Valued* named = nullptr;
-      for (const Valued& v : valued)
-        if (arg == v.name) named = &v;
+      const FileSwitch* named = FindFileSwitch(arg);
       if (!named) {
         if (!unknown) unknown = arg;
         continue;
@@ -146,7 +157,7 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
         error = arg + " needs a file" + (i + 1 < argc ? ", not " + Named(argv[i + 1]) : "");
         return false;
       }
-      *named->value = argv[++i];
+      run.*named->value = argv[++i];
     }
   }
   if (!run.bOn && !run.strScript.empty()) run.bOn = run.bWindow = true;
@@ -159,6 +170,19 @@ bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::
     return false;
   }
   return true;
+}
+
+std::vector<bool> HeadlessFileArguments(int argc, const char* const* argv) {
+  std::vector<bool> files(size_t(std::max(argc, 0)), false);
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string arg = argv[i];
+    if (FindFileSwitch(arg)) {
+      files[size_t(++i)] = true;
+    } else if (arg == kClockSwitch || arg == kFramesSwitch) {
+      ++i;
+    }
+  }
+  return files;
 }
 
 std::string WindowShotName(const std::string& file) {

@@ -58,6 +58,12 @@ bool ParseClock(const std::string& text, plat::SYSTEMTIME& out);
 // With neither -stage nor -replay, the program starts from its title.
 bool ParseHeadlessRun(int argc, const char* const* argv, HeadlessRun& run, std::string& error);
 
+// Which of the arguments ParseHeadlessRun would take as files' names: the
+// value of each switch that takes a file (argv[0], the program's name, is
+// none). Read before the arguments are the game's text (the switches' names
+// are ASCII in any encoding), so that only files' names are taken as paths.
+std::vector<bool> HeadlessFileArguments(int argc, const char* const* argv);
+
 // Where a window run's shot step writes the window's pixels: the file's name
 // with ".window" before its extension ("title.bmp": "title.window.bmp").
 std::string WindowShotName(const std::string& file);

@@ -15,19 +15,23 @@ std::string StripQuotes(const char* text) {
 
 }  // namespace
 
+int EditorSwitchAt(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], kEditorSwitch) == 0) return i;
+  return 0;
+}
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], kEditorSwitch) != 0) continue;
-    line.bEditorStart = 1;
-    if (i + 1 < argc) {
-      std::string file = StripQuotes(argv[i + 1]);
-      if (file.size() > static_cast<size_t>(kMaxPathBytes))
-        WriteReportF("コマンドラインが長すぎます（%d バイト）", static_cast<int>(file.size()));
-      else
-        line.strStageFile = file;
-    }
-    break;
+  const int at = EditorSwitchAt(argc, argv);
+  if (at == 0) return line;
+  line.bEditorStart = 1;
+  if (at + 1 < argc) {
+    std::string file = StripQuotes(argv[at + 1]);
+    if (file.size() > static_cast<size_t>(kMaxPathBytes))
+      WriteReportF("コマンドラインが長すぎます（%d バイト）", static_cast<int>(file.size()));
+    else
+      line.strStageFile = file;
   }
   return line;
 }

@@ -12,6 +12,10 @@ struct CommandLine {
   std::string strStageFile;  // the test-play stage file (quotes removed), or empty
 };
 
+// Where "-editor" is among the arguments (the first one); 0 when it is not.
+// The argument after it, if any, is the stage file.
+int EditorSwitchAt(int argc, const char* const* argv);
+
 // Reads the arguments after the program name. A stage file longer than 259
 // bytes is refused with a report line and left empty.
 CommandLine ParseCommandLine(int argc, const char* const* argv);

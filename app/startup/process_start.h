@@ -17,7 +17,8 @@ void SetUpGameProcess();
 inline constexpr int kExitBadCommandLine = 2;
 
 // The command line as the game reads it: the program's name as given, then
-// the arguments in the game's encoding, CP932 (plat::ArgumentsToCp932).
+// the arguments in the game's encoding, CP932 (plat::ArgumentToGame): those
+// that name files as typed paths, the rest as text.
 class GameCommandLine {
  public:
   GameCommandLine() = default;

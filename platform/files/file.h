@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -113,12 +114,15 @@ std::string FromNativePath(const std::string& native);
 // The game path of a path a person typed (UTF-8, its names between '\\' or
 // '/'): each name as FromNativePath gives it, so that it names the file a
 // listing shows under it. A separator stays as typed, but after a name kept
-// in its raw bytes it is '/', which no double-byte pair can take.
+// in its raw bytes it is '/', which no double-byte pair can take. The path is
+// shown as typed (KeptTextAt).
 std::string TypedPathToGame(const std::string& typed);
-// Game text as UTF-8, to be shown: read as CP932, or, when it is no CP932 but
-// is UTF-8 (it holds a name kept in its raw bytes), as it is. False, with
-// utf8 unspecified, when it is neither.
-bool GameTextToUtf8(const std::string& text, std::string* utf8);
+// Where game text holds a name kept in its raw bytes (a listing's, a typed
+// path's, FromNativePath's): the length of the longest such text the layer
+// gave out that starts the text, with *shown set to it as it is to be shown
+// (UTF-8: a listed name as on disk, a typed path as typed); 0 when none
+// starts it. Kept bytes often read as Shift-JIS too: this tells them apart.
+size_t KeptTextAt(std::string_view text, std::string* shown);
 
 // True when the game path is absolute (begins with '/').
 bool IsAbsolutePath(const std::string& path);

@@ -22,7 +22,8 @@ bool IsCp932Trail(unsigned char c);
 // (out untouched) when the bytes are no CP932 text.
 bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 // A native name as a game name: its exact CP932 form when the name converts
-// both ways unchanged, else its raw bytes.
+// both ways unchanged, else its raw bytes (recorded by KeepShownText when they
+// are UTF-8).
 std::string NativeNameToGame(std::string_view native);
 // True when the text is valid UTF-8.
 bool IsUtf8(std::string_view text);
@@ -34,6 +35,16 @@ bool IsUtf8(std::string_view text);
 std::u32string FoldedName(std::string_view native);
 // Glob with '*' and '?' over folded names.
 bool MatchWildcard(const std::u32string& pattern, const std::u32string& name);
+
+// --- Names kept in their native bytes (kept_names.cpp)
+
+// Records that the game text, which holds names kept in their native bytes,
+// is shown as shown (UTF-8): a name as it is listed, a typed path as it was
+// typed (plat::KeptTextAt). The first record of a text stays.
+void KeepShownText(std::string_view game, std::string_view shown);
+// True when the game name is one the layer kept in its native bytes: it is
+// the native name itself, not Shift-JIS text.
+bool IsKeptName(std::string_view name);
 
 // --- Entry times (file_info.cpp)
 

@@ -122,6 +122,8 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out) {
 std::string NativeNameToGame(std::string_view native) {
   std::string cp932, back;
   if (Utf8ToCp932(native, cp932) && Cp932ToUtf8(cp932, back) && back == native) return cp932;
+  // Shown as it is listed; bytes that are no UTF-8 cannot be shown so.
+  if (IsUtf8(native)) KeepShownText(native, native);
   return std::string(native);
 }
 

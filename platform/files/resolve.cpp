@@ -107,6 +107,10 @@ std::optional<std::string> Lookup(const std::string& folder, const std::string& 
   return listing ? FindIn(*listing, converted, raw) : std::nullopt;
 }
 
+bool HasHighBytes(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+}
+
 std::string ParentOf(const std::string& native) {
   std::string abs = native.empty() || native[0] != '/' ? Join(CurrentNative(), native) : native;
   while (abs.size() > 1 && abs.back() == '/') abs.pop_back();
@@ -127,11 +131,17 @@ std::string Resolve(std::string_view gamePath) {
     if (part == "." || part == "..") {
       name = part;
     } else {
+      // A name the layer kept in its native bytes is that native name, even
+      // where its bytes would also read as Shift-JIS.
+      const bool kept = IsKeptName(part);
       std::string converted;
-      if (!Cp932ToUtf8(part, converted)) converted = part;
+      if (kept || !Cp932ToUtf8(part, converted)) converted = part;
       std::optional<std::string> found;
       if (onDisk) found = Lookup(folder, converted, part);
       onDisk = found.has_value();
+      // Raw bytes that name an entry on disk as they are (a name a stored
+      // file kept): the layer knows them now as it knows a listed name.
+      if (found && *found == part && !kept && HasHighBytes(part)) NativeNameToGame(part);
       name = found ? *found : converted;
     }
     folder = Join(folder, name);
@@ -163,7 +173,7 @@ namespace {
 // each name as a listing gives it (fs::NativeNameToGame). A separator stays,
 // but after a name kept in its raw bytes (not ASCII, yet no CP932) it is '/':
 // a '\\' there could be read as the second byte of a double-byte pair.
-std::string GamePathOf(std::string_view text, const char* separators) {
+std::string GamePathOf(std::string_view text, const char* separators, bool* keptRaw = nullptr) {
   std::string out;
   size_t start = 0;
   while (start <= text.size()) {
@@ -172,7 +182,8 @@ std::string GamePathOf(std::string_view text, const char* separators) {
     const std::string_view name = text.substr(start, end - start);
     const std::string game = fs::NativeNameToGame(name);
     out += game;
-    const bool raw = game == name && std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+    const bool raw = game == name && fs::HasHighBytes(name);
+    if (raw && keptRaw) *keptRaw = true;
     if (end < text.size()) out += raw ? '/' : text[end];
     start = end + 1;
   }
@@ -183,13 +194,13 @@ std::string GamePathOf(std::string_view text, const char* separators) {
 
 std::string FromNativePath(const std::string& native) { return GamePathOf(native, "/"); }
 
-std::string TypedPathToGame(const std::string& typed) { return GamePathOf(typed, "/\\"); }
-
-bool GameTextToUtf8(const std::string& text, std::string* utf8) {
-  if (fs::Cp932ToUtf8(text, *utf8)) return true;
-  if (!fs::IsUtf8(text)) return false;
-  *utf8 = text;
-  return true;
+std::string TypedPathToGame(const std::string& typed) {
+  bool keptRaw = false;
+  const std::string game = GamePathOf(typed, "/\\", &keptRaw);
+  // Each kept name is recorded as it is; the whole path too, where it holds
+  // more (names in Shift-JIS, a '\\' typed where it has '/'), as typed.
+  if (keptRaw && game != typed && fs::IsUtf8(typed)) fs::KeepShownText(game, typed);
+  return game;
 }
 
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }

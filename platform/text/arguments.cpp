@@ -47,7 +47,7 @@ bool ToUtf8(iconv_t cd, const std::string& text, std::string* utf8) {
 
 }  // namespace
 
-bool ArgumentsToCp932(int argc, const char* const* argv, std::vector<std::string>* args, std::string* error) {
+bool ArgumentsToUtf8(int argc, const char* const* argv, std::vector<std::string>* args, std::string* error) {
   std::string codeSet = LocaleCodeSet();
   iconv_t cd = iconv_open("UTF-8", codeSet.c_str());
   if (cd == iconv_t(-1)) {  // a code set iconv does not have: read as UTF-8
@@ -70,11 +70,17 @@ bool ArgumentsToCp932(int argc, const char* const* argv, std::vector<std::string
       *error = named + utf8 + "\", has a character with no Shift-JIS form";
       converted = false;
     } else {
-      args->push_back(TypedPathToGame(utf8));
+      args->push_back(std::move(utf8));
     }
   }
   iconv_close(cd);
   return converted;
+}
+
+std::string ArgumentToGame(const std::string& utf8, bool namesFile) {
+  if (namesFile) return TypedPathToGame(utf8);
+  std::string cp932;
+  return Utf8ToCp932(utf8, &cp932) ? cp932 : utf8;  // ArgumentsToUtf8 saw it convert
 }
 
 }  // namespace plat

@@ -9,14 +9,19 @@
 
 namespace plat {
 
-// The arguments after the program's name, converted. Each is taken as a path
-// a person typed (plat::TypedPathToGame): a name whose Shift-JIS form would
-// read back as another character (U+301C WAVE DASH, which input methods type
-// for 〜, reads back as U+FF5E) keeps its UTF-8 bytes, as a listing keeps it,
-// so that it finds its file. False when one is not valid in the locale's
-// encoding or holds a character with no CP932 form: *error (UTF-8, to be
-// written as it is) names the argument by its number and its text, bytes the
-// encoding does not know shown as U+FFFD.
-bool ArgumentsToCp932(int argc, const char* const* argv, std::vector<std::string>* args, std::string* error);
+// The arguments after the program's name, read in the locale's encoding, as
+// UTF-8. False when one is not valid in that encoding or holds a character
+// with no CP932 form: *error (UTF-8, to be written as it is) names the
+// argument by its number and its text, bytes the encoding does not know
+// shown as U+FFFD.
+bool ArgumentsToUtf8(int argc, const char* const* argv, std::vector<std::string>* args, std::string* error);
+
+// An argument ArgumentsToUtf8 gave as the game's text. One that names a file
+// is taken as a path a person typed (plat::TypedPathToGame): a name whose
+// Shift-JIS form would read back as another character (U+301C WAVE DASH,
+// which input methods type for 〜, reads back as U+FF5E) keeps its UTF-8
+// bytes, as a listing keeps it, so that it finds and makes its file, and is
+// shown as typed. Any other argument is its CP932 form.
+std::string ArgumentToGame(const std::string& utf8, bool namesFile);
 
 }  // namespace plat

@@ -8,7 +8,9 @@
 // argument of a headless or scripted run, is refused the same way. A name
 // whose Shift-JIS form would read back as another character finds its file.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 
 #include "support/game_program.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 #include "support/whole_program.h"
 
 namespace {
@@ -24,6 +27,29 @@ using testing_support::ReadAll;
 using testing_support::RunGameProgram;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The hexadecimal code point of a UTF-8 character, for a row's name.
+std::string CodePointOf(const char8_t* utf8) {
+  const auto* b = reinterpret_cast<const unsigned char*>(utf8);
+  const unsigned code = b[0] < 0xE0 ? (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu)
+                                    : (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", code);
+  return text;
+}
+
+// True when the bytes of the UTF-8 text would also read as Shift-JIS text.
+bool ReadsAsShiftJis(const std::string& utf8) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == iconv_t(-1)) return false;
+  std::string in = utf8, out(utf8.size() * 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  size_t left = in.size(), room = out.size();
+  const bool read = iconv(cd, &src, &left, &dst, &room) != size_t(-1) && left == 0;
+  iconv_close(cd);
+  return read;
+}
 
 // The locales a run is started in: the C locale (LANG unset, as a build
 // pipeline often runs) and C.UTF-8.
@@ -200,5 +226,45 @@ TEST_F(CommandLineEncoding, AStageNameTypedWithAWaveDashFindsItsFile) {
   EXPECT_NE(missing.errors.find(Utf8(u8"the stage file data\\stg4\\x\u301C1.stg4 is not found\n")), std::string::npos)
       << missing.errors;
 }
+
+// Each character whose Shift-JIS form reads back as another, in names whose
+// UTF-8 bytes also read as Shift-JIS text ("a〜b" as "a縲彙"): a name that
+// names a file keeps its bytes and is told as typed, byte for byte, in a
+// folder typed with '\\' too; its file is found and played, and a file it names
+// is made under it. An argument that names no file is the game's Shift-JIS
+// text: an unknown switch is told as the game reads it.
+class TypedNamesOnTheCommandLine : public CommandLineEncoding,
+                                   public ::testing::WithParamInterface<testing_support::ShiftJisTwin> {};
+
+TEST_P(TypedNamesOnTheCommandLine, AreToldAndMadeAsTyped) {
+  namespace fs = std::filesystem;
+  const fs::path stage = "data/stg4/Stage1.stg4_000";
+  ASSERT_TRUE(fs::exists(stage));
+  const std::string c = Utf8(GetParam().typed), name = "a" + c + "b", folder = "f" + c + "b";
+  const std::string typed = "data\\stg4\\" + folder + "\\" + name + ".stg4", digest = "d" + c + "b.txt";
+  ASSERT_TRUE(ReadsAsShiftJis(typed));
+
+  const auto missing = RunGameProgram({"-headless", "-stage", typed, "-frames", "30"}, Environment("C"), 60);
+  EXPECT_EQ(missing.exitCode, 2) << missing.errors;
+  EXPECT_NE(missing.errors.find("the stage file " + typed + " is not found\n"), std::string::npos) << missing.errors;
+
+  fs::create_directories("data/stg4/" + folder);
+  fs::copy_file(stage, "data/stg4/" + folder + "/" + name + ".stg4");
+  const auto played = RunGameProgram(
+      {"-headless", "-stage", typed, "-frames", "30", "-digest", digest, "-digest-text", "-no-pixels"},
+      Environment("C"), 60);
+  EXPECT_EQ(played.exitCode, 0) << played.errors;
+  EXPECT_TRUE(fs::exists(digest)) << "the digest is not made under the name typed";
+  EXPECT_NE(ReadAll(digest).find(" heroes=1 "), std::string::npos) << played.errors;
+
+  const auto unknown = RunGameProgram({"-headless", "-" + name}, Environment("C"), 60);
+  EXPECT_EQ(unknown.exitCode, 2) << unknown.errors;
+  EXPECT_NE(unknown.errors.find("-a" + Utf8(GetParam().game) + "b: a headless or scripted run has no such switch\n"),
+            std::string::npos)
+      << unknown.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Twins, TypedNamesOnTheCommandLine, ::testing::ValuesIn(testing_support::kShiftJisTwins),
+                         [](const auto& info) { return "U" + CodePointOf(info.param.typed); });
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "platform/files/file.h"
 #include "platform/text/arguments.h"
+#include "platform/text/error_line.h"
 #include "support/temp_dir.h"
+#include "support/text_parts.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// The argument as the program takes it, its text read as UTF-8 (the C locale).
+// The argument as the program takes a file's name, its text read as UTF-8 (the C locale).
 std::string Taken(const std::string& typed) {
   const char* locale = getenv("LC_ALL");
   const std::string kept = locale ? locale : "";
@@ -27,28 +29,20 @@ std::string Taken(const std::string& typed) {
   const char* argv[] = {"game", typed.c_str()};
   std::vector<std::string> args;
   std::string error;
-  const bool taken = plat::ArgumentsToCp932(2, argv, &args, &error);
+  const bool taken = plat::ArgumentsToUtf8(2, argv, &args, &error);
   locale ? setenv("LC_ALL", kept.c_str(), 1) : unsetenv("LC_ALL");
   EXPECT_TRUE(taken) << error;
-  return taken ? args[0] : "";
+  return taken ? plat::ArgumentToGame(args[0], true) : "";
 }
 
 TEST(TypedNames, EitherFormOfACharacterShiftJisReadsBackAsAnotherFindsTheFile) {
   testing_support::TempDir dir;
   dir.ChangeInto();
-  struct Twins {
-    const char8_t* typed;  // no exact Shift-JIS form
-    const char8_t* game;   // what its Shift-JIS form reads back as
-  };
-  const Twins twins[] = {
-      {u8"\u301C", u8"\uFF5E"}, {u8"\u2016", u8"\u2225"}, {u8"\u2212", u8"\uFF0D"}, {u8"\u00A2", u8"\uFFE0"},
-      {u8"\u00A3", u8"\uFFE1"}, {u8"\u00AC", u8"\uFFE2"}, {u8"\u2014", u8"\u2015"},
-  };
   struct Case {
     std::string onDisk, typed;  // UTF-8; '/' between names on disk, '\\' typed
   };
   std::vector<Case> cases;
-  for (const Twins& t : twins) {
+  for (const testing_support::ShiftJisTwin& t : testing_support::kShiftJisTwins) {
     const std::string typed = Utf8(t.typed), game = Utf8(t.game);
     cases.push_back({"a" + typed + "1.txt", "a" + typed + "1.txt"});
     cases.push_back({"a" + typed + "1.txt", "a" + game + "1.txt"});
@@ -67,6 +61,45 @@ TEST(TypedNames, EitherFormOfACharacterShiftJisReadsBackAsAnotherFindsTheFile) {
     testing_support::WriteAll(c.onDisk, "x");
     EXPECT_EQ(plat::ToNativePath(Taken(c.typed)), c.onDisk);
     fs::remove(c.onDisk);
+  }
+}
+
+// A name kept in its bytes is told as it was typed or listed (or as it names
+// a file on disk), though its bytes also read as Shift-JIS ("a〜b" as
+// "a縲彙"), and a file made under a typed one takes it as typed; the game's own Shift-JIS text around it reads
+// as Shift-JIS. An argument that names no file is the game's text.
+TEST(TypedNames, KeptNamesAreToldAsTypedOrListedAndNameTheFilesMade) {
+  testing_support::TempDir dir;
+  dir.ChangeInto();
+  for (const testing_support::ShiftJisTwin& t : testing_support::kShiftJisTwins) {
+    const std::string c = Utf8(t.typed), sjis = t.sjis;
+    SCOPED_TRACE(c);
+    // In a folder typed with '\\', which the game path has as '/'.
+    const std::string typed = "data\\f" + c + "b\\a" + c + "b.txt";
+    EXPECT_EQ(plat::ShownGameText("[" + sjis + "] " + Taken(typed) + " [" + sjis + "]"),
+              "[" + Utf8(t.game) + "] " + typed + " [" + Utf8(t.game) + "]");
+
+    const std::string listed = "l" + c + "b.txt";
+    testing_support::WriteAll(listed, "x");
+    std::vector<plat::FolderEntry> entries;
+    ASSERT_TRUE(plat::ListFolder(".", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(plat::ShownGameText(entries[0].name + " " + sjis), listed + " " + Utf8(t.game));
+    fs::remove(listed);
+
+    // Raw bytes a stored file holds, once they have opened the file they
+    // name, whether or not they also read as Shift-JIS.
+    for (const std::string& stored : {"s" + c + "b.txt", "t" + c + "1.txt"}) {
+      testing_support::WriteAll(stored, "x");
+      EXPECT_TRUE(plat::OpenFile(stored, plat::FileMode::Read));
+      EXPECT_EQ(plat::ShownGameText(stored), stored);
+      fs::remove(stored);
+    }
+
+    const std::string made = "n" + c + "b.txt";
+    EXPECT_EQ(plat::ToNativePath(Taken(made)), made);
+
+    EXPECT_EQ(plat::ArgumentToGame("-a" + c + "b", false), "-a" + sjis + "b");
   }
 }
 
