@@ -101,17 +101,22 @@ void KeepFullScreen() {
   if (step.Any()) SendFullScreenStep(g_sdl, step);
 }
 
-// The shown full-screen window is to cover the monitor it is on: judged at
-// once (without a manager that takes the state, the program covers it
-// itself at once), then at the passes.
-void StartKeepingFullScreen() {
+// The monitor the window is on (SDL's idea of its place).
+RECT MainWindowMonitor() {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(g_sdl, &x, &y);
   SDL_GetWindowSize(g_sdl, &w, &h);
   const RECT around{x, y, x + w, y + h};
   const std::vector<RECT> monitors = DesktopMonitors();
   const int at = MonitorNearest(monitors, around);
-  g_keeper.Start(at >= 0 ? monitors[size_t(at)] : around, ManagerTakesFullScreen(g_sdl), SDL_GetTicks());
+  return at >= 0 ? monitors[size_t(at)] : around;
+}
+
+// The shown full-screen window is to cover the monitor it is on: judged at
+// once (without a manager that takes the state, the program covers it
+// itself at once), then at the passes.
+void StartKeepingFullScreen() {
+  g_keeper.Start(MainWindowMonitor(), ManagerTakesFullScreen(g_sdl), SDL_GetTicks());
   KeepFullScreen();
 }
 
@@ -361,6 +366,14 @@ void SetMainWindowFullScreen(bool on) {
   // full screen.
   const bool shown = (SDL_GetWindowFlags(g_sdl) & SDL_WINDOW_SHOWN) != 0;
   if (on && shown) StartKeepingFullScreen();
+  // Not shown yet, and no manager to take the state: shown at the
+  // monitor's place and size from the first (SDL's show waits a while for
+  // a manager's answer before the keeper sees the window).
+  if (on && !shown && !ManagerTakesFullScreen(g_sdl)) {
+    FullScreenStep cover;
+    cover.cover = MainWindowMonitor();
+    SendFullScreenStep(g_sdl, cover);
+  }
   if (!on) {
     if (g_keeper.Undecorated()) AskDecorationBack(g_sdl);
     g_keeper.Stop();
