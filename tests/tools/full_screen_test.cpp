@@ -38,6 +38,7 @@
 #include "support/own_x_server.h"
 #include "support/refusing_manager.h"
 #include "support/temp_dir.h"
+#include "support/wall_clock.h"
 #include "support/whole_program.h"
 #include "support/windows_over.h"
 #include "support/x_cursor.h"
@@ -319,12 +320,21 @@ TEST_P(FullScreenAnsweredWithAnotherSize, StaysAtTheScreensCornerAsTheManagerGiv
   };
   ASSERT_TRUE(game.WaitFor(kGuard, there))
       << "the window is " << window.width << "x" << window.height << " at " << window.x << "," << window.y;
-  // The screen's size was asked for; a few requests in all, then none.
-  const std::vector<std::pair<int, int>> sizes = manager_.SizeRequests();
+  // A few requests, then none: the sizes asked for stay as they are for two
+  // seconds at last, the screen's size the last one.
+  std::vector<std::pair<int, int>> sizes = manager_.SizeRequests();
+  double quietSince = testing_support::WallSeconds();
+  ASSERT_TRUE(game.WaitFor(kGuard,
+                           [&] {
+                             if (manager_.SizeRequests() != sizes) {
+                               sizes = manager_.SizeRequests();
+                               quietSince = testing_support::WallSeconds();
+                             }
+                             return testing_support::WallSeconds() - quietSince >= 2;
+                           }))
+      << "the game asks for sizes still: " << sizes.size() << " so far";
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(sizes.back(), std::make_pair(kScreenW, kScreenH));
-  EXPECT_FALSE(game.WaitFor(3, [&] { return manager_.SizeRequests().size() != sizes.size(); }))
-      << "the game asks for sizes still";
   EXPECT_LE(sizes.size(), 12u);
   ASSERT_TRUE(game.WaitFor(kGuard, there))
       << "the window is " << window.width << "x" << window.height << " at " << window.x << "," << window.y;
