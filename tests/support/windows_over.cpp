@@ -6,11 +6,7 @@
 
 namespace testing_support {
 
-namespace {
-
-// The root window's child that holds the window (the window itself when it
-// is one); 0 when it went.
-Window TopLevelOf(Display* display, Window window) {
+unsigned long TopLevelOf(Display* display, unsigned long window) {
   for (;;) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -21,6 +17,8 @@ Window TopLevelOf(Display* display, Window window) {
   }
 }
 
+namespace {
+
 bool Meet(const XInput::Shown& a, const XInput::Shown& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -30,7 +28,7 @@ bool Meet(const XInput::Shown& a, const XInput::Shown& b) {
 std::vector<XInput::Shown> WindowsOver(Display* display, unsigned long client, const XInput::Shown& area) {
   std::vector<XInput::Shown> over;
   TrappedXErrors trap(display);
-  const Window top = TopLevelOf(display, Window(client));
+  const Window top = Window(TopLevelOf(display, client));
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!top || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return over;

@@ -12,6 +12,11 @@ struct _XDisplay;
 
 namespace testing_support {
 
+// The root window's child that holds the window (its manager's frame; the
+// window itself when it is one); 0 when it went. Call inside a
+// TrappedXErrors.
+unsigned long TopLevelOf(_XDisplay* display, unsigned long window);
+
 // The viewable top-level windows that draw (no input-only ones) stacked
 // above the one that holds the client window (its manager's frame, or the
 // client itself) and meeting the area, each with its place on the screen

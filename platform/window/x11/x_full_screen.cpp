@@ -4,8 +4,11 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/window/full_screen_keeper.h"
 #include "platform/window/monitors.h"
+#include "platform/window/x11/window_geometry.h"
 #include "platform/window/x11/window_tree.h"
 #include "platform/window/x11/x11_properties.h"
 #include "platform/window/x11/x11_window.h"
@@ -23,20 +26,6 @@ constexpr long kMotifDecorations = 2;
 
 bool Meet(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// The window's place on the screen with its border; false when it cannot
-// be read.
-bool PlaceOf(Display* display, Window window, XWindowAttributes* a, RECT* r) {
-  int x = 0, y = 0;
-  Window child = 0;
-  if (!XGetWindowAttributes(display, window, a) ||
-      !XTranslateCoordinates(display, window, DefaultRootWindow(display), -a->border_width, -a->border_width, &x, &y,
-                             &child))
-    return false;
-  const int b = 2 * a->border_width;
-  *r = {x, y, x + a->width + b, y + a->height + b};
-  return true;
 }
 
 // A window of this process (SDL names the process on each window it makes),
@@ -58,9 +47,10 @@ bool Overlapped(Display* display, Window top, const RECT& area) {
       above = true;
       continue;
     }
+    // A top-level window's place is the root's, its border's corner.
     XWindowAttributes a{};
-    RECT r{};
-    if (!above || !PlaceOf(display, Window(w), &a, &r)) continue;
+    if (!above || !XGetWindowAttributes(display, Window(w), &a)) continue;
+    const RECT r{a.x, a.y, a.x + a.width + 2 * a.border_width, a.y + a.height + 2 * a.border_width};
     if (a.map_state == IsViewable && a.c_class == InputOutput && Meet(r, area) && !Ours(display, Window(w)))
       return true;
   }
@@ -84,29 +74,30 @@ bool ManagerTakesFullScreen(SDL_Window* sdl) {
 bool ReadFullScreenView(SDL_Window* sdl, const std::vector<RECT>& monitors, FullScreenView* out) {
   X11Handles x;
   if (!GetX11Handles(sdl, &x)) return false;
+  // The client area, its frame and whether it is shown, as the windowed
+  // reads take them (a frame named believable on the desktop as a whole).
+  RECT desktop{};
+  for (const RECT& m : monitors)
+    desktop = desktop == RECT{} ? m
+                                : RECT{std::min(desktop.left, m.left), std::min(desktop.top, m.top),
+                                       std::max(desktop.right, m.right), std::max(desktop.bottom, m.bottom)};
+  ShownGeometry g;
+  if (!ReadShownGeometry(sdl, desktop, &g)) return false;
   Display* display = x.display;
   const Window client = Window(x.window);
   X11ErrorTrap trap(display);
-  XWindowAttributes inner{};
-  int cx = 0, cy = 0;
-  Window child = 0;
-  if (!XGetWindowAttributes(display, client, &inner) ||
-      !XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &cx, &cy, &child))
-    return false;
   FullScreenView v;
-  v.client = {cx, cy, cx + inner.width, cy + inner.height};
+  v.client = g.client;
   const int at = MonitorNearest(monitors, v.client);
   v.monitor = at >= 0 ? monitors[size_t(at)] : v.client;
+  v.viewable = g.viewable;
+  v.framed = g.frame.Known();
+  // Both states, where the manager holds both.
   const std::vector<unsigned long> state = XWindowItems(display, client, "_NET_WM_STATE", XA_ATOM);
-  v.viewable = inner.map_state == IsViewable && !XAtomListed(display, state, "_NET_WM_STATE_HIDDEN");
   v.stateFullScreen = XAtomListed(display, state, "_NET_WM_STATE_FULLSCREEN");
   v.maximised = XAtomListed(display, state, "_NET_WM_STATE_MAXIMIZED_VERT") ||
                 XAtomListed(display, state, "_NET_WM_STATE_MAXIMIZED_HORZ");
-  const Window top = Window(FrameOf(display, client));
-  XWindowAttributes outer{};
-  RECT frame{};
-  v.framed = top == client ? inner.border_width > 0 : PlaceOf(display, top, &outer, &frame) && frame != v.client;
-  v.overlapped = v.viewable && Overlapped(display, top, v.monitor);
+  v.overlapped = v.viewable && Overlapped(display, Window(FrameOf(display, client)), v.monitor);
   if (trap.Errors() != 0) return false;
   *out = v;
   return true;
