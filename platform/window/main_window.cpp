@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/core/threads.h"
 #include "platform/input/keyboard.h"
@@ -12,9 +13,11 @@
 #include "platform/text/cp932_encode.h"
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
+#include "platform/window/full_screen_keeper.h"
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
 #include "platform/window/main_window_place.h"
+#include "platform/window/monitors.h"
 #include "platform/window/window_internal.h"
 #include "platform/window/window_system.h"
 #include "platform/window/x11/window_activation.h"
@@ -35,6 +38,8 @@ WNDPROC g_gameProc = nullptr;
 std::atomic<SdlPresenter*> g_presenter{nullptr};
 SdlEventObserver g_observer;
 bool g_fullScreen = false;
+// The window thread's: whether the full-screen window covers its monitor.
+FullScreenKeeper g_keeper;
 std::atomic<bool> g_ignoreFocus{false};
 std::shared_ptr<SdlPresenter> g_ownPresenter;  // made by UseMainWindowPresenter
 // The window thread's: the system asked for the window's pixels again (it was
@@ -84,6 +89,36 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+// Once a pass while full screen, when a read is due: what the server shows
+// of the window judged, and what it takes next asked for.
+void KeepFullScreen() {
+  const Uint32 now = SDL_GetTicks();
+  if (!g_keeper.Due(now)) return;
+  FullScreenView seen;
+  if (!ReadFullScreenView(g_sdl, DesktopMonitors(), &seen)) return;
+  const FullScreenStep step = g_keeper.Observe(seen, now);
+  if (step.Any()) SendFullScreenStep(g_sdl, step);
+}
+
+// The monitor the window is on (SDL's idea of its place).
+RECT MainWindowMonitor() {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(g_sdl, &x, &y);
+  SDL_GetWindowSize(g_sdl, &w, &h);
+  const RECT around{x, y, x + w, y + h};
+  const std::vector<RECT> monitors = DesktopMonitors();
+  const int at = MonitorNearest(monitors, around);
+  return at >= 0 ? monitors[size_t(at)] : around;
+}
+
+// The shown full-screen window is to cover the monitor it is on: judged at
+// once (without a manager that takes the state, the program covers it
+// itself at once), then at the passes.
+void StartKeepingFullScreen() {
+  g_keeper.Start(MainWindowMonitor(), ManagerTakesFullScreen(g_sdl), SDL_GetTicks());
+  KeepFullScreen();
+}
+
 // The window rectangle pushed to SDL: SDL places and sizes the client area,
 // kept on the screen.
 void Apply(WindowInfo& info) {
@@ -105,7 +140,9 @@ void Show(WindowInfo&, int command) {
       break;
     case SW_SHOWMAXIMIZED:
       ShowSdlWindow(g_sdl);
-      SDL_MaximizeWindow(g_sdl);
+      // Full screen is no maximised window: a manager asked for both keeps
+      // the maximised size beside its panels, or shows it maximised alone.
+      if (!g_fullScreen) SDL_MaximizeWindow(g_sdl);
       break;
     case SW_RESTORE:
       ShowSdlWindow(g_sdl);
@@ -116,7 +153,7 @@ void Show(WindowInfo&, int command) {
   if (command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE) {
     // A window shown by its program takes the keyboard, as the desktop allows.
     ActivateShownWindow(g_sdl);
-    if (g_fullScreen) CoverDisplayWithoutManager(g_sdl);
+    if (g_fullScreen) StartKeepingFullScreen();
   }
   // Shown, the manager frames and places it: the next passes see where.
   MainSdlWindowChanged();
@@ -134,6 +171,8 @@ WPARAM MouseKeys() {
 void HandleWindowEvent(HWND main, const SDL_WindowEvent& e) {
   WindowInfo* info = FindWindowInfo(main);
   if (!info) return;
+  if (e.event != SDL_WINDOWEVENT_EXPOSED && e.event >= SDL_WINDOWEVENT_SHOWN && e.event <= SDL_WINDOWEVENT_RESTORED)
+    g_keeper.Tell();  // the full-screen window read again at once
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: PostMessage(main, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -222,6 +261,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
   if (g_main.load() || !desc.proc) return nullptr;
   g_gone = false;
   g_fullScreen = false;  // a new window starts in a window, whatever the last one was
+  g_keeper.Stop();
   RECT client{desc.x, desc.y, desc.x + desc.clientWidth, desc.y + desc.clientHeight};
   const RECT in = NonClientInsets(desc.style, false);
   client.left += in.left;
@@ -306,6 +346,7 @@ void PumpWindowEvents() {
   if (main && !g_ignoreFocus) FollowMainKeyFocus(main);
   if (main && g_sdl && !g_fullScreen)
     if (WindowInfo* info = FindWindowInfo(main)) SettleMainSdlWindow(g_sdl, *info);
+  if (main && g_sdl && g_fullScreen) KeepFullScreen();
   const bool exposed = std::exchange(g_exposed, false);
   if (SdlPresenter* presenter = g_presenter.load())
     if (!presenter->ShowPending() && exposed) presenter->ShowAgain();
@@ -314,14 +355,29 @@ void PumpWindowEvents() {
 void SetMainWindowFullScreen(bool on) {
   g_fullScreen = on;
   if (!g_sdl || g_gone) return;
+  // No fixed size (the size hints' least and largest the same): a manager
+  // may refuse full screen to a window that cannot be sized, and one reads
+  // that as the window is mapped (fvwm3), before SDL asks for the state.
+  if (on) SDL_SetWindowResizable(g_sdl, SDL_TRUE);
   SDL_SetWindowFullscreen(g_sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  // Where no window manager shows it full screen, the window covers its
-  // display itself once shown (Show) and goes back to its place when it
-  // leaves full screen.
+  // The window covers its monitor once shown (Show), by the manager's state
+  // or its own means, and goes back to its place, framed, when it leaves
+  // full screen.
   const bool shown = (SDL_GetWindowFlags(g_sdl) & SDL_WINDOW_SHOWN) != 0;
-  if (on && shown) CoverDisplayWithoutManager(g_sdl);
-  if (!on)
+  if (on && shown) StartKeepingFullScreen();
+  // Not shown yet, and no manager to take the state: shown at the
+  // monitor's place and size from the first (SDL's show waits a while for
+  // a manager's answer before the keeper sees the window).
+  if (on && !shown && !ManagerTakesFullScreen(g_sdl)) {
+    FullScreenStep cover;
+    cover.cover = MainWindowMonitor();
+    SendFullScreenStep(g_sdl, cover);
+  }
+  if (!on) {
+    if (g_keeper.Undecorated()) AskDecorationBack(g_sdl);
+    g_keeper.Stop();
     if (WindowInfo* info = FindWindowInfo(g_main.load())) Apply(*info);
+  }
 }
 
 bool IsMainWindowFullScreen() { return g_fullScreen; }

@@ -1,15 +1,16 @@
-// The game on an X server of a test's own (1280x1024), under openbox or on a
-// bare server without a window manager, for whole-program tables whose rows
-// name the desktop (a row's Param has .desktop): a player typing and
-// clicking (XInput), a taskbar under the manager (Taskbar), the demo written
-// into a folder of the test's own, and the game window found and read as
-// the player sees it.
+// The game on an X server of a test's own (1280x1024), under a window
+// manager of any kind (own_window_manager.h) or on a bare server without
+// one, for whole-program tables whose rows name the desktop (a row's Param
+// has .desktop): a player typing and clicking (XInput), a taskbar under the
+// manager (Taskbar), the demo written into a folder of the test's own, and
+// the game window found and read as the player sees it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/game_windows.h"
@@ -23,7 +24,21 @@
 
 namespace testing_support {
 
-enum class Desktop { kOpenbox, kBare };
+// A bare X server, or one a window manager of the kind manages.
+struct Desktop {
+  bool bare = true;
+  WindowManagerKind kind = WindowManagerKind::kOpenbox;
+
+  static constexpr Desktop Bare() { return {}; }
+  static constexpr Desktop Under(WindowManagerKind kind) { return {false, kind}; }
+  // "Bare", or the manager's name with a capital ("Openbox", "Fvwm3"), for
+  // a row's name.
+  std::string Name() const {
+    std::string name = bare ? "bare" : WindowManagerName(kind);
+    name[0] = char(name[0] - 'a' + 'A');
+    return name;
+  }
+};
 
 template <class Param>
 class DesktopGame : public ::testing::TestWithParam<Param> {
@@ -32,8 +47,8 @@ class DesktopGame : public ::testing::TestWithParam<Param> {
 
   void SetUp() override {
     if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
-    if (row_.desktop == Desktop::kOpenbox) {
-      manager_ = std::make_unique<OwnWindowManager>(server_.Display());
+    if (!row_.desktop.bare) {
+      manager_ = std::make_unique<OwnWindowManager>(server_.Display(), row_.desktop.kind);
       if (!manager_->Installed()) GTEST_SKIP() << manager_->Why();
       ASSERT_TRUE(manager_->Running()) << manager_->Why();
     }
@@ -46,7 +61,7 @@ class DesktopGame : public ::testing::TestWithParam<Param> {
   // The game window shown (its client area; under the manager the client
   // it manages, at least kGameWidth wide).
   bool FindGame(XInput::Shown* window) {
-    if (row_.desktop == Desktop::kBare) return user_.FindShown(kGameTitle, window) && window->width >= kGameWidth;
+    if (row_.desktop.bare) return user_.FindShown(kGameTitle, window) && window->width >= kGameWidth;
     Taskbar::Client c;
     if (!taskbar_.Find(kGameTitle, &c) || !c.viewable || c.area.width < kGameWidth) return false;
     *window = c.area;

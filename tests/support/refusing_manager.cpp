@@ -4,6 +4,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 #include "support/x_error_trap.h"
 
 namespace testing_support {
@@ -69,6 +71,27 @@ void RefusingManager::TellUnchanged(unsigned long window) {
   XFlush(m_display);
 }
 
+namespace {
+
+// A move or size answered with the place asked and a size of the
+// manager's own: three quarters of the one asked.
+void AnswerWithAnotherSize(Display* display, const XConfigureRequestEvent& request) {
+  TrappedXErrors trap(display);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display, request.window, &a)) return;
+  const int w = (request.value_mask & CWWidth) ? request.width : a.width;
+  const int h = (request.value_mask & CWHeight) ? request.height : a.height;
+  XWindowChanges c{};
+  c.x = (request.value_mask & CWX) ? request.x : a.x;
+  c.y = (request.value_mask & CWY) ? request.y : a.y;
+  c.width = std::max(1, w * 3 / 4);
+  c.height = std::max(1, h * 3 / 4);
+  XConfigureWindow(display, request.window, CWX | CWY | CWWidth | CWHeight, &c);
+  XFlush(display);
+}
+
+}  // namespace
+
 // The requests read as they come (a client whose events are never read
 // would have the server keep them), each left as it is but a map where the
 // manager maps.
@@ -84,7 +107,10 @@ void RefusingManager::Serve() {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_sizes.emplace_back(e.xconfigurerequest.width, e.xconfigurerequest.height);
         }
-        TellUnchanged(e.xconfigurerequest.window);
+        if (m_refuses == Refuses::kAnswersWithAnotherSize)
+          AnswerWithAnotherSize(m_display, e.xconfigurerequest);
+        else
+          TellUnchanged(e.xconfigurerequest.window);
         continue;
       }
       if (e.type != MapRequest) continue;

@@ -9,7 +9,12 @@
 //   geometry as it stays (as a tiling manager does): the window keeps its
 //   first place and size;
 // - kKeepsASizeOfItsOwn: the same, but the window mapped at a size of the
-//   manager's own (the size given), as a tiling manager sizes it.
+//   manager's own (the size given), as a tiling manager sizes it;
+// - kAnswersWithAnotherSize: it maps a window where and as large as it is,
+//   and answers every move or size asked for with the place asked but
+//   another size: three quarters of the one asked (of the window's own when
+//   none is), each side at least 1 pixel. A program that asks for a size
+//   again whenever the window does not have it shrinks it step by step.
 // It runs on a thread of its own, ended with the object.
 #pragma once
 
@@ -26,7 +31,7 @@ namespace testing_support {
 
 class RefusingManager {
  public:
-  enum class Refuses { kNeverMaps, kKeepsTheFirstSize, kKeepsASizeOfItsOwn };
+  enum class Refuses { kNeverMaps, kKeepsTheFirstSize, kKeepsASizeOfItsOwn, kAnswersWithAnotherSize };
   RefusingManager(const std::string& display, Refuses refuses, int width = 0, int height = 0);
   ~RefusingManager();
   RefusingManager(const RefusingManager&) = delete;
@@ -36,7 +41,7 @@ class RefusingManager {
   bool Running() const { return m_display != nullptr; }
   // The windows whose map it was asked for, oldest first.
   std::vector<unsigned long> MapRequests();
-  // The sizes it was asked for (while it keeps a size), oldest first.
+  // The sizes it was asked for (while it maps windows), oldest first.
   std::vector<std::pair<int, int>> SizeRequests();
 
  private:

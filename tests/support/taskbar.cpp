@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "support/managed_windows.h"
+#include "support/windows_over.h"
 #include "support/x_error_trap.h"
 
 namespace testing_support {
@@ -110,27 +111,10 @@ unsigned long Taskbar::Focused() {
   return 0;
 }
 
-namespace {
-
-// The root window's child that holds the window (the window itself when it
-// is one); 0 when it went.
-Window TopLevel(Display* display, Window window) {
-  for (;;) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    if (parent == root || parent == None) return window;
-    window = parent;
-  }
-}
-
-}  // namespace
-
 bool Taskbar::StackedOver(unsigned long upper, unsigned long lower) {
   if (!m_display) return false;
   TrappedXErrors trap(m_display);
-  const Window up = TopLevel(m_display, upper), down = TopLevel(m_display, lower);
+  const Window up = Window(TopLevelOf(m_display, upper)), down = Window(TopLevelOf(m_display, lower));
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!up || !down || up == down ||

@@ -11,8 +11,10 @@
 // handler that was there before. Errors of requests without a reply
 // (XSendEvent, XSetInputFocus) come with the connection's next round trip:
 // keep every call on the connection, its XCloseDisplay too, inside a trap.
-// Traps nest (an error counts in each trap of its connection); use them
-// from one thread.
+// Traps nest (an error counts in each trap of its connection). Use each
+// connection and its traps on one thread; traps of connections used on
+// other threads (a test manager's, support/refusing_manager.h) may live at
+// the same time.
 #pragma once
 
 struct _XDisplay;

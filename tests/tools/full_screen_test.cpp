@@ -1,8 +1,11 @@
-// Full screen as a player meets it ("WindowMode" 0), on both back ends at
-// every depth each takes (8 bits with DirectDraw alone), under openbox and
-// on a bare X server of 1280x1024. The built game, started as a player
-// starts it, covers the screen: under the manager by its full-screen state
-// (_NET_WM_STATE_FULLSCREEN), without one by covering it itself at 0,0. Its
+// Full screen as a player meets it ("WindowMode" 0), on an X server of
+// 1280x1024: on both back ends at every depth each takes (8 bits with
+// DirectDraw alone) under openbox and on a bare server, and on both at
+// their own depth under every other window manager of the tests' tables.
+// The built game, started as a player starts it, covers the screen, as the
+// server shows it: its client area is the whole screen, in the manager's
+// full-screen state (_NET_WM_STATE_FULLSCREEN) where the manager takes that,
+// and no other window (a panel, a bar, a pager) is stacked over it. Its
 // picture is the largest 4:3 rectangle, 1280x960 at 0,32, black above and
 // below; the mouse cursor is hidden over it; the title takes keys and the
 // challenge stage plays; the close (Escape, which closes at once in full
@@ -10,7 +13,10 @@
 // screen neither reads nor writes it). A dialog opened over the game (the
 // replay-save dialog after the first stage's clear, the run walked there by
 // a script) is drawn over its last frame in the full-screen window, shows
-// the cursor while it is up and takes the player's Escape.
+// the cursor while it is up and takes the player's Escape. Under a manager
+// that answers every request with another size the game asks for the
+// screen a few times and leaves the window as the manager gives it: at the
+// screen's corner, the picture filling it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +35,12 @@
 #include "support/game_program.h"
 #include "support/game_windows.h"
 #include "support/managed_windows.h"
+#include "support/own_x_server.h"
+#include "support/refusing_manager.h"
+#include "support/temp_dir.h"
+#include "support/wall_clock.h"
 #include "support/whole_program.h"
+#include "support/windows_over.h"
 #include "support/x_cursor.h"
 #include "support/x_error_trap.h"
 #include "support/x_input.h"
@@ -51,6 +62,7 @@ using testing_support::kGuard;
 using testing_support::XInput;
 
 using testing_support::Desktop;
+using testing_support::WindowManagerKind;
 enum class Close { kEscape, kSigterm };
 struct Row {
   Desktop desktop;
@@ -59,24 +71,40 @@ struct Row {
   int bits;              // the depth the game takes
   Close close;
 };
-const Row kRows[] = {
-    {Desktop::kOpenbox, "1", "0", 32, Close::kEscape}, {Desktop::kOpenbox, "1", "16", 16, Close::kSigterm},
-    {Desktop::kOpenbox, "0", "0", 8, Close::kSigterm}, {Desktop::kOpenbox, "0", "16", 16, Close::kEscape},
-    {Desktop::kOpenbox, "0", "32", 32, Close::kSigterm}, {Desktop::kBare, "1", "0", 32, Close::kSigterm},
-    {Desktop::kBare, "1", "16", 16, Close::kEscape},     {Desktop::kBare, "0", "0", 8, Close::kEscape},
-    {Desktop::kBare, "0", "16", 16, Close::kSigterm},    {Desktop::kBare, "0", "32", 32, Close::kEscape},
-};
+constexpr Desktop kOpenbox = Desktop::Under(WindowManagerKind::kOpenbox);
+constexpr Desktop kBare = Desktop::Bare();
+// Every depth under openbox and on a bare server; each back end at its own
+// depth under the other managers.
+std::vector<Row> Rows() {
+  std::vector<Row> rows = {
+      {kOpenbox, "1", "0", 32, Close::kEscape},   {kOpenbox, "1", "16", 16, Close::kSigterm},
+      {kOpenbox, "0", "0", 8, Close::kSigterm},   {kOpenbox, "0", "16", 16, Close::kEscape},
+      {kOpenbox, "0", "32", 32, Close::kSigterm}, {kBare, "1", "0", 32, Close::kSigterm},
+      {kBare, "1", "16", 16, Close::kEscape},     {kBare, "0", "0", 8, Close::kEscape},
+      {kBare, "0", "16", 16, Close::kSigterm},    {kBare, "0", "32", 32, Close::kEscape},
+  };
+  for (WindowManagerKind kind :
+       {WindowManagerKind::kFluxbox, WindowManagerKind::kAwesome, WindowManagerKind::kIcewm, WindowManagerKind::kTwm,
+        WindowManagerKind::kFvwm3, WindowManagerKind::kPekwm, WindowManagerKind::kBspwm, WindowManagerKind::kMatchbox,
+        WindowManagerKind::kSpectrwm}) {
+    // Each way of closing on each back end, from one manager to the next.
+    const bool escape = rows.size() / 2 % 2 == 0;
+    rows.push_back({Desktop::Under(kind), "1", "0", 32, escape ? Close::kEscape : Close::kSigterm});
+    rows.push_back({Desktop::Under(kind), "0", "0", 8, escape ? Close::kSigterm : Close::kEscape});
+  }
+  return rows;
+}
 // The dialog's rows: each back end at its default depth.
 const Row kDialogRows[] = {
-    {Desktop::kOpenbox, "1", "0", 32, Close::kEscape},
-    {Desktop::kOpenbox, "0", "0", 8, Close::kEscape},
-    {Desktop::kBare, "1", "0", 32, Close::kEscape},
-    {Desktop::kBare, "0", "0", 8, Close::kEscape},
+    {kOpenbox, "1", "0", 32, Close::kEscape},
+    {kOpenbox, "0", "0", 8, Close::kEscape},
+    {kBare, "1", "0", 32, Close::kEscape},
+    {kBare, "0", "0", 8, Close::kEscape},
 };
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   const Row& r = info.param;
-  return std::string(r.desktop == Desktop::kOpenbox ? "Openbox_" : "Bare_") + (r.direct3D[0] == '1' ? "D3D" : "DD") +
-         std::to_string(r.bits) + (r.close == Close::kEscape ? "_Escape" : "_SIGTERM");
+  return r.desktop.Name() + "_" + (r.direct3D[0] == '1' ? "D3D" : "DD") + std::to_string(r.bits) +
+         (r.close == Close::kEscape ? "_Escape" : "_SIGTERM");
 }
 
 // Colours the demo shows, near enough at 16 bits too (a channel kept in 5
@@ -86,7 +114,7 @@ bool Near(uint32_t c, uint32_t want) {
     if (std::abs(int(c >> shift & 0xFF) - int(want >> shift & 0xFF)) > 12) return false;
   return true;
 }
-bool Navy(uint32_t c) { return Near(c, 0x121A52); }                   // the lists' screens
+bool Navy(uint32_t c) { return Near(c, 0x121A52); }                      // the lists' screens
 bool Sky(uint32_t c) { return Near(c, 0xB5D4F8) || Near(c, 0xA3CAF6); }  // the stages' upper sky
 bool Black(uint32_t c) { return c == 0; }
 bool NotBlack(uint32_t c) { return c != 0; }
@@ -103,22 +131,39 @@ class FullScreenGame : public testing_support::DesktopGame<Row> {
     windowDat_ = testing_support::ReadAll("user_data/Window.dat");
   }
 
-  // The window manager holds the window in its full-screen state.
-  bool ManagerShowsItFullScreen(unsigned long window) {
+  // The atom is among the window's property's (_NET_SUPPORTED, _NET_WM_STATE).
+  bool Lists(unsigned long window, const char* property, const char* atom) {
     testing_support::TrappedXErrors trap(user_.Connection());
-    const Atom full = XInternAtom(user_.Connection(), "_NET_WM_STATE_FULLSCREEN", False);
-    const std::vector<unsigned long> state =
-        testing_support::WindowItems(user_.Connection(), window, "_NET_WM_STATE", XA_ATOM);
-    return std::find(state.begin(), state.end(), full) != state.end();
+    const Atom wanted = XInternAtom(user_.Connection(), atom, False);
+    const std::vector<unsigned long> atoms =
+        testing_support::WindowItems(user_.Connection(), window, property, XA_ATOM);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
   }
-  // The game window covers the whole screen, as the desktop has it shown.
+  // The game window covers the whole screen, as the server shows it: its
+  // client area is the screen, in the manager's full-screen state where the
+  // manager takes that, and nothing is stacked over it. What was seen
+  // last, for the message.
   bool CoversTheScreen() {
+    seen_ = "no game window";
     if (!FindGame(&window_)) return false;
+    seen_ = std::to_string(window_.width) + "x" + std::to_string(window_.height) + " at " + std::to_string(window_.x) +
+            "," + std::to_string(window_.y);
     if (window_.x != 0 || window_.y != 0 || window_.width != kScreenW || window_.height != kScreenH) return false;
-    return row_.desktop == Desktop::kBare || ManagerShowsItFullScreen(window_.id);
+    const unsigned long root = DefaultRootWindow(user_.Connection());
+    if (!row_.desktop.bare && Lists(root, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN") &&
+        !Lists(window_.id, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN")) {
+      seen_ += ", not in the manager's full-screen state";
+      return false;
+    }
+    const std::vector<XInput::Shown> over =
+        testing_support::WindowsOver(user_.Connection(), window_.id, {"", 0, 0, kScreenW, kScreenH});
+    for (const XInput::Shown& w : over)
+      seen_ += ", under a window of " + std::to_string(w.width) + "x" + std::to_string(w.height) + " at " +
+               std::to_string(w.x) + "," + std::to_string(w.y);
+    return over.empty();
   }
   bool HasTheKeys() {
-    return row_.desktop == Desktop::kBare ? user_.FocusedTitle() == kGameTitle : taskbar_.Focused() == window_.id;
+    return row_.desktop.bare ? user_.FocusedTitle() == kGameTitle : taskbar_.Focused() == window_.id;
   }
   // The window's pixels that pass in a band of its rows.
   int CountInRows(int top, int bottom, bool (*pass)(uint32_t)) {
@@ -131,8 +176,7 @@ class FullScreenGame : public testing_support::DesktopGame<Row> {
   // right after it would be read as the same key held (a held direction
   // moves again only after its repeat delay).
   bool KeyDoes(GameProcess& game, const char* key, const std::function<bool()>& done) {
-    return testing_support::WaitForDrawnFrames(game, user_, window_, 2) && user_.Key(key) &&
-           game.WaitFor(kGuard, done);
+    return testing_support::WaitForDrawnFrames(game, user_, window_, 2) && user_.Key(key) && game.WaitFor(kGuard, done);
   }
   bool CursorIs(GameProcess& game, CursorSeen seen) {
     return game.WaitFor(kGuard, [&] { return CursorNow(user_.Connection()) == seen; });
@@ -141,8 +185,7 @@ class FullScreenGame : public testing_support::DesktopGame<Row> {
   // black, the title drawn, the keys on the game and the cursor hidden over it.
   void ExpectTheTitleFullScreen(GameProcess& game) {
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return CoversTheScreen(); }))
-        << "the game window does not cover the screen: " << window_.width << "x" << window_.height << " at "
-        << window_.x << "," << window_.y;
+        << "the game window does not cover the screen: " << seen_;
     ASSERT_TRUE(game.WaitFor(kGuard, [&] { return TitleRow() == 0; })) << "the title did not show";
     EXPECT_EQ(CountInRows(0, 32, NotBlack), 0) << "the band above the picture";
     EXPECT_EQ(CountInRows(992, kScreenH, NotBlack), 0) << "the band below it";
@@ -165,6 +208,7 @@ class FullScreenGame : public testing_support::DesktopGame<Row> {
   }
 
   std::string windowDat_;
+  std::string seen_;
 };
 
 TEST_P(FullScreenGame, CoversTheScreenPlaysAndClosesInOrder) {
@@ -181,6 +225,7 @@ TEST_P(FullScreenGame, CoversTheScreenPlaysAndClosesInOrder) {
       << "the stage did not show";
   ASSERT_TRUE(testing_support::WaitForDrawnFrames(game, user_, window_)) << "the stage stands still";
   EXPECT_EQ(CountInRows(0, 32, NotBlack), 0);
+  EXPECT_TRUE(CoversTheScreen()) << "full screen no longer: " << seen_;
 
   if (row_.close == Close::kEscape)
     ASSERT_TRUE(user_.Key("Escape"));
@@ -194,7 +239,7 @@ TEST_P(FullScreenGame, CoversTheScreenPlaysAndClosesInOrder) {
   ExpectNoXError(errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FullScreenGame, ::testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, FullScreenGame, ::testing::ValuesIn(Rows()), RowName);
 
 // The replay-save dialog after the first stage's clear, opened by the
 // script's F1 and left to the player; the run goes on for 1800 frames after
@@ -239,5 +284,79 @@ TEST_P(FullScreenDialog, IsDrawnOverTheGameWithTheCursorAndTakesKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FullScreenDialog, ::testing::ValuesIn(kDialogRows), RowName);
+
+// Under a manager that answers every move and size asked with another size
+// (three quarters of the one asked, support/refusing_manager.h) the window
+// cannot cover the screen. The game asks for the screen's place and size a
+// few times, then leaves the window as the manager gives it: at the
+// screen's corner, at three quarters of the screen's size, the title's
+// picture filling it (the largest 4:3 rectangle on black); it asks nothing
+// more (it does not shrink the window step by step), and it ends in order.
+class FullScreenAnsweredWithAnotherSize : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (server_.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
+    ASSERT_TRUE(manager_.Running()) << "another client holds the root's redirection";
+    ASSERT_TRUE(user_.Ok());
+    dir_.ChangeInto();
+    testing_support::WriteDemoPlayFolder();
+    testing_support::SetSystemIniValues({{"Direct3D", GetParam()}, {"WindowMode", "0"}, {"Bpp", "0"}});
+  }
+  static constexpr int kScreenW = 1280, kScreenH = 1024;
+  testing_support::OwnXServer server_{kScreenW, kScreenH};
+  testing_support::RefusingManager manager_{server_.Display(),
+                                            testing_support::RefusingManager::Refuses::kAnswersWithAnotherSize};
+  testing_support::TempDir dir_;
+  XInput user_{server_.Display()};
+};
+
+TEST_P(FullScreenAnsweredWithAnotherSize, StaysAtTheScreensCornerAsTheManagerGivesIt) {
+  const std::string errors = dir_.str() + "/errors.txt";
+  GameProcess game(server_.Display(), [errors] { return testing_support::ExecGameProgram({}, {}, errors); });
+  XInput::Shown window{};
+  const auto there = [&] {
+    return user_.FindShown(kGameTitle, &window) && window.x == 0 && window.y == 0 && window.width == kScreenW * 3 / 4 &&
+           window.height == kScreenH * 3 / 4 && testing_support::TitleMenuRow(user_, window) == 0;
+  };
+  ASSERT_TRUE(game.WaitFor(kGuard, there))
+      << "the window is " << window.width << "x" << window.height << " at " << window.x << "," << window.y;
+  // A few requests, then none: the sizes asked for stay as they are for two
+  // seconds at last, the screen's size the last one.
+  std::vector<std::pair<int, int>> sizes = manager_.SizeRequests();
+  double quietSince = testing_support::WallSeconds();
+  ASSERT_TRUE(game.WaitFor(kGuard,
+                           [&] {
+                             if (manager_.SizeRequests() != sizes) {
+                               sizes = manager_.SizeRequests();
+                               quietSince = testing_support::WallSeconds();
+                             }
+                             return testing_support::WallSeconds() - quietSince >= 2;
+                           }))
+      << "the game asks for sizes still: " << sizes.size() << " so far";
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back(), std::make_pair(kScreenW, kScreenH));
+  EXPECT_LE(sizes.size(), 12u);
+  ASSERT_TRUE(game.WaitFor(kGuard, there))
+      << "the window is " << window.width << "x" << window.height << " at " << window.x << "," << window.y;
+  // The picture, 960x720 in the window of 960x768: black above and below it.
+  const std::vector<uint32_t> px = user_.Grab(window);
+  ASSERT_EQ(px.size(), size_t(window.width) * size_t(window.height));
+  const testing_support::PictureBox box(window);
+  EXPECT_EQ(box.y, 24);
+  const auto row = [&](int y, bool (*pass)(uint32_t)) {
+    return std::count_if(px.begin() + ptrdiff_t(y) * window.width, px.begin() + ptrdiff_t(y + 1) * window.width, pass);
+  };
+  EXPECT_EQ(row(box.y - 1, NotBlack), 0) << "above the picture";
+  EXPECT_EQ(row(box.y + box.height, NotBlack), 0) << "below it";
+  EXPECT_EQ(row(box.y, Black), 0) << "the picture's first row";
+  ::kill(game.Pid(), SIGTERM);
+  ASSERT_TRUE(game.WaitForEnd(kGuard));
+  EXPECT_EQ(game.ExitCode(), 0) << testing_support::ReadAll(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, FullScreenAnsweredWithAnotherSize, ::testing::Values("1", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] == '1' ? "D3D" : "DD");
+                         });
 
 }  // namespace

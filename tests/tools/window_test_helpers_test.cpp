@@ -26,6 +26,7 @@
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
+#include "support/windows_over.h"
 #include "support/x_error_trap.h"
 #include "support/x_input.h"
 
@@ -264,6 +265,43 @@ bool ReadToTheEnd(int fd, int seconds) {
 // killed as ctest kills it at its timeout, by Xlib's exit on an X error, or by
 // an abort. Its X server and games end with it, and its output pipe (ctest's)
 // is closed by all of them.
+// What shows over a window is read from the server's stacking: the shown
+// windows that draw, stacked above the one asked about (or above its frame,
+// the window that holds it) and meeting the area; not those below it,
+// beside the area, unmapped or input-only. Raised, nothing is over it.
+TEST_F(XInputTest, WindowsOverAWindowAreThoseStackedAboveItInTheArea) {
+  Display* d = other_;
+  const Window root = DefaultRootWindow(d);
+  const auto make = [&](int x, int y, int w, int h, bool map) {
+    const Window made = XCreateSimpleWindow(d, root, x, y, unsigned(w), unsigned(h), 1, 0, 0);
+    if (map) XMapWindow(d, made);
+    return made;
+  };
+  const Window below = make(0, 0, 300, 200, true);
+  // The game's client in a frame of its own, as a manager holds it.
+  const Window frame = make(0, 0, 320, 240, true);
+  const Window game = XCreateSimpleWindow(d, frame, 0, 20, 320, 220, 0, 0, 0);
+  XMapWindow(d, game);
+  const Window over = make(100, 100, 50, 40, true);
+  const Window beside = make(400, 300, 50, 40, true);
+  make(10, 10, 50, 40, false);  // unmapped
+  XSetWindowAttributes none{};
+  const Window inputOnly = XCreateWindow(d, root, 0, 0, 320, 240, 0, 0, InputOnly, CopyFromParent, 0, &none);
+  XMapWindow(d, inputOnly);
+  XSync(d, False);
+  const testing_support::XInput::Shown area{"", 0, 0, 320, 240};
+  std::vector<testing_support::XInput::Shown> seen = testing_support::WindowsOver(user_.Connection(), game, area);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].id, over);
+  EXPECT_EQ(seen[0].x, 100);
+  EXPECT_EQ(seen[0].width, 52) << "with its border";
+  XRaiseWindow(d, frame);
+  XSync(d, False);
+  EXPECT_TRUE(testing_support::WindowsOver(user_.Connection(), game, area).empty());
+  for (Window w : {below, frame, over, beside, inputOnly}) XDestroyWindow(d, w);
+  XSync(d, False);
+}
+
 TEST(ChildrenOfTest, EndWithTheTestHoweverItEnds) {
   testing_support::TempDir dir;
   dir.ChangeInto();
