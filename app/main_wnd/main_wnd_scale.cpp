@@ -1,5 +1,6 @@
 // Integer window scales: the client area is s x 640 by s x 480.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/main_wnd/main_wnd.h"
 #include "app/main_wnd/program_hooks.h"
@@ -17,7 +18,8 @@ RECT WorkArea() {
 }  // namespace
 
 int NearestScale(int width, int height) {
-  return std::max(1, std::min((width + 320) / 640, (height + 240) / 480));
+  // In 64 bits: a stored size may be any number.
+  return int(std::max<int64_t>(1, std::min((int64_t(width) + 320) / 640, (int64_t(height) + 240) / 480)));
 }
 
 int LargestScale(const RECT& area) {

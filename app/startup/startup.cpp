@@ -3,6 +3,7 @@
 #include "app/startup/startup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -202,7 +203,9 @@ plat::POINT ClientOffset() {
 // monitor the window shows on before it gets there.
 plat::RECT WorkAreaAt(int x, int y, int width, int height) {
   plat::MONITORINFO monitor{sizeof(plat::MONITORINFO), {}, {}, 0};
-  const plat::RECT client{x, y, x + width, y + height};
+  // A stored size may be any number: the rectangle ends where the coordinates do.
+  const auto end = [](int at, int size) { return int(std::clamp<int64_t>(int64_t(at) + size, INT32_MIN, INT32_MAX)); };
+  const plat::RECT client{x, y, end(x, width), end(y, height)};
   if (plat::GetMonitorInfo(plat::MonitorFromRect(&client, plat::MONITOR_DEFAULTTONEAREST), &monitor))
     return monitor.rcWork;
   plat::RECT area{0, 0, 640, 480};
