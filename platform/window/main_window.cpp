@@ -73,6 +73,9 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_gone = false;
     ForgetMainWindowPlace();
   }
+  // The place a close keeps is where the server shows the window now.
+  if (message == WM_CLOSE && g_sdl && !g_gone)
+    if (const WindowInfo* info = FindWindowInfo(window)) NoteMainSdlWindowPlace(g_sdl, *info);
   const LRESULT result =
       g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
   // The window's text is the SDL window's title.
@@ -239,6 +242,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     // the focus (the dialog layer starts it).
     SDL_StopTextInput();
     WatchWindow(g_sdl);
+    MainSdlWindowMade(g_sdl);
   }
   ForgetMainActivation();
   g_gameProc = desc.proc;

@@ -14,8 +14,11 @@ namespace plat {
 class QuestionFocus {
  public:
   // Notes where the focus is before the question (on the display SDL would
-  // show the question on).
-  QuestionFocus();
+  // show the question on), and finds the window of the running copy (its
+  // process id; 0 for none known) that the questions and boxes shown while
+  // this lives belong to: they are transient for it and come centred over
+  // it, on its monitor (x11_window.h, SetOutsideOwner).
+  explicit QuestionFocus(int runningCopy);
   ~QuestionFocus();
   QuestionFocus(const QuestionFocus&) = delete;
   QuestionFocus& operator=(const QuestionFocus&) = delete;
@@ -35,6 +38,7 @@ class QuestionFocus {
   _XDisplay* m_display = nullptr;
   unsigned long m_focus = 0;
   int m_revert = 0;
+  unsigned long m_owner = 0;  // the running copy's window, 0 for none
 };
 
 }  // namespace plat

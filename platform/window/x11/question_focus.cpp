@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/window/x11/window_tree.h"
+#include "platform/window/x11/x11_window.h"
 #include "platform/window/x11/x11_properties.h"
 #include "platform/window/x11/x_errors.h"
 #include "platform/window/x11/x_window_manager.h"
@@ -71,6 +72,35 @@ std::vector<Window> WindowsOf(Display* display, int process) {
   };
   const std::vector<Window> listed = of(ListedWindows(display));
   return listed.empty() ? of(FramedWindows(display)) : listed;
+}
+
+// The process's windows on a desktop without a window manager, bottom to
+// top: the root window's children shown that name the process and this
+// machine as theirs.
+std::vector<Window> ShownWindowsOf(Display* display, int process) {
+  std::vector<Window> windows;
+  for (unsigned long top : ChildrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, Window(top), &a) && a.map_state == IsViewable && MadeBy(display, Window(top), process))
+      windows.push_back(Window(top));
+  }
+  return windows;
+}
+
+// The running copy's window its questions belong to: the topmost of its
+// windows that belongs to no other (its game window, not a dialog over it;
+// a window transient for the root window is SDL's stand-in for one with
+// borders), else its topmost. 0 for none.
+Window RunningCopysWindow(Display* display, int process) {
+  if (process <= 0) return 0;
+  const std::vector<Window> windows =
+      WindowManagerRunning(display) ? WindowsOf(display, process) : ShownWindowsOf(display, process);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    Window owner = None;
+    if (!XGetTransientForHint(display, *it, &owner) || owner == None || owner == DefaultRootWindow(display))
+      return *it;
+  }
+  return windows.empty() ? 0 : windows.back();
 }
 
 bool Iconic(Display* display, Window window) {
@@ -143,16 +173,19 @@ bool ShownOnX() {
 
 }  // namespace
 
-QuestionFocus::QuestionFocus() {
+QuestionFocus::QuestionFocus(int runningCopy) {
   m_display = XOpenDisplay(nullptr);
   if (!m_display) return;
   X11ErrorTrap trap(m_display);
   Window focus = None;
   XGetInputFocus(m_display, &focus, &m_revert);
   m_focus = focus;
+  m_owner = RunningCopysWindow(m_display, runningCopy);
+  if (m_owner) SetOutsideOwner(m_owner);
 }
 
 QuestionFocus::~QuestionFocus() {
+  if (m_owner) SetOutsideOwner(0);
   if (m_display) XCloseDisplay(m_display);
 }
 

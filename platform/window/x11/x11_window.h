@@ -17,4 +17,11 @@ struct X11Handles {
 // False when the window is not an X11 window (another video driver, none).
 bool GetX11Handles(SDL_Window* window, X11Handles* out);
 
+// Another program's window on the display that the dialogs' windows of no
+// window of this program belong to (0: none): a second copy's question and
+// box belong to the running copy's window. They are made transient for it
+// (MakeDialogWindow) and placed over it (dialog_window_place.h). Any thread.
+void SetOutsideOwner(unsigned long window);
+unsigned long OutsideOwner();
+
 }  // namespace plat
