@@ -7,8 +7,10 @@
 
 #include "platform/window/desktop_areas.h"
 #include "platform/window/main_window.h"
+#include "platform/window/x11/running_copy.h"
 #include "platform/window/x11/window_geometry.h"
 #include "platform/window/x11/x11_window.h"
+#include "platform/window/x11/x_errors.h"
 
 namespace plat {
 
@@ -26,14 +28,15 @@ int Centred(int lo, int hi, int size) {
 // restore brings it back (its normal place; an iconified window keeps its
 // frame), else the outside window the dialogs belong to (a second copy's:
 // the running copy's) where it is. False for none.
-bool Beneath(SDL_Window* window, bool overGame, const Desktop& desktop, RECT* over, ShownGeometry* shown) {
+bool Beneath(SDL_Window* window, bool overGame, unsigned long outside, const Desktop& desktop, RECT* over,
+             ShownGeometry* shown) {
   HWND main = GetMainWindow();
   SDL_Window* game = overGame && main ? GetMainSdlWindow() : nullptr;
   if (game && GetNormalClientRect(main, over) && !Empty(*over)) {
     if (!ReadShownGeometry(game, desktop.MonitorAround(*over), shown)) *shown = {};
     return true;
   }
-  if (!game && OutsideOwner() && ReadOtherWindow(window, OutsideOwner(), desktop, shown) && !Empty(shown->client)) {
+  if (!game && outside && ReadOtherWindow(window, outside, desktop, shown) && !Empty(shown->client)) {
     *over = shown->client;
     return true;
   }
@@ -60,12 +63,24 @@ void PlaceDialogWindow(SDL_Window* window, bool overGame) {
   if (!window) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
+  const bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+  X11Handles handles;
+  const bool x11 = GetX11Handles(window, &handles);
+  // The outside window it belongs to comes to the player first: a manager
+  // keeps a dialog with the window it belongs to (in its icon, on its
+  // desktop), and gives the keys to a dialog whose window has them.
+  unsigned long outside = 0;
+  if (x11 && !GetMainSdlWindow()) {
+    X11ErrorTrap trap(handles.display);
+    outside = OutsideOwnerOn(handles.display);
+    if (outside && !shown) BringToThePlayer(handles.display, {outside}, outside);
+  }
   // The work areas read anew through the dialog's window.
   ReadDesktop(window, true);
   const Desktop desktop = DesktopNow();
   RECT over{};
   ShownGeometry beneath, own;
-  const bool haveOver = Beneath(window, overGame, desktop, &over, &beneath);
+  const bool haveOver = Beneath(window, overGame, outside, desktop, &over, &beneath);
   // The monitor of the window it comes over, else the one SDL shows it on.
   int x = 0, y = 0;
   SDL_GetWindowPosition(window, &x, &y);
@@ -73,9 +88,6 @@ void PlaceDialogWindow(SDL_Window* window, bool overGame) {
   const int monitor = desktop.Around(haveOver ? over : mine);
   if (monitor < 0) return;
   const RECT screen = desktop.monitors[size_t(monitor)], area = desktop.WorkArea(monitor);
-  X11Handles handles;
-  const bool x11 = GetX11Handles(window, &handles);
-  const bool shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
   // Its own frame once it is shown; before, the one of the window beneath.
   const FrameEdges frame = shown && x11 && ReadShownGeometry(window, screen, &own) ? own.frame : beneath.frame;
   const POINT at = DialogPlace(haveOver ? &over : nullptr, beneath.frame, w, h, frame, area);

@@ -17,7 +17,7 @@ class QuestionFocus {
   // show the question on), and finds the window of the running copy (its
   // process id; 0 for none known) that the questions and boxes shown while
   // this lives belong to: they are transient for it and come centred over
-  // it, on its monitor (x11_window.h, SetOutsideOwner).
+  // it, on its monitor (x11_window.h, SetOutsideOwnerProcess).
   explicit QuestionFocus(int runningCopy);
   ~QuestionFocus();
   QuestionFocus(const QuestionFocus&) = delete;
@@ -38,7 +38,7 @@ class QuestionFocus {
   _XDisplay* m_display = nullptr;
   unsigned long m_focus = 0;
   int m_revert = 0;
-  unsigned long m_owner = 0;  // the running copy's window, 0 for none
+  int m_runningCopy = 0;  // its process id, 0 for none known
 };
 
 }  // namespace plat

@@ -106,6 +106,7 @@ const Row kRows[] = {
     {WindowManagerKind::kAwesome, Case::kIconifiedQuitQuestion},
     {WindowManagerKind::kOpenbox, Case::kSecondCopysQuestion},
     {WindowManagerKind::kFvwm3, Case::kSecondCopysQuestion, 9},
+    {WindowManagerKind::kTwm, Case::kSecondCopysQuestion},
     {WindowManagerKind::kMatchbox, Case::kSecondCopysQuestion},
     {WindowManagerKind::kSpectrwm, Case::kSecondCopysQuestion},
     {WindowManagerKind::kOpenbox, Case::kIconifiedQuitQuestion, 0, kTwoMonitors},

@@ -8,18 +8,23 @@
 #include <atomic>
 
 #include "platform/window/window_system.h"
+#include "platform/window/x11/running_copy.h"
 #include "platform/window/x11/x_errors.h"
 
 namespace plat {
 
 namespace {
 
-std::atomic<unsigned long> g_outsideOwner{0};
+std::atomic<int> g_outsideOwner{0};
 
 }  // namespace
 
-void SetOutsideOwner(unsigned long window) { g_outsideOwner = window; }
-unsigned long OutsideOwner() { return g_outsideOwner.load(); }
+void SetOutsideOwnerProcess(int process) { g_outsideOwner = process; }
+
+unsigned long OutsideOwnerOn(Display* display) {
+  const int process = g_outsideOwner.load();
+  return process > 0 ? RunningCopysWindow(display, process) : 0;
+}
 
 bool GetX11Handles(SDL_Window* window, X11Handles* out) {
   if (!window || !out) return false;
@@ -48,8 +53,8 @@ bool MakeDialogWindow(SDL_Window* window, SDL_Window* owner) {
   X11Handles w, o;
   if (!GetX11Handles(window, &w)) return false;
   const bool owned = owner && GetX11Handles(owner, &o) && o.display == w.display;
-  const unsigned long outside = owner ? 0 : OutsideOwner();
   X11ErrorTrap trap(w.display);
+  const unsigned long outside = owner ? 0 : OutsideOwnerOn(w.display);
   // SDL typed it a normal window as it made it: the type is replaced, a
   // list of one.
   const Atom dialog = XInternAtom(w.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
