@@ -14,10 +14,11 @@ namespace plat {
 class QuestionFocus {
  public:
   // Notes where the focus is before the question (on the display SDL would
-  // show the question on), and finds the window of the running copy (its
-  // process id; 0 for none known) that the questions and boxes shown while
-  // this lives belong to: they are transient for it and come centred over
-  // it, on its monitor (x11_window.h, SetOutsideOwnerProcess).
+  // show the question on), and names the running copy (its process id; 0
+  // for none known) whose window the questions and boxes shown while this
+  // lives belong to: found as each is made, brought to the player first,
+  // and the question transient for it and centred over it, on its monitor
+  // (x11_window.h, SetOutsideOwnerProcess).
   explicit QuestionFocus(int runningCopy);
   ~QuestionFocus();
   QuestionFocus(const QuestionFocus&) = delete;
