@@ -21,7 +21,8 @@ bool GuardSingleInstance(plat::InstanceLock& lock, bool (*onCloseRequest)()) {
   if (held != plat::InstanceLockResult::kHeldByOther) return true;
   // Ending here, this copy leaves the running one in front of the player, who
   // started the game again to see it (the question's window took the focus).
-  plat::QuestionFocus focus;
+  // The question and the box come over the running copy's window.
+  plat::QuestionFocus focus(plat::RunningCopyOfThisProgram(kInstanceLockFile));
   if (!AskYesNo(nullptr,
                 "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nWould you like to restart the "
                 "game?",

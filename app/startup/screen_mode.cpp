@@ -1,6 +1,7 @@
 #include "app/startup/screen_mode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 ScreenMode ChooseScreenMode(const ScreenModeInput& in) {
   ScreenMode mode;
@@ -43,11 +44,13 @@ const char* ScreenModeRefusal(const ScreenMode& mode, const ScreenModeInput& in)
 
 ClientPlace KeepOnWorkArea(ClientPlace p, int areaLeft, int areaTop, int areaRight, int areaBottom, int minWidth,
                            int minHeight) {
-  const int areaWidth = std::max(areaRight - areaLeft, minWidth);
-  const int areaHeight = std::max(areaBottom - areaTop, minHeight);
-  p.width = std::clamp(p.width, minWidth, areaWidth);
-  p.height = std::clamp(p.height, minHeight, areaHeight);
-  p.x = std::clamp(p.x, areaLeft, areaLeft + areaWidth - p.width);
-  p.y = std::clamp(p.y, areaTop, areaTop + areaHeight - p.height);
+  // In 64 bits: a stored place and size may be any numbers. Each result lies
+  // between numbers of the int range.
+  const int64_t areaWidth = std::max<int64_t>(int64_t(areaRight) - areaLeft, minWidth);
+  const int64_t areaHeight = std::max<int64_t>(int64_t(areaBottom) - areaTop, minHeight);
+  p.width = int(std::clamp<int64_t>(p.width, minWidth, areaWidth));
+  p.height = int(std::clamp<int64_t>(p.height, minHeight, areaHeight));
+  p.x = int(std::clamp<int64_t>(p.x, areaLeft, areaLeft + areaWidth - p.width));
+  p.y = int(std::clamp<int64_t>(p.y, areaTop, areaTop + areaHeight - p.height));
   return p;
 }

@@ -2,16 +2,19 @@
 // window (a question of an iconified game) it is centred on the game
 // window's client area where a restore brings it back: its normal place
 // (where it shows when neither minimised nor maximised), kept on the work
-// area as the restored window is. With no game window shown (the start's
-// questions, a second copy's) it is centred on the work area of the screen
-// SDL shows it on. Either way the whole window, with its frame as far as it
-// is known, is kept on the work area: before its first show a manager frames
-// it as it framed the game window, if any. The place is asked for before
-// the first show as the main window's is (main_window_place.h: the player's
-// own place for the client area), and left to the manager from then on:
-// nobody keeps a dialog's place, and a correction after the show would move
-// the window under the player's pointer (a manager may put it a few pixels
-// off the place asked).
+// area as the restored window is. A second copy's question or box is
+// centred on the running copy's window as it shows (brought to the player
+// first: x11/running_copy.h). With no window to come over (the start's
+// questions) it is centred on the work area of the monitor SDL shows it on.
+// Either way the whole window, with its frame as far as it is known, is
+// kept on the work area of that monitor (desktop_areas.h, read anew for
+// it): before its first show a manager frames it as it framed the window it
+// comes over, if any. The place is asked for before the first show as the
+// main window's is (main_window_place.h: the player's own place for the
+// client area), and left to the manager from then on: nobody keeps a
+// dialog's place, and a correction after the show would move the window
+// under the player's pointer (a manager may put it a few pixels off the
+// place asked).
 #pragma once
 
 #include "platform/window/client_place.h"
@@ -30,8 +33,9 @@ POINT DialogPlace(const RECT* game, const FrameEdges& gameFrame, int width, int 
 
 // The window at its size now asked to its place: before its first show,
 // and again after its size changed. overGame: over the game window (where
-// the main window has a normal place), else on the work area. Window thread
-// only.
+// the main window has a normal place); without a game window, over the
+// running copy's window where a second copy asks (x11_window.h,
+// SetOutsideOwnerProcess); else on the work area. Window thread only.
 void PlaceDialogWindow(SDL_Window* window, bool overGame);
 
 }  // namespace plat

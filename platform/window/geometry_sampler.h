@@ -1,13 +1,13 @@
 // When the main window is read back from the X server, and what the reads
-// tell: the last read, the client area where the window last held still,
-// and how long it has held still. A read is due at once after a change was
-// told (SDL told of a move, a new size or state; the window was shown or
-// placed), at every pass while the window has not held still for long
-// since it last changed or while a place asked for waits for the shown
-// window to settle, else once a second; the work area is read with the
-// first read and with a read after a change told. Pure: the window layer
-// reads the server when a read is due. Times in milliseconds of any clock
-// that counts up.
+// tell: the client area where the window last held still, and how long it
+// has held still. A read is due at once after a change was told (SDL told
+// of a move, a new size or state; the window was shown or placed), at
+// every pass while the window has not held still for long since it last
+// changed or while a place asked for waits for the shown window to settle,
+// else once a second; the desktop's work areas are read again
+// (desktop_areas.h, which alone keeps them) with the first read and with a
+// read after a change told. Pure: the window layer reads the server when a
+// read is due. Times in milliseconds of any clock that counts up.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,6 @@ class GeometrySampler {
   // A read taken now; true when it is the same as the one before (the window
   // held still between the two).
   bool Take(const ShownGeometry& read, uint32_t now);
-  // The last read, if any.
-  const std::optional<ShownGeometry>& Last() const { return m_last; }
   // The client area where the window last held still for two reads in a
   // row while shown (a manager's iconify or restore animation shows it at
   // places it only passes through), if it did.

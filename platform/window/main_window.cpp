@@ -13,6 +13,7 @@
 #include "platform/text/cp932_encode.h"
 #include "platform/video/message_box.h"
 #include "platform/video/sdl_presenter.h"
+#include "platform/window/desktop_areas.h"
 #include "platform/window/full_screen_keeper.h"
 #include "platform/window/keyboard_hook.h"
 #include "platform/window/main_activation.h"
@@ -77,6 +78,9 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_gone = false;
     ForgetMainWindowPlace();
   }
+  // The place a close keeps is where the server shows the window now.
+  if (message == WM_CLOSE && g_sdl && !g_gone)
+    if (const WindowInfo* info = FindWindowInfo(window)) NoteMainSdlWindowPlace(g_sdl, *info);
   const LRESULT result =
       g_gameProc ? g_gameProc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
   // The window's text is the SDL window's title.
@@ -95,7 +99,7 @@ void KeepFullScreen() {
   const Uint32 now = SDL_GetTicks();
   if (!g_keeper.Due(now)) return;
   FullScreenView seen;
-  if (!ReadFullScreenView(g_sdl, DesktopMonitors(), &seen)) return;
+  if (!ReadFullScreenView(g_sdl, DesktopNow().monitors, &seen)) return;
   const FullScreenStep step = g_keeper.Observe(seen, now);
   if (step.Any()) SendFullScreenStep(g_sdl, step);
 }
@@ -106,15 +110,15 @@ RECT MainWindowMonitor() {
   SDL_GetWindowPosition(g_sdl, &x, &y);
   SDL_GetWindowSize(g_sdl, &w, &h);
   const RECT around{x, y, x + w, y + h};
-  const std::vector<RECT> monitors = DesktopMonitors();
-  const int at = MonitorNearest(monitors, around);
-  return at >= 0 ? monitors[size_t(at)] : around;
+  const RECT monitor = DesktopNow().MonitorAround(around);
+  return Empty(monitor) ? around : monitor;
 }
 
 // The shown full-screen window is to cover the monitor it is on: judged at
 // once (without a manager that takes the state, the program covers it
 // itself at once), then at the passes.
 void StartKeepingFullScreen() {
+  ReadDesktop(g_sdl, false);
   g_keeper.Start(MainWindowMonitor(), ManagerTakesFullScreen(g_sdl), SDL_GetTicks());
   KeepFullScreen();
 }
@@ -278,6 +282,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     // the focus (the dialog layer starts it).
     SDL_StopTextInput();
     WatchWindow(g_sdl);
+    MainSdlWindowMade(g_sdl);
   }
   ForgetMainActivation();
   g_gameProc = desc.proc;

@@ -9,6 +9,7 @@
 
 #include "platform/core/threads.h"
 #include "platform/window/client_place.h"
+#include "platform/window/desktop_areas.h"
 #include "platform/window/geometry_sampler.h"
 #include "platform/window/main_window.h"
 #include "platform/window/monitors.h"
@@ -24,42 +25,49 @@ namespace {
 // once the window held still this long at another size, SDL takes that one.
 constexpr Uint32 kSizeSettleMs = 500;
 
+// The window thread's alone.
 struct Place {
   ClientPlacer placer;    // the one decision: where the window goes
   GeometrySampler reads;  // when the window is read, and what the reads told
   // The normal place: the client rectangle in screen coordinates.
   std::optional<RECT> normal;
+  // Where the window is: the place last asked for, or the client area as
+  // SDL last knew it at a read.
+  std::optional<RECT> at;
   // The frame was asked of the manager before the first show.
   bool frameAsked = false;
 };
 Place g_place;
-// The work area last read and the screen it was read for: the window
-// thread's, and the desktop's metrics asked on other threads.
-std::mutex g_areaMutex;
-RECT g_lastArea{}, g_lastAreaOf{};
+
+// What other threads may know of it: the window thread's copy, made after
+// each change.
+struct Seen {
+  std::optional<RECT> normal, at;
+};
+std::mutex g_seenMutex;
+Seen g_seen;
+
+void Publish() {
+  std::lock_guard<std::mutex> lock(g_seenMutex);
+  g_seen = {g_place.normal, g_place.at};
+}
+
+Seen SeenNow() {
+  std::lock_guard<std::mutex> lock(g_seenMutex);
+  return g_seen;
+}
 
 RECT LayerClient(const WindowInfo& info) {
   const RECT in = NonClientInsets(info.style, false);
   return {info.rect.left + in.left, info.rect.top + in.top, info.rect.right - in.right, info.rect.bottom - in.bottom};
 }
 
-RECT FromSdl(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// The bounds of the monitor a client area is on (the one it overlaps most;
-// a place off every monitor: the nearest).
-RECT ScreenAround(const RECT& client) {
-  const std::vector<RECT> monitors = DesktopMonitors();
-  const int at = MonitorNearest(monitors, client);
-  return at < 0 ? RECT{0, 0, 0, 0} : monitors[size_t(at)];
-}
-
-// The bounds of the monitor the window is on.
-RECT ScreenOf(SDL_Window* sdl) {
+// The client area as SDL knows it (a point where it has no size yet).
+RECT SdlClient(SDL_Window* sdl) {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(sdl, &x, &y);
   SDL_GetWindowSize(sdl, &w, &h);
-  return ScreenAround({x, y, x + std::max(w, 1), y + std::max(h, 1)});
+  return {x, y, x + std::max(w, 1), y + std::max(h, 1)};
 }
 
 // Without X11 (another video driver): what SDL knows.
@@ -77,37 +85,15 @@ ShownGeometry SdlGeometry(SDL_Window* sdl) {
   return g;
 }
 
-// The work area of a screen read anew, kept with its screen.
-RECT ReadArea(SDL_Window* sdl, const RECT& screen) {
-  X11Handles x;
-  const RECT area = GetX11Handles(sdl, &x) ? ReadWindowWorkArea(sdl, screen) : SdlUsableAreaOf(screen);
-  std::lock_guard<std::mutex> lock(g_areaMutex);
-  g_lastArea = area;
-  g_lastAreaOf = screen;
-  return area;
-}
-
-// The work area of a screen: the one last read when it was of that screen
-// and nothing told of a change since, else read anew.
-RECT AreaOn(SDL_Window* sdl, const RECT& screen) {
-  {
-    std::lock_guard<std::mutex> lock(g_areaMutex);
-    if (!g_place.reads.AreaDue() && g_lastAreaOf == screen) return g_lastArea;
-  }
-  return ReadArea(sdl, screen);
-}
-
-// What the server shows of the window now, with the work area last read;
-// nothing kept. False when it cannot be read.
-bool ReadNow(SDL_Window* sdl, ShownGeometry* g) {
-  const RECT screen = ScreenOf(sdl);
+// What the server shows of the window now on the monitor given (its
+// bounds), the work area left empty; nothing kept. False when it cannot be
+// read.
+bool ReadNow(SDL_Window* sdl, const RECT& screen, ShownGeometry* g) {
   if (Empty(screen)) return false;
-  *g = g_place.reads.Last().value_or(ShownGeometry{});
+  *g = {};
   X11Handles x;
   if (!GetX11Handles(sdl, &x)) {
-    const RECT area = g->area;
     *g = SdlGeometry(sdl);
-    g->area = area;
     return true;
   }
   return ReadShownGeometry(sdl, screen, g);  // false: gone
@@ -117,8 +103,12 @@ bool ReadNow(SDL_Window* sdl, ShownGeometry* g) {
 // with the work area read anew when due; false when the window cannot be
 // read. `same`: as the read before.
 bool Sample(SDL_Window* sdl, Uint32 now, ShownGeometry* g, bool* same) {
-  if (!ReadNow(sdl, g)) return false;
-  g->area = AreaOn(sdl, ScreenOf(sdl));
+  ReadDesktop(sdl, g_place.reads.AreaDue());
+  const Desktop desktop = DesktopNow();
+  const RECT at = SdlClient(sdl);
+  if (!ReadNow(sdl, desktop.MonitorAround(at), g)) return false;
+  g->area = desktop.WorkAreaAround(at);
+  g_place.at = at;
   *same = g_place.reads.Take(*g, now);
   return true;
 }
@@ -145,6 +135,12 @@ void FollowServerSize(SDL_Window* sdl, const ShownGeometry& g, Uint32 now) {
 
 }  // namespace
 
+void MainSdlWindowMade(SDL_Window* sdl) {
+  ReadDesktop(sdl, true);
+  g_place.at = SdlClient(sdl);
+  Publish();
+}
+
 void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   const RECT client = LayerClient(info);
   if (sdl) {
@@ -156,7 +152,7 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     const bool shownBefore = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) != 0;
     if (!shownBefore && !g_place.frameAsked) {
       g_place.frameAsked = true;
-      const RECT screen = ScreenOf(sdl);
+      const RECT screen = DesktopNow().MonitorAround(SdlClient(sdl));
       if (!Empty(screen)) AskFrameBeforeShow(sdl, screen);
     }
     // A place asked for: the work area read with it.
@@ -168,8 +164,9 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     g_place.reads.Restart(askedAt);
     // The place asked for is kept on the work area of the monitor it is on,
     // not of the one the window leaves.
-    const RECT there = ScreenAround(client);
-    if (read && !Empty(there)) now.area = AreaOn(sdl, there);
+    const RECT there = DesktopNow().WorkAreaAround(client);
+    if (read && !Empty(there)) now.area = there;
+    g_place.at = client;
     if (NormalByProgram(info)) {
       const POINT request = g_place.placer.Ask({client.left, client.top}, w, h, read ? &now : nullptr, askedAt);
       // Before its first show the manager takes the place from the hints.
@@ -185,6 +182,7 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     }
   }
   if (NormalByProgram(info)) g_place.normal = LayerClient(info);
+  Publish();
 }
 
 void MainSdlWindowChanged() { g_place.reads.Tell(); }
@@ -209,78 +207,35 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     g_place.reads.Restart(now);
   }
   if (Normal(g) && NormalByProgram(info)) g_place.normal = g.client;
+  Publish();
+}
+
+void NoteMainSdlWindowPlace(SDL_Window* sdl, const WindowInfo& info) {
+  ShownGeometry g;
+  if (!sdl || IsMainWindowFullScreen() || !NormalByProgram(info) ||
+      !ReadNow(sdl, DesktopNow().MonitorAround(SdlClient(sdl)), &g) || !Normal(g))
+    return;
+  g_place.normal = g.client;
+  Publish();
 }
 
 bool MainSdlWindowWorkArea(RECT* area) {
-  SDL_Window* sdl = GetMainSdlWindow();
-  HWND main = GetMainWindow();
-  if (!sdl || !main) return false;
-  // Another thread, or the window thread once its reads took the area (the
-  // dialogs ask at every frame): the area read last. Before any, read now.
-  if (GetWindowThreadId(main) != GetCurrentThreadId() || g_place.reads.Last()) {
-    std::lock_guard<std::mutex> lock(g_areaMutex);
-    *area = g_lastArea;
-    return !Empty(*area);
-  }
-  const RECT screen = ScreenOf(sdl);
-  if (Empty(screen)) return false;
-  *area = ReadArea(sdl, screen);
+  if (!GetMainSdlWindow() || !GetMainWindow()) return false;
+  const Seen seen = SeenNow();
+  if (!seen.at) return false;
+  *area = DesktopNow().WorkAreaAround(*seen.at);
   return !Empty(*area);
-}
-
-bool MainSdlWindowWorkAreaOn(const RECT& screen, RECT* area) {
-  SDL_Window* sdl = GetMainSdlWindow();
-  HWND main = GetMainWindow();
-  if (!sdl || !main || Empty(screen)) return false;
-  if (GetWindowThreadId(main) != GetCurrentThreadId()) {
-    std::lock_guard<std::mutex> lock(g_areaMutex);
-    *area = g_lastArea;
-    return g_lastAreaOf == screen && !Empty(*area);
-  }
-  *area = AreaOn(sdl, screen);
-  return !Empty(*area);
-}
-
-RECT SdlUsableArea(int display) {
-  SDL_Rect bounds{}, usable{};
-  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return {};
-  const RECT screen = FromSdl(bounds);
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return screen;
-  const RECT u = FromSdl(usable);
-  const RECT met{std::max(u.left, screen.left), std::max(u.top, screen.top), std::min(u.right, screen.right),
-                 std::min(u.bottom, screen.bottom)};
-  return Empty(met) ? screen : met;
-}
-
-RECT SdlUsableAreaOf(const RECT& screen) {
-  const int count = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < count; ++i) {
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(i, &bounds) != 0 || !(FromSdl(bounds) == screen)) continue;
-    const RECT area = SdlUsableArea(i);
-    if (!Empty(area)) return area;
-  }
-  return screen;
 }
 
 void ForgetMainWindowPlace() {
   g_place = {};
-  std::lock_guard<std::mutex> lock(g_areaMutex);
-  g_lastArea = g_lastAreaOf = {};
+  Publish();
 }
 
 BOOL GetNormalClientRect(HWND window, RECT* client) {
   WindowInfo* info = FindWindowInfo(window);
   if (!info || !info->main || !client) return 0;
-  *client = g_place.normal.value_or(LayerClient(*info));
-  // At its normal place the client area is where the X server shows it now:
-  // a window manager may tell the window of a move it made after the window
-  // already had a later event (a close asked right after the move). Read
-  // for the answer alone: the window thread's reads go on as they were.
-  SDL_Window* sdl = GetMainSdlWindow();
-  ShownGeometry g;
-  if (sdl && !IsMainWindowFullScreen() && NormalByProgram(*info) && ReadNow(sdl, &g) && Normal(g))
-    *client = g.client;
+  *client = SeenNow().normal.value_or(LayerClient(*info));
   return 1;
 }
 

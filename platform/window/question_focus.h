@@ -14,8 +14,12 @@ namespace plat {
 class QuestionFocus {
  public:
   // Notes where the focus is before the question (on the display SDL would
-  // show the question on).
-  QuestionFocus();
+  // show the question on), and names the running copy (its process id; 0
+  // for none known) whose window the questions and boxes shown while this
+  // lives belong to: found as each is made, brought to the player first,
+  // and the question transient for it and centred over it, on its monitor
+  // (x11_window.h, SetOutsideOwnerProcess).
+  explicit QuestionFocus(int runningCopy);
   ~QuestionFocus();
   QuestionFocus(const QuestionFocus&) = delete;
   QuestionFocus& operator=(const QuestionFocus&) = delete;
@@ -35,6 +39,7 @@ class QuestionFocus {
   _XDisplay* m_display = nullptr;
   unsigned long m_focus = 0;
   int m_revert = 0;
+  int m_runningCopy = 0;  // its process id, 0 for none known
 };
 
 }  // namespace plat

@@ -81,8 +81,9 @@ bool PointerOnScreen(SDL_Window* window, int* x, int* y);
 // restores the owner, and leaves the owner iconified for good (it takes no
 // map of the owner while the modal window is there). The program gives the
 // modal window the keys in the owner's place itself (PassFocusToModal).
-// Without one it is transient for no window. False when it is not an X11
-// window, or the owner is none on its display.
+// Without one it is transient for the running copy's window where a second
+// copy asks (x11/x11_window.h), else for no window. False when it is not an
+// X11 window, or the owner is none on its display.
 bool MakeDialogWindow(SDL_Window* window, SDL_Window* owner);
 
 // The owner was given the keyboard focus (a taskbar restored it, the player

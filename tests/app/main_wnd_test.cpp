@@ -439,6 +439,11 @@ TEST_F(MainWndTest, AStoredCornerNoMonitorShowsComesOntoTheNearestOne) {
       {"above and left of the desktop", {-50, -20}, {0, 0}},
       {"past the second's right edge", {5000, 300}, {3199, 300}},
       {"below the primary", {1000, 1500}, {1000, 1079}},
+      // As far out as the numbers go (a file written elsewhere, or damaged).
+      {"at the far top-left", {INT32_MIN, INT32_MIN}, {0, 0}},
+      {"at the far bottom-right", {INT32_MAX, INT32_MAX}, {3199, 719}},
+      {"at the far top-right", {INT32_MAX, INT32_MIN}, {3199, 0}},
+      {"at the far bottom-left", {INT32_MIN, INT32_MAX}, {0, 1079}},
   };
   for (const Case& c : cases) {
     std::string bytes;

@@ -270,6 +270,34 @@ TEST_F(StartupTest, RefusedScreenModeEndsTheStart) {
   EXPECT_FALSE(fs::exists("user_data/Free.dat"));
 }
 
+// Window.dat with a place and a size as far out as the numbers go (written
+// by another program, or damaged): the start places the window on the
+// desktop in a window of either mode and plays. Built with the sanitizers,
+// an overflow on the way ends the test program.
+TEST_F(StartupTest, AStoredPlaceAtTheEndsOfTheNumbersStillStarts) {
+  builder::cProjectBuilder p;
+  WriteProject(p);
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  const struct {
+    int x, y, width, height;
+  } places[] = {
+      {kMin, kMin, 640, 480}, {kMax, kMax, 640, 480},   {kMax, kMin, kMax, kMax},
+      {0, 0, kMax, kMax},     {100, 100, kMax - 100, kMin}, {kMin, kMax, kMin, kMin},
+  };
+  for (const char* mode : {"1", "2"}) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string("WindowMode=") + mode + " at " + std::to_string(place.x) + "," +
+                   std::to_string(place.y) + " " + std::to_string(place.width) + "x" + std::to_string(place.height));
+      testing_support::WriteAll("System.ini", std::string("Direct3D=1\nWindowMode=") + mode + "\nExit\n");
+      testing_support::WriteWindowDat(place.x, place.y, place.width, place.height);
+      g_frames = 0;
+      EXPECT_EQ(Run(), 0);
+      EXPECT_GE(g_frames, 3);
+      EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    }
+  }
+}
+
 TEST_F(StartupTest, SecondCopyAsksAndLeavesTheFirstAloneOnNo) {
   builder::cProjectBuilder p;
   WriteProject(p);

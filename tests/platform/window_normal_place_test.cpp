@@ -1,7 +1,9 @@
 // The game window's normal place as the program keeps it at its close, on an
 // X server of the test's own: a move the window's events have not told yet
 // (a window manager tells a move it made after a later event, a close asked
-// right after it) is the place kept, since the X server shows the window there.
+// right after it) is the place kept, since the X server shows the window
+// there. The window is read as the close comes to the game's procedure: the
+// question itself reads nothing.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,13 +24,22 @@ namespace {
 constexpr uint32_t kWaitMs = 20000;  // a window shown on a loaded machine, at most
 constexpr char kTitle[] = "place kept";
 
+// The game's procedure: the normal place it would keep at the close.
+RECT g_keptAtClose{};
+BOOL g_closeKept = 0;
+LRESULT KeepingAtClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CLOSE) return DefWindowProc(window, message, wParam, lParam);
+  g_closeKept = GetNormalClientRect(window, &g_keptAtClose);
+  return 0;
+}
+
 TEST(WindowNormalPlace, IsWhereTheServerShowsTheWindowThoughItsEventsLag) {
   testing_support::OwnXServer server(800, 600);
   if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
   ::setenv("DISPLAY", server.Display().c_str(), 1);
   testing_support::XInput user(server.Display());
   ASSERT_TRUE(user.Ok());
-  testing_support::ShownMainWindow shown(kTitle);
+  testing_support::ShownMainWindow shown(kTitle, KeepingAtClose);
   ASSERT_TRUE(shown.Ok()) << "no game window";
   testing_support::XInput::Shown window{};
   bool found = false;
@@ -49,8 +60,12 @@ TEST(WindowNormalPlace, IsWhereTheServerShowsTheWindowThoughItsEventsLag) {
   const int x = window.x + 37, y = window.y + 23;
   XMoveWindow(user.Connection(), window.id, x, y);
   XSync(user.Connection(), False);
-  RECT kept{};
-  ASSERT_TRUE(GetNormalClientRect(shown.Handle(), &kept));
+  RECT asked{};
+  ASSERT_TRUE(GetNormalClientRect(shown.Handle(), &asked));
+  EXPECT_EQ(asked, before) << "a question read the server";
+  SendMessage(shown.Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(g_closeKept);
+  const RECT kept = g_keptAtClose;
   EXPECT_EQ(kept.left, x);
   EXPECT_EQ(kept.top, y);
   EXPECT_EQ(kept.right - kept.left, before.right - before.left);

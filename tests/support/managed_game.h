@@ -1,5 +1,6 @@
 // The game under a window manager of a test's own, for whole-program tables
-// (a row's Param names its manager as .manager): an X server of its own with
+// (a row's Param names its manager as .manager, and may name the monitors of
+// its desktop as .monitors): an X server of its own with
 // the manager started on it (support/own_window_manager.h), a player typing
 // and clicking (XInput) and a taskbar (Taskbar), the demo written into a
 // folder of the test's own with Direct3D chosen (no drawing-mode question),
@@ -125,8 +126,16 @@ class ManagedGame : public ::testing::TestWithParam<Param> {
     EXPECT_EQ(game.ExitCode(), 0);
   }
 
+  // The server's monitors: a row's own (a member `monitors`, when it names
+  // any), else one screen of kScreenW x kScreenH.
+  static std::vector<MonitorSize> MonitorsOf(const Param& row) {
+    if constexpr (requires { row.monitors; })
+      if (!row.monitors.empty()) return row.monitors;
+    return {{kScreenW, kScreenH}};
+  }
+
   const Param row_ = this->GetParam();
-  OwnXServer server_{kScreenW, kScreenH};
+  OwnXServer server_{MonitorsOf(row_)};
   OwnWindowManager manager_{server_.Display(), row_.manager};
   TempDir dir_;
   XInput user_{server_.Display()};

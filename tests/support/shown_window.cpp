@@ -8,9 +8,9 @@ namespace testing_support {
 
 using namespace plat;
 
-ShownMainWindow::ShownMainWindow(const char* title) {
+ShownMainWindow::ShownMainWindow(const char* title, WNDPROC proc) {
   MainWindowDesc d;
-  d.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
+  d.proc = proc ? proc : [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
   if (title) d.title = title;
   m_hWnd = CreateMainWindow(d);
   if (!m_hWnd) return;

@@ -6,14 +6,16 @@
 #include <memory>
 
 #include "platform/core/handles.h"
+#include "platform/core/messages.h"
 #include "platform/video/sdl_presenter.h"
 
 namespace testing_support {
 
 class ShownMainWindow {
  public:
-  // Opens and shows the window (default window procedure) and lets it settle.
-  explicit ShownMainWindow(const char* title = nullptr);
+  // Opens and shows the window (the game's procedure given, else the
+  // default one) and lets it settle.
+  explicit ShownMainWindow(const char* title = nullptr, plat::WNDPROC proc = nullptr);
   ~ShownMainWindow();
   ShownMainWindow(const ShownMainWindow&) = delete;
   ShownMainWindow& operator=(const ShownMainWindow&) = delete;

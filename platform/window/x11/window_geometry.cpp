@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/window/x11/window_tree.h"
@@ -70,15 +71,12 @@ ShownState StateOf(Display* display, const std::vector<unsigned long>& atoms) {
   return ShownState::kNormal;
 }
 
-}  // namespace
-
-bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out) {
-  X11Handles x;
-  if (!GetX11Handles(sdl, &x)) return false;
-  Display* display = x.display;
-  const Window client = Window(x.window);
-  // One trap for the whole read: each request tells its own failure (the
-  // window gone), the trap keeps such errors out of the report.
+// What the server shows of a client window; `screenOf` names the bounds of
+// the monitor of its client area. One trap for the whole read: each request
+// tells its own failure (the window gone), the trap keeps such errors out of
+// the report.
+bool ReadClient(Display* display, Window client, const std::function<RECT(const RECT&)>& screenOf,
+                ShownGeometry* out) {
   X11ErrorTrap trap(display);
   XWindowAttributes inner{};
   int cx = 0, cy = 0;
@@ -88,6 +86,7 @@ bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out) 
     return false;
   ShownGeometry g;
   g.client = {cx, cy, cx + inner.width, cy + inner.height};
+  const RECT screen = screenOf(g.client);
   if (!NamedFrame(display, client, screen, &g.frame) && !ServerFrame(display, client, inner, g.client, &g.frame))
     g.frame = {};
   const std::vector<unsigned long> state = XWindowItems(display, client, "_NET_WM_STATE", XA_ATOM);
@@ -96,6 +95,20 @@ bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out) 
   g.area = out->area;
   *out = g;
   return true;
+}
+
+}  // namespace
+
+bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out) {
+  X11Handles x;
+  return GetX11Handles(sdl, &x) && ReadClient(x.display, Window(x.window), [&](const RECT&) { return screen; }, out);
+}
+
+bool ReadOtherWindow(SDL_Window* through, unsigned long window, const Desktop& desktop, ShownGeometry* out) {
+  X11Handles x;
+  if (!window || !GetX11Handles(through, &x)) return false;
+  *out = {};
+  return ReadClient(x.display, Window(window), [&](const RECT& client) { return desktop.MonitorAround(client); }, out);
 }
 
 void AskFrameBeforeShow(SDL_Window* sdl, const RECT& screen) {
@@ -109,11 +122,11 @@ void AskFrameBeforeShow(SDL_Window* sdl, const RECT& screen) {
     if (NamedFrame(x.display, client, screen, &frame)) return;
 }
 
-RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen) {
+std::vector<RECT> ReadWindowWorkAreas(SDL_Window* sdl, const std::vector<RECT>& screens) {
   X11Handles x;
-  if (!GetX11Handles(sdl, &x)) return screen;
+  if (!GetX11Handles(sdl, &x)) return {};
   X11ErrorTrap trap(x.display);
-  return ReadWorkArea(x.display, screen);
+  return ReadWorkAreas(x.display, screens);
 }
 
 bool RequestClientMove(SDL_Window* sdl, POINT request) {

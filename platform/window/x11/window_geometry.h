@@ -10,21 +10,29 @@
 // it. Window thread only.
 #pragma once
 
+#include <vector>
+
 #include "platform/window/client_place.h"
+#include "platform/window/monitors.h"
 
 struct SDL_Window;
 
 namespace plat {
 
-// All but the work area, which is left as it was (ReadWindowWorkArea, read
-// less often): a few round trips (the client's attributes and place, the
-// named frame, the state), and the frame's window when the manager names no
-// frame. False when the window is not an X11 window or cannot be read
-// (gone).
+// All but the work area, which is left as it was (the desktop's, read less
+// often: desktop_areas.h): a few round trips (the client's attributes and
+// place, the named frame, the state), and the frame's window when the
+// manager names no frame. `screen`: the bounds of the monitor the window is
+// on. False when the window is not an X11 window or cannot be read (gone).
 bool ReadShownGeometry(SDL_Window* sdl, const RECT& screen, ShownGeometry* out);
+// The same for another program's window on the display, read through one
+// of the program's own (SDL's connection): the monitor it is on is the one
+// of the desktop its client area is most on. The work area left empty.
+bool ReadOtherWindow(SDL_Window* through, unsigned long window, const Desktop& desktop, ShownGeometry* out);
 
-// The work area of the window's screen alone.
-RECT ReadWindowWorkArea(SDL_Window* sdl, const RECT& screen);
+// The work area of each of the screens (the monitors' bounds) through the
+// window's connection; none when it is not an X11 window.
+std::vector<RECT> ReadWindowWorkAreas(SDL_Window* sdl, const std::vector<RECT>& screens);
 
 // The client window moved to the request's coordinates (XMoveWindow: a
 // manager that takes them as the client area's puts it there); false when

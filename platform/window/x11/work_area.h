@@ -8,15 +8,18 @@
 // empty or off the screen counts as none, and no sum of theirs can wrap.
 #pragma once
 
+#include <vector>
+
 #include "platform/window/window.h"
 
 struct _XDisplay;
 
 namespace plat {
 
-// The usable part of `screen` (a monitor's bounds, in root coordinates);
-// the whole screen where nothing is kept off it. Call inside an
-// X11ErrorTrap: the windows read may go meanwhile.
-RECT ReadWorkArea(_XDisplay* display, const RECT& screen);
+// The usable part of each screen (the monitors' bounds, in root
+// coordinates), in their order, from one walk of the top-level windows; the
+// whole screen where nothing is kept off it. Call inside an X11ErrorTrap:
+// the windows read may go meanwhile.
+std::vector<RECT> ReadWorkAreas(_XDisplay* display, const std::vector<RECT>& screens);
 
 }  // namespace plat

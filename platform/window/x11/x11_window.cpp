@@ -5,10 +5,26 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
+
 #include "platform/window/window_system.h"
+#include "platform/window/x11/running_copy.h"
 #include "platform/window/x11/x_errors.h"
 
 namespace plat {
+
+namespace {
+
+std::atomic<int> g_outsideOwner{0};
+
+}  // namespace
+
+void SetOutsideOwnerProcess(int process) { g_outsideOwner = process; }
+
+unsigned long OutsideOwnerOn(Display* display) {
+  const int process = g_outsideOwner.load();
+  return process > 0 ? RunningCopysWindow(display, process) : 0;
+}
 
 bool GetX11Handles(SDL_Window* window, X11Handles* out) {
   if (!window || !out) return false;
@@ -38,6 +54,7 @@ bool MakeDialogWindow(SDL_Window* window, SDL_Window* owner) {
   if (!GetX11Handles(window, &w)) return false;
   const bool owned = owner && GetX11Handles(owner, &o) && o.display == w.display;
   X11ErrorTrap trap(w.display);
+  const unsigned long outside = owner ? 0 : OutsideOwnerOn(w.display);
   // SDL typed it a normal window as it made it: the type is replaced, a
   // list of one.
   const Atom dialog = XInternAtom(w.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
@@ -45,9 +62,10 @@ bool MakeDialogWindow(SDL_Window* window, SDL_Window* owner) {
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
   // SDL makes a window transient for the root window where the server
   // knows no Motif hints yet (its stand-in for a window with borders): a
-  // dialog of no window is transient for none.
-  if (owned)
-    XSetTransientForHint(w.display, Window(w.window), Window(o.window));
+  // dialog of no window is transient for none, or for the outside window
+  // it belongs to.
+  if (owned || outside)
+    XSetTransientForHint(w.display, Window(w.window), owned ? Window(o.window) : Window(outside));
   else
     XDeleteProperty(w.display, Window(w.window), XA_WM_TRANSIENT_FOR);
   return trap.Errors() == 0 && (owned || !owner);

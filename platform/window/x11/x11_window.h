@@ -17,4 +17,14 @@ struct X11Handles {
 // False when the window is not an X11 window (another video driver, none).
 bool GetX11Handles(SDL_Window* window, X11Handles* out);
 
+// Another copy of the program (its process id; 0: none) whose window the
+// dialogs' windows of no window of this program belong to: a second copy's
+// question and box belong to the running copy's window. They are made
+// transient for it (MakeDialogWindow) and placed over it
+// (dialog_window_place.h). Any thread.
+void SetOutsideOwnerProcess(int process);
+// That copy's window its questions belong to on the display (found anew:
+// running_copy.h); 0 for none. Inside an X11ErrorTrap.
+unsigned long OutsideOwnerOn(_XDisplay* display);
+
 }  // namespace plat

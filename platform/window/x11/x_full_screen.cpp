@@ -24,10 +24,6 @@ constexpr long kRemove = 0, kAdd = 1;
 // The Motif hints' decorations item alone: none, or all.
 constexpr long kMotifDecorations = 2;
 
-bool Meet(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // A window of this process (SDL names the process on each window it makes),
 // the top-level window itself or the client in its frame.
 bool Ours(Display* display, Window top) {
@@ -51,7 +47,7 @@ bool Overlapped(Display* display, Window top, const RECT& area) {
     XWindowAttributes a{};
     if (!above || !XGetWindowAttributes(display, Window(w), &a)) continue;
     const RECT r{a.x, a.y, a.x + a.width + 2 * a.border_width, a.y + a.height + 2 * a.border_width};
-    if (a.map_state == IsViewable && a.c_class == InputOutput && Meet(r, area) && !Ours(display, Window(w)))
+    if (a.map_state == IsViewable && a.c_class == InputOutput && !Empty(Meet(r, area)) && !Ours(display, Window(w)))
       return true;
   }
   return false;
