@@ -6,7 +6,7 @@
 #include "foundation/text.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/files/file.h"
-#include "platform/text/error_line.h"
+#include "platform/text/shown_text.h"
 
 void FuzzShiftJis(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
