@@ -15,10 +15,12 @@
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
+#include "platform/files/file.h"
 #include "platform/input/keyboard.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
 #include "support/shown_window.h"
+#include "support/temp_dir.h"
 
 using namespace plat;
 
@@ -463,6 +465,55 @@ TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
     EXPECT_GT(inks[i].size(), 3u) << texts[i];
     for (size_t j = 0; j < i; ++j) EXPECT_NE(inks[i], inks[j]) << "text " << i << " is drawn as text " << j;
   }
+}
+
+// A listed file name with characters that have no exact Shift-JIS form (〜 ¢
+// £ ¬ —) keeps its UTF-8 bytes, which also read as Shift-JIS ("a縲彙" for
+// "a〜b"). In a drawn dialog, in a label and in an edit field, it shows as
+// listed: as the same name in the characters its Shift-JIS twins read as
+// (～ ￠ ￡ ￢ ―), which the dialogs' face draws with the same glyphs.
+TEST(DialogDrawing, AKeptNameShowsAsListed) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  testing_support::TempDir dir;
+  const std::string listed = reinterpret_cast<const char*>(u8"a\u301C\u00A2\u00A3\u00AC\u2014b.txt");
+  testing_support::WriteAll(dir.path() / listed, "x");
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(ListFolder(dir.path().string(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries[0].name, listed) << "the name is not kept in its bytes";
+  const std::string twins = "a\x81\x60\x81\x91\x81\x92\x81\xCA\x81\x5C" "b.txt";
+
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  const HWND main = shown.Handle();
+  shown.ShowPlainFrame(0x2040A0);
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = 200;
+  t.cy = 80;
+  t.caption = "test";
+  // The button takes the focus: neither edit field shows a cursor.
+  t.items = {{DlgItemKind::DefPushButton, IDOK, "OK", WS_TABSTOP, 8, 60, 40, 14},
+             {DlgItemKind::Static, 100, entries[0].name, 0, 8, 8, 90, 12},
+             {DlgItemKind::Static, 101, twins, 0, 104, 8, 90, 12},
+             {DlgItemKind::Edit, 102, entries[0].name, 0, 8, 30, 90, 14},
+             {DlgItemKind::Edit, 103, twins, 0, 104, 30, 90, 14}};
+  std::vector<std::vector<std::pair<int, int>>> inks;
+  UseImGuiDialogs();
+  int pass = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++pass < 4) return;
+    for (int id = 100; id <= 103; ++id) inks.push_back(ControlInk(GetDlgItem(dialog, id), main, px, w, h));
+    EndDialog(dialog, 1);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, main, RecordingProc, 0), 1);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(inks.size(), 4u);
+  EXPECT_GT(inks[0].size(), 20u);
+  EXPECT_EQ(inks[0], inks[1]) << "the label";
+  EXPECT_EQ(inks[2], inks[3]) << "the edit field";
 }
 
 // A text that changes while the dialog is open shows the glyphs of its new
