@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "graphics/dd_blit.h"
 #include "graphics/dd_draw_helpers.h"
 #include "graphics/dd_surface.h"
 #include "graphics/font.h"
 #include "graphics/glyph_cache.h"
-#include "platform/files/file.h"
 #include "support/draw_fixture.h"
+#include "support/kept_name.h"
 #include "support/temp_dir.h"
 #include "support/test_font.h"
 
@@ -64,13 +63,8 @@ TEST_P(FontTest, GlyphsLandOnTheAdvanceGridWithTheSingleByteOffset) {
 // or not ("a縲彙" would take two), and measures so; the text after it keeps
 // its place. 〜 sits at the pen, as a double-byte glyph does.
 TEST_P(FontTest, AKeptNameTakesACellForEachOfItsCharacters) {
-  const std::string name = reinterpret_cast<const char*>(u8"a\u301Cb");
-  WriteAll(dir.path() / "names" / name, "x");
-  std::vector<plat::FolderEntry> entries;
-  ASSERT_TRUE(plat::ListFolder((dir.path() / "names").string(), entries));
-  ASSERT_EQ(entries.size(), 1u);
-  ASSERT_EQ(entries[0].name, name) << "the name is not kept in its bytes";
-  const std::string text = entries[0].name + "あ";
+  const std::string text = ListedKeptName(dir.path() / "names", reinterpret_cast<const char*>(u8"a\u301Cb")) + "あ";
+  ASSERT_FALSE(HasFailure());
   for (int cache : {0, 1}) {
     SCOPED_TRACE(cache ? "cached" : "direct");
     cFont font;

@@ -15,10 +15,10 @@
 #include "platform/dialog/dialog_actions.h"
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/dialog_box.h"
-#include "platform/files/file.h"
 #include "platform/input/keyboard.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
+#include "support/kept_name.h"
 #include "support/shown_window.h"
 #include "support/temp_dir.h"
 
@@ -410,6 +410,17 @@ TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {
 }
 
 
+// A dialog of the size (in dialog units) with the caption "test", no close
+// box and no controls yet.
+DLGTEMPLATE CaptionOnlyTemplate(int cx, int cy) {
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = "test";
+  return t;
+}
+
 // A control's dark pixels in the host window's pixels, as offsets from its top-left corner.
 std::vector<std::pair<int, int>> ControlInk(HWND control, HWND main, const std::vector<uint32_t>& px, int w, int h) {
   POINT origin{0, 0};
@@ -475,12 +486,9 @@ TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
 TEST(DialogDrawing, AKeptNameShowsAsListed) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   testing_support::TempDir dir;
-  const std::string listed = reinterpret_cast<const char*>(u8"a\u301C\u00A2\u00A3\u00AC\u2014b.txt");
-  testing_support::WriteAll(dir.path() / listed, "x");
-  std::vector<FolderEntry> entries;
-  ASSERT_TRUE(ListFolder(dir.path().string(), entries));
-  ASSERT_EQ(entries.size(), 1u);
-  ASSERT_EQ(entries[0].name, listed) << "the name is not kept in its bytes";
+  const std::string listed = testing_support::ListedKeptName(
+      dir.path(), reinterpret_cast<const char*>(u8"a\u301C\u00A2\u00A3\u00AC\u2014b.txt"));
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const std::string twins = "a\x81\x60\x81\x91\x81\x92\x81\xCA\x81\x5C" "b.txt";
 
   ClearDialogScripts();
@@ -488,16 +496,12 @@ TEST(DialogDrawing, AKeptNameShowsAsListed) {
   ASSERT_TRUE(shown.Ok());
   const HWND main = shown.Handle();
   shown.ShowPlainFrame(0x2040A0);
-  DLGTEMPLATE t;
-  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-  t.cx = 200;
-  t.cy = 80;
-  t.caption = "test";
+  DLGTEMPLATE t = CaptionOnlyTemplate(200, 80);
   // The button takes the focus: neither edit field shows a cursor.
   t.items = {{DlgItemKind::DefPushButton, IDOK, "OK", WS_TABSTOP, 8, 60, 40, 14},
-             {DlgItemKind::Static, 100, entries[0].name, 0, 8, 8, 90, 12},
+             {DlgItemKind::Static, 100, listed, 0, 8, 8, 90, 12},
              {DlgItemKind::Static, 101, twins, 0, 104, 8, 90, 12},
-             {DlgItemKind::Edit, 102, entries[0].name, 0, 8, 30, 90, 14},
+             {DlgItemKind::Edit, 102, listed, 0, 8, 30, 90, 14},
              {DlgItemKind::Edit, 103, twins, 0, 104, 30, 90, 14}};
   std::vector<std::vector<std::pair<int, int>>> inks;
   UseImGuiDialogs();
@@ -525,11 +529,7 @@ TEST(DialogDrawing, ACharacterThatAppearsLaterIsDrawnWithItsGlyph) {
   ASSERT_TRUE(shown.Ok());
   const HWND main = shown.Handle();
   shown.ShowPlainFrame(0x2040A0);
-  DLGTEMPLATE t;
-  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-  t.cx = 100;
-  t.cy = 40;
-  t.caption = "test";
+  DLGTEMPLATE t = CaptionOnlyTemplate(100, 40);
   t.items = {{DlgItemKind::Static, 100, "?", 0, 8, 8, 16, 12}, {DlgItemKind::Static, 101, "A", 0, 34, 8, 16, 12}};
   std::vector<std::pair<int, int>> question, changed;
   UseImGuiDialogs();

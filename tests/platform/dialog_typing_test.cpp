@@ -6,11 +6,10 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/file_dialog.h"
-#include "platform/files/file.h"
+#include "support/kept_name.h"
 #include "support/own_x_server.h"
 #include "support/shown_window.h"
 #include "support/temp_dir.h"
@@ -83,12 +82,8 @@ TEST_F(DialogTyping, TheFileNameFieldTakesWhatIsTypedInOrder) {
 // shows it as listed, and typed after, it keeps its bytes: the path chosen
 // names the file with it.
 TEST_F(DialogTyping, ANameKeptInItsBytesKeepsThemWhenTypedAfter) {
-  const std::string listed = reinterpret_cast<const char*>(u8"a\u301C");
-  testing_support::WriteAll(listed, "x");
-  std::vector<FolderEntry> entries;
-  ASSERT_TRUE(ListFolder(".", entries));
-  ASSERT_EQ(entries.size(), 1u);
-  ASSERT_EQ(entries[0].name, listed) << "the name is not kept in its bytes";
+  const std::string listed = testing_support::ListedKeptName(".", reinterpret_cast<const char*>(u8"a\u301C"));
+  ASSERT_FALSE(HasFailure());
   char path[260];
   const BOOL chosen = Save(
       path,
@@ -97,7 +92,7 @@ TEST_F(DialogTyping, ANameKeptInItsBytesKeepsThemWhenTypedAfter) {
         user.Type("1", 5);
         user.Key("Return");
       },
-      entries[0].name);
+      listed);
   ASSERT_NE(chosen, -1) << "no window on " << Server().Display();
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(std::string(path), listed + "1.rpl4_988");

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/files/file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_font.h"
+#include "support/kept_name.h"
 #include "support/temp_dir.h"
 #include "support/test_font.h"
 
@@ -151,14 +150,8 @@ TEST(TextFontTest, AKeptNameIsMeasuredAndDrawnAsItsOwnCharacters) {
   for (const auto& c : cases) {
     const std::string name = reinterpret_cast<const char*>(c.name);
     SCOPED_TRACE(name);
-    const std::filesystem::path folder = dir.path() / "names";
-    std::filesystem::remove_all(folder);
-    WriteAll(folder / name, "x");
-    std::vector<plat::FolderEntry> entries;
-    ASSERT_TRUE(plat::ListFolder(folder.string(), entries));
-    ASSERT_EQ(entries.size(), 1u);
-    ASSERT_EQ(entries[0].name, name) << "the name is not kept in its bytes";
-    const std::string text = entries[0].name + "\x82\xA0";  // and あ
+    const std::string text = ListedKeptName(dir.path() / "names", name) + "\x82\xA0";  // and あ
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(font->Measure(text.data(), int(text.size())).cx, 8 + 10 + 8 + 10);
 
     Canvas canvas(48, 12);
