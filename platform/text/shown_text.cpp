@@ -91,7 +91,8 @@ bool EditedTextToGame(const std::string& utf8, std::string_view before, std::str
   for (ShownTextReader::Piece piece; reader.NextPiece(&piece);)
     if (piece.kept && !piece.shown.empty()) kept.push_back({piece.game, std::string(piece.shown)});
   // The longest first, where one shown name starts another.
-  std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.shown.size() > b.shown.size(); });
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Kept& a, const Kept& b) { return a.shown.size() > b.shown.size(); });
   std::string out, plain, converted;
   auto takePlain = [&] {
     if (plain.empty()) return true;

@@ -51,9 +51,9 @@ class ShownTextReader {
 
  private:
   std::string_view m_text;
-  size_t m_at = 0;         // the text's next byte
-  std::string m_kept;      // the kept name last met, as shown
-  size_t m_keptAt = 0;     // Next's next byte of it (its size: none left)
+  size_t m_at = 0;      // the text's next byte
+  std::string m_kept;   // the kept name last met, as shown
+  size_t m_keptAt = 0;  // Next's next byte of it (its size: none left)
 };
 
 // Game text in UTF-8 as it is shown (characters that have no Unicode form
