@@ -6,7 +6,7 @@
 #include "foundation/text.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/files/file.h"
-#include "platform/text/error_line.h"
+#include "platform/text/shown_text.h"
 
 void FuzzShiftJis(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -29,8 +29,19 @@ void FuzzShiftJis(const uint8_t* data, size_t size) {
     plat::FromNativePath(native);
   }
   plat::FromNativePath(text);
-  // The error output's reading of the text, with the kept names the layer
-  // recorded so far (this run's typed paths among them).
-  plat::ShownGameText(plat::TypedPathToGame(text));
+  // The text as shown, with the kept names the layer recorded so far (this
+  // run's typed paths among them), read whole, character by character with a
+  // line passed over at each one, and taken back from its shown form.
+  const std::string typed = plat::TypedPathToGame(text);
+  const std::string shown = plat::ShownGameText(typed);
   plat::ShownGameText(text);
+  for (size_t skipAt = 0; skipAt < 3; ++skipAt) {
+    plat::ShownTextReader reader(typed);
+    plat::ShownChar c;
+    for (size_t n = 0; reader.Next(&c); ++n)
+      if (n % 3 == skipAt) reader.SkipLine();
+  }
+  std::string game;
+  plat::EditedTextToGame(shown, typed, &game);
+  plat::EditedTextToGame(text, typed, &game);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "foundation/fatal.h"
@@ -16,6 +17,7 @@
 #include "graphics/dd_sprite.h"
 #include "graphics/dd_surface.h"
 #include "graphics/glyph_cache.h"
+#include "platform/text/cp932.h"
 #include "platform/video/pixel_work.h"
 
 namespace {
@@ -69,8 +71,6 @@ void ForEachLine(const char* text, F&& f) {
   }
 }
 
-bool IsPair(const char* p) { return IsDoubleByte(p) != 0; }
-
 // The right and bottom edges of what text drawn on the target can show (no
 // edge when the target gives no size). A glyph that starts there or beyond
 // shows nothing, so a line's drawing stops at the right edge and a text's at
@@ -85,10 +85,11 @@ struct TextEdges {
   }
 };
 
-// The newline that ends the line p is in, or the text's end.
-const char* LineEnd(const char* p) {
-  const char* end = std::strchr(p, '\n');
-  return end ? end : p + std::strlen(p);
+// A character of 1 or 2 bytes of CP932 (a glyph cache's) as shown.
+plat::ShownChar Cp932Char(const char* text, int count) {
+  int used = 1;
+  const uint32_t code = plat::Cp932CharToUnicode(text, count, &used);
+  return {code, std::string_view(text, size_t(used))};
 }
 
 }  // namespace
@@ -222,8 +223,16 @@ int cFont::ShadowOffset() const { return m_bShadow ? std::max(1, m_nLineHeight /
 bool cFont::BracketFace() const { return !m_bCentring && m_strFace == "ＭＳ Ｐゴシック"; }
 
 void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount) {
+  if (nCount <= 0) return;
+  InkWith(lpTarget, nX, nY, [&](int x, int y, plat::TextFont::SpanSink sink, void* ctx) {
+    m_lpFace->Draw(x, y, lpText, nCount, sink, ctx);
+  });
+}
+
+template <typename Draw>
+void cFont::InkWith(DDSURFACEDATA* lpTarget, int nX, int nY, const Draw& draw) {
   // (Nothing reads the pixels while the video layer skips its pixel work.)
-  if (!m_lpFace || !lpTarget || nCount <= 0 || plat::PixelWorkSkipped()) return;
+  if (!m_lpFace || !lpTarget || plat::PixelWorkSkipped()) return;
   DDSURFACEDATA* sd = DDResolveAlias(lpTarget);
   DDResolveVirtual(&sd);
   plat::Surface* s = sd->Pixels();
@@ -239,24 +248,29 @@ void cFont::Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int
   }
   if (const int d = ShadowOffset()) {
     InkTarget shadow{s, pixelOf(m_dwShadowColor), x0, y0, x1, y1};
-    m_lpFace->Draw(nX + d, nY + d, lpText, nCount, InkTarget::Span, &shadow);
+    draw(nX + d, nY + d, InkTarget::Span, &shadow);
   }
   InkTarget ink{s, pixelOf(m_dwTextColor), x0, y0, x1, y1};
-  m_lpFace->Draw(nX, nY, lpText, nCount, InkTarget::Span, &ink);
+  draw(nX, nY, InkTarget::Span, &ink);
 }
 
-void cFont::DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount) {
+void cFont::DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const plat::ShownChar& c) {
+  auto ink = [&](int x, int y) {
+    InkWith(lpTarget, x, y, [&](int px, int py, plat::TextFont::SpanSink sink, void* ctx) {
+      m_lpFace->DrawChar(px, py, c.code, sink, ctx);
+    });
+  };
   if (m_bCentring && m_lpFace) {
-    const plat::TextExtent e = m_lpFace->Measure(lpText, nCount);
+    const plat::TextExtent e = m_lpFace->MeasureChar(c.code);
     // The glyph as drawn, its shadow included, centred by half of what the cell
     // has to spare, rounded once (halving the cell and the glyph apart would set
     // a glyph of odd width a pixel right of the centre).
     const int d = ShadowOffset();
-    Ink(lpTarget, nX + (m_nAdvance - e.cx - d) / 2, nY + (m_nLineHeight - e.cy - d) / 2, lpText, nCount);
-  } else if (nCount == 1) {
-    Ink(lpTarget, nX + m_nAdvance / 8, nY + m_nLineHeight / 16 - 1, lpText, 1);
+    ink(nX + (m_nAdvance - e.cx - d) / 2, nY + (m_nLineHeight - e.cy - d) / 2);
+  } else if (c.cp932.size() == 1) {
+    ink(nX + m_nAdvance / 8, nY + m_nLineHeight / 16 - 1);
   } else {
-    Ink(lpTarget, nX, nY, lpText, nCount);
+    ink(nX, nY);
   }
 }
 
@@ -264,7 +278,7 @@ void cFont::DrawGlyphInCell(DDSURFACEDATA* lpCacheSD, int nCellX, int nCellY, in
                             int nCount) {
   m_bInCell = true;
   m_nCellX = nCellX, m_nCellY = nCellY;
-  DrawGlyph(lpCacheSD, nCellX + nShift, nCellY, lpText, nCount);
+  DrawGlyph(lpCacheSD, nCellX + nShift, nCellY, Cp932Char(lpText, nCount));
   m_bInCell = false;
 }
 
@@ -285,49 +299,43 @@ void cFont::DrawString(DDSURFACEDATA* lpTarget, int nX, int nY, DDSURFACEDATA* l
   const TextEdges edges(cached ? lpCacheSD : lpTarget);
   const int left = cached ? nCX : nX, top = cached ? nCY : nY;
   int pen = 0, line = 0;
-  for (const char* p = lpText; *p;) {
-    if (*p == '\n') {
+  plat::ShownTextReader reader(lpText);
+  for (plat::ShownChar c; reader.Next(&c);) {
+    if (c.cp932 == "\n") {
       pen = 0;
       line += m_nLineHeight;
-      ++p;
       continue;
     }
     if (top + line >= edges.bottom) break;
     if (left + pen >= edges.right) {
-      p = LineEnd(p);
+      reader.SkipLine();
       continue;
     }
-    if (IsPair(p)) {
-      if (std::memcmp(p, "　", 2) != 0) {
-        if (cached && (m_lpFastFont->DrawCached(lpCacheSD, nCX + pen, nCY + line, p, 1) ||
-                       (m_lpFastFont->AddChar(p) && RenderNewCell(p) &&
-                        m_lpFastFont->DrawCached(lpCacheSD, nCX + pen, nCY + line, p, 1)))) {
-        } else {
-          int shift = 0;
-          if (brackets && (!std::memcmp(p, "（", 2) || !std::memcmp(p, "）", 2) || !std::memcmp(p, "｛", 2) ||
-                           !std::memcmp(p, "｝", 2)))
-            shift = m_nAdvance / 4;
-          if (cached)
-            DrawGlyph(lpCacheSD, nCX + pen + shift, nCY + line, p, 2);
-          else
-            DrawGlyph(lpTarget, nX + pen + shift, nY + line, p, 2);
-        }
-      }
-      pen += m_nAdvance;
-      p += 2;
-      continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(*p);
-    const bool letter = bLetterPictures && m_lpLetterImage && c >= 'a' && c <= 'z';
-    if (c != ' ' && !letter) {
-      const int shift = brackets && (c == '(' || c == ')' || c == '{' || c == '}') ? m_nAdvance / 4 : 0;
-      if (cached)
-        m_lpFastFont_Half->DrawHalf(lpCacheSD, nCX + pen, nCY + line, c, 1);
-      else
-        DrawGlyph(lpTarget, nX + pen + shift, nY + line, p, 1);
-    }
+    const int x = left + pen, y = top + line;
     pen += m_nAdvance;
-    ++p;
+    DDSURFACEDATA* const target = cached ? lpCacheSD : lpTarget;
+    if (c.cp932.size() == 2) {
+      const char* p = c.cp932.data();
+      if (!std::memcmp(p, "　", 2)) continue;
+      if (cached && (m_lpFastFont->DrawCached(lpCacheSD, x, y, p, 1) ||
+                     (m_lpFastFont->AddChar(p) && RenderNewCell(p) && m_lpFastFont->DrawCached(lpCacheSD, x, y, p, 1))))
+        continue;
+      const bool bracket = brackets && (!std::memcmp(p, "（", 2) || !std::memcmp(p, "）", 2) ||
+                                        !std::memcmp(p, "｛", 2) || !std::memcmp(p, "｝", 2));
+      DrawGlyph(target, x + (bracket ? m_nAdvance / 4 : 0), y, c);
+    } else if (c.cp932.size() == 1) {
+      const unsigned char b = static_cast<unsigned char>(c.cp932[0]);
+      const bool letter = bLetterPictures && m_lpLetterImage && b >= 'a' && b <= 'z';
+      if (b == ' ' || letter) continue;
+      const int shift = brackets && (b == '(' || b == ')' || b == '{' || b == '}') ? m_nAdvance / 4 : 0;
+      if (cached)
+        m_lpFastFont_Half->DrawHalf(lpCacheSD, x, y, b, 1);
+      else
+        DrawGlyph(lpTarget, x + shift, y, c);
+    } else {
+      // A character of a kept name that has no CP932 form: in no cache.
+      DrawGlyph(target, x, y, c);
+    }
   }
   DDSpriteEnd();
 }
@@ -344,23 +352,22 @@ void cFont::DrawLetterImages(DDSURFACEDATA* lpDstSD, int nX, int nY, const char*
   DDSpriteBegin(0);
   const TextEdges edges(lpDstSD);
   int pen = 0, line = 0;
-  for (const char* p = lpText; *p;) {
-    if (*p == '\n') {
+  plat::ShownTextReader reader(lpText);
+  for (plat::ShownChar c; reader.Next(&c);) {
+    if (c.cp932 == "\n") {
       pen = 0;
       line += m_nLineHeight;
-      ++p;
       continue;
     }
     if (nY + line >= edges.bottom) break;
     if (nX + pen >= edges.right) {
-      p = LineEnd(p);
+      reader.SkipLine();
       continue;
     }
-    const int step = IsPair(p) ? 2 : 1;
-    if (step == 1 && *p >= 'a' && *p <= 'z')
-      DDBlt(lpDstSD, nX + pen, nY + line, m_nAdvance, m_nLineHeight, m_lpLetterImage, m_nAdvance * (*p - 'a'), 0, 1);
+    if (c.cp932.size() == 1 && c.cp932[0] >= 'a' && c.cp932[0] <= 'z')
+      DDBlt(lpDstSD, nX + pen, nY + line, m_nAdvance, m_nLineHeight, m_lpLetterImage, m_nAdvance * (c.cp932[0] - 'a'),
+            0, 1);
     pen += m_nAdvance;
-    p += step;
   }
   DDSpriteEnd();
 }
@@ -398,7 +405,8 @@ SIZE cFont::MeasureTextBmpFont(const char* lpText) const {
   ForEachLine(lpText, [&](const char* p, int length) {
     ++lines;
     int chars = 0;
-    for (int i = 0; i < length; ++chars) i += (i + 1 < length && IsPair(p + i)) ? 2 : 1;
+    plat::ShownTextReader reader(std::string_view(p, size_t(length)));
+    for (plat::ShownChar c; reader.Next(&c);) ++chars;
     size.cx = std::max(size.cx, chars * m_nAdvance);
   });
   size.cy = lines * m_nLineHeight;

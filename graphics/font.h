@@ -1,10 +1,12 @@
 // Fonts: cFont draws Shift-JIS text on any surface with either back end, through
 // the video layer's monochrome FreeType text (glyph ink is written straight into
-// the destination's pixels, so a transparent work surface is not needed). Fixed
-// pitch text is laid out glyph by glyph on the advance grid; proportional text
-// line by line. A font may keep two glyph caches (glyph_cache.h) that turn text
-// into blits inside one sprite batch. Fonts also draw framed text boxes and the
-// digit strips that DDDrawNumber blits from.
+// the destination's pixels, so a transparent work surface is not needed). Text is
+// read as it is shown (plat::ShownTextReader: a name kept in its raw bytes as
+// its own characters). Fixed pitch text is laid out character by character on
+// the advance grid; proportional text line by line. A font may keep two glyph
+// caches (glyph_cache.h) that turn text into blits inside one sprite batch.
+// Fonts also draw framed text boxes and the digit strips that DDDrawNumber
+// blits from.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "graphics/dd_context.h"
+#include "platform/text/shown_text.h"
 #include "platform/text/text_font.h"
 
 class cFastFont;
@@ -98,8 +101,10 @@ class cFont {
   cFastFont* HalfCache() const { return m_lpFastFont_Half.get(); }
   cFastFont* FullCache() const { return m_lpFastFont.get(); }
 
-  // One glyph of 1 or 2 bytes at (x, y) with the offsets of single glyphs.
-  void DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount);
+  // One character's glyph at (x, y), placed as the glyph of its CP932 bytes
+  // (with the offsets of single-byte glyphs), or as a double-byte one when it
+  // has none (a character of a name kept in its raw bytes).
+  void DrawGlyph(DDSURFACEDATA* lpTarget, int nX, int nY, const plat::ShownChar& c);
 
   int Advance() const { return m_nAdvance; }
   // The fixed character width; 0 lays text out proportionally.
@@ -115,6 +120,9 @@ class cFont {
                   const char* lpText, bool bLetterPictures);
   // The glyphs of count bytes on one line, shadow first, with the cell's top-left at (x, y).
   void Ink(DDSURFACEDATA* lpTarget, int nX, int nY, const char* lpText, int nCount);
+  // The glyphs draw(x, y, sink, ctx) hands to the sink, shadow first, with the cell's top-left at (x, y).
+  template <typename Draw>
+  void InkWith(DDSURFACEDATA* lpTarget, int nX, int nY, const Draw& draw);
   void DrawLetterImages(DDSURFACEDATA* lpDstSD, int nX, int nY, const char* lpText);
   bool BracketFace() const;
   // Draws a character just added to the full-width cache into its cell.

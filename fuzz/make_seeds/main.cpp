@@ -281,6 +281,8 @@ void OtherSeeds() {
   Seed("shift_jis", "mixed", "data\\\x83\x5c\x83\x74\x83\x67\\stage.stg4");
   Seed("shift_jis", "cut", "abc\x82\xa0\x82");
   Seed("shift_jis", "absolute", "/tmp/../x\\y/\x81");
+  // Typed with 〜 (U+301C), which the path keeps in its UTF-8 bytes, a line feed inside.
+  Seed("shift_jis", "kept", "data\\a\xE3\x80\x9C\\b\xE3\x80\x9C\n\xE3\x80\x9C.stg4");
   Seed("names", "plain", Prefixed(0, "data\\stg4\\Stage1.stg4"));
   Seed("names", "challenge", Prefixed(1 | 16, "Stage2.stg4"));
   Seed("names", "own_name", Prefixed(2 | 4 | 8, "\x83\x5c\x83\x74\x83\x67:*?"));

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/dialog/dialog_internal.h"
-#include "platform/text/cp932.h"
+#include "platform/text/shown_text.h"
 #include "platform/text/text_font.h"
 #include "platform/window/ime.h"
 
@@ -26,12 +26,9 @@ void DialogFont::Want(ImWchar c) {
 }
 
 void DialogFont::Want(const std::string& cp932) {
-  for (size_t i = 0; i < cp932.size();) {
-    int used = 1;
-    const uint32_t c = Cp932CharToUnicode(cp932.c_str() + i, int(cp932.size() - i), &used);
-    if (c <= 0xFFFF) Want(ImWchar(c));
-    i += size_t(used);
-  }
+  ShownTextReader reader(cp932);
+  for (ShownChar c; reader.Next(&c);)
+    if (c.code <= 0xFFFF) Want(ImWchar(c.code));
 }
 
 void DialogFont::WantDialogTexts(const std::vector<HWND>& dialogs) {

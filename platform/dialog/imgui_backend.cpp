@@ -28,7 +28,7 @@
 #include "platform/input/held_keys.h"
 #include "platform/input/sdl_keys.h"
 #include "platform/text/cp932_encode.h"
-#include "platform/video/message_box.h"
+#include "platform/text/shown_text.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/dialog_window_place.h"
 #include "platform/window/ime.h"
@@ -41,7 +41,7 @@ namespace {
 
 constexpr float kFontPixels = float(kDialogFontPixels);
 
-std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+std::string Utf8(const std::string& cp932) { return ShownGameText(cp932); }
 
 // Labels without the '&' of keyboard accelerators.
 std::string Label(const std::string& cp932) { return Utf8(WithoutAccelerators(cp932)); }
@@ -54,10 +54,11 @@ std::string WhyWindowIsUnseen() {
   return {};
 }
 
-// CP932 byte offset of a UTF-8 offset inside a text, and back.
-int Cp932Offset(const std::string& utf8, int offset) {
+// The game text's byte offset of a UTF-8 offset inside a text edited from
+// the game text before, and back.
+int Cp932Offset(const std::string& utf8, int offset, const std::string& before) {
   std::string cp;
-  Utf8ToCp932(utf8.substr(0, size_t(std::clamp(offset, 0, int(utf8.size())))), &cp);
+  EditedTextToGame(utf8.substr(0, size_t(std::clamp(offset, 0, int(utf8.size())))), before, &cp);
   return int(cp.size());
 }
 int Utf8Offset(const std::string& cp932, int offset) {
@@ -786,8 +787,9 @@ int EditCallback(ImGuiInputTextCallbackData* data) {
   const std::string utf8(data->Buf, size_t(data->BufTextLen));
   std::string cp;
   const std::string before = GetWindowTextString(control);
-  if (!Utf8ToCp932(utf8, &cp)) cp = before;  // a character with no CP932 form is refused
-  else ReplaceEditText(control, cp, Cp932Offset(utf8, data->CursorPos));
+  // A character with no CP932 form is refused; a kept name shown whole keeps its bytes.
+  if (!EditedTextToGame(utf8, before, &cp)) cp = before;
+  else ReplaceEditText(control, cp, Cp932Offset(utf8, data->CursorPos, before));
   const std::string now = GetWindowTextString(control);
   const std::string nowUtf8 = Utf8(now);
   if (nowUtf8 != utf8) {

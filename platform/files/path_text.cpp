@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/files/fs_internal.h"
+#include "platform/text/utf8.h"
 
 namespace plat::fs {
 
@@ -61,29 +62,6 @@ class Converter {
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
   thread_local Converter conv("CP932", "UTF-8");
   return conv.Convert(utf8, out);
-}
-
-constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
-
-// Decodes one UTF-8 sequence at s[i]; kNotUtf8 (i unchanged) when the bytes there are no UTF-8.
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > s.size()) return kNotUtf8;
-  char32_t cp = c & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return kNotUtf8;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  static const char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kNotUtf8;
-  i += len;
-  return cp;
 }
 
 char32_t FoldCodePoint(char32_t c) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/text/shown_text.h"
 
 namespace plat {
 namespace {
@@ -290,6 +291,24 @@ struct TextFont::Impl {
     }
     return glyphs.emplace(code, std::move(glyph)).first->second;
   }
+
+  // Hands the glyph's ink to sink with the pen at (pen, baseline); returns
+  // the pen moved past the glyph.
+  static int Ink(const Glyph& glyph, int pen, int baseline, SpanSink sink, void* ctx) {
+    for (int row = 0; row < glyph.rows; ++row) {
+      const uint8_t* ink = glyph.ink.data() + size_t(row) * glyph.width;
+      for (int col = 0; col < glyph.width;) {
+        if (!ink[col]) {
+          ++col;
+          continue;
+        }
+        int start = col;
+        while (col < glyph.width && ink[col]) ++col;
+        sink(ctx, pen + glyph.left + start, baseline - glyph.top + row, col - start);
+      }
+    }
+    return pen + glyph.advance;
+  }
 };
 
 TextFont::TextFont(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -336,47 +355,36 @@ std::shared_ptr<TextFont> TextFont::Create(const char* faceCp932, int height, in
 TextExtent TextFont::Measure(const char* text, int count) const {
   std::lock_guard<std::mutex> guard(Lock());
   TextExtent extent{0, m_height};
-  for (int i = 0; i < count;) {
-    int used = 1;
-    uint32_t code = Cp932CharToUnicode(text + i, count - i, &used);
-    extent.cx += m_impl->GetGlyph(code).advance;
-    i += used;
-  }
+  ShownTextReader reader(std::string_view(text, size_t(std::max(count, 0))));
+  for (ShownChar c; reader.Next(&c);) extent.cx += m_impl->GetGlyph(c.code).advance;
   return extent;
+}
+
+TextExtent TextFont::MeasureChar(uint32_t code) const {
+  std::lock_guard<std::mutex> guard(Lock());
+  return TextExtent{m_impl->GetGlyph(code).advance, m_height};
 }
 
 bool TextFont::HasGlyph(const char* text, int count) const {
   if (!text || count <= 0) return false;
-  int used = 1;
-  const uint32_t code = Cp932CharToUnicode(text, count, &used);
+  ShownChar c;
   std::lock_guard<std::mutex> guard(Lock());
-  return code != 0 && FT_Get_Char_Index(m_impl->face, code) != 0;
+  ShownTextReader reader(std::string_view(text, size_t(count)));
+  return reader.Next(&c) && c.code != 0 && FT_Get_Char_Index(m_impl->face, c.code) != 0;
 }
 
 int TextFont::Draw(int x, int y, const char* text, int count, SpanSink sink, void* ctx) const {
   std::lock_guard<std::mutex> guard(Lock());
   const int baseline = y + m_ascent;
   int pen = x;
-  for (int i = 0; i < count;) {
-    int used = 1;
-    uint32_t code = Cp932CharToUnicode(text + i, count - i, &used);
-    i += used;
-    const Glyph& glyph = m_impl->GetGlyph(code);
-    for (int row = 0; row < glyph.rows; ++row) {
-      const uint8_t* ink = glyph.ink.data() + size_t(row) * glyph.width;
-      for (int col = 0; col < glyph.width;) {
-        if (!ink[col]) {
-          ++col;
-          continue;
-        }
-        int start = col;
-        while (col < glyph.width && ink[col]) ++col;
-        sink(ctx, pen + glyph.left + start, baseline - glyph.top + row, col - start);
-      }
-    }
-    pen += glyph.advance;
-  }
+  ShownTextReader reader(std::string_view(text, size_t(std::max(count, 0))));
+  for (ShownChar c; reader.Next(&c);) pen = m_impl->Ink(m_impl->GetGlyph(c.code), pen, baseline, sink, ctx);
   return pen;
+}
+
+int TextFont::DrawChar(int x, int y, uint32_t code, SpanSink sink, void* ctx) const {
+  std::lock_guard<std::mutex> guard(Lock());
+  return m_impl->Ink(m_impl->GetGlyph(code), x, y + m_ascent, sink, ctx);
 }
 
 }  // namespace plat

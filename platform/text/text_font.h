@@ -1,5 +1,5 @@
 // Fonts of the video layer: FreeType faces found through fontconfig, drawing
-// Shift-JIS text monochrome (every pixel is either ink or untouched, so the
+// Shift-JIS text (with the names kept in their raw bytes) monochrome (every pixel is either ink or untouched, so the
 // colour keys of the surfaces drawn on stay exact).
 //
 // Face names are the game's (CP932). The fixed and the proportional Japanese
@@ -69,6 +69,9 @@ class TextFont {
   int Height() const { return m_height; }
   int Ascent() const { return m_ascent; }
 
+  // Texts are game texts, read as they are shown (ShownTextReader: a name
+  // kept in its raw bytes as its own characters, the rest as CP932).
+
   // Width of `count` bytes of text drawn on one line (the sum of the advances)
   // and the cell height, as GetTextExtentPoint32 answers.
   TextExtent Measure(const char* text, int count) const;
@@ -82,6 +85,11 @@ class TextFont {
   // at (x, y). Returns the pen's end position (x + the width measured).
   using SpanSink = void (*)(void* ctx, int x, int y, int length);
   int Draw(int x, int y, const char* text, int count, SpanSink sink, void* ctx) const;
+
+  // One character by its code point (0: the face's missing glyph), measured
+  // and drawn as it is in a text.
+  TextExtent MeasureChar(uint32_t code) const;
+  int DrawChar(int x, int y, uint32_t code, SpanSink sink, void* ctx) const;
 
  private:
   struct Impl;

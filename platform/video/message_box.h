@@ -1,9 +1,9 @@
 // Message boxes of the video layer, until the dialog layer draws its own: shown
-// through SDL's message box. Texts are the game's CP932 bytes. Tests (and headless
+// through SDL's message box. Texts are the game's CP932 bytes, shown as
+// ShownGameText gives them. Tests (and headless
 // runs) install a back end of their own.
 #pragma once
 
-#include <string>
 
 namespace plat {
 
@@ -20,8 +20,5 @@ void SetMessageBoxBackend(MessageBoxBackend backend);
 MessageBoxBackend CurrentMessageBoxBackend();
 // SDL's own message box.
 int SdlMessageBox(const char* text, const char* caption, int type);
-
-// CP932 bytes -> UTF-8 (bytes that do not convert become '?').
-std::string Cp932ToUtf8(const std::string& text);
 
 }  // namespace plat

@@ -11,7 +11,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/sdl_keys.h"
 #include "platform/text/cp932_encode.h"
-#include "platform/video/message_box.h"
+#include "platform/text/shown_text.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/desktop_areas.h"
 #include "platform/window/full_screen_keeper.h"
@@ -86,7 +86,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The window's text is the SDL window's title.
   if (message == WM_SETTEXT && g_sdl && !g_gone) {
     if (const WindowInfo* info = FindWindowInfo(window)) {
-      const std::string title = Cp932ToUtf8(info->text);
+      const std::string title = ShownGameText(info->text);
       SetVideoWindowTitle(g_sdl, title.c_str());
     }
   }
@@ -273,7 +273,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
   client.right += in.left;
   client.bottom += in.top;
   if (!desc.headless) {
-    const std::string title = Cp932ToUtf8(desc.title ? desc.title : "");
+    const std::string title = ShownGameText(desc.title ? desc.title : "");
     g_sdl = CreateVideoWindow(reinterpret_cast<const char8_t*>(title.c_str()), desc.clientWidth, desc.clientHeight, true);
     if (!g_sdl) return nullptr;
     SDL_SetWindowPosition(g_sdl, client.left, client.top);

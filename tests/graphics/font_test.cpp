@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "graphics/dd_blit.h"
 #include "graphics/dd_draw_helpers.h"
@@ -9,6 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/glyph_cache.h"
 #include "support/draw_fixture.h"
+#include "support/kept_name.h"
 #include "support/temp_dir.h"
 #include "support/test_font.h"
 
@@ -53,6 +55,30 @@ TEST_P(FontTest, GlyphsLandOnTheAdvanceGridWithTheSingleByteOffset) {
         ASSERT_EQ(PixelAt(&canvas, x, y), PaletteArgb(kPaper)) << x << "," << y;
       }
     }
+  }
+}
+
+// A listed file name with 〜 (U+301C), which keeps its UTF-8 bytes: on the
+// advance grid it takes a cell for each of its own three characters, cached
+// or not ("a縲彙" would take two), and measures so; the text after it keeps
+// its place. 〜 sits at the pen, as a double-byte glyph does.
+TEST_P(FontTest, AKeptNameTakesACellForEachOfItsCharacters) {
+  const std::string text = ListedKeptName(dir.path() / "names", reinterpret_cast<const char*>(u8"a\u301Cb")) + "あ";
+  ASSERT_FALSE(HasFailure());
+  for (int cache : {0, 1}) {
+    SCOPED_TRACE(cache ? "cached" : "direct");
+    cFont font;
+    MakeFont(&font, cache);
+    EXPECT_EQ(font.MeasureText(text.c_str()).cx, 40);
+    MakeSurface(&canvas, 64, 20, kPaper, 0);
+    font.DrawText(&canvas, 2, 3, text.c_str());
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool expected = TestGlyphInk('a', x - 3, y - 3) || TestGlyphInk(0x301C, x - 12, y - 3) ||
+                              TestGlyphInk('b', x - 23, y - 3) || TestGlyphInk(0x3042, x - 32, y - 3);
+        ASSERT_EQ(IsInk(&canvas, x, y), expected) << x << "," << y;
+      }
+    DDReleaseSurface(&canvas);
   }
 }
 

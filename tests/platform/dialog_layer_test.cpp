@@ -18,7 +18,9 @@
 #include "platform/input/keyboard.h"
 #include "platform/video/sdl_presenter.h"
 #include "platform/window/main_window.h"
+#include "support/kept_name.h"
 #include "support/shown_window.h"
+#include "support/temp_dir.h"
 
 using namespace plat;
 
@@ -408,6 +410,17 @@ TEST(DialogDrawing, BeforeTheGameWindowIsShownADialogHasAWindowOfItsOwn) {
 }
 
 
+// A dialog of the size (in dialog units) with the caption "test", no close
+// box and no controls yet.
+DLGTEMPLATE CaptionOnlyTemplate(int cx, int cy) {
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = "test";
+  return t;
+}
+
 // A control's dark pixels in the host window's pixels, as offsets from its top-left corner.
 std::vector<std::pair<int, int>> ControlInk(HWND control, HWND main, const std::vector<uint32_t>& px, int w, int h) {
   POINT origin{0, 0};
@@ -465,6 +478,48 @@ TEST(DialogDrawing, ShiftJisSymbolsAreDrawnWithTheirOwnGlyphs) {
   }
 }
 
+// A listed file name with characters that have no exact Shift-JIS form (〜 ¢
+// £ ¬ —) keeps its UTF-8 bytes, which also read as Shift-JIS ("a縲彙" for
+// "a〜b"). In a drawn dialog, in a label and in an edit field, it shows as
+// listed: as the same name in the characters its Shift-JIS twins read as
+// (～ ￠ ￡ ￢ ―), which the dialogs' face draws with the same glyphs.
+TEST(DialogDrawing, AKeptNameShowsAsListed) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  testing_support::TempDir dir;
+  const std::string listed = testing_support::ListedKeptName(
+      dir.path(), reinterpret_cast<const char*>(u8"a\u301C\u00A2\u00A3\u00AC\u2014b.txt"));
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::string twins = "a\x81\x60\x81\x91\x81\x92\x81\xCA\x81\x5C" "b.txt";
+
+  ClearDialogScripts();
+  testing_support::ShownMainWindow shown("テスト");
+  ASSERT_TRUE(shown.Ok());
+  const HWND main = shown.Handle();
+  shown.ShowPlainFrame(0x2040A0);
+  DLGTEMPLATE t = CaptionOnlyTemplate(200, 80);
+  // The button takes the focus: neither edit field shows a cursor.
+  t.items = {{DlgItemKind::DefPushButton, IDOK, "OK", WS_TABSTOP, 8, 60, 40, 14},
+             {DlgItemKind::Static, 100, listed, 0, 8, 8, 90, 12},
+             {DlgItemKind::Static, 101, twins, 0, 104, 8, 90, 12},
+             {DlgItemKind::Edit, 102, listed, 0, 8, 30, 90, 14},
+             {DlgItemKind::Edit, 103, twins, 0, 104, 30, 90, 14}};
+  std::vector<std::vector<std::pair<int, int>>> inks;
+  UseImGuiDialogs();
+  int pass = 0;
+  SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>& px, int w, int h) {
+    if (++pass < 4) return;
+    for (int id = 100; id <= 103; ++id) inks.push_back(ControlInk(GetDlgItem(dialog, id), main, px, w, h));
+    EndDialog(dialog, 1);
+  });
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, main, RecordingProc, 0), 1);
+  SetDialogFrameProbe(nullptr);
+  UseScriptedDialogs();
+  ASSERT_EQ(inks.size(), 4u);
+  EXPECT_GT(inks[0].size(), 20u);
+  EXPECT_EQ(inks[0], inks[1]) << "the label";
+  EXPECT_EQ(inks[2], inks[3]) << "the edit field";
+}
+
 // A text that changes while the dialog is open shows the glyphs of its new
 // characters too, not only those the dialog opened with.
 TEST(DialogDrawing, ACharacterThatAppearsLaterIsDrawnWithItsGlyph) {
@@ -474,11 +529,7 @@ TEST(DialogDrawing, ACharacterThatAppearsLaterIsDrawnWithItsGlyph) {
   ASSERT_TRUE(shown.Ok());
   const HWND main = shown.Handle();
   shown.ShowPlainFrame(0x2040A0);
-  DLGTEMPLATE t;
-  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-  t.cx = 100;
-  t.cy = 40;
-  t.caption = "test";
+  DLGTEMPLATE t = CaptionOnlyTemplate(100, 40);
   t.items = {{DlgItemKind::Static, 100, "?", 0, 8, 8, 16, 12}, {DlgItemKind::Static, 101, "A", 0, 34, 8, 16, 12}};
   std::vector<std::pair<int, int>> question, changed;
   UseImGuiDialogs();

@@ -9,6 +9,7 @@
 
 #include "platform/dialog/dialog_backend.h"
 #include "platform/dialog/file_dialog.h"
+#include "support/kept_name.h"
 #include "support/own_x_server.h"
 #include "support/shown_window.h"
 #include "support/temp_dir.h"
@@ -30,10 +31,10 @@ class DialogTyping : public ::testing::Test {
     SetDialogFrameProbe(nullptr);
     UseScriptedDialogs();
   }
-  // The save chooser over a shown game window, proposing "proposed"; the keys
+  // The save chooser over a shown game window, proposing the name; the keys
   // are sent by `keys` from the dialog's first drawn pass.
   template <class Keys>
-  BOOL Save(char (&path)[260], Keys keys) {
+  BOOL Save(char (&path)[260], Keys keys, const std::string& proposed = "proposed") {
     testing_support::ShownMainWindow shown;
     if (!shown.Ok()) return -1;
     testing_support::XInput user(Server().Display());
@@ -44,7 +45,7 @@ class DialogTyping : public ::testing::Test {
       if (!sent) keys(user);
       sent = true;
     });
-    std::snprintf(path, sizeof path, "proposed");
+    std::snprintf(path, sizeof path, "%s", proposed.c_str());
     OPENFILENAME ofn;
     ofn.hwndOwner = shown.Handle();
     ofn.lpstrFilter = "ReplayFile ( *.rpl4_988 )\0*.rpl4_988\0";
@@ -74,6 +75,27 @@ TEST_F(DialogTyping, TheFileNameFieldTakesWhatIsTypedInOrder) {
   ASSERT_NE(chosen, -1) << "no window on " << Server().Display();
   EXPECT_EQ(chosen, 1);
   EXPECT_STREQ(path, "abd.rpl4_988");
+}
+
+// A listed name ending in 〜 (U+301C) keeps its UTF-8 bytes, which read as
+// Shift-JIS end in a lead byte with nothing to pair ("a縲?"). The name field
+// shows it as listed, and typed after, it keeps its bytes: the path chosen
+// names the file with it.
+TEST_F(DialogTyping, ANameKeptInItsBytesKeepsThemWhenTypedAfter) {
+  const std::string listed = testing_support::ListedKeptName(".", reinterpret_cast<const char*>(u8"a\u301C"));
+  ASSERT_FALSE(HasFailure());
+  char path[260];
+  const BOOL chosen = Save(
+      path,
+      [](testing_support::XInput& user) {
+        user.Key("End");
+        user.Type("1", 5);
+        user.Key("Return");
+      },
+      listed);
+  ASSERT_NE(chosen, -1) << "no window on " << Server().Display();
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(std::string(path), listed + "1.rpl4_988");
 }
 
 TEST_F(DialogTyping, EscapeCancelsTheFileChooser) {

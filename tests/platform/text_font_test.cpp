@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/text/cp932.h"
 #include "platform/text/text_font.h"
+#include "support/kept_name.h"
 #include "support/temp_dir.h"
 #include "support/test_font.h"
 
@@ -129,6 +131,38 @@ TEST(TextFontTest, TestFontDrawsItsExactPixelsAndExtents) {
     }
   }
   EXPECT_GT(inked, 20);
+}
+
+// A file's name with a character that has no exact Shift-JIS form is kept in
+// its UTF-8 bytes, which also read as Shift-JIS ("a〜b" as "a縲彙", the 'b'
+// taken into a pair; "a¢b" as four half-width katakana): the font measures and
+// draws it as its own three characters, and the Shift-JIS text after it as
+// Shift-JIS.
+TEST(TextFontTest, AKeptNameIsMeasuredAndDrawnAsItsOwnCharacters) {
+  TempDir dir;
+  InstallTestFont(dir.path());
+  auto font = plat::TextFont::Create(kTestFontFamily, 10, 0);
+  ASSERT_TRUE(font);
+  const struct {
+    const char8_t* name;
+    uint32_t code;
+  } cases[] = {{u8"a\u301Cb", 0x301C}, {u8"a\u2016b", 0x2016}, {u8"a\u00A2b", 0x00A2}};
+  for (const auto& c : cases) {
+    const std::string name = reinterpret_cast<const char*>(c.name);
+    SCOPED_TRACE(name);
+    const std::string text = ListedKeptName(dir.path() / "names", name) + "\x82\xA0";  // and あ
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(font->Measure(text.data(), int(text.size())).cx, 8 + 10 + 8 + 10);
+
+    Canvas canvas(48, 12);
+    EXPECT_EQ(font->Draw(1, 1, text.data(), int(text.size()), Canvas::Sink, &canvas), 1 + 36);
+    for (int y = 0; y < canvas.height; ++y)
+      for (int x = 0; x < canvas.width; ++x) {
+        const bool expected = TestGlyphInk('a', x - 1, y - 1) || TestGlyphInk(c.code, x - 9, y - 1) ||
+                              TestGlyphInk('b', x - 19, y - 1) || TestGlyphInk(0x3042, x - 27, y - 1);
+        ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y;
+      }
+  }
 }
 
 TEST(TextFontTest, GlyphsTheFaceHolds) {

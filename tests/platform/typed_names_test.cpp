@@ -11,7 +11,7 @@
 
 #include "platform/files/file.h"
 #include "platform/text/arguments.h"
-#include "platform/text/error_line.h"
+#include "platform/text/shown_text.h"
 #include "support/temp_dir.h"
 #include "support/text_parts.h"
 

@@ -38,8 +38,10 @@ std::string Glyph(uint32_t c) {
 }  // namespace
 
 const std::vector<uint32_t>& TestFontWide() {
-  // あ ト ド ０ １ ・ □
-  static const std::vector<uint32_t> wide = {0x3042, 0x30C8, 0x30C9, 0xFF10, 0xFF11, 0x30FB, 0x25A1};
+  // あ ト ド ０ １ ・ □, and three characters that have no exact Shift-JIS
+  // form (〜 ‖ ¢: names keep them in their UTF-8 bytes)
+  static const std::vector<uint32_t> wide = {0x3042, 0x30C8, 0x30C9, 0xFF10, 0xFF11,
+                                             0x30FB, 0x25A1, 0x301C, 0x2016, 0x00A2};
   return wide;
 }
 
