@@ -7,9 +7,9 @@
 // work area, at the step it was left at (or the largest that fits), and the
 // game's picture fills the client area whatever size the manager gave it.
 // Cases: a place kept at 100%, none (the game's own at the largest step),
-// one kept off the screen's top-left, none and one kept at 100% under a panel
-// along the top (a dock with a strut, which the work area leaves out). The work area each
-// case leaves is written out by hand (ExpectedWorkArea).
+// one kept off the screen's top-left, none and one kept at 100% under a
+// panel along the top (a dock with a strut, which the work area leaves out).
+// The work area each case leaves is written out by hand (ExpectedWorkArea).
 #include <gtest/gtest.h>
 
 #include <algorithm>
