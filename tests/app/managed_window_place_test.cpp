@@ -179,15 +179,13 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
 
   // The window wholly on the work area of the monitor its client area's
   // corner is on, with its frame; a frame wider (or higher) than the area
-  // keeps at least its client area on it.
+  // keeps at least its client area on it. No panel shows: a monitor's work
+  // area is the whole monitor.
   void ExpectOnWorkArea(const Placed& p, int start) {
-    Box area = testing_support::WorkAreaOf(X());
-    for (const Box& m : desktop_) {
-      if (p.client.left < m.left || p.client.left >= m.right || p.client.top < m.top || p.client.top >= m.bottom)
-        continue;
-      area = {std::max(area.left, m.left), std::max(area.top, m.top), std::min(area.right, m.right),
-              std::min(area.bottom, m.bottom)};
-    }
+    Box area = root_;
+    for (const Box& m : desktop_)
+      if (p.client.left >= m.left && p.client.left < m.right && p.client.top >= m.top && p.client.top < m.bottom)
+        area = m;
     EXPECT_EQ(testing_support::OffTheArea(p.client, p.frame, area), "") << "start " << start;
   }
 
@@ -238,11 +236,11 @@ TEST_P(ManagedWindowPlace, ComesBackWhereItWasLeftOnTheWorkArea) {
     ASSERT_TRUE(game.Started());
     Placed placed;
     if (row.leave == kMostlyOff && start == 1) {
-      // Pulled back onto the work area, its frame touching the far edges.
+      // Pulled back onto the work area (the screen: no panel shows), its
+      // frame touching the far edges.
       ASSERT_TRUE(WaitPlaced(game, row.width, nullptr, &placed));
-      const Box area = testing_support::WorkAreaOf(X());
-      back[0] = area.right - placed.frame.right - row.width;
-      back[1] = area.bottom - placed.frame.bottom - row.height;
+      back[0] = root_.right - placed.frame.right - row.width;
+      back[1] = root_.bottom - placed.frame.bottom - row.height;
     }
     if (row.leave == kMaximised && start == 1) {
       // Shown maximised as it was closed, then restored by the player.

@@ -1,7 +1,9 @@
-// A managed window as the player sees it on a desktop: its client area, the
-// frame the window manager draws around it, and the work area the frame is to
-// stay on. Read from the X server as a pager reads them, independently of the
-// program that owns the window.
+// A managed window as the player sees it on a desktop: its client area and
+// the frame the window manager draws around it, read from the X server as a
+// pager reads them, independently of the program that owns the window; and
+// whether it is on a work area. The work area itself is each test's own to
+// write from its case (the panels it shows, the manager's own), never read
+// back by a rule of the program's kind.
 #pragma once
 
 #include <string>
@@ -32,14 +34,6 @@ FrameEdges FrameAround(_XDisplay* display, unsigned long client);
 // The client's box grown by the frame.
 Box Outer(const Box& client, const FrameEdges& frame);
 
-// The work area of the screen: as the manager names it for the current
-// desktop (_NET_WORKAREA) where that meets the screen, else the screen;
-// less the struts of the docks and panels shown (on the mapped top-level
-// windows or on the clients inside a manager's frames): each edge's strip
-// where the strut spans the area along that edge (_NET_WM_STRUT_PARTIAL's
-// start and end; _NET_WM_STRUT's reach the whole edge).
-Box WorkAreaOf(_XDisplay* display);
-
 // The window wholly on the area with its frame, or, on an axis where the
 // framed window is larger than the area, its client area; empty when it is,
 // else what is off (for the test's message).
@@ -55,6 +49,8 @@ class TopPanel {
   TopPanel(const TopPanel&) = delete;
   TopPanel& operator=(const TopPanel&) = delete;
   bool Ok() const { return m_window != 0; }
+  // Mapped with its frame, where a manager frames it (viewable).
+  bool Shown();
 
  private:
   _XDisplay* m_display = nullptr;

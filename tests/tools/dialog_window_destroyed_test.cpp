@@ -18,6 +18,8 @@
 // transient-for. Neither the report nor any error output tells an X error.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -35,6 +37,7 @@
 #include "support/taskbar.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
+#include "support/x_error_trap.h"
 #include "support/x_input.h"
 
 namespace {
@@ -59,6 +62,45 @@ const char* const kQuitCaption = reinterpret_cast<const char*>(u8"終了確認")
 // most: a few seconds where the machine is not loaded. The end of a
 // sanitized process takes longer (its leak check): kGuard.
 constexpr double kAnswerBound = 15;
+
+// The exposes the X server sends a window from now on, as its program gets
+// them, on a connection of their own.
+class Exposes {
+ public:
+  Exposes(const std::string& display, unsigned long window) : m_window(window) {
+    m_display = XOpenDisplay(display.c_str());
+    if (!m_display) return;
+    testing_support::TrappedXErrors trap(m_display);
+    XSelectInput(m_display, m_window, ExposureMask);
+    XSync(m_display, False);
+    m_ok = trap.Count() == 0;
+  }
+  ~Exposes() {
+    if (!m_display) return;
+    testing_support::TrappedXErrors trap(m_display);
+    XCloseDisplay(m_display);
+  }
+  Exposes(const Exposes&) = delete;
+  Exposes& operator=(const Exposes&) = delete;
+  bool Ok() const { return m_ok; }
+  // Those sent so far.
+  int Seen() {
+    testing_support::TrappedXErrors trap(m_display);
+    XSync(m_display, False);
+    while (XPending(m_display)) {
+      XEvent e;
+      XNextEvent(m_display, &e);
+      if (e.type == Expose && e.xexpose.window == m_window) ++m_seen;
+    }
+    return m_seen;
+  }
+
+ private:
+  Display* m_display = nullptr;
+  unsigned long m_window;
+  bool m_ok = false;
+  int m_seen = 0;
+};
 
 enum class Desktop { kBare, kOpenbox, kTwm };
 enum class Case { kDrawingModeDialog, kDataQuestion, kSecondCopysQuestion, kIconifiedQuitQuestion };
@@ -141,15 +183,24 @@ class DialogWindowDestroyed : public ::testing::TestWithParam<Row> {
   // The game window has the keys: the X server sends them to it (under twm
   // they follow the pointer, which goes onto the window first), and the
   // game, told so, draws its frames again (it stands still while it has
-  // not the keys, and would miss a key sent before).
-  bool KeysOnGame(GameProcess& game, XInput::Shown* window) {
+  // not the keys, and would miss a key sent before). A frame is seen as a
+  // dot of the test's own covered (WaitForDrawnFrames); while a dialog holds
+  // the game (its workers suspended), the window thread covers it too, as
+  // it shows the last frame again at an expose of the window, and a key
+  // typed into the game window then is the dialog's to drop. Given the
+  // window's exposes (watched from before they could come), more dots
+  // covered than exposes seen take a frame of the game's own.
+  bool KeysOnGame(GameProcess& game, XInput::Shown* window, Exposes* exposes = nullptr) {
     if (row_.desktop == Desktop::kTwm) user_.MoveTo(window->x + window->width / 2, window->y + window->height / 2);
-    return game.WaitFor(kGuard, [&] {
-             if (!Find(kGameTitle, true, window)) return false;
-             return row_.desktop == Desktop::kBare ? user_.FocusedTitle() == kGameTitle
-                                                   : taskbar_.Focused() == window->id;
-           }) &&
-           testing_support::WaitForDrawnFrames(game, user_, *window, 1);
+    if (!game.WaitFor(kGuard, [&] {
+          if (!Find(kGameTitle, true, window)) return false;
+          return row_.desktop == Desktop::kBare ? user_.FocusedTitle() == kGameTitle
+                                                : taskbar_.Focused() == window->id;
+        }))
+      return false;
+    for (int covered = 0; covered <= (exposes ? exposes->Seen() : 0); ++covered)
+      if (!testing_support::WaitForDrawnFrames(game, user_, *window, 1)) return false;
+    return true;
   }
   // Another program destroys the window (and keeps its connection).
   void Destroy(const XInput::Shown& window) {
@@ -265,6 +316,10 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ASSERT_TRUE(game.WaitFor(kGuard, [&] {
         return Find(kGameTitle, true, &window) && testing_support::DemoListShown(user_, window);
       })) << "the challenge list did not show";
+      // Every expose from here on (the game window shown again, its question
+      // gone from over it) until the game draws again.
+      Exposes exposes(server_.Display(), window.id);
+      ASSERT_TRUE(exposes.Ok());
       ASSERT_TRUE(taskbar_.Iconify(window.id));
       ASSERT_TRUE(game.WaitFor(kGuard, [&] { return testing_support::Iconic(user_.Connection(), window.id); }))
           << "the game window was not iconified";
@@ -276,14 +331,16 @@ TEST_P(DialogWindowDestroyed, IsTakenAsItsCloseBox) {
       ASSERT_TRUE(WaitForDialog(game, kQuitCaption, &question)) << "the question did not come back with the game";
       EXPECT_EQ(taskbar_.TransientFor(question.id), window.id) << "the question is not the game window's";
       ASSERT_NO_FATAL_FAILURE(Destroy(question));
-      // No: the game goes on shown, on its list, and takes a key (x: back to the title).
+      // No: the game goes on shown, on its list, draws its frames again and
+      // takes a key (x: back to the title).
       ASSERT_TRUE(game.WaitFor(kAnswerBound, [&] {
         return !Find(kQuitCaption, false, &question) && Find(kGameTitle, true, &window) &&
                testing_support::DemoListShown(user_, window);
       })) << "the game did not go on after its destroyed question";
-      ASSERT_TRUE(KeysOnGame(game, &window)) << "the game has not the keys after its destroyed question";
+      ASSERT_TRUE(KeysOnGame(game, &window, &exposes))
+          << "the game does not draw with the keys after its destroyed question" << Told();
       ASSERT_TRUE(user_.Key("x"));
-      EXPECT_TRUE(WaitForTitleRow(game, &window, 2)) << "the game took no key after its destroyed question";
+      EXPECT_TRUE(WaitForTitleRow(game, &window, 2)) << "the game took no key after its destroyed question" << Told();
       EndInOrder(game);
       break;
     }

@@ -7,8 +7,9 @@
 // work area, at the step it was left at (or the largest that fits), and the
 // game's picture fills the client area whatever size the manager gave it.
 // Cases: a place kept at 100%, none (the game's own at the largest step),
-// one kept off the screen's top-left, one under a panel along the top (a
-// dock with a strut, which the work area leaves out).
+// one kept off the screen's top-left, none and one kept at 100% under a
+// panel along the top (a dock with a strut, which the work area leaves out).
+// The work area each case leaves is written out by hand (ExpectedWorkArea).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +29,14 @@ using testing_support::PictureBox;
 using testing_support::Taskbar;
 using testing_support::WindowManagerKind;
 
-enum class Case { kPlaceAt100, kPlaceAt200, kPlaceOffTheTopLeft, kPlaceUnderAPanel, kSizeOffAStep };
+enum class Case {
+  kPlaceAt100,
+  kPlaceAt200,
+  kPlaceOffTheTopLeft,
+  kPlaceUnderAPanel,
+  kPlaceKeptUnderAPanel,
+  kSizeOffAStep
+};
 struct Row {
   WindowManagerKind manager;
   Case what;
@@ -42,15 +50,34 @@ std::vector<Row> Rows() {
   // a panel as any window (its strut on the window inside the frame).
   rows.push_back({WindowManagerKind::kOpenbox, Case::kPlaceUnderAPanel});
   rows.push_back({WindowManagerKind::kTwm, Case::kPlaceUnderAPanel});
+  // Under twm, which names no work area, the largest step's frame is taller
+  // than the area left beside the panel (only its client area need be on
+  // it): a place kept at 100% under the panel comes below it only where the
+  // program reads the panel's strut itself.
+  rows.push_back({WindowManagerKind::kTwm, Case::kPlaceKeptUnderAPanel});
   // A size kept a few pixels off a step, as a manager's own size rules leave
   // it (fluxbox makes a moved 100% window 640x499).
   rows.push_back({WindowManagerKind::kOpenbox, Case::kSizeOffAStep});
   return rows;
 }
 
+// The work area of the 1280x1024 screen the row leaves, as measured once under
+// each manager as the tests start it: the strip its own panel takes (the
+// system's configuration), or the 40 rows of the test's own panel.
+Box ExpectedWorkArea(const Row& row) {
+  if (row.what == Case::kPlaceUnderAPanel || row.what == Case::kPlaceKeptUnderAPanel) return {0, 40, 1280, 1024};
+  switch (row.manager) {
+    case WindowManagerKind::kFluxbox: return {0, 0, 1280, 1004};  // its toolbar: the bottom 20 rows
+    case WindowManagerKind::kAwesome: return {0, 21, 1280, 1024};  // its bar: the top 21 rows
+    case WindowManagerKind::kIcewm: return {0, 0, 1280, 998};      // its taskbar: the bottom 26 rows
+    case WindowManagerKind::kFvwm3: return {0, 0, 1160, 1024};     // its pager: the right 120 columns
+    default: return {0, 0, 1280, 1024};                            // no panel of its own
+  }
+}
+
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  static const char* const cases[] = {"PlaceAt100", "PlaceAt200", "PlaceOffTheTopLeft", "PlaceUnderAPanel",
-                                      "SizeOffAStep"};
+  static const char* const cases[] = {"PlaceAt100",       "PlaceAt200",           "PlaceOffTheTopLeft",
+                                      "PlaceUnderAPanel", "PlaceKeptUnderAPanel", "SizeOffAStep"};
   return std::string(testing_support::WindowManagerName(info.param.manager)) + "_" + cases[int(info.param.what)];
 }
 
@@ -74,7 +101,7 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
   void ExpectOnWorkArea(const Taskbar::Client& c, int start) {
     const Box client = ClientBox(c);
     const std::string off = testing_support::OffTheArea(
-        client, testing_support::FrameAround(user_.Connection(), c.area.id), testing_support::WorkAreaOf(user_.Connection()));
+        client, testing_support::FrameAround(user_.Connection(), c.area.id), ExpectedWorkArea(row_));
     EXPECT_EQ(off, "") << "start " << start;
     EXPECT_TRUE(client.left >= 0 && client.top >= 0 && client.right <= kScreenW && client.bottom <= kScreenH)
         << "start " << start << ": the client area at " << client.Str() << " is not whole on the screen";
@@ -119,7 +146,7 @@ class GamePlacedUnderEveryWindowManager : public testing_support::ManagedGame<Ro
   // can be wholly seen there.
   void PlaceComesBack(const int* kept, bool wholly, int keptHeight = 480) {
     if (kept) testing_support::WriteWindowDat(kept[0], kept[1], 640, keptHeight);
-    const Box area = testing_support::WorkAreaOf(user_.Connection());
+    const Box area = ExpectedWorkArea(row_);
     const int step = kept ? 1 : std::max(1, std::min(area.Width() / 640, area.Height() / 480));
     Box first{};
     for (int start = 0; start < 5; ++start) {
@@ -170,17 +197,15 @@ TEST_P(GamePlacedUnderEveryWindowManager, ComesBackWhereItWasLeft) {
       PlaceComesBack(at, false);
       break;
     }
-    case Case::kPlaceUnderAPanel: {
+    case Case::kPlaceUnderAPanel:
+    case Case::kPlaceKeptUnderAPanel: {
+      // Shown before the game starts (the manager frames it as any window
+      // or keeps it as a dock).
       testing_support::TopPanel panel(server_.Display(), 40);
       ASSERT_TRUE(panel.Ok());
-      Box area{};
-      testing_support::WaitUntil(kGuard, [&] {
-        area = testing_support::WorkAreaOf(user_.Connection());
-        return area.top == 40 && area.bottom == kScreenH;
-      });
-      ASSERT_TRUE(area.top == 40 && area.bottom == kScreenH)
-          << "the manager did not leave the panel out of the work area: " << area.Str();
-      PlaceComesBack(nullptr, false);
+      ASSERT_TRUE(testing_support::WaitUntil(kGuard, [&] { return panel.Shown(); })) << "the panel was not shown";
+      const int at[] = {200, 10};
+      PlaceComesBack(row_.what == Case::kPlaceKeptUnderAPanel ? at : nullptr, false);
       break;
     }
   }

@@ -25,7 +25,9 @@
 #include "support/game_windows.h"
 #include "support/own_x_server.h"
 #include "support/temp_dir.h"
+#include "support/wall_clock.h"
 #include "support/whole_program.h"
+#include "support/window_places.h"
 #include "support/windows_over.h"
 #include "support/x_error_trap.h"
 #include "support/x_input.h"
@@ -214,6 +216,66 @@ TEST_F(XInputTest, AWindowsDotIsSeenWithItsCornerOffTheScreen) {
   XClearWindow(other_, w);
   XSync(other_, False);
   EXPECT_FALSE(user_.DotShown(window));
+}
+
+// The places the window was shown at (at least 50 pixels wide) once the
+// last of them is the one given, or kGuard has passed.
+std::string ShownUpTo(const testing_support::WindowPlaces& record, Window w, const std::string& last) {
+  std::string places;
+  testing_support::WaitUntil(testing_support::kGuard, [&] {
+    places = testing_support::ShownPlaces(record.Of(w), 50);
+    return places.size() >= last.size() && places.compare(places.size() - last.size(), last.size(), last) == 0;
+  });
+  return places;
+}
+
+// The places a window passes through, recorded as the server tells them
+// (support/window_places.h): a place held for no time at all, between two
+// moves sent in a row, is in the record; a look at the window after them
+// sees only the last. A manager's synthetic configure, which names no place
+// the window is at, is left out.
+TEST_F(XInputTest, ThePlaceRecordHasAPlaceHeldForNoTime) {
+  testing_support::WindowPlaces record(server_.Display());
+  ASSERT_TRUE(record.Ok());
+  const Window w = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 10, 10, 50, 40, 0, 0, 0);
+  XMapWindow(other_, w);
+  XSync(other_, False);
+  // Followed (as its own window, where a synthetic configure comes) before it moves.
+  ASSERT_EQ(ShownUpTo(record, w, "10,10"), "10,10");
+  XMoveWindow(other_, w, 100, 50);
+  XMoveWindow(other_, w, 200, 60);
+  XEvent told{};
+  told.xconfigure = {ConfigureNotify, 0, True, other_, w, w, 999, 999, 50, 40, 0, None, False};
+  XSendEvent(other_, w, False, StructureNotifyMask, &told);
+  XMoveWindow(other_, w, 300, 70);
+  XSync(other_, False);
+  EXPECT_EQ(ShownUpTo(record, w, "300,70"), "10,10 then 100,50 then 200,60 then 300,70");
+}
+
+// A window inside another (as a manager frames a client): its place on the
+// screen follows its own place in the other window and the other's on the
+// screen, through a reparent (which unmaps and maps it again: still one
+// place) and two moves of the other window in a row. A window made inside
+// another at once, before the record follows the other, is read with it.
+TEST_F(XInputTest, ThePlaceRecordFollowsAWindowInsideAnother) {
+  testing_support::WindowPlaces record(server_.Display());
+  ASSERT_TRUE(record.Ok());
+  const Window root = DefaultRootWindow(other_);
+  const Window inner = XCreateSimpleWindow(other_, root, 10, 10, 50, 40, 1, 0, 0);
+  const Window outer = XCreateSimpleWindow(other_, root, 100, 100, 80, 80, 2, 0, 0);
+  const Window madeInside = XCreateSimpleWindow(other_, outer, 7, 9, 60, 30, 0, 0, 0);
+  for (Window w : {inner, outer, madeInside}) XMapWindow(other_, w);
+  XSync(other_, False);
+  // Each place inside the borders: the outer window's 2, the inner one's 1.
+  EXPECT_EQ(ShownUpTo(record, madeInside, "109,111"), "109,111");
+  // Followed before it moves into the other window.
+  EXPECT_EQ(ShownUpTo(record, inner, "11,11"), "11,11");
+  XReparentWindow(other_, inner, outer, 5, 23);
+  XMoveWindow(other_, outer, 300, 200);
+  XMoveWindow(other_, outer, 400, 250);
+  XSync(other_, False);
+  EXPECT_EQ(ShownUpTo(record, inner, "408,276"), "11,11 then 108,126 then 308,226 then 408,276");
+  EXPECT_EQ(ShownUpTo(record, madeInside, "409,261"), "109,111 then 309,211 then 409,261");
 }
 
 // The processes whose parent is pid.
