@@ -34,7 +34,10 @@ LRESULT KeepingAtClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 TEST(WindowNormalPlace, IsWhereTheServerShowsTheWindowThoughItsEventsLag) {
-  testing_support::OwnXServer server(800, 600);
+  // A screen the window fits as it is made (client 640 x 480 at 103,122):
+  // on a smaller one the program moves it onto the screen a moment after its
+  // show, and the place read before would be the one it leaves.
+  testing_support::OwnXServer server(1024, 768);
   if (server.Display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb)";
   ::setenv("DISPLAY", server.Display().c_str(), 1);
   testing_support::XInput user(server.Display());

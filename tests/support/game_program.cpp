@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "support/child_of_test.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,16 @@ int ExecGameProgram(const std::vector<std::string>& args,
     else
       ::setenv(name.c_str(), value.c_str(), 1);
   }
+  // A game drawing through SDL's OpenGL renderers loads Mesa's drivers, whose
+  // thread-local storage is dynamic. The leak check at the game's exit walks
+  // each thread's dynamic TLS, and the sanitizer's runtime of this compiler
+  // now and then reads a stale entry there (the log shows "DTLS 14 at
+  // 0x1e94-0x1800002f96", then "Tracer caught signal 11", and the exit code
+  // turns 1): a fault of the sanitizer, some runs in a hundred, not of the
+  // game. Such a game runs without the leak check; every other start of the
+  // same code (the software renderer's) keeps it.
+  if (const char* driver = ::getenv("SDL_RENDER_DRIVER"); driver && std::string(driver).rfind("opengl", 0) == 0)
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
   if (!errorFile.empty()) {
     const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) ::dup2(fd, STDERR_FILENO);
