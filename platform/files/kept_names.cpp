@@ -2,6 +2,7 @@
 // and how each is shown: a listed name as it lies on disk, a typed path as it
 // was typed. Such bytes are no Shift-JIS text, though they often read as
 // some: this record, not a reading, tells them apart.
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -19,9 +20,16 @@ namespace {
 constexpr size_t kMaxKept = 4096;
 
 std::mutex gKeptMutex;
-std::map<std::string, std::string, std::less<>> gKept;   // game text -> as shown (UTF-8)
-std::set<size_t, std::greater<>> gKeptLengths;           // the lengths of gKept's keys, longest first
-std::atomic<bool> gAnyKept{false};                       // read without the lock: most runs keep none
+std::map<std::string, std::string, std::less<>> gKept;  // game text -> as shown (UTF-8)
+// The lengths of gKept's keys by their first byte, longest first.
+std::array<std::set<size_t, std::greater<>>, 256> gKeptLengths;
+// The first bytes of gKept's keys, read without the lock: game text is read
+// so at each of its characters, and most start no kept text (most runs keep
+// none at all).
+std::array<std::atomic<bool>, 256> gStarts{};
+
+unsigned char First(std::string_view text) { return static_cast<unsigned char>(text[0]); }
+bool MayStart(std::string_view text) { return !text.empty() && gStarts[First(text)].load(); }
 
 }  // namespace
 
@@ -30,12 +38,12 @@ void KeepShownText(std::string_view game, std::string_view shown) {
   std::lock_guard<std::mutex> lock(gKeptMutex);
   if (gKept.size() >= kMaxKept || gKept.find(game) != gKept.end()) return;
   gKept.emplace(std::string(game), std::string(shown));
-  gKeptLengths.insert(game.size());
-  gAnyKept = true;
+  gKeptLengths[First(game)].insert(game.size());
+  gStarts[First(game)] = true;
 }
 
 bool IsKeptName(std::string_view name) {
-  if (!gAnyKept) return false;
+  if (!MayStart(name)) return false;
   std::lock_guard<std::mutex> lock(gKeptMutex);
   return gKept.find(name) != gKept.end();
 }
@@ -45,9 +53,9 @@ bool IsKeptName(std::string_view name) {
 namespace plat {
 
 size_t KeptTextAt(std::string_view text, std::string* shown) {
-  if (!fs::gAnyKept) return 0;
+  if (!fs::MayStart(text)) return 0;
   std::lock_guard<std::mutex> lock(fs::gKeptMutex);
-  for (const size_t length : fs::gKeptLengths) {
+  for (const size_t length : fs::gKeptLengths[fs::First(text)]) {
     if (length > text.size()) continue;
     const auto it = fs::gKept.find(text.substr(0, length));
     if (it == fs::gKept.end()) continue;

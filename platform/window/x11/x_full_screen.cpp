@@ -8,6 +8,7 @@
 
 #include "platform/window/full_screen_keeper.h"
 #include "platform/window/monitors.h"
+#include "platform/window/x11/running_copy.h"
 #include "platform/window/x11/window_geometry.h"
 #include "platform/window/x11/window_tree.h"
 #include "platform/window/x11/x11_properties.h"
@@ -24,14 +25,11 @@ constexpr long kRemove = 0, kAdd = 1;
 // The Motif hints' decorations item alone: none, or all.
 constexpr long kMotifDecorations = 2;
 
-// A window of this process (SDL names the process on each window it makes),
-// the top-level window itself or the client in its frame.
+// A window of this process, the top-level window itself or the client in
+// its frame.
 bool Ours(Display* display, Window top) {
-  const unsigned long pid = (unsigned long)::getpid();
-  return FindInFrame(display, top, [&](unsigned long w) {
-           const std::vector<unsigned long> p = XWindowItems(display, w, "_NET_WM_PID", XA_CARDINAL);
-           return p.size() == 1 && p[0] == pid;
-         }) != 0;
+  const int pid = int(::getpid());
+  return FindInFrame(display, top, [&](unsigned long w) { return MadeByProcess(display, w, pid); }) != 0;
 }
 
 // Another program's window shown above `top` over any part of `area`.
