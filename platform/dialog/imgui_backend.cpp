@@ -292,6 +292,7 @@ class ImGuiBackend : public DialogBackend {
       m_font->Release();
       m_probePixels = {};
       m_uncoveredBelow.clear();
+      m_drawnOrigin.clear();
     }
     SetCompositionText("");
     m_focusDrawn = nullptr;
@@ -346,6 +347,11 @@ class ImGuiBackend : public DialogBackend {
   // last pass: they are drawn again as they stand, in a context of their own
   // (the top dialog's widgets and input stay as they are).
   std::set<Uint32> m_uncoveredBelow;
+  // Where each window's dialogs were last drawn from (the game window's
+  // client origin then): one below the top is drawn again once the game
+  // window has moved on (a manager's animation of a restore, whose last
+  // uncover comes while the window is still on its way).
+  std::map<Uint32, ImVec2> m_drawnOrigin;
   ImGuiContext* m_stillContext = nullptr;
 };
 
@@ -523,6 +529,7 @@ void ImGuiBackend::Draw(Host& host, HWND top) {
   m_lastTicks = now;
 
   const ImVec2 origin = DialogsOrigin(host);
+  m_drawnOrigin[SDL_GetWindowID(host.window)] = origin;
   FollowTextInput(top);
   FeedInput(top);
   m_editActive = false;
@@ -558,15 +565,20 @@ bool ImGuiBackend::HostsBelowTop(Uint32 windowId) const {
   return false;
 }
 
+// The windows of dialogs below the top one's window drawn again where they
+// were uncovered, or where the game window has moved since they were drawn.
 void ImGuiBackend::DrawUncoveredBelow() {
-  if (m_uncoveredBelow.empty()) return;
   const std::set<Uint32> uncovered = std::exchange(m_uncoveredBelow, {});
   const SDL_Window* top = m_hosts[m_stack.back()].window;
   std::set<const SDL_Window*> drawn{top};
   for (HWND d : m_stack) {
     Host& host = m_hosts[d];
-    if (uncovered.count(SDL_GetWindowID(host.window)) && drawn.insert(host.window).second && !WindowGone(host))
-      DrawStill(host);
+    if (drawn.count(host.window)) continue;
+    const Uint32 id = SDL_GetWindowID(host.window);
+    const auto at = m_drawnOrigin.find(id);
+    const ImVec2 origin = DialogsOrigin(host);
+    const bool moved = at != m_drawnOrigin.end() && (at->second.x != origin.x || at->second.y != origin.y);
+    if ((uncovered.count(id) || moved) && drawn.insert(host.window).second && !WindowGone(host)) DrawStill(host);
   }
 }
 
@@ -592,6 +604,7 @@ void ImGuiBackend::DrawStill(Host& host) {
   io.DisplaySize = ImVec2(float(std::max(1, ow)), float(std::max(1, oh)));
   io.DeltaTime = 1.0f / 60;
   const ImVec2 origin = DialogsOrigin(host);
+  m_drawnOrigin[SDL_GetWindowID(host.window)] = origin;
   ImGui::NewFrame();
   for (HWND d : m_stack)
     if (m_hosts[d].window == host.window) DrawDialog(d, host.own, false, origin, io.DisplaySize);

@@ -156,12 +156,7 @@ class ManagedWindowPlace : public ::testing::TestWithParam<int> {
     });
   }
 
-  // The client area moved through the window manager, as the player drags
-  // it: _NET_MOVERESIZE_WINDOW with the client's own corner (static gravity).
-  void Move(const Placed& placed, int x, int y) {
-    testing_support::AskWindowManager(X(), placed.window, "_NET_MOVERESIZE_WINDOW",
-                                      {StaticGravity | 1 << 8 | 1 << 9 | 2 << 12, x, y});
-  }
+  void Move(const Placed& placed, int x, int y) { testing_support::MoveThroughManager(X(), placed.window, x, y); }
   // A state the window manager shows the window in (as from its title bar or
   // a key of its own) added (on) or removed.
   void WmState(const Placed& placed, bool on, const char* state, const char* second = nullptr) {

@@ -203,6 +203,21 @@ std::string FaceBounds(const std::vector<uint32_t>& px, const testing_support::X
   return b.right > b.left ? b.Str() : "nowhere";
 }
 
+// A grab of a window at `from` as the window shows at `to` when what is
+// drawn in it keeps its place on the screen (0 where nothing was grabbed).
+std::vector<uint32_t> AsSeenFrom(const std::vector<uint32_t>& px, const testing_support::XInput::Shown& from,
+                                 const testing_support::XInput::Shown& to) {
+  std::vector<uint32_t> out(size_t(to.width) * size_t(to.height), 0);
+  if (px.size() != size_t(from.width) * size_t(from.height)) return out;
+  for (int y = 0; y < to.height; ++y)
+    for (int x = 0; x < to.width; ++x) {
+      const int fx = x + to.x - from.x, fy = y + to.y - from.y;
+      if (fx >= 0 && fy >= 0 && fx < from.width && fy < from.height)
+        out[size_t(y) * size_t(to.width) + size_t(x)] = px[size_t(fy) * size_t(from.width) + size_t(fx)];
+    }
+  return out;
+}
+
 // Where a window is on the screen now with the frame a window manager
 // gives it (none without one), as the player sees it.
 testing_support::Box WithItsFrame(testing_support::XInput& user, const testing_support::XInput::Shown& window) {
@@ -270,7 +285,11 @@ TEST_F(WindowExpose, ALowerDialogInAWindowOfItsOwnComesBackUnderABox) {
 // game window is not seen; transient for the game window, which the manager
 // restores with it). The game window restored from the taskbar while the box
 // waits shows the frame with the dialog over it again, beside the box and its
-// frame wherever the manager shows them.
+// frame wherever the manager shows them. With the box moved away, the game
+// window moved then (nothing of it uncovered, so nothing asks for a redraw)
+// shows the dialog where the dialog stands on the screen: drawn again for
+// the window's new place, as after a restore's animation, whose last
+// uncover may come while the window is still on its way.
 TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   testing_support::OwnWindowManager manager(Server().Display());
   if (!manager.Installed()) GTEST_SKIP() << manager.Why();
@@ -283,6 +302,8 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   SDL_Window* window = GetMainSdlWindow();
   std::vector<uint32_t> drawn, last;
   bool opened = false, iconified = false, restored = false, back = false, found = false;
+  bool boxMoveAsked = false, boxAway = false, moveAsked = false, followed = false;
+  testing_support::XInput::Shown movedTo{};  // where the game window is asked to go
   testing_support::XInput::Shown seen{};  // where the restored game window was looked at last
   testing_support::Box boxFramed{};        // and the box with its frame
   testing_support::Taskbar taskbar(Server().Display());
@@ -290,7 +311,7 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   uint32_t since = SDL_GetTicks();
   SetDialogFrameProbe([&](HWND dialog, const std::vector<uint32_t>&, int, int) {
     const bool late = SDL_GetTicks() - since > kWaitMs;
-    if (late && !back) {
+    if (late) {
       EndDialog(dialog, IDCANCEL);
       return;
     }
@@ -327,13 +348,39 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
     // again as it restores the game window.
     testing_support::XInput::Shown now{};
     found = testing_support::FindManaged(*user_, kTitle, &now) && testing_support::FindManaged(*user_, kBoxTitle, &box);
-    if (found && WhollyOnScreen(now)) {
-      seen = now;
-      boxFramed = WithItsFrame(*user_, box);
-      last = user_->Grab(seen);
+    if (!found || !WhollyOnScreen(now)) return;
+    seen = now;
+    boxFramed = WithItsFrame(*user_, box);
+    last = user_->Grab(seen);
+    if (!back) {
       back = FaceCameBack(last, drawn, seen, boxFramed);
+      // Back: the box moved to the left, off the game window (the manager
+      // may keep a part of it on the screen), so that nothing of the game
+      // window is uncovered as it moves.
+      if (back) {
+        boxMoveAsked = testing_support::MoveThroughManager(user_->Connection(), box.id, -600, 0);
+        since = SDL_GetTicks();
+      }
+    } else if (!boxAway) {
+      const testing_support::Box g = WithItsFrame(*user_, seen);
+      const bool apart = boxFramed.right <= g.left || g.right <= boxFramed.left || boxFramed.bottom <= g.top ||
+                         g.bottom <= boxFramed.top;
+      boxAway = apart && FaceCameBack(last, drawn, seen, boxFramed);
+      // Then the game window moved up and left as the player drags it, wholly
+      // on the screen still.
+      if (boxAway) {
+        movedTo = seen;
+        movedTo.x -= 40;
+        movedTo.y -= 30;
+        moveAsked = testing_support::MoveThroughManager(user_->Connection(), seen.id, movedTo.x, movedTo.y);
+        since = SDL_GetTicks();
+      }
+    } else if (seen.x == movedTo.x && seen.y == movedTo.y) {
+      followed = FaceCameBack(last, AsSeenFrom(drawn, game, seen), seen, boxFramed);
     }
-    if (back) EndDialog(dialog, IDOK);
+    if (back && !boxMoveAsked) EndDialog(dialog, IDCANCEL);
+    if (boxAway && !moveAsked) EndDialog(dialog, IDCANCEL);
+    if (followed) EndDialog(dialog, IDOK);
   });
   const DLGTEMPLATE t = LowerDialogTemplate();
   DialogBoxIndirectParam(nullptr, &t, shown_->Handle(), LowerDialogProc, 0);
@@ -342,13 +389,21 @@ TEST_F(WindowExpose, ALowerDialogInTheGameWindowComesBackUnderABoxOfItsOwn) {
   ASSERT_TRUE(iconified) << "the dialog was not drawn over the frame";
   ASSERT_TRUE(opened) << "the game window was not iconified";
   ASSERT_TRUE(restored) << "the box was not shown in a window of its own, or the game window not restored";
-  EXPECT_TRUE(back) << "the restored game window did not show the dialog over the frame again: "
+  ASSERT_TRUE(back) << "the restored game window did not show the dialog over the frame again: "
                     << (found ? "" : "not shown; ") << "seen at " << seen.x << "," << seen.y << " " << seen.width << "x"
                     << seen.height << " (" << game.x << "," << game.y << " " << game.width << "x" << game.height
-                    << " before), the box with its frame at " << boxFramed.Str()
-                    << "; dialog face " << std::count(last.begin(), last.end(), kDialogFace) << " at "
-                    << FaceBounds(last, seen) << " of " << std::count(drawn.begin(), drawn.end(), kDialogFace)
-                    << " at " << FaceBounds(drawn, seen) << ", cover "
-                    << std::count(last.begin(), last.end(), kCover) << ", frame "
+                    << " before), the box with its frame at " << boxFramed.Str() << "; dialog face "
+                    << std::count(last.begin(), last.end(), kDialogFace) << " at " << FaceBounds(last, seen) << " of "
+                    << std::count(drawn.begin(), drawn.end(), kDialogFace) << " at " << FaceBounds(drawn, seen)
+                    << ", cover " << std::count(last.begin(), last.end(), kCover) << ", frame "
                     << std::count(last.begin(), last.end(), kFrame);
+  ASSERT_TRUE(boxMoveAsked) << "the box's move was not asked of the manager";
+  ASSERT_TRUE(boxAway) << "the box did not go off the game window, or the game window was not drawn again where "
+                       << "it was: the box with its frame at " << boxFramed.Str() << "; dialog face at "
+                       << FaceBounds(last, seen);
+  ASSERT_TRUE(moveAsked) << "the game window's move was not asked of the manager";
+  EXPECT_TRUE(followed) << "the moved game window did not show the dialog where it stands: seen at " << seen.x << ","
+                        << seen.y << " (asked " << movedTo.x << "," << movedTo.y << "); dialog face at "
+                        << FaceBounds(last, seen) << ", expected at "
+                        << FaceBounds(AsSeenFrom(drawn, game, seen), seen);
 }

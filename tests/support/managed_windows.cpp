@@ -57,6 +57,10 @@ bool AskWindowManager(Display* display, unsigned long window, const char* messag
   return trap.Count() == 0;
 }
 
+bool MoveThroughManager(Display* display, unsigned long window, int x, int y) {
+  return AskWindowManager(display, window, "_NET_MOVERESIZE_WINDOW", {StaticGravity | 1 << 8 | 1 << 9 | 2 << 12, x, y});
+}
+
 namespace {
 
 bool HasWmState(Display* display, Window window) {

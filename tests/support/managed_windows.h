@@ -23,6 +23,9 @@ std::string NetWmName(_XDisplay* display, unsigned long window);
 // sends it (a client message of 32-bit items to the root window); false on
 // an X error (the window gone).
 bool AskWindowManager(_XDisplay* display, unsigned long window, const char* message, const std::vector<long>& data);
+// The client area moved through the manager to x,y, as the player drags the
+// window: _NET_MOVERESIZE_WINDOW with the client's own corner (static gravity).
+bool MoveThroughManager(_XDisplay* display, unsigned long window, int x, int y);
 
 // The game window is at least this wide; its dialogs, which may carry its
 // title (the drawing-mode dialog), are narrower.
