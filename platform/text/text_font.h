@@ -1,6 +1,7 @@
 // Fonts of the video layer: FreeType faces found through fontconfig, drawing
-// Shift-JIS text (with the names kept in their raw bytes) monochrome (every pixel is either ink or untouched, so the
-// colour keys of the surfaces drawn on stay exact).
+// Shift-JIS text (with the names kept in their raw bytes) monochrome (every
+// pixel is either ink or untouched, so the colour keys of the surfaces drawn
+// on stay exact).
 //
 // Face names are the game's (CP932). The fixed and the proportional Japanese
 // Gothic faces map to IPAGothic and IPAPGothic; fonts registered with

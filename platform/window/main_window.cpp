@@ -104,22 +104,12 @@ void KeepFullScreen() {
   if (step.Any()) SendFullScreenStep(g_sdl, step);
 }
 
-// The monitor the window is on (SDL's idea of its place).
-RECT MainWindowMonitor() {
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(g_sdl, &x, &y);
-  SDL_GetWindowSize(g_sdl, &w, &h);
-  const RECT around{x, y, x + w, y + h};
-  const RECT monitor = DesktopNow().MonitorAround(around);
-  return Empty(monitor) ? around : monitor;
-}
-
 // The shown full-screen window is to cover the monitor it is on: judged at
 // once (without a manager that takes the state, the program covers it
 // itself at once), then at the passes.
 void StartKeepingFullScreen() {
   ReadDesktop(g_sdl, false);
-  g_keeper.Start(MainWindowMonitor(), ManagerTakesFullScreen(g_sdl), SDL_GetTicks());
+  g_keeper.Start(MainSdlWindowMonitor(g_sdl), ManagerTakesFullScreen(g_sdl), SDL_GetTicks());
   KeepFullScreen();
 }
 
@@ -375,7 +365,7 @@ void SetMainWindowFullScreen(bool on) {
   // a manager's answer before the keeper sees the window).
   if (on && !shown && !ManagerTakesFullScreen(g_sdl)) {
     FullScreenStep cover;
-    cover.cover = MainWindowMonitor();
+    cover.cover = MainSdlWindowMonitor(g_sdl);
     SendFullScreenStep(g_sdl, cover);
   }
   if (!on) {

@@ -141,6 +141,8 @@ void MainSdlWindowMade(SDL_Window* sdl) {
   Publish();
 }
 
+RECT MainSdlWindowMonitor(SDL_Window* sdl) { return DesktopNow().MonitorAround(SdlClient(sdl)); }
+
 void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
   const RECT client = LayerClient(info);
   if (sdl) {
@@ -152,7 +154,7 @@ void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
     const bool shownBefore = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) != 0;
     if (!shownBefore && !g_place.frameAsked) {
       g_place.frameAsked = true;
-      const RECT screen = DesktopNow().MonitorAround(SdlClient(sdl));
+      const RECT screen = MainSdlWindowMonitor(sdl);
       if (!Empty(screen)) AskFrameBeforeShow(sdl, screen);
     }
     // A place asked for: the work area read with it.
@@ -212,8 +214,8 @@ void SettleMainSdlWindow(SDL_Window* sdl, WindowInfo& info) {
 
 void NoteMainSdlWindowPlace(SDL_Window* sdl, const WindowInfo& info) {
   ShownGeometry g;
-  if (!sdl || IsMainWindowFullScreen() || !NormalByProgram(info) ||
-      !ReadNow(sdl, DesktopNow().MonitorAround(SdlClient(sdl)), &g) || !Normal(g))
+  if (!sdl || IsMainWindowFullScreen() || !NormalByProgram(info) || !ReadNow(sdl, MainSdlWindowMonitor(sdl), &g) ||
+      !Normal(g))
     return;
   g_place.normal = g.client;
   Publish();

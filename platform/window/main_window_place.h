@@ -30,6 +30,9 @@ struct WindowInfo;
 // The main SDL window was made: the desktop is read through it. Window
 // thread.
 void MainSdlWindowMade(SDL_Window* sdl);
+// The bounds of the monitor the window is on as SDL places it (the desktop
+// as read last). Window thread.
+RECT MainSdlWindowMonitor(SDL_Window* sdl);
 // The program placed the window: the SDL window (null for a headless one)
 // takes the layer's rectangle, kept on the screen. Window thread.
 void PlaceMainSdlWindow(SDL_Window* sdl, WindowInfo& info);

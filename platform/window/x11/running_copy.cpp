@@ -31,10 +31,14 @@ bool MadeOnThisMachine(Display* display, Window window) {
   return same;
 }
 
-bool MadeBy(Display* display, Window window, int process) {
+}  // namespace
+
+bool MadeByProcess(Display* display, unsigned long window, int process) {
   const std::vector<unsigned long> pid = XWindowItems(display, window, "_NET_WM_PID", XA_CARDINAL);
-  return pid.size() == 1 && pid[0] == static_cast<unsigned long>(process) && MadeOnThisMachine(display, window);
+  return pid.size() == 1 && pid[0] == static_cast<unsigned long>(process) && MadeOnThisMachine(display, Window(window));
 }
+
+namespace {
 
 // The windows the manager lists as its own, bottom to top
 // (_NET_CLIENT_LIST_STACKING, _NET_CLIENT_LIST); none where it keeps no list.
@@ -64,7 +68,7 @@ std::vector<Window> WindowsOf(Display* display, int process) {
   auto of = [&](const std::vector<Window>& managed) {
     std::vector<Window> windows;
     for (Window window : managed)
-      if (MadeBy(display, window, process)) windows.push_back(window);
+      if (MadeByProcess(display, window, process)) windows.push_back(window);
     return windows;
   };
   const std::vector<Window> listed = of(ListedWindows(display));
@@ -78,7 +82,8 @@ std::vector<Window> ShownWindowsOf(Display* display, int process) {
   std::vector<Window> windows;
   for (unsigned long top : ChildrenOf(display, DefaultRootWindow(display))) {
     XWindowAttributes a{};
-    if (XGetWindowAttributes(display, Window(top), &a) && a.map_state == IsViewable && MadeBy(display, Window(top), process))
+    if (XGetWindowAttributes(display, Window(top), &a) && a.map_state == IsViewable &&
+        MadeByProcess(display, Window(top), process))
       windows.push_back(Window(top));
   }
   return windows;
@@ -136,8 +141,6 @@ void ToCurrentDesktop(Display* display, Window window) {
 }
 
 }  // namespace
-
-bool MadeByProcess(Display* display, unsigned long window, int process) { return MadeBy(display, Window(window), process); }
 
 std::vector<unsigned long> WindowsOfProcess(Display* display, int process) {
   if (process <= 0) return {};
